@@ -1,0 +1,36 @@
+#include "tags/mp3_error.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+
+const char* MP3ErrorName(TMP3Error e)
+{
+    static const char* const names[] = {
+        "MP3ERR_None", "MP3ERR_NoFile", "MP3ERR_FOpenCrt", "MP3ERR_FOpenR", "MP3ERR_FOpenRW",
+        "MP3ERR_FOpenW", "MP3ERR_SRead", "MP3ERR_SWrite", "ID3ERR_Cache", "ID3ERR_NoTag",
+        "ID3ERR_Invalid_Header", "ID3ERR_Compression", "ID3ERR_Unclassified", "MPEGERR_NoFrame",
+    };
+    return e < sizeof names / sizeof names[0] ? names[e] : "?";
+}
+
+bool AudioFileExists(const std::string& fileName)
+{
+    struct stat st {};
+    return !fileName.empty() && ::stat(fileName.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+namespace {
+TFailureReporter& reporter()
+{
+    static TFailureReporter r;
+    return r;
+}
+} // namespace
+
+void SetFailureReporter(TFailureReporter r) { reporter() = std::move(r); }
+
+void ReportUnexpectedFailure(const std::string& caption, const std::string& text)
+{
+    if (reporter()) reporter()(caption, text);
+    else std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+}

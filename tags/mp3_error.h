@@ -1,0 +1,33 @@
+#pragma once
+// Result codes shared by the tag and audio-stream readers.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+enum TMP3Error : uint8_t {
+    MP3ERR_None = 0,
+    MP3ERR_NoFile = 1,
+    MP3ERR_FOpenCrt = 2,
+    MP3ERR_FOpenR = 3,
+    MP3ERR_FOpenRW = 4,
+    MP3ERR_FOpenW = 5, // kept for the numbering; nothing returns it
+    MP3ERR_SRead = 6,
+    MP3ERR_SWrite = 7,
+    ID3ERR_Cache = 8,
+    ID3ERR_NoTag = 9,
+    ID3ERR_Invalid_Header = 10,
+    ID3ERR_Compression = 11,
+    ID3ERR_Unclassified = 12,
+    MPEGERR_NoFrame = 13,
+};
+
+const char* MP3ErrorName(TMP3Error e);
+
+// True when the name is an existing file (links followed); false for a folder.
+bool AudioFileExists(const std::string& fileName);
+
+// Where unexpected failures inside tag operations are reported (a message box in
+// the program, standard error by default, captured in tests).
+using TFailureReporter = std::function<void(const std::string& caption, const std::string& text)>;
+void SetFailureReporter(TFailureReporter reporter);
+void ReportUnexpectedFailure(const std::string& caption, const std::string& text);

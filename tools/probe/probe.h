@@ -1,0 +1,15 @@
+#pragma once
+// The developers' console: each verb lives in its own file and registers itself.
+#include <functional>
+#include <string>
+#include <vector>
+
+using ProbeArgs = std::vector<std::string>;
+
+struct ProbeVerb {
+    ProbeVerb(const char* name, const char* usage, std::function<int(const ProbeArgs&)> run);
+};
+
+// Prints key=value with control characters escaped (\t \n \r \\).
+void PrintValue(const std::string& key, const std::string& value);
+std::string EscapeValue(const std::string& value);
