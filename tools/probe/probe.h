@@ -13,3 +13,12 @@ struct ProbeVerb {
 // Prints key=value with control characters escaped (\t \n \r \\).
 void PrintValue(const std::string& key, const std::string& value);
 std::string EscapeValue(const std::string& value);
+
+// `tags FILE...` prints one section per reader; each reader's file registers its
+// section (printed in ascending order). `tags --set ... FILE` goes to the editor.
+struct ProbeTagSection {
+    ProbeTagSection(int order, std::function<void(const std::string& file)> print);
+};
+struct ProbeTagEditor {
+    explicit ProbeTagEditor(std::function<int(const ProbeArgs&)> edit);
+};
