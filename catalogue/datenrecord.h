@@ -1,5 +1,7 @@
 #pragma once
 // The song record: 1368 bytes, the same in memory and in "mp3.db".
+#include "tags/codepage.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -77,5 +79,18 @@ static_assert(offsetof(Datenrecord, OrigReleaseYear) == 1258);
 static_assert(offsetof(Datenrecord, OrigLyricst) == 1309);
 static_assert(offsetof(Datenrecord, BitRate) == 1360);
 static_assert(offsetof(Datenrecord, SampleRate) == 1364);
+
+// Tag text of a record field as UTF-8 (the field holds Windows-1252).
+template <size_t N>
+std::string RecordText(const TShortString<N>& s)
+{
+    return AnsiToUtf8(s.Bytes());
+}
+// Stores UTF-8 text as Windows-1252 ('?' for characters it lacks), cut to the capacity.
+template <size_t N>
+void SetRecordText(TShortString<N>& s, std::string_view utf8)
+{
+    s.SetBytes(Utf8ToAnsi(utf8));
+}
 
 enum TSearchmode { NormalSearch = 0, TitleCovers = 1, ArtistCovers = 2, Searchforlist = 3, ArtistDuplicateTitles = 4 };

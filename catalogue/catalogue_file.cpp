@@ -1,0 +1,86 @@
+#include "catalogue/catalogue_file.h"
+
+#include "catalogue/frontend.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+std::string TextFileInUse = "File ist in Use. Close assoziated Programm and try again!";
+std::string TextRecordSizeDiffers = "Size of Records in Database and Recordsize are different\nThe Database must be rebuild!";
+
+namespace {
+constexpr int64_t kRecordSize = sizeof(Datenrecord);
+// Reads go straight into the table in blocks of this size.
+constexpr size_t kReadBlock = 16 << 20;
+
+[[noreturn]] void throwErrno(const std::string& what)
+{
+    throw std::system_error(errno, std::generic_category(), what);
+}
+} // namespace
+
+bool SaveDatabase(const std::string& FileName, int32_t Count, const TSongTable& table)
+{
+    std::string folder = ExtractFilePath(FileName);
+    if (!folder.empty()) ForceDirectories(folder);
+    if (Count <= 0) return true;
+    size_t n = std::min(static_cast<size_t>(Count), table.Songs.size());
+    // The records are one contiguous block: written as they lie, without a copy.
+    std::string_view bytes(reinterpret_cast<const char*>(table.Songs.data()), n * sizeof(Datenrecord));
+    return !atomicWriteFile(FileName, bytes);
+}
+
+void SaveCatalogue(const TSongTable& table, Frontend& frontend)
+{
+    if (!SaveDatabase(table.Datenbank, table.Anzahl, table)) frontend.ShowMessage(TMsgKind::Error, TextFileInUse, 900);
+}
+
+TLoadResult LoadDatabase(const std::string& FileName, TSongTable& table)
+{
+    if (!FileExists(FileName)) return TLoadResult::Missing;
+    UniqueFd fd(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) throwErrno("Cannot open file \"" + FileName + "\"");
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) throwErrno("Cannot read file \"" + FileName + "\"");
+    int64_t size = st.st_size;
+    if (size % kRecordSize != 0) return TLoadResult::WrongSize;
+    int64_t count = size / kRecordSize;
+    if (count > INT32_MAX) throw std::system_error(EFBIG, std::generic_category(), "Catalogue too large \"" + FileName + "\"");
+
+    std::vector<Datenrecord> songs(static_cast<size_t>(count));
+    char* dst = reinterpret_cast<char*>(songs.data());
+    size_t total = static_cast<size_t>(size);
+    size_t done = 0;
+    while (done < total) {
+        ssize_t r = ::read(fd.get(), dst + done, std::min(kReadBlock, total - done));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            throwErrno("Read error in \"" + FileName + "\"");
+        }
+        if (r == 0) throw std::system_error(EIO, std::generic_category(), "Read beyond end of file \"" + FileName + "\"");
+        done += static_cast<size_t>(r);
+    }
+
+    std::unordered_set<std::string> names;
+    names.reserve(songs.size());
+    for (const auto& rec : songs) names.emplace(rec.Dateiname.Bytes());
+
+    table.Songs = std::move(songs);
+    table.Anzahl = static_cast<int32_t>(count);
+    table.Filenames = std::move(names);
+    return TLoadResult::Loaded;
+}
+
+bool LoadCatalogue(TSongTable& table, Frontend& frontend)
+{
+    if (LoadDatabase(table.Datenbank, table) != TLoadResult::WrongSize) return true;
+    frontend.ShowMessage(TMsgKind::Information, TextRecordSizeDiffers, 0);
+    return false;
+}
