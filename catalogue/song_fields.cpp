@@ -1,0 +1,114 @@
+#include "catalogue/song_fields.h"
+
+#include "catalogue/ini_file.h"
+
+std::array<std::string, kUserFieldCount> FieldNames = {
+    "None", "Genre", "Composer", "Publisher", "Copyright", "Comment", "Track", "Duration", "Year",
+    "OriginalArtist", "OriginalReleaseYear", "OriginalAlbumTitel", "OriginalLyricst", "Birate", "SampleRate",
+};
+
+uint8_t UserFieldNumber = 0;
+
+std::array<std::string, kExportFieldCount> FieldCaptions = {
+    "Title", "Album", "Artist", "Genre", "Composer", "Publisher", "Copyright", "Comment", "Track", "Duration", "Year",
+    "Orginal Artist", "Orginal Release Year", "Orginal Albumtitel", "Orginal Lyrics",
+};
+
+std::function<void(const std::string&)> OnUserFieldCaption;
+
+namespace {
+// Delphi's "%.2d": at least two digits, the sign before them.
+void appendTwoDigits(std::string& out, int64_t n)
+{
+    if (n < 0) {
+        out += '-';
+        n = -n;
+    }
+    if (n < 10) out += '0';
+    out += std::to_string(n);
+}
+} // namespace
+
+std::string FormatDuration(int32_t seconds)
+{
+    int64_t s = seconds;
+    int64_t hours = s / 3600;
+    int64_t minutes = (s - hours * 3600) / 60;
+    std::string out;
+    out.reserve(8);
+    appendTwoDigits(out, hours);
+    out += ':';
+    appendTwoDigits(out, minutes);
+    out += ':';
+    appendTwoDigits(out, s % 60);
+    return out;
+}
+
+std::string FormatDurationMs(int32_t milliseconds) { return FormatDuration(milliseconds / 1000); }
+
+void ReadUserFieldNumber(const TMemIniFile& ini)
+{
+    int n = ini.ReadInteger("Userfield", "Fieldnumber", 0);
+    UserFieldNumber = n >= 0 && n < kUserFieldCount ? static_cast<uint8_t>(n) : 0;
+}
+
+void WriteUserFieldNumber(TMemIniFile& ini) { ini.WriteInteger("Userfield", "Fieldnumber", UserFieldNumber); }
+
+std::string UserFieldValue(const Datenrecord& rec)
+{
+    switch (UserFieldNumber) {
+    case 1: return RecordText(rec.Genre);
+    case 2: return RecordText(rec.Composer);
+    case 3: return RecordText(rec.Publisher);
+    case 4: return RecordText(rec.Copyright);
+    case 5: return RecordText(rec.Comment);
+    case 6: return RecordText(rec.Track);
+    case 7: return FormatDuration(rec.Laenge);
+    case 8: return RecordText(rec.Jahr);
+    case 9: return RecordText(rec.OrigArtist);
+    case 10: return RecordText(rec.OrigReleaseYear);
+    case 11: return RecordText(rec.OrigAlbumTitel);
+    case 12: return RecordText(rec.OrigLyricst);
+    case 13: return std::to_string(rec.BitRate);
+    case 14: return std::to_string(rec.SampleRate);
+    default: return {};
+    }
+}
+
+std::string UserFieldValue(const TSongTable& table, int index) { return UserFieldValue(table.Songs[index]); }
+
+std::string FieldCaption(int field)
+{
+    return field >= 0 && field < kExportFieldCount ? FieldCaptions[field] : std::string();
+}
+
+std::string FieldValue(int field, const Datenrecord& rec)
+{
+    switch (field) {
+    case 0: return RecordText(rec.Titel);
+    case 1: return RecordText(rec.Album);
+    case 2: return RecordText(rec.Artist);
+    case 3: return RecordText(rec.Genre);
+    case 4: return RecordText(rec.Composer);
+    case 5: return RecordText(rec.Publisher);
+    case 6: return RecordText(rec.Copyright);
+    case 7: return RecordText(rec.Comment);
+    case 8: return RecordText(rec.Track);
+    case 9: return FormatDuration(rec.Laenge);
+    case 10: return RecordText(rec.Jahr);
+    case 11: return RecordText(rec.OrigArtist);
+    case 12: return RecordText(rec.OrigReleaseYear);
+    case 13: return RecordText(rec.OrigAlbumTitel);
+    case 14: return RecordText(rec.OrigLyricst);
+    default: return {};
+    }
+}
+
+std::string FieldValue(const TSongTable& table, int field, int index) { return FieldValue(field, table.Songs[index]); }
+
+std::string UserFieldCaption() { return FieldNames[UserFieldNumber < kUserFieldCount ? UserFieldNumber : 0]; }
+
+void ShowUserFieldCaption()
+{
+    if (OnUserFieldCaption) OnUserFieldCaption(UserFieldCaption());
+}
