@@ -1,0 +1,126 @@
+#include "catalogue/ini_file.h"
+
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/tunaris-ini-XXXXXX";
+        dir_ = ::mkdtemp(tmpl);
+        path_ = dir_ + "/tunaris.ini";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string contents() const
+    {
+        std::string s;
+        readWholeFile(path_, s);
+        return s;
+    }
+    std::string dir_;
+    std::string path_;
+};
+
+TEST_F(IniFileTest, SectionsAndKeysIgnoreLetterCase)
+{
+    ASSERT_FALSE(atomicWriteFile(path_, "[Sortmode]\nMode=3\n"));
+    TMemIniFile ini(path_);
+    EXPECT_EQ(ini.ReadInteger("SortMode", "mode", 0), 3);
+    ini.WriteInteger("SORTMODE", "MODE", 5);
+    EXPECT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(contents(), "[Sortmode]\nMode=5\n");
+}
+
+TEST_F(IniFileTest, MissingFileIsEmptyAndFirstUpdateCreatesIt)
+{
+    TMemIniFile ini(path_);
+    EXPECT_EQ(ini.FileName(), path_);
+    EXPECT_FALSE(ini.SectionExists("Check"));
+    EXPECT_EQ(ini.ReadString("A", "b", "def"), "def");
+    ini.WriteString("Suche", "Edit1", "Motörhead = \"live\"");
+    ini.WriteBool("Suche", "SektionVorhanden", true);
+    ASSERT_TRUE(ini.UpdateFile());
+
+    TMemIniFile back(path_);
+    EXPECT_EQ(back.ReadString("suche", "edit1", ""), "Motörhead = \"live\"");
+    EXPECT_TRUE(back.ReadBool("Suche", "SektionVorhanden", false));
+    EXPECT_EQ(back.ReadSection("SUCHE"), (std::vector<std::string>{"Edit1", "SektionVorhanden"}));
+}
+
+TEST_F(IniFileTest, NumbersReadWithTheirDefaultsOnBadText)
+{
+    ASSERT_FALSE(atomicWriteFile(path_,
+        "[N]\nI=42\nNeg=-7\nHex=$1F\nBad=12x\nEmpty=\nBig=99999999999\nT=2\nF=0\nWord=true\n"
+        "Comma=1,5\nDot=0.25\nExp=1e3\nNaN=abc\n"));
+    TMemIniFile ini(path_);
+    struct Row { const char* key; int i; } ints[] = {
+        {"I", 42}, {"Neg", -7}, {"Hex", 31}, {"Bad", -1}, {"Empty", -1}, {"Big", -1}, {"Missing", -1},
+    };
+    for (const auto& r : ints) {
+        SCOPED_TRACE(r.key);
+        EXPECT_EQ(ini.ReadInteger("N", r.key, -1), r.i);
+    }
+    EXPECT_TRUE(ini.ReadBool("N", "T", false));
+    EXPECT_FALSE(ini.ReadBool("N", "F", true));
+    EXPECT_TRUE(ini.ReadBool("N", "Word", true)); // no number: the default
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("N", "Comma", 0), 1.5);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("N", "Dot", 0), 0.25);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("N", "Exp", 0), 1000);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("N", "NaN", 7.5), 7.5);
+}
+
+TEST_F(IniFileTest, FloatsWrittenInShortestForm)
+{
+    struct Row { double v; const char* text; } rows[] = {
+        {2.0, "2"}, {0.1, "0.1"}, {-3.25, "-3.25"}, {46000.5, "46000.5"}, {1.0 / 3, "0.3333333333333333"},
+    };
+    TMemIniFile ini(path_);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        ini.WriteFloat("F", "x", r.v);
+        EXPECT_EQ(ini.ReadString("F", "x", ""), r.text);
+        EXPECT_EQ(ini.ReadFloat("F", "x", -1), r.v);
+    }
+}
+
+TEST_F(IniFileTest, EraseAndDelete)
+{
+    TMemIniFile ini(path_);
+    ini.WriteInteger("A", "x", 1);
+    ini.WriteInteger("A", "y", 2);
+    ini.WriteInteger("B", "z", 3);
+    ini.DeleteKey("a", "X");
+    EXPECT_FALSE(ini.ValueExists("A", "x"));
+    EXPECT_TRUE(ini.ValueExists("A", "y"));
+    ini.EraseSection("b");
+    EXPECT_FALSE(ini.SectionExists("B"));
+    EXPECT_TRUE(ini.SectionExists("A"));
+}
+
+TEST_F(IniFileTest, FailedUpdateReportsFalse)
+{
+    // No folder to hold the temporary file.
+    TMemIniFile orphan(dir_ + "/gone/tunaris.ini");
+    orphan.WriteInteger("A", "x", 2);
+    EXPECT_FALSE(orphan.UpdateFile());
+}
+
+TEST_F(IniFileTest, UnreadableFileIsNeverOverwritten)
+{
+    // A folder in the file's place cannot be read as a file.
+    ASSERT_EQ(::mkdir(path_.c_str(), 0700), 0);
+    TMemIniFile ini(path_);
+    ini.WriteInteger("A", "x", 1);
+    EXPECT_FALSE(ini.UpdateFile());
+    EXPECT_TRUE(std::filesystem::is_directory(path_));
+}
+
+} // namespace
