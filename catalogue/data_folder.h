@@ -1,0 +1,40 @@
+#pragma once
+// Where the program keeps its files: the data folder, the settings file, the
+// program folder and the user's documents and music folders. Folder values end with '/'.
+#include <string>
+
+// What the folders are derived from; tests build their own so they can run side by side.
+struct TFolderEnvironment {
+    std::string Home;
+    std::string XdgDataHome;   // empty or relative: ~/.local/share
+    std::string XdgConfigHome; // empty or relative: ~/.config (holds user-dirs.dirs)
+    std::string TmpDir;        // empty: /tmp
+    std::string ProgramPath;   // the running program file
+
+    // From the process: HOME, XDG_DATA_HOME, XDG_CONFIG_HOME, TMPDIR, /proc/self/exe.
+    static TFolderEnvironment FromProcess();
+};
+
+extern std::string SettingsFolder;  // data folder, holds "mp3.db", the histories, the settings file
+extern std::string IniFileName;     // SettingsFolder + program base name + ".ini"
+extern std::string ProgramFolder;   // folder of the program file
+extern std::string DocumentsFolder; // the user's documents folder
+extern std::string MusicFolder;     // the user's music folder
+extern bool PortableMode;           // a settings file next to the program made it the data folder
+
+// The program file's name without folder and extension ("tunaris").
+std::string ProgramBaseName(const TFolderEnvironment& env);
+// Data home + "Korvath/" + program base name + "/", created when missing.
+std::string GetSettingsFolder(const TFolderEnvironment& env);
+// $TMPDIR or /tmp, with a final '/'.
+std::string GetTempDir(const TFolderEnvironment& env);
+// A folder of ~/.config/user-dirs.dirs ("DOCUMENTS", "MUSIC", ...), else HOME + fallback.
+std::string UserDirFolder(const TFolderEnvironment& env, const std::string& name, const std::string& fallback);
+// The settings store writes edit and combo texts through this; they stay unchanged.
+std::string QuoteIfNeeded(const std::string& Text);
+
+// Sets the values above once at start, before any setting is read: also the
+// portable-mode switch (a settings file next to the program), so a setting read at
+// start and written later always lands in the same file. Runs the program-folder
+// write probe.
+void InitDataFolders(const TFolderEnvironment& env);
