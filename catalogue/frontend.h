@@ -1,9 +1,14 @@
 #pragma once
 // The port through which commands talk to the user. The windows implement it with
 // Qt; tests implement it with a scripted fake.
+#include <optional>
 #include <string>
+#include <vector>
 
 enum class TMsgKind { Information, Warning, Error, Confirmation };
+
+// The four search boxes of the main window, in the order the search engine reads them.
+enum class TSearchBox { Titel = 0, Album = 1, Artist = 2, Userfeldcombo = 3 };
 
 class Frontend {
 public:
@@ -17,4 +22,41 @@ public:
     virtual void SetStatusPanel(int index, const std::string& text) = 0;
     // Lets the window handle pending input (where Cancel can be pressed).
     virtual void ProcessPendingEvents() = 0;
+
+    // A choice between radio buttons with OK and Cancel (the first preselected):
+    // the index of the chosen button, -1 for Cancel, Escape or the close box.
+    virtual int ChooseRadio(const std::string& caption, const std::string& instruction, const std::string& text,
+                            const std::vector<std::string>& options) = 0;
+    // The folder browser `Selectdir`: the chosen folder, or nothing when cancelled.
+    virtual std::optional<std::string> BrowseFolder(const std::string& windowTitle, const std::string& title,
+                                                    const std::string& start) = 0;
+    // The folder dialog `TDirectorySelectForm` opened on `start`: the entries of its
+    // selection list in order on OK (possibly none), nothing on any other result.
+    virtual std::optional<std::vector<std::string>> SelectFolders(const std::string& start) = 0;
+    // A single-choice list with OK and Cancel: on OK the selected index (-1 with no
+    // entry selected), nothing on Cancel. `selected` is preselected (-1: none).
+    virtual std::optional<int> ChooseListItem(const std::string& caption, const std::vector<std::string>& items,
+                                              int selected) = 0;
+    // A non-modal information note shown while the program works ("please wait").
+    virtual void ShowWaitNote(const std::string& text) = 0;
+    virtual void HideWaitNote() = 0;
+
+    // The player-position timer `Timer1` and the player's buttons.
+    virtual void SetPositionTimer(bool enabled) = 0;
+    virtual void SetPlayerButtonsEnabled(bool enabled) = 0;
+
+    // Check marks of menu items, by the item's component name ("Verzeichnismode", ...).
+    // Setting a radio item checks it and unchecks the other items of its group.
+    virtual bool Checked(const std::string& item) const = 0;
+    virtual void SetChecked(const std::string& item, bool checked) = 0;
+
+    // Texts and drop-down lists (histories) of the search boxes, and the result limit `MaxErg`.
+    virtual std::string SearchText(TSearchBox box) const = 0;
+    virtual void SetSearchText(TSearchBox box, const std::string& text) = 0;
+    virtual std::vector<std::string> History(TSearchBox box) const = 0;
+    virtual void SetHistory(TSearchBox box, const std::vector<std::string>& items) = 0;
+    virtual int MaxErg() const = 0;
+
+    // Closes the main window (a close asked for while a catalogue command ran).
+    virtual void CloseMainWindow() = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include "catalogue/frontend.h"
 
+class QMessageBox;
 class TTunarisformular;
 
 // The Frontend port on the real windows.
@@ -14,7 +15,27 @@ public:
     std::string Caption() const override;
     void SetStatusPanel(int index, const std::string& text) override;
     void ProcessPendingEvents() override;
+    int ChooseRadio(const std::string& caption, const std::string& instruction, const std::string& text,
+                    const std::vector<std::string>& options) override;
+    std::optional<std::string> BrowseFolder(const std::string& windowTitle, const std::string& title,
+                                            const std::string& start) override;
+    std::optional<std::vector<std::string>> SelectFolders(const std::string& start) override;
+    std::optional<int> ChooseListItem(const std::string& caption, const std::vector<std::string>& items,
+                                      int selected) override;
+    void ShowWaitNote(const std::string& text) override;
+    void HideWaitNote() override;
+    void SetPositionTimer(bool enabled) override;
+    void SetPlayerButtonsEnabled(bool enabled) override;
+    bool Checked(const std::string& item) const override;
+    void SetChecked(const std::string& item, bool checked) override;
+    std::string SearchText(TSearchBox box) const override;
+    void SetSearchText(TSearchBox box, const std::string& text) override;
+    std::vector<std::string> History(TSearchBox box) const override;
+    void SetHistory(TSearchBox box, const std::vector<std::string>& items) override;
+    int MaxErg() const override;
+    void CloseMainWindow() override;
 
 private:
     TTunarisformular* window_;
+    QMessageBox* waitNote_ = nullptr;
 };

@@ -3,9 +3,11 @@
 // and an action can run on the N-th ProcessPendingEvents (how a test presses Cancel).
 #include "catalogue/frontend.h"
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,10 +16,27 @@ class FakeFrontend : public Frontend {
 public:
     std::vector<std::string> calls;          // "ShowMessage(Information,900): text", ...
     std::deque<bool> confirmAnswers;         // answers for Confirm; an empty queue is a test error
+    std::deque<int> radioAnswers;            // answers for ChooseRadio
+    std::deque<std::optional<std::string>> folderAnswers;                  // BrowseFolder
+    std::deque<std::optional<std::vector<std::string>>> selectFoldersAnswers; // SelectFolders
+    std::deque<std::optional<int>> listAnswers;                           // ChooseListItem
     std::map<int, std::function<void()>> onPendingEvents; // 1-based call number -> action
+    std::function<void(int)> everyPendingEvent;           // runs on each call with its number
     std::string caption;
+    std::vector<std::string> captions;       // every caption set, in order
     std::map<int, std::string> statusPanels;
     int pendingEventsCount = 0;
+    bool waitNoteShown = false;
+    bool positionTimer = true;
+    bool playerButtons = false;
+    int closeMainWindowCount = 0;
+    std::map<std::string, bool> checks;
+    // Radio groups of menu items: checking one unchecks the others.
+    std::vector<std::vector<std::string>> radioGroups{{"Keineabgeschaltet1", "N10results1", "N20results1", "N50results1",
+                                                       "N100results1", "N200results1", "N500results1"}};
+    std::array<std::string, 4> searchTexts;
+    std::array<std::vector<std::string>, 4> histories;
+    int maxErg = 10;
 
     static const char* kindName(TMsgKind k)
     {
@@ -30,6 +49,15 @@ public:
         return "?";
     }
 
+    template <class Q>
+    static typename Q::value_type take(Q& q, const std::string& what)
+    {
+        if (q.empty()) throw std::logic_error("FakeFrontend: unexpected " + what);
+        auto a = q.front();
+        q.pop_front();
+        return a;
+    }
+
     void ShowMessage(TMsgKind kind, const std::string& text, int helpContext) override
     {
         calls.push_back(std::string("ShowMessage(") + kindName(kind) + "," + std::to_string(helpContext) + "): " + text);
@@ -37,19 +65,84 @@ public:
     bool Confirm(const std::string& text, int helpContext) override
     {
         calls.push_back("Confirm(" + std::to_string(helpContext) + "): " + text);
-        if (confirmAnswers.empty()) throw std::logic_error("FakeFrontend: unexpected Confirm: " + text);
-        bool a = confirmAnswers.front();
-        confirmAnswers.pop_front();
-        return a;
+        return take(confirmAnswers, "Confirm: " + text);
     }
-    void SetCaption(const std::string& text) override { caption = text; }
+    void SetCaption(const std::string& text) override
+    {
+        caption = text;
+        captions.push_back(text);
+    }
     std::string Caption() const override { return caption; }
     void SetStatusPanel(int index, const std::string& text) override { statusPanels[index] = text; }
     void ProcessPendingEvents() override
     {
         ++pendingEventsCount;
+        if (everyPendingEvent) everyPendingEvent(pendingEventsCount);
         if (auto it = onPendingEvents.find(pendingEventsCount); it != onPendingEvents.end()) it->second();
     }
+
+    int ChooseRadio(const std::string& caption_, const std::string& instruction, const std::string& text,
+                    const std::vector<std::string>& options) override
+    {
+        std::string c = "ChooseRadio(" + caption_ + "): " + instruction + " | " + text;
+        for (const auto& o : options) c += " | " + o;
+        calls.push_back(c);
+        return take(radioAnswers, "ChooseRadio: " + instruction);
+    }
+    std::optional<std::string> BrowseFolder(const std::string& windowTitle, const std::string& title,
+                                            const std::string& start) override
+    {
+        calls.push_back("BrowseFolder(" + windowTitle + "): " + title + " | " + start);
+        return take(folderAnswers, "BrowseFolder: " + title);
+    }
+    std::optional<std::vector<std::string>> SelectFolders(const std::string& start) override
+    {
+        calls.push_back("SelectFolders: " + start);
+        return take(selectFoldersAnswers, "SelectFolders");
+    }
+    std::optional<int> ChooseListItem(const std::string& caption_, const std::vector<std::string>& items,
+                                      int selected) override
+    {
+        std::string c = "ChooseListItem(" + caption_ + "," + std::to_string(selected) + "):";
+        for (const auto& i : items) c += " " + i;
+        calls.push_back(c);
+        return take(listAnswers, "ChooseListItem: " + caption_);
+    }
+    void ShowWaitNote(const std::string& text) override
+    {
+        calls.push_back("ShowWaitNote: " + text);
+        waitNoteShown = true;
+    }
+    void HideWaitNote() override
+    {
+        calls.push_back("HideWaitNote");
+        waitNoteShown = false;
+    }
+    void SetPositionTimer(bool enabled) override { positionTimer = enabled; }
+    void SetPlayerButtonsEnabled(bool enabled) override { playerButtons = enabled; }
+    bool Checked(const std::string& item) const override
+    {
+        auto it = checks.find(item);
+        return it != checks.end() && it->second;
+    }
+    void SetChecked(const std::string& item, bool checked) override
+    {
+        if (checked)
+            for (const auto& g : radioGroups)
+                for (const auto& name : g)
+                    if (name == item)
+                        for (const auto& other : g) checks[other] = false;
+        checks[item] = checked;
+    }
+    std::string SearchText(TSearchBox box) const override { return searchTexts[static_cast<int>(box)]; }
+    void SetSearchText(TSearchBox box, const std::string& text) override { searchTexts[static_cast<int>(box)] = text; }
+    std::vector<std::string> History(TSearchBox box) const override { return histories[static_cast<int>(box)]; }
+    void SetHistory(TSearchBox box, const std::vector<std::string>& items) override
+    {
+        histories[static_cast<int>(box)] = items;
+    }
+    int MaxErg() const override { return maxErg; }
+    void CloseMainWindow() override { ++closeMainWindowCount; }
 
     // Messages only, in order (what the user saw in message boxes).
     std::vector<std::string> messages() const
