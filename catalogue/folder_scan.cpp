@@ -1,0 +1,191 @@
+#include "catalogue/folder_scan.h"
+
+#include "catalogue/frontend.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+#include <algorithm>
+#include <chrono>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+bool ScanAborted = false;
+int ScanDelayMs = 0;
+
+namespace {
+
+char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+struct Listed {
+    TScanEntry entry;
+    std::string folded;
+    bool isFile = false; // a regular file, or a link to one
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+using PathIds = std::vector<std::pair<dev_t, ino_t>>;
+
+// The entries of a folder, sorted; false when it cannot be opened.
+bool listFolder(const std::string& folder, std::vector<Listed>& out, dev_t& dev, ino_t& ino)
+{
+    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd) return false;
+    struct stat self {};
+    if (::fstat(fd.get(), &self) != 0) return false;
+    dev = self.st_dev;
+    ino = self.st_ino;
+    DIR* dir = ::fdopendir(fd.get());
+    if (!dir) return false;
+    int dfd = fd.release();
+    while (const dirent* d = ::readdir(dir)) {
+        Listed l;
+        l.entry.Name = d->d_name;
+        unsigned char type = d->d_type;
+        bool dots = l.entry.Name == "." || l.entry.Name == "..";
+        if (type == DT_LNK || type == DT_UNKNOWN || (type == DT_DIR && !dots)) {
+            struct stat st {};
+            if (::fstatat(dfd, d->d_name, &st, 0) == 0) {
+                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+                l.dev = st.st_dev;
+                l.ino = st.st_ino;
+            } else {
+                type = DT_UNKNOWN; // a dangling link
+            }
+        }
+        l.entry.IsDirectory = type == DT_DIR;
+        l.isFile = type == DT_REG;
+        l.folded.resize(l.entry.Name.size());
+        std::transform(l.entry.Name.begin(), l.entry.Name.end(), l.folded.begin(), foldAscii);
+        out.push_back(std::move(l));
+    }
+    ::closedir(dir);
+    std::sort(out.begin(), out.end(), [](const Listed& a, const Listed& b) {
+        if (a.folded != b.folded) return a.folded < b.folded;
+        return a.entry.Name < b.entry.Name;
+    });
+    return true;
+}
+
+bool isDots(const std::string& n) { return n == "." || n == ".."; }
+
+bool onPath(const PathIds& path, const Listed& l)
+{
+    return std::find(path.begin(), path.end(), std::make_pair(l.dev, l.ino)) != path.end();
+}
+
+void walkFiles(const std::string& folder, const std::string& mask, const ScanCallback& callback, PathIds& path)
+{
+    ScanDelay(ScanDelayMs);
+    if (ScanAborted) return;
+    std::vector<Listed> entries;
+    dev_t dev;
+    ino_t ino;
+    if (!listFolder(folder, entries, dev, ino)) return;
+    path.emplace_back(dev, ino);
+    for (const auto& l : entries)
+        if (l.isFile && MatchesMask(l.entry.Name, mask)) callback(folder, l.entry);
+    for (const auto& l : entries) {
+        if (l.entry.IsDirectory && !isDots(l.entry.Name) && !onPath(path, l))
+            walkFiles(folder + l.entry.Name + "/", mask, callback, path);
+        if (ScanAborted) break;
+    }
+    path.pop_back();
+}
+
+void walkFolders(const std::string& folder, const std::string& mask, const ScanCallback& callback, PathIds& path)
+{
+    ScanDelay(ScanDelayMs);
+    if (ScanAborted) return;
+    std::vector<Listed> entries;
+    dev_t dev;
+    ino_t ino;
+    if (!listFolder(folder, entries, dev, ino)) return;
+    path.emplace_back(dev, ino);
+    for (const auto& l : entries)
+        if (l.entry.IsDirectory && MatchesMask(l.entry.Name, mask)) callback(folder, l.entry);
+    for (const auto& l : entries) {
+        if (l.entry.IsDirectory && !isDots(l.entry.Name) && !onPath(path, l)) {
+            callback(folder, l.entry);
+            walkFolders(folder + l.entry.Name + "/", mask, callback, path);
+        }
+        if (ScanAborted) break;
+    }
+    path.pop_back();
+}
+
+using Walk = void (*)(const std::string&, const std::string&, const ScanCallback&, PathIds&);
+
+void startWalk(const std::string& start, const std::string& mask, const ScanCallback& callback, Walk walk)
+{
+    if (start.empty()) return;
+    std::string folder = IncludeTrailingPathDelimiter(start);
+    if (!DriveReady(folder)) return;
+    PathIds path;
+    walk(folder, mask, callback, path);
+}
+
+} // namespace
+
+void ScanFiles(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback)
+{
+    startWalk(StartFolder, Mask, Callback, walkFiles);
+}
+
+void ScanDirectories(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback)
+{
+    startWalk(StartFolder, Mask, Callback, walkFolders);
+}
+
+bool DriveReady(const std::string& Path)
+{
+    if (Path.empty()) return false;
+    DIR* dir = ::opendir(Path.c_str());
+    if (!dir) return false;
+    ::closedir(dir);
+    return true;
+}
+
+void ScanDelay(int Milliseconds, Frontend* frontend)
+{
+    if (Milliseconds < 1) return;
+    auto start = std::chrono::steady_clock::now();
+    do {
+        if (frontend) frontend->ProcessPendingEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(Milliseconds));
+}
+
+void ClearReadOnly(const std::string& FileName)
+{
+    struct stat st {};
+    if (::stat(FileName.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR)) ::chmod(FileName.c_str(), (st.st_mode & 07777) | S_IWUSR);
+}
+
+bool MatchesMask(const std::string& name, const std::string& mask)
+{
+    if (mask == "*" || mask == "*.*") return true;
+    // Iterative glob with one backtrack point for the last '*'.
+    size_t n = 0, m = 0, starM = std::string::npos, starN = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && (mask[m] == '?' || foldAscii(mask[m]) == foldAscii(name[n]))) {
+            ++n;
+            ++m;
+        } else if (m < mask.size() && mask[m] == '*') {
+            starM = m++;
+            starN = n;
+        } else if (starM != std::string::npos) {
+            m = starM + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*') ++m;
+    return m == mask.size();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Recursive folder walks for the catalogue commands. Each folder is read whole and
+// its entries handled in a fixed order (case-folded, then bytewise), so a scan is
+// reproducible; links to folders are followed, but a folder already on the walk's
+// own path is never entered again.
+#include <functional>
+#include <string>
+
+class Frontend;
+
+// The cancel flag of all catalogue operations: raised by Cancel and by closing the
+// main window, cleared by each scanning command when it starts; the walks only read it.
+extern bool ScanAborted;
+// Pause before each folder, in milliseconds.
+extern int ScanDelayMs;
+
+struct TScanEntry {
+    std::string Name;
+    bool IsDirectory = false; // a folder, or a link to one
+};
+
+// Called with the folder (ending in '/') and the entry found; the walks ignore the result.
+using ScanCallback = std::function<bool(const std::string& folder, const TScanEntry& entry)>;
+
+// Callback for every regular file matching Mask, in StartFolder and all folders below.
+void ScanFiles(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback);
+// Callback for every folder matching Mask and for every subfolder, in StartFolder and
+// all folders below it; StartFolder itself never reaches the callback.
+void ScanDirectories(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback);
+
+// A folder is ready when it exists and can be listed (full and read-only file systems are walked).
+bool DriveReady(const std::string& Path);
+// Waits, letting the window handle its input, when Milliseconds is 1 or more.
+void ScanDelay(int Milliseconds, Frontend* frontend = nullptr);
+// Gives the owner write permission; failures are ignored.
+void ClearReadOnly(const std::string& FileName);
+
+// Wildcard match as a folder search does it: '*' and '?', letters without case,
+// "*.*" matches every name.
+bool MatchesMask(const std::string& name, const std::string& mask);
