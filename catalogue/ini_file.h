@@ -13,6 +13,8 @@ public:
     TMemIniFile& operator=(const TMemIniFile&) = delete;
 
     const std::string& FileName() const { return fileName_; }
+    // The file exists but could not be read (it then reads as empty).
+    bool ReadFailed() const { return readFailed_; }
 
     std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
     void WriteString(const std::string& section, const std::string& key, const std::string& value);

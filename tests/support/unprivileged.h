@@ -1,0 +1,25 @@
+#pragma once
+// Runs a piece of a test in a child process so it can give up rights or set limits
+// without touching the test process. Root (as in CI) becomes "nobody" there, so
+// permission failures happen as they would for a user.
+#include <functional>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// fn's result is the child's exit code; 99 when rights could not be dropped, 128 when
+// the child died on a signal.
+inline int RunInChild(const std::function<int()>& fn, bool dropRoot = true)
+{
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (dropRoot && ::geteuid() == 0) {
+            const uid_t nobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(99);
+        }
+        ::_exit(fn());
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return 128;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
