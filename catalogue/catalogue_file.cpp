@@ -44,10 +44,14 @@ void SaveCatalogue(const TSongTable& table, Frontend& frontend)
 
 TLoadResult LoadDatabase(const std::string& FileName, TSongTable& table)
 {
-    if (!FileExists(FileName)) return TLoadResult::Missing;
+    struct stat st {};
+    if (::stat(FileName.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return TLoadResult::Missing;
+        throwErrno("Cannot open file \"" + FileName + "\"");
+    }
+    if (S_ISDIR(st.st_mode)) throw std::system_error(EISDIR, std::generic_category(), "Cannot open file \"" + FileName + "\"");
     UniqueFd fd(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd) throwErrno("Cannot open file \"" + FileName + "\"");
-    struct stat st {};
     if (::fstat(fd.get(), &st) != 0) throwErrno("Cannot read file \"" + FileName + "\"");
     int64_t size = st.st_size;
     if (size % kRecordSize != 0) return TLoadResult::WrongSize;
