@@ -143,8 +143,12 @@ std::string Utf8ToCodePage(uint32_t codePage, std::string_view utf8)
             NextUtf8(clean, i);
             inLeft -= i - static_cast<size_t>(in - clean.data());
             in = clean.data() + i;
-            iconv(cv.cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
+    // Stateful encodings (ISO-2022-JP) end with a shift back to their initial state.
+    char* o = buf.data();
+    size_t oLeft = buf.size();
+    if (iconv(cv.cd, nullptr, nullptr, &o, &oLeft) != static_cast<size_t>(-1))
+        out.append(buf.data(), static_cast<size_t>(o - buf.data()));
     return out;
 }

@@ -1,5 +1,7 @@
 #include "tags/mp3_error.h"
 
+#include "tags/stream.h"
+
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -33,4 +35,16 @@ void ReportUnexpectedFailure(const std::string& caption, const std::string& text
 {
     if (reporter()) reporter()(caption, text);
     else std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+}
+
+TMP3Error RunFileOperation(const std::string& fileName, TFileMode mode,
+                           const std::function<TMP3Error(TStream&)>& operation)
+{
+    if (!AudioFileExists(fileName)) return MP3ERR_NoFile;
+    try {
+        TFileStream stream(fileName, mode);
+        return operation(stream);
+    } catch (...) {
+        return mode == TFileMode::Read ? MP3ERR_FOpenR : MP3ERR_FOpenRW;
+    }
 }

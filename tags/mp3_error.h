@@ -28,6 +28,16 @@ bool AudioFileExists(const std::string& fileName);
 
 // Where unexpected failures inside tag operations are reported (a message box in
 // the program, standard error by default, captured in tests).
+class TStream;
+enum class TFileMode;
+
+// The common shape of the named-file operations: a missing file gives
+// MP3ERR_NoFile, the stream operation's result is passed on, and a failure to
+// open (or an exception the operation lets through) gives MP3ERR_FOpenR for
+// TFileMode::Read and MP3ERR_FOpenRW otherwise, without a message.
+TMP3Error RunFileOperation(const std::string& fileName, TFileMode mode,
+                           const std::function<TMP3Error(TStream&)>& operation);
+
 using TFailureReporter = std::function<void(const std::string& caption, const std::string& text)>;
 void SetFailureReporter(TFailureReporter reporter);
 void ReportUnexpectedFailure(const std::string& caption, const std::string& text);

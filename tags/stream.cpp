@@ -52,13 +52,23 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName
     case TFileMode::ReadWrite: flags |= O_RDWR; break;
     case TFileMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     }
-    fd_ = ::open(fileName.c_str(), flags, 0666);
+    // Non-blocking open so that a FIFO named like a song cannot stall a scan;
+    // such files are refused below.
+    fd_ = ::open(fileName.c_str(), flags | O_NONBLOCK, 0666);
     if (fd_ < 0) throw EFOpenError(errnoText("Cannot open file", fileName));
     struct stat st {};
-    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    int refuse = 0;
+    if (::fstat(fd_, &st) != 0) refuse = errno;
+    else if (S_ISDIR(st.st_mode)) refuse = EISDIR;
+    else if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) refuse = EINVAL;
+    if (refuse == 0) {
+        int fl = ::fcntl(fd_, F_GETFL);
+        if (fl < 0 || ::fcntl(fd_, F_SETFL, fl & ~O_NONBLOCK) != 0) refuse = errno;
+    }
+    if (refuse != 0) {
         ::close(fd_);
         fd_ = -1;
-        errno = EISDIR;
+        errno = refuse;
         throw EFOpenError(errnoText("Cannot open file", fileName));
     }
 }
@@ -184,6 +194,7 @@ int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
 
 void TMemoryStream::SetSize(int64_t size)
 {
+    if (size < 0) throw EWriteError("Negative size for the memory stream");
     data_.resize(static_cast<size_t>(size));
     if (pos_ > size) pos_ = size;
 }

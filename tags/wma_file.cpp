@@ -1,0 +1,50 @@
+#include "tags/wma_file.h"
+
+#include "tags/asf_objects.h"
+#include "tags/text_helpers.h"
+
+namespace {
+
+int StrToIntOrZero(const std::string& s)
+{
+    return StrToIntDef(s, 0);
+}
+
+} // namespace
+
+void TWMAfile::ResetWmaData()
+{
+    *this = TWMAfile();
+}
+
+std::string TWMAfile::ChannelMode() const
+{
+    switch (FChannelModeID) {
+    case 1: return "Mono";
+    case 2: return "Stereo";
+    default: return "Unknown";
+    }
+}
+
+bool TWMAfile::ReadFromFile(const std::string& FileName)
+{
+    ResetWmaData();
+    TAsfData data;
+    if (!ReadAsfData(FileName, data)) return false;
+    FValid = true;
+    FFileSize = data.FileSize;
+    FChannelModeID = (data.Channels == 1 || data.Channels == 2) ? static_cast<uint8_t>(data.Channels) : 0;
+    FSampleRate = static_cast<int>(data.SampleRate);
+    FDuration = data.MaxBitRate >= 1 ? static_cast<double>(data.FileSize) * 8.0 / data.MaxBitRate : 0.0;
+    FBitRate = static_cast<int>(static_cast<int64_t>(data.ByteRate) * 8 / 1000);
+    FTitle = TrimControl(data.Title);
+    FArtist = TrimControl(data.Artist);
+    FAlbum = TrimControl(data.Album);
+    FYear = TrimControl(data.Year);
+    FGenre = TrimControl(data.Genre);
+    FComment = TrimControl(data.Comment);
+    FTrack = StrToIntOrZero(TrimControl(data.TrackNumber));
+    // WM/Track is used unchanged when WM/TrackNumber gives nothing.
+    if (FTrack == 0) FTrack = StrToIntOrZero(TrimControl(data.Track));
+    return true;
+}
