@@ -1,40 +1,625 @@
 #include "ui/tunarisformular.h"
 
+#include "catalogue/data_folder.h"
+#include "catalogue/ini_file.h"
+#include "ui/styles.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QSet>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+enum class Check { None, Toggle, ToggleOn, Radio, Style };
+
+// One entry of the main menu: level 0 opens a menu, 1 is an entry, 2 an entry of the
+// submenu opened by the last level-1 entry with a null caption list ("-" is a separator).
+struct MenuEntry {
+    int level;
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+    const char* hint;
+    int tag;
+    Check check;
+};
+
+const MenuEntry kMainMenu[] = {
+    {0, "Files1", "&Files", "", "", 0, Check::None},
+    {1, "NewDatabase", "&New Database", "Ctrl+N", "New Database|Empty Database and build a new one", 0, Check::None},
+    {1, "Synchronize1", "Synchronize", "Ctrl+S", "Synchronize|Clears from deleted files, append new titles and update the tag fields", 0, Check::None},
+    {1, "AppendtoDatabase1", "&Append to Database", "Ctrl+A", "Append to Database|Append new Songs to the existing Database", 0, Check::None},
+    {1, "ReplaceTags", "&Replace with actual Tags", "Ctrl+R", "Replace|Replace Tag information with actual Tags of the songs", 0, Check::None},
+    {1, "ClearfromSongsmissing1", "&Clear from Songs missing", "Ctrl+C", "Clear|Delte records for songs which were deleted or moved form the harddisk", 0, Check::None},
+    {1, "N1", "-", "", "", 0, Check::None},
+    {1, "MissingTags", "Create &Missing Tags file", "", "Missing Tags|Create File containing all Songs with missing Id3 Tags", 0, Check::None},
+    {1, "CreateDuplicateTitlesFile1", "Create Duplicate Titles File as CSV", "", "Duplicates|Create a file with songs from the same Artist which are double or more time in the database", 0, Check::None},
+    {1, "CreateDuplicateTitlesFileinHTML1", "Create Duplicate Titles File in HTML", "", "Duplicates|Create a file with songs from the same Artist which are double or more time in the database in HTML Format", 1, Check::None},
+    {1, "ReplaceFilenamewithTagInformations1", "Replace Filename with Tag Informations", "", "Function to correct Filename which are not reflect the name or to delete prefix Numbers form the Filename", 0, Check::None},
+    {1, "N2", "-", "", "", 0, Check::None},
+    {1, "Close1", "&Close", "Ctrl+W", "Close|Close the Program", 0, Check::None},
+    {1, "Test1", "Test", "", "", 0, Check::None},
+    {0, "Export1", "Export", "", "", 0, Check::None},
+    {1, "ExportasCSVFile1", "&Export as CSV File", "", "Export CSV|Export Selection or the whole database as Comma-separated Values", 0, Check::None},
+    {1, "ExportasText1", "Export as Text", "Ctrl+T", "", 0, Check::None},
+    {1, "ExportasSQL1", "Export Selection as SQL", "", "Export SQL|Create SQL Script and SQL-Lite Database", 0, Check::None},
+    {1, "ExportallTagsasSQLScript1", "Export Database as SQL-lite DB and Script", "", "Scans the whole File Tree and readout every Tag and create a Textfile for an SQL Import", 0, Check::None},
+    {1, "ExportDatabaseAsHTML", "Export Databsse with all Tags in HTML", "", "Export whole Datebase|Exports the whole Datebase with all Tag Fields in HTML (larg Files!)", 0, Check::None},
+    {1, "ExportTableasHTML1", "Export Searchresult as HTML", "", "", 0, Check::None},
+    {1, "ExportAlbumsTracklistasHTML1", "Export Albums-Tracklist as HTML", "", "", 0, Check::None},
+    {0, "Search2", "&Search", "", "", 0, Check::None},
+    {1, "Search1", "&Search", "", "Search|Search after titles, Artist and/or Albums", 0, Check::None},
+    {1, "DurationSearch", "Seach by &Duration ...", "", "", 0, Check::None},
+    {1, "ClearSearchFields1", "&Clear Search Fields", "", "Clear Search Fields|Empty the Search Comboboxes  and the History", 0, Check::None},
+    {1, "N3", "-", "", "", 0, Check::None},
+    {1, "SearchCovers1", "Search Covers by Title", "", "Coversearch 1|Search duplicate Songs (same Title) from a selected Artist", 0, Check::None},
+    {1, "SearchCoversbyArtist1", "Search Covers by Artist", "", "Coversearch 2|Search Artists which performed the same Title", 0, Check::None},
+    {1, "SearchDuplicateTitlesofanArtist1", "Search Duplicate Titles of an Artist", "", "", 0, Check::None},
+    {1, "N4", "-", "", "", 0, Check::None},
+    {1, "SearchatanyPosition", "Search at &any Position", "Ctrl+P", "Search at any Position|Search can be in any Position of the Result", 0, Check::ToggleOn},
+    {1, "SearchinFilenametoo1", "Search in Filename too", "", "", 0, Check::Toggle},
+    {1, "OnlyoneTitleperArtist1", "Only one Title per Artist ", "Ctrl+N", "Only one title|Show only one Title per Artist at the result", 0, Check::Toggle},
+    {1, "SoundexSearch", "&Use SoundEx-Search", "", "", 0, Check::Toggle},
+    {1, "Wildcards", "&Search conatins &Wildcards", "", "", 0, Check::Toggle},
+    {1, "Regularexpression", "&Search is a &regular Expression", "", "", 0, Check::Toggle},
+    {0, "Action1", "&Action", "", "", 0, Check::None},
+    {1, "Canceladdfiles1", "&Cancel Add Files", "", "Cancel|Stopps a New Database, Append to Database or Replace Database Action", 0, Check::None},
+    {1, "N5", "-", "", "", 0, Check::None},
+    {1, "CopyFilenametoClipboard2", "Copy Filename to Clipboard", "", "", 0, Check::None},
+    {1, "CopyFiletoClipboard2", "Copy File to Clipboard", "", "Copy file|Copies the File to the Clipboard it can inserted in a folder via the Explorer", 0, Check::None},
+    {1, "OpenFolderinExplorer1", "&Open Folder in Explorer", "Ctrl+O", "", 0, Check::None},
+    {1, "CopyInfoaboutmarkedSong1", "Copy &Info about marked Song", "Ctrl+P", "Info|Copy the info at the right side into the clipboard", 0, Check::None},
+    {1, "CopytoClipboard1", "&Copy all Results to Clipboard", "", "Copy Results|Copy the songs in the display list into the clipboard, csv separated one song per line", 0, Check::None},
+    {1, "N6", "-", "", "", 0, Check::None},
+    {1, "PlaySong1", "&Play Marked Song", "", "", 0, Check::None},
+    {1, "PlayList1", "Play All Songs", "", "Play List|Play all songs beginnend from the marked one", 0, Check::Toggle},
+    {1, "N7", "-", "", "", 0, Check::None},
+    {1, "AppendtoCopylist1", "&Append to Copylist", "", "Append|Append the Song to a list for copying later on a mp3 player", 0, Check::None},
+    {1, "ShowCopyList1", "&Show CopyList", "", "Show List|Show the Window with the list of songs to be copied", 0, Check::None},
+    {1, "CopyfromCSVList1", "Create Copylist from CSV List", "", "CSV Import;Creates an Export List of all Filenames from a List with CSV seperated Titles", 0, Check::None},
+    {0, "Evaluation1", "&Evaluation", "", "", 0, Check::None},
+    {1, "Summary1", "Summary ...", "", "", 0, Check::None},
+    {2, "ofArtists1", "of Artists", "", "", 1, Check::None},
+    {2, "ofAlbums1", "of Albums", "", "", 2, Check::None},
+    {2, "ofGenres1", "of Genres", "", "", 3, Check::None},
+    {2, "ofPublisherDate1", "of Publisher Date", "", "", 4, Check::None},
+    {2, "ofDuration1", "of Duration", "", "", 5, Check::None},
+    {1, "FolderSummaryinHTML1", "Folder Summary in HTML ...", "", "Folder Summary|Will generate a HTML Page with Number of Titles and Length for every Folder", 0, Check::None},
+    {2, "Orderalphabetical1", "Order Alphabetical", "", "", 1, Check::None},
+    {2, "OrderNumSongs1", "Order Num Songs", "", "", 2, Check::None},
+    {2, "OrderTotalLength1", "Order Total Length", "", "", 3, Check::None},
+    {2, "OrderDepth1", "Order Depth", "", "", 4, Check::None},
+    {1, "ListofSongsbyan1", "List of Songs by an ...", "", "List of Songs|Creates an HTML Page with Songs of an Artist or an Genre", 0, Check::None},
+    {2, "Artist1", "Artist", "", "", 1, Check::None},
+    {2, "Genre1", "Genre", "", "", 2, Check::None},
+    {1, "ExportasHTML1", "Export Searchresult as HTML", "Ctrl+H", "HTML-Exports|Generates a HTML File of the Database oder Search Result", 0, Check::None},
+    {1, "N8", "-", "", "", 0, Check::None},
+    {1, "SearchDoubleSongsinafolder1", "Search Double Songs in a folder", "", "", 0, Check::None},
+    {1, "ListofSongsofafolder1", "List of Songs of a folder", "", "", 0, Check::None},
+    {0, "Sort1", "&Sort", "", "", 0, Check::None},
+    {1, "SortResults1", "Sort &Results ...", "", "Sort|Sort the Result of the Search", 0, Check::None},
+    {2, "SortbyTitle1", "by &Title", "F2", "", 0, Check::None},
+    {2, "SortbyAlbum1", "by &Album", "F3", "", 0, Check::None},
+    {2, "SortbyArtist1", "by A&rtist", "F4", "", 0, Check::None},
+    {2, "SortbyDuration1", "by D&uration", "", "", 0, Check::None},
+    {2, "SortbyDate2", "by &Date", "", "", 0, Check::None},
+    {2, "SortbyFilename1", "by &Filename", "", "", 0, Check::None},
+    {2, "SortbyUserfield1", "by Userfield", "", "", 0, Check::None},
+    {1, "SortwholeDatabase1", "Sort whole &Database ...", "", "Sort Database|Sort the whole Databsse", 0, Check::None},
+    {2, "ByTitle1", "by Title", "", "", 0, Check::None},
+    {2, "ByAlbum1", "By &Album", "", "", 0, Check::None},
+    {2, "ByArtist1", "by Artist", "", "", 0, Check::None},
+    {2, "ByDuration1", "by D&uration", "", "", 0, Check::None},
+    {2, "ByDate1", "by &Date", "", "", 0, Check::None},
+    {2, "ByFilename1", "by &Filename", "", "", 0, Check::None},
+    {0, "Settings1", "&Settings", "", "", 0, Check::None},
+    {1, "UserField1", "User Field ...", "Ctrl+U", "", 0, Check::None},
+    {1, "VisibleColumns1", "Visible Columns ...", "", "", 0, Check::None},
+    {1, "CSVDelimiters1", "CSV Delimiters ...", "", "CSV-Delimiters|Set the Strings for CSV Delimiters", 0, Check::None},
+    {1, "Surface1", "Surface ...", "", "", 0, Check::None},
+    {1, "ClearHistoryList1", "Clear History List ...", "", "", 0, Check::None},
+    {2, "itles1", "Titles", "", "", 0, Check::None},
+    {2, "Album1", "Album", "", "", 0, Check::None},
+    {2, "Artists1", "Artists", "", "", 0, Check::None},
+    {2, "Userfield2", "Userfield", "", "", 0, Check::None},
+    {2, "AllFields1", "All Fields", "", "", 0, Check::None},
+    {1, "NumberofResulstsasyouType1", "Number of Resulsts as you Type", "", "", 0, Check::None},
+    {2, "Keineabgeschaltet1", "None (disabled)", "", "", 0, Check::Radio},
+    {2, "N10results1", "10 results", "", "", 1, Check::Radio},
+    {2, "N20results1", "20 results", "", "", 2, Check::Radio},
+    {2, "N50results1", "50 results", "", "", 3, Check::Radio},
+    {2, "N100results1", "100 results", "", "", 4, Check::Radio},
+    {2, "N200results1", "200 results", "", "", 5, Check::Radio},
+    {2, "N500results1", "500 results", "", "", 6, Check::Radio},
+    {1, "N9", "-", "", "", 0, Check::None},
+    {1, "UseintrnalPlayer1", "Use internal &Player", "", "Internal Player|Use the build in Player. Otherwise launch assoziated program", 0, Check::Toggle},
+    {1, "Verzeichnismode", "&Folder Mode", "", "Folder mode|Check at Append Modes only if there are new Folders there not every file", 0, Check::Toggle},
+    {1, "UseFilesize", "Use Filesize to see Changes", "", "Filesize|open a file at replace operation only if the file size is different form the stored in the database", 0, Check::ToggleOn},
+    {1, "UseFiledate", "Use Filedate to see Changes", "", "File date|open a file at replace operation only if the file last access time is different form the stored in the database", 0, Check::ToggleOn},
+    {1, "Umbenennen", "&Rename Files with Non-Ansi Chars", "", "Rename|Rename files if they contain Chars in the Code Range <32 or >127", 0, Check::Toggle},
+    {1, "RememberColumnWidths1", "&Remember Column Widths", "", "", 0, Check::Toggle},
+    {1, "LaunchBrowser", "&Launch Browser when an HTML File is created", "", "", 0, Check::Toggle},
+    {0, "Stil1", "Stil", "", "", 0, Check::None},
+    {1, "Standard1", "Standard", "", "", -1, Check::Style},
+    {1, "WindowsXP1", "Windows XP", "", "", 14, Check::Style},
+    {1, "WindowsVista1", "Windows-Vista", "", "", 15, Check::Style},
+    {1, "Windows71", "Windows 7", "Ctrl+7", "", 1, Check::Style},
+    {1, "Windows81", "Windows 8", "Ctrl+8", "", 2, Check::Style},
+    {1, "Windows101", "Windows 10", "Ctrl+1", "", 3, Check::Style},
+    {1, "Office2016White1", "Office 2016 White", "", "", 4, Check::Style},
+    {1, "Office2016Gray1", "Office 2016 Gray", "", "", 5, Check::Style},
+    {1, "Office2016Black1", "Office 2016 Black", "", "", 6, Check::Style},
+    {1, "Office2013White1", "Office 2013 White", "", "", 7, Check::Style},
+    {1, "Office2013Silver1", "Office 2013 Silver", "", "", 8, Check::Style},
+    {1, "Office2013Gray1", "Office 2013 Gray", "", "", 9, Check::Style},
+    {1, "Office2010Blue1", "Office 2010 Blue", "", "", 10, Check::Style},
+    {1, "Office2010Silver1", "Office 2010 Silver", "", "", 11, Check::Style},
+    {1, "Office2010Black1", "Office 2010 Black", "", "", 12, Check::Style},
+    {1, "VisualStudio20051", "Visual Studio 2005", "", "", 13, Check::Style},
+    {0, "Help1", "&Help", "", "", 0, Check::None},
+    {1, "Info1", "&Info", "F10", "", 0, Check::None},
+    {1, "ShowHelp1", "Show &Help", "F1", "", 0, Check::None},
+    {1, "Donate1", "Donate ...", "", "", 0, Check::None},
+};
+
+// The result grid's context menu; "-" marks the separators.
+const MenuEntry kPopupMenu[] = {
+    {1, "Spielen1", "&Play Song", "", "", 0, Check::None},
+    {1, "PlaySonglist1", "Play Songlist", "", "", 0, Check::None},
+    {1, "N10", "-", "", "", 0, Check::None},
+    {1, "CopyFilenametoClipboard1", "Copy Filename to Clipboard", "", "", 0, Check::None},
+    {1, "CopyFiletoClipboard1", "Copy File to Clipboard", "", "", 0, Check::None},
+    {1, "InfosindieZwischenablagekopieren1", "Copy Infos about marked Song into the Clipboard", "", "", 0, Check::None},
+    {1, "CopyInfosaboutallSongsintheClipboard1", "Copy Infos about all Songs into the Clipboard", "", "", 1, Check::None},
+    {1, "Ordnerffnen1", "&Open Folder in Explorer", "", "", 0, Check::None},
+    {1, "ExportFilenames", "Export List of Filenames of all songs", "", "", 0, Check::None},
+    {1, "N11", "-", "", "", 0, Check::None},
+    {1, "ZurKopierlistehonzufgen1", "&Append Song to Copylist", "", "", 0, Check::None},
+    {1, "AppendallSongstoCopylist1", "Append all Songs to Copylist", "", "", 0, Check::None},
+    {1, "N12", "-", "", "", 0, Check::None},
+    {1, "SelectTitelasSearch1", "Select Titel as Search", "", "", 0, Check::None},
+    {1, "SelectArtistasSearch1", "Select Artist as Search", "", "", 0, Check::None},
+    {1, "SelectAlbumasSearch1", "Select Album as Search", "", "", 0, Check::None},
+};
+
+// Tool-bar buttons by the menu entry whose hint and command they carry; "" is a separator.
+struct ToolButtonEntry {
+    const char* action;
+    QStyle::StandardPixmap icon;
+};
+const ToolButtonEntry kToolBar[] = {
+    {"NewDatabase", QStyle::SP_FileIcon}, {"Synchronize1", QStyle::SP_BrowserReload},
+    {"AppendtoDatabase1", QStyle::SP_FileDialogNewFolder}, {"ReplaceTags", QStyle::SP_FileDialogDetailedView},
+    {"ClearfromSongsmissing1", QStyle::SP_TrashIcon}, {"", QStyle::SP_CustomBase},
+    {"ExportasCSVFile1", QStyle::SP_DialogSaveButton}, {"ExportasSQL1", QStyle::SP_DriveHDIcon},
+    {"MissingTags", QStyle::SP_MessageBoxWarning}, {"ReplaceFilenamewithTagInformations1", QStyle::SP_FileLinkIcon},
+    {"", QStyle::SP_CustomBase}, {"Close1", QStyle::SP_DialogCloseButton}, {"", QStyle::SP_CustomBase},
+    {"Search1", QStyle::SP_FileDialogContentsView}, {"SearchCovers1", QStyle::SP_FileDialogListView},
+    {"SearchCoversbyArtist1", QStyle::SP_FileDialogInfoView}, {"ClearSearchFields1", QStyle::SP_DialogResetButton},
+    {"", QStyle::SP_CustomBase}, {"Canceladdfiles1", QStyle::SP_BrowserStop}, {"", QStyle::SP_CustomBase},
+    {"CopyInfoaboutmarkedSong1", QStyle::SP_MessageBoxInformation}, {"CopytoClipboard1", QStyle::SP_DialogApplyButton},
+    {"PlaySong1", QStyle::SP_MediaPlay}, {"PlayList1", QStyle::SP_MediaSeekForward},
+    {"OpenFolderinExplorer1", QStyle::SP_DirOpenIcon}, {"", QStyle::SP_CustomBase},
+    {"ExportasHTML1", QStyle::SP_ComputerIcon}, {"AppendtoCopylist1", QStyle::SP_ArrowRight},
+    {"ShowCopyList1", QStyle::SP_FileDialogStart}, {"CopyfromCSVList1", QStyle::SP_FileDialogToParent},
+    {"", QStyle::SP_CustomBase}, {"@SortResults", QStyle::SP_ArrowDown}, {"@SortDatabase", QStyle::SP_ArrowUp},
+    {"", QStyle::SP_CustomBase}, {"Info1", QStyle::SP_MessageBoxQuestion}, {"ShowHelp1", QStyle::SP_DialogHelpButton},
+};
+
+QString shortHint(const QString& hint) { return hint.section('|', 0, 0); }
+QString longHint(const QString& hint) { return hint.contains('|') ? hint.section('|', 1) : hint; }
+
+} // namespace
 
 TTunarisformular::TTunarisformular(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("Tunarisformular");
     setWindowTitle("Tunaris");
-    static const char* const menus[][2] = {
-        {"Files1", "&Files"}, {"Export1", "Export"}, {"Search1", "&Search"}, {"Action1", "&Action"},
-        {"Evaluation1", "&Evaluation"}, {"Sort1", "&Sort"}, {"Settings1", "&Settings"}, {"Stil1", "Stil"},
-        {"Help1", "&Help"},
-    };
-    for (const auto& m : menus) menuBar()->addMenu(tr(m[1]))->setObjectName(m[0]);
+    buildMenus();
+    buildToolBar();
 
+    auto* central = new QWidget(this);
+    central->setObjectName("Panel1");
+    auto* v = new QVBoxLayout(central);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    setCentralWidget(central);
+    buildSearchPanel();
+    buildGrid();
+    v->addWidget(searchPanel_);
+    v->addWidget(erg_, 1);
+    buildStatusBar();
+
+    qApp->installEventFilter(this);
+    resize(848, 555 + menuBar()->sizeHint().height());
+}
+
+TTunarisformular::~TTunarisformular() = default;
+
+void TTunarisformular::buildMenus()
+{
+    QMenu* top = nullptr;
+    QMenu* sub = nullptr;
+    QSet<QString> usedKeys;
+    auto* radios = new QActionGroup(this);
+    radios->setObjectName("TypeAheadGroup");
+    radios->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+
+    auto makeAction = [&](const MenuEntry& e, QMenu* into) -> QAction* {
+        QAction* a = nullptr;
+        if (QString(e.caption) == "-") {
+            a = into->addSeparator();
+        } else {
+            a = into->addAction(QString::fromUtf8(e.caption));
+            const QString hint = QString::fromUtf8(e.hint);
+            if (!hint.isEmpty()) {
+                a->setToolTip(shortHint(hint));
+                a->setWhatsThis(longHint(hint));
+            } else {
+                a->setToolTip(QString(e.caption).remove('&').trimmed());
+            }
+            a->setData(e.tag);
+            if (*e.shortcut) {
+                const QKeySequence key(QString::fromLatin1(e.shortcut));
+                a->setShortcut(key);
+                // A key given to two entries goes to the first in menu order only; the
+                // second keeps the key's text in its menu.
+                if (usedKeys.contains(key.toString())) a->setShortcutContext(Qt::WidgetShortcut);
+                usedKeys.insert(key.toString());
+            }
+            switch (e.check) {
+            case Check::None: break;
+            case Check::Toggle: a->setCheckable(true); break;
+            case Check::ToggleOn: a->setCheckable(true); a->setChecked(true); break;
+            case Check::Radio: a->setCheckable(true); radios->addAction(a); break;
+            case Check::Style: a->setCheckable(true); break;
+            }
+            connect(a, &QAction::triggered, this, [this, a] { runAction(a); });
+        }
+        a->setObjectName(e.name);
+        actions_[e.name] = a;
+        return a;
+    };
+
+    for (size_t i = 0; i < std::size(kMainMenu); ++i) {
+        const MenuEntry& e = kMainMenu[i];
+        const bool opensSubmenu = e.level == 1 && i + 1 < std::size(kMainMenu) && kMainMenu[i + 1].level == 2;
+        if (e.level == 0) {
+            top = menuBar()->addMenu(QString::fromUtf8(e.caption));
+            top->setObjectName(e.name);
+            top->setToolTipsVisible(true);
+            top->menuAction()->setObjectName(QString(e.name) + "Menu");
+        } else if (opensSubmenu) {
+            sub = top->addMenu(QString::fromUtf8(e.caption));
+            sub->setObjectName(QString(e.name) + "Menu");
+            sub->setToolTipsVisible(true);
+            QAction* a = sub->menuAction();
+            a->setObjectName(e.name);
+            if (*e.hint) {
+                a->setToolTip(shortHint(e.hint));
+                a->setWhatsThis(longHint(e.hint));
+            }
+            actions_[e.name] = a;
+        } else {
+            makeAction(e, e.level == 2 ? sub : top);
+        }
+    }
+
+    popupMenu1_ = new QMenu(this);
+    popupMenu1_->setObjectName("PopupMenu1");
+    for (const auto& e : kPopupMenu) makeAction(e, popupMenu1_);
+
+    // The tool bar's drop-downs carry the entries of the two sort submenus.
+    sortResultsPopup_ = new QMenu(this);
+    sortResultsPopup_->setObjectName("SortResulstspopupmenu");
+    sortResultsPopup_->addActions(actions_["SortResults1"]->menu()->actions());
+    sortDatabasePopup_ = new QMenu(this);
+    sortDatabasePopup_->setObjectName("SortWholeDatabasePopup");
+    sortDatabasePopup_->addActions(actions_["SortwholeDatabase1"]->menu()->actions());
+
+    // The window's own commands.
+    for (const auto& e : kMainMenu)
+        if (e.check == Check::Style) {
+            styleActions_.push_back(actions_[e.name]);
+            SetCommand(e.name, [this, n = e.tag] { ApplyStyle(n); });
+        }
+    SetCommand("RememberColumnWidths1", [this] { RememberColumnWidths1Click(); });
+    SetCommand("Close1", [this] { BeendenbutClick(); });
+    SetCommand("ShowHelp1", [this] { ShowHelp1Click(); });
+
+    // Entries without a command yet stay visible but disabled; pure check marks are usable.
+    for (auto& [name, a] : actions_) {
+        if (a->isSeparator() || a->menu()) continue;
+        if (!commands_.count(name) && !a->isCheckable()) a->setEnabled(false);
+    }
+    actions_["LaunchBrowser"]->setEnabled(false);
+    actions_["UseintrnalPlayer1"]->setEnabled(false);
+    actions_["PlayList1"]->setEnabled(false);
+}
+
+void TTunarisformular::buildToolBar()
+{
+    toolBar_ = addToolBar("ToolBar1");
+    toolBar_->setObjectName("ToolBar1");
+    toolBar_->setMovable(false);
+    toolBar_->setFixedHeight(29);
+    toolBar_->setIconSize(QSize(16, 16));
+    int sep = 0;
+    for (const auto& b : kToolBar) {
+        const QString name = b.action;
+        if (name.isEmpty()) {
+            toolBar_->addSeparator()->setObjectName(QString("ToolButtonSep%1").arg(++sep));
+            continue;
+        }
+        if (name.startsWith('@')) {
+            const bool results = name == "@SortResults";
+            auto* tb = new QToolButton(toolBar_);
+            tb->setObjectName(results ? "SortResultsButton" : "SortDatabaseButton");
+            tb->setIcon(style()->standardIcon(b.icon));
+            tb->setMenu(results ? sortResultsPopup_ : sortDatabasePopup_);
+            tb->setPopupMode(QToolButton::InstantPopup);
+            QAction* entry = actions_[results ? "SortResults1" : "SortwholeDatabase1"];
+            tb->setToolTip(entry->toolTip());
+            toolBar_->addWidget(tb);
+            continue;
+        }
+        QAction* a = actions_.at(name);
+        a->setIcon(style()->standardIcon(b.icon));
+        toolBar_->addAction(a);
+        if (QWidget* w = toolBar_->widgetForAction(a)) w->setObjectName(name + "Button");
+    }
+}
+
+void TTunarisformular::buildSearchPanel()
+{
+    searchPanel_ = new QWidget(this);
+    searchPanel_->setObjectName("Panel2");
+    searchPanel_->setFixedHeight(153);
+
+    group_ = new QGroupBox(tr("Settings for the Search"), searchPanel_);
+    group_->setObjectName("GroupBox1");
+    group_->setGeometry(18, 6, 684, 133);
+
+    auto combo = [this](const char* name, const char* label, QLabel*& labelOut, int left) {
+        auto* c = new QComboBox(group_);
+        c->setObjectName(name);
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::InsertAlphabetically);
+        c->setGeometry(left, 47, 153, 23);
+        c->setToolTip(tr("Press Enter to complete the Search!"));
+        c->installEventFilter(this);
+        if (c->lineEdit()) c->lineEdit()->installEventFilter(this);
+        labelOut = new QLabel(tr(label), group_);
+        labelOut->setObjectName(QString(name) + "label");
+        labelOut->setGeometry(left, 24, 150, 17);
+        return c;
+    };
+    titel_ = combo("Titel", "Title:", titelLabel_, 16);
+    album_ = combo("Album", "Album:", albumLabel_, 208);
+    artist_ = combo("Artist", "Artist:", artistLabel_, 375);
+    QLabel* userLabel = nullptr;
+    userfeld_ = combo("Userfeldcombo", "User Field", userLabel, 540);
+    userfeld_->setFixedWidth(130);
+    userLabel->setObjectName("Userfieldlabel");
+
+    // The player's places; the player itself comes with its own commands.
+    auto* player = new QWidget(group_);
+    player->setObjectName("Player");
+    player->setGeometry(15, 95, 120, 26);
+    const QStyle::StandardPixmap playerIcons[] = {QStyle::SP_MediaPlay, QStyle::SP_MediaStop,
+                                                  QStyle::SP_MediaSkipForward, QStyle::SP_MediaSkipBackward};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QToolButton(player);
+        b->setObjectName(QString("PlayerButton%1").arg(i));
+        b->setIcon(style()->standardIcon(playerIcons[i]));
+        b->setGeometry(i * 29, 0, 28, 26);
+    }
+    auto* label4 = new QLabel(tr("Volume:"), group_);
+    label4->setObjectName("Label4");
+    label4->setGeometry(150, 85, 56, 17);
+    auto* volume = new QProgressBar(group_);
+    volume->setObjectName("ProgressBar2");
+    volume->setGeometry(208, 83, 309, 20);
+    volume->setRange(0, 100);
+    volume->setValue(50);
+    volume->setTextVisible(false);
+    auto* label5 = new QLabel(tr("Position:"), group_);
+    label5->setObjectName("Label5");
+    label5->setGeometry(150, 111, 56, 17);
+    auto* position = new QProgressBar(group_);
+    position->setObjectName("ProgressBar1");
+    position->setGeometry(208, 109, 311, 22);
+    position->setRange(0, 100);
+    position->setValue(50);
+    position->setTextVisible(false);
+    for (QWidget* w : {static_cast<QWidget*>(player), static_cast<QWidget*>(label4), static_cast<QWidget*>(volume),
+                       static_cast<QWidget*>(label5), static_cast<QWidget*>(position)})
+        w->setVisible(false);
+
+    auto* maxLabel = new QLabel(tr("Max nn Results:"), group_);
+    maxLabel->setObjectName("Label6");
+    maxLabel->setGeometry(540, 85, 130, 17);
+    maxErg_ = new QLineEdit("10", group_);
+    maxErg_->setObjectName("MaxErg");
+    maxErg_->setGeometry(540, 106, 80, 23);
+    maxErg_->setValidator(new QIntValidator(1, 2147483647, maxErg_));
+    maxErg_->installEventFilter(this);
+
+    bild_ = new QLabel(searchPanel_);
+    bild_->setObjectName("Bild");
+    bild_->setGeometry(708, 12, 122, 125);
+    bild_->setScaledContents(true);
+}
+
+void TTunarisformular::buildGrid()
+{
     erg_ = new QTableWidget(2, 7, this);
     erg_->setObjectName("erg");
     erg_->horizontalHeader()->hide();
     erg_->verticalHeader()->hide();
+    erg_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    erg_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    erg_->setAlternatingRowColors(true);
+    erg_->setToolTip(tr("Search Result"));
+    erg_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(erg_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { popupMenu1_->popup(erg_->viewport()->mapToGlobal(p)); });
     static const char* const captions[] = {"Title", "Album", "Artist", "Year", "Duration", "", "Filename"};
     for (int c = 0; c < 7; ++c) {
         erg_->setItem(0, c, new QTableWidgetItem(captions[c]));
         erg_->setItem(1, c, new QTableWidgetItem("n/a"));
     }
-    setCentralWidget(erg_);
+    erg_->viewport()->installEventFilter(this);
+}
 
+void TTunarisformular::buildStatusBar()
+{
     statusBar()->setObjectName("StatusBar1");
+    statusBar()->setFixedHeight(19 + 4);
     for (int i = 0; i < 6; ++i) {
         panels_[i] = new QLabel(this);
         panels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
-        statusBar()->addWidget(panels_[i], 1);
+        panels_[i]->setFixedWidth(50);
+        panels_[i]->setFrameShape(QFrame::StyledPanel);
+        statusBar()->addWidget(panels_[i]);
     }
-    resize(1000, 700);
 }
 
-TTunarisformular::~TTunarisformular() = default;
+QAction* TTunarisformular::Action(const QString& name) const
+{
+    auto it = actions_.find(name);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void TTunarisformular::SetCommand(const QString& actionName, std::function<void()> run)
+{
+    commands_[actionName] = std::move(run);
+    if (QAction* a = Action(actionName)) a->setEnabled(true);
+}
+
+void TTunarisformular::runAction(QAction* a)
+{
+    auto it = commands_.find(a->objectName());
+    if (it != commands_.end() && it->second) it->second();
+}
+
+bool TTunarisformular::ShowHint() const { return property("ShowHint").isNull() || property("ShowHint").toBool(); }
+
+void TTunarisformular::SetShowHint(bool on) { setProperty("ShowHint", on); }
+
+// Column auto-fit unless widths are remembered, then the status panels follow the grid.
+void TTunarisformular::LayoutResults()
+{
+    if (!Action("RememberColumnWidths1")->isChecked()) erg_->resizeColumnsToContents();
+    const int w = erg_->viewport()->width();
+    const int d = QFontMetrics(statusBar()->font()).horizontalAdvance("1984") + 16;
+    panelWidths_[0] = panelWidths_[1] = panelWidths_[2] = (w - 2 * d) / 5 - 8;
+    panelWidths_[3] = d;
+    panelWidths_[4] = 3 * d;
+    panelWidths_[5] = ((w - 2 * d) * 2) / 5 - 8;
+    for (int i = 0; i < 6; ++i) panels_[i]->setFixedWidth(std::max(0, panelWidths_[i]));
+}
+
+void TTunarisformular::ApplyStyle(int n)
+{
+    ApplyApplicationStyle(n);
+    windowsStil_ = n;
+    {
+        // A settings file that cannot be written must not stop the window.
+        TMemIniFile ini(IniFileName);
+        ini.WriteInteger("Stil", "Stilnummer", n);
+        ini.UpdateFile();
+    }
+    for (QAction* a : styleActions_) a->setChecked(a->data().toInt() == n);
+}
+
+void TTunarisformular::SetzeStil()
+{
+    if (auto* a = qobject_cast<QAction*>(sender())) ApplyStyle(a->data().toInt());
+}
+
+void TTunarisformular::Reallign()
+{
+    static const int kLeft[6][3] = {
+        {16, 208, 375}, {16, 375, 208}, {208, 16, 375}, {375, 16, 208}, {375, 208, 16}, {208, 375, 16},
+    };
+    if (posmode_ < 0 || posmode_ > 5) return;
+    const int* left = kLeft[posmode_];
+    QComboBox* boxes[3] = {titel_, album_, artist_};
+    QLabel* labels[3] = {titelLabel_, albumLabel_, artistLabel_};
+    for (int i = 0; i < 3; ++i) {
+        boxes[i]->move(left[i], boxes[i]->y());
+        labels[i]->move(left[i], labels[i]->y());
+    }
+}
+
+bool TTunarisformular::FormMouseWheel(const QPoint& globalPos, int wheelDelta)
+{
+    QWidget* vp = erg_->viewport();
+    const bool handled = vp->rect().contains(vp->mapFromGlobal(globalPos));
+    if (!handled) return false;
+    const int lines = QApplication::wheelScrollLines();
+    // High-resolution wheels send parts of a notch: scroll once a whole notch has gathered.
+    wheelRest_ += wheelDelta;
+    while (std::abs(wheelRest_) >= 120) {
+        const bool up = wheelRest_ > 0;
+        wheelRest_ += up ? -120 : 120;
+        for (int i = 0; i < lines; ++i)
+            erg_->verticalScrollBar()->triggerAction(up ? QAbstractSlider::SliderSingleStepSub
+                                                        : QAbstractSlider::SliderSingleStepAdd);
+    }
+    return true;
+}
+
+void TTunarisformular::ClearStatusPanels()
+{
+    for (QLabel* p : panels_) p->clear();
+}
+
+void TTunarisformular::RememberColumnWidths1Click()
+{
+    // The check mark flips with the entry itself; LayoutResults and close read it.
+}
+
+void TTunarisformular::BeendenbutClick() { close(); }
+
+void TTunarisformular::ShowHelp1Click()
+{
+    // Help pages do not exist yet: nothing to open at context 100.
+}
+
+void TTunarisformular::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    LayoutResults();
+}
+
+bool TTunarisformular::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip && !ShowHint()) return true;
+    if (e->type() == QEvent::Wheel && watched == erg_->viewport()) {
+        auto* we = static_cast<QWheelEvent*>(e);
+        if (FormMouseWheel(we->globalPosition().toPoint(), we->angleDelta().y())) return true;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}

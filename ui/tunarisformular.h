@@ -1,8 +1,23 @@
 #pragma once
 #include <QMainWindow>
 
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
 class QTableWidget;
+class QTableView;
+class QToolBar;
+class QToolButton;
+class QWidget;
 
 // The main window.
 class TTunarisformular : public QMainWindow {
@@ -13,8 +28,83 @@ public:
 
     QTableWidget* erg() const { return erg_; }
     QLabel* StatusPanel(int i) const { return panels_[i]; }
+    int PanelWidth(int i) const { return panelWidths_[i]; }
+
+    // A menu entry (main menu, PopupMenu1 or a drop-down) by its component name.
+    QAction* Action(const QString& name) const;
+    QMenu* PopupMenu1() const { return popupMenu1_; }
+    QMenu* SortResulstspopupmenu() const { return sortResultsPopup_; }
+    QMenu* SortWholeDatabasePopup() const { return sortDatabasePopup_; }
+    QToolBar* ToolBar1() const { return toolBar_; }
+
+    QComboBox* Titel() const { return titel_; }
+    QComboBox* Album() const { return album_; }
+    QComboBox* Artist() const { return artist_; }
+    QComboBox* Userfeldcombo() const { return userfeld_; }
+    QLineEdit* MaxErg() const { return maxErg_; }
+    QLabel* Bild() const { return bild_; }
+    QWidget* SearchPanel() const { return searchPanel_; }
+    QLabel* Titellabel() const { return titelLabel_; }
+    QLabel* Albumlabel() const { return albumLabel_; }
+    QLabel* Artistlabel() const { return artistLabel_; }
+
+    int WindowsStil() const { return windowsStil_; }
+    int Posmode() const { return posmode_; }
+    void SetPosmode(int p) { posmode_ = p; }
+    bool ShowHint() const;
+    void SetShowHint(bool on);
+
+    void LayoutResults();
+    void ApplyStyle(int n);
+    void Reallign();
+    // Scrolls the grid when the wheel turns over it; false leaves the event its normal effect.
+    bool FormMouseWheel(const QPoint& globalPos, int wheelDelta);
+    void ClearStatusPanels();
+
+    // Runs a menu command by the component name of its entry (main menu or pop-up).
+    // The window's own commands are built in; others come from SetCommand.
+    void SetCommand(const QString& actionName, std::function<void()> run);
+
+public slots:
+    void SetzeStil();
+    void RememberColumnWidths1Click();
+    void BeendenbutClick();
+    void ShowHelp1Click();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void buildMenus();
+    void buildToolBar();
+    void buildSearchPanel();
+    void buildGrid();
+    void buildStatusBar();
+    void runAction(QAction* a);
+
     QTableWidget* erg_ = nullptr;
     QLabel* panels_[6] = {};
+    int panelWidths_[6] = {50, 50, 50, 50, 50, 50};
+    QMenu* popupMenu1_ = nullptr;
+    QMenu* sortResultsPopup_ = nullptr;
+    QMenu* sortDatabasePopup_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QWidget* searchPanel_ = nullptr;
+    QGroupBox* group_ = nullptr;
+    QComboBox* titel_ = nullptr;
+    QComboBox* album_ = nullptr;
+    QComboBox* artist_ = nullptr;
+    QComboBox* userfeld_ = nullptr;
+    QLineEdit* maxErg_ = nullptr;
+    QLabel* titelLabel_ = nullptr;
+    QLabel* albumLabel_ = nullptr;
+    QLabel* artistLabel_ = nullptr;
+    QLabel* bild_ = nullptr;
+    int windowsStil_ = 0;
+    int posmode_ = 0;
+    int wheelRest_ = 0;
+    std::map<QString, QAction*> actions_;
+    std::vector<QAction*> styleActions_;
+    std::map<QString, std::function<void()>> commands_;
 };
