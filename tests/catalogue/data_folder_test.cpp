@@ -1,0 +1,93 @@
+#include "catalogue/data_folder.h"
+
+#include "platform/paths.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+TFolderEnvironment envIn(const TempFolder& tmp, const std::string& program = "bin/tunaris")
+{
+    TFolderEnvironment env;
+    env.Home = tmp / "home";
+    env.ProgramPath = tmp / program;
+    tmp.mkdir("home");
+    tmp.write(program, "#!");
+    return env;
+}
+} // namespace
+
+TEST(DataFolder, PerUserFolders)
+{
+    TempFolder tmp;
+    TFolderEnvironment env = envIn(tmp);
+    InitDataFolders(env);
+    EXPECT_EQ(SettingsFolder, tmp / "home/.local/share/Korvath/tunaris/");
+    EXPECT_TRUE(DirectoryExists(SettingsFolder));
+    EXPECT_EQ(IniFileName, SettingsFolder + "tunaris.ini");
+    EXPECT_EQ(ProgramFolder, tmp / "bin/");
+    EXPECT_EQ(DocumentsFolder, tmp / "home/Documents/");
+    EXPECT_EQ(MusicFolder, tmp / "home/Music/");
+    EXPECT_FALSE(PortableMode);
+    EXPECT_EQ(GetTempDir(env), "/tmp/");
+    env.TmpDir = tmp / "t";
+    EXPECT_EQ(GetTempDir(env), tmp / "t/");
+}
+
+TEST(DataFolder, ProgramNameAndXdgDataHome)
+{
+    TempFolder tmp;
+    TFolderEnvironment env = envIn(tmp, "bin/music.bin");
+    env.XdgDataHome = tmp / "data";
+    InitDataFolders(env);
+    EXPECT_EQ(SettingsFolder, tmp / "data/Korvath/music/");
+    EXPECT_EQ(IniFileName, tmp / "data/Korvath/music/music.ini");
+    env.XdgDataHome = "relative/data";  // not absolute: ignored
+    EXPECT_EQ(GetSettingsFolder(env), tmp / "home/.local/share/Korvath/music/");
+}
+
+TEST(DataFolder, UserDirsFile)
+{
+    TempFolder tmp;
+    TFolderEnvironment env = envIn(tmp);
+    env.XdgConfigHome = tmp / "cfg";
+    tmp.write("cfg/user-dirs.dirs",
+              "# written by xdg-user-dirs-update\n"
+              "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
+              "XDG_MUSIC_DIR=\"/srv/Musik mit \\\"Anf\\\"\"\n"
+              "XDG_VIDEOS_DIR=\"$HOME/\"\n");
+    EXPECT_EQ(UserDirFolder(env, "DOCUMENTS", "Documents"), tmp / "home/Dokumente/");
+    EXPECT_EQ(UserDirFolder(env, "MUSIC", "Music"), "/srv/Musik mit \"Anf\"/");
+    EXPECT_EQ(UserDirFolder(env, "VIDEOS", "Videos"), tmp / "home/");
+    EXPECT_EQ(UserDirFolder(env, "DOWNLOAD", "Downloads"), tmp / "home/Downloads/");
+}
+
+TEST(DataFolder, PortableModeUsesTheProgramFolder)
+{
+    TempFolder tmp;
+    TFolderEnvironment env = envIn(tmp);
+    tmp.write("bin/tunaris.ini", "[Check]\r\n");
+    InitDataFolders(env);
+    EXPECT_TRUE(PortableMode);
+    EXPECT_EQ(SettingsFolder, tmp / "bin/");
+    EXPECT_EQ(IniFileName, tmp / "bin/tunaris.ini");
+    // The per-user folder is created all the same.
+    EXPECT_TRUE(DirectoryExists(tmp / "home/.local/share/Korvath/tunaris/"));
+}
+
+TEST(DataFolder, WriteProbeLeavesTheProgramFolderAsItWas)
+{
+    TempFolder tmp;
+    TFolderEnvironment env = envIn(tmp);
+    InitDataFolders(env);
+    EXPECT_FALSE(FileExists(tmp / "bin/temp-test"));
+    // Someone else's file of that name is not touched.
+    tmp.write("bin/temp-test", "mine");
+    InitDataFolders(env);
+    EXPECT_EQ(ReadFileBytes(tmp / "bin/temp-test"), "mine");
+}
+
+TEST(DataFolder, QuoteIfNeededKeepsTheText)
+{
+    EXPECT_EQ(QuoteIfNeeded(" a \"b\" "), " a \"b\" ");
+}

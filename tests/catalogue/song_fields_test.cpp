@@ -1,0 +1,125 @@
+#include "catalogue/song_fields.h"
+
+#include "catalogue/ini_file.h"
+#include "platform/format.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+TEST(SongFields, FormatDuration)
+{
+    const std::pair<int32_t, const char*> rows[] = {
+        {0, "00:00:00"}, {59, "00:00:59"}, {3599, "00:59:59"}, {3600, "01:00:00"}, {90061, "25:01:01"},
+        {360000, "100:00:00"}, {-1, "00:00:-01"}, {-3661, "-01:-01:-01"},
+    };
+    for (const auto& [s, text] : rows) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(FormatDuration(s), text);
+    }
+    EXPECT_EQ(FormatDurationMs(999), "00:00:00");
+    EXPECT_EQ(FormatDurationMs(61000), "00:01:01");
+}
+
+TEST(SongFields, FormatDurationMatchesTheGeneralFormat)
+{
+    for (int64_t s : {-90061LL, -61LL, -5LL, 0LL, 7LL, 600LL, 3599LL, 86399LL, 2147483647LL, -2147483648LL}) {
+        SCOPED_TRACE(s);
+        int64_t h = s / 3600;
+        int64_t m = (s - h * 3600) / 60;
+        EXPECT_EQ(FormatDuration(static_cast<int32_t>(s)), Format("%.2d:%.2d:%.2d", {h, m, s % 60}));
+    }
+}
+
+namespace {
+Datenrecord sampleSong()
+{
+    Datenrecord r{};
+    SetRecordText(r.Titel, "T");
+    SetRecordText(r.Album, "Al");
+    SetRecordText(r.Artist, "Ar");
+    SetRecordText(r.Genre, "Rock");
+    SetRecordText(r.Composer, "Co");
+    SetRecordText(r.Publisher, "Pu");
+    SetRecordText(r.Copyright, "\xC2\xA9 X");
+    SetRecordText(r.Comment, "Cm");
+    SetRecordText(r.Track, "7");
+    r.Laenge = 181;
+    SetRecordText(r.Jahr, "1999");
+    SetRecordText(r.OrigArtist, "OA");
+    SetRecordText(r.OrigReleaseYear, "1970");
+    SetRecordText(r.OrigAlbumTitel, "OT");
+    SetRecordText(r.OrigLyricst, "OL");
+    r.BitRate = 128;
+    r.SampleRate = 44100;
+    return r;
+}
+
+struct UserFieldGuard {
+    uint8_t saved = UserFieldNumber;
+    ~UserFieldGuard() { UserFieldNumber = saved; }
+};
+} // namespace
+
+TEST(SongFields, UserFieldValuesByNumber)
+{
+    UserFieldGuard guard;
+    const char* expected[kUserFieldCount] = {"", "Rock", "Co", "Pu", "\xC2\xA9 X", "Cm", "7", "00:03:01", "1999",
+                                             "OA", "1970", "OT", "OL", "128", "44100"};
+    Datenrecord r = sampleSong();
+    for (int n = 0; n < kUserFieldCount; ++n) {
+        SCOPED_TRACE(FieldNames[n]);
+        UserFieldNumber = static_cast<uint8_t>(n);
+        EXPECT_EQ(UserFieldValue(r), expected[n]);
+    }
+    UserFieldNumber = 13;
+    EXPECT_EQ(UserFieldValue(Datenrecord{}), "0");
+    UserFieldNumber = 15;
+    EXPECT_EQ(UserFieldValue(r), "");
+    EXPECT_EQ(UserFieldCaption(), "None");
+}
+
+TEST(SongFields, ExportFieldsByNumber)
+{
+    const char* values[kExportFieldCount] = {"T", "Al", "Ar", "Rock", "Co", "Pu", "\xC2\xA9 X", "Cm", "7", "00:03:01",
+                                             "1999", "OA", "1970", "OT", "OL"};
+    TSongTable t;
+    t.Songs = {Datenrecord{}, sampleSong()};
+    t.Anzahl = 2;
+    for (int f = 0; f < kExportFieldCount; ++f) {
+        SCOPED_TRACE(FieldCaption(f));
+        EXPECT_EQ(FieldValue(t, f, 1), values[f]);
+    }
+    EXPECT_EQ(FieldCaption(4), "Composer");
+    EXPECT_EQ(FieldCaption(6), "Copyright");
+    EXPECT_EQ(FieldCaption(14), "Orginal Lyrics");
+}
+
+TEST(SongFields, StoredUserFieldNumber)
+{
+    UserFieldGuard guard;
+    TempFolder tmp;
+    const std::pair<const char*, int> rows[] = {{"14", 14}, {"0", 0}, {"15", 0}, {"-1", 0}, {"270", 0}, {"x", 0}};
+    for (const auto& [stored, expected] : rows) {
+        SCOPED_TRACE(stored);
+        tmp.write("t.ini", std::string("[Userfield]\r\nFieldnumber=") + stored + "\r\n");
+        TMemIniFile ini(tmp / "t.ini");
+        UserFieldNumber = 5;
+        ReadUserFieldNumber(ini);
+        EXPECT_EQ(UserFieldNumber, expected);
+    }
+    {
+        TMemIniFile ini(tmp / "w.ini");
+        UserFieldNumber = 14;
+        WriteUserFieldNumber(ini);
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    UserFieldNumber = 0;
+    ReadUserFieldNumber(TMemIniFile(tmp / "w.ini"));
+    EXPECT_EQ(UserFieldNumber, 14);
+
+    std::string shown;
+    OnUserFieldCaption = [&](const std::string& c) { shown = c; };
+    ShowUserFieldCaption();
+    OnUserFieldCaption = nullptr;
+    EXPECT_EQ(shown, "SampleRate");
+}
