@@ -1,0 +1,71 @@
+#include "ui/duration_form.h"
+
+#include "catalogue/data_folder.h"
+#include "ui/form_state_widgets.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+// Whole numbers only, so the main window reads the stored values back as integers.
+QSpinBox* field(QWidget* parent, const char* name, int value)
+{
+    auto* s = new QSpinBox(parent);
+    s->setObjectName(name);
+    s->setRange(0, 99999);
+    s->setValue(value);
+    s->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    return s;
+}
+} // namespace
+
+TDurationForm::TDurationForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("DurationForm");
+    setWindowTitle(tr("Search by Duration"));
+    auto* g = new QGridLayout(this);
+    g->addWidget(new QLabel(tr("From .. Minutes .. Seconds"), this), 0, 0, 1, 4);
+    minStart_ = field(this, "MinStart", 2);
+    secStart_ = field(this, "SecStart", 0);
+    g->addWidget(minStart_, 1, 0);
+    g->addWidget(new QLabel(tr("Min"), this), 1, 1);
+    g->addWidget(secStart_, 1, 2);
+    g->addWidget(new QLabel(tr("s"), this), 1, 3);
+    g->addWidget(new QLabel(tr("Until .. Minutes .. Seconds"), this), 2, 0, 1, 4);
+    minEnd_ = field(this, "MinEnd", 3);
+    secEnd_ = field(this, "SecEnd", 59);
+    g->addWidget(minEnd_, 3, 0);
+    g->addWidget(new QLabel(tr("Min"), this), 3, 1);
+    g->addWidget(secEnd_, 3, 2);
+    g->addWidget(new QLabel(tr("s"), this), 3, 3);
+    useDuration_ = new QCheckBox(tr("Use Duration as Search criteria"), this);
+    useDuration_->setObjectName("UseDuration");
+    g->addWidget(useDuration_, 4, 0, 1, 4);
+    auto* ok = new QPushButton(tr("&Ok"), this);
+    ok->setObjectName("Button1");
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(tr("&Cancel"), this);
+    cancel->setObjectName("Button2");
+    cancel->setAutoDefault(false);
+    g->addWidget(ok, 5, 0, 1, 2);
+    g->addWidget(cancel, 5, 2, 1, 2);
+    connect(ok, &QPushButton::clicked, this, &TDurationForm::Button1Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    LoadFormSettings(this, IniFileName, "DurationSettings");
+    setFixedSize(sizeHint().expandedTo(QSize(189, 180)));
+}
+
+void TDurationForm::Button1Click()
+{
+    SaveFormSettings(this, IniFileName, "DurationSettings");
+    accept();
+}
+
+TDurationRange TDurationForm::Range() const
+{
+    return {useDuration_->isChecked(), minStart_->value() * 60 + secStart_->value(),
+            minEnd_->value() * 60 + secEnd_->value()};
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The duration dialog: the length range a search applies.
+#include <QDialog>
+
+class QCheckBox;
+class QSpinBox;
+
+struct TDurationRange {
+    bool Useduration = false;
+    int Startlength = 0; // seconds
+    int Endlength = 0;
+};
+
+class TDurationForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDurationForm(QWidget* parent = nullptr);
+    // The range as chosen; valid after OK.
+    TDurationRange Range() const;
+
+    QSpinBox* MinStart() const { return minStart_; }
+    QSpinBox* SecStart() const { return secStart_; }
+    QSpinBox* MinEnd() const { return minEnd_; }
+    QSpinBox* SecEnd() const { return secEnd_; }
+    QCheckBox* UseDuration() const { return useDuration_; }
+
+public slots:
+    void Button1Click();
+
+private:
+    QSpinBox* minStart_;
+    QSpinBox* secStart_;
+    QSpinBox* minEnd_;
+    QSpinBox* secEnd_;
+    QCheckBox* useDuration_;
+};

@@ -1,0 +1,72 @@
+#include "ui/spalten_form.h"
+
+#include "catalogue/data_folder.h"
+#include "catalogue/ini_file.h"
+#include "catalogue/result_grid.h"
+#include "ui/form_state_widgets.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const char* const kSection = "SpaltenFormular";
+}
+
+TSpaltenForm::TSpaltenForm(TResultGrid& grid, QWidget* parent) : QDialog(parent), grid_(grid)
+{
+    setObjectName("SpaltenForm");
+    setWindowTitle(tr("Col selection"));
+    auto* v = new QVBoxLayout(this);
+    liste_ = new QListWidget(this);
+    liste_->setObjectName("Liste");
+    v->addWidget(liste_, 1);
+    auto* h = new QHBoxLayout;
+    auto* cancel = new QPushButton(tr("Cancel"), this);
+    cancel->setObjectName("Cancelbut");
+    cancel->setAutoDefault(false);
+    auto* ok = new QPushButton(tr("Ok"), this);
+    ok->setObjectName("okbut");
+    ok->setDefault(true);
+    h->addWidget(cancel);
+    h->addWidget(ok);
+    v->addLayout(h);
+    connect(ok, &QPushButton::clicked, this, &TSpaltenForm::okbutClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The current captions, hidden columns included, then the marks stored last.
+    for (int c = 0; c < grid_.AllColCount(); ++c) {
+        auto* it = new QListWidgetItem(QString::fromStdString(grid_.Cells(c, 0)), liste_);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Checked);
+    }
+    LoadFormSettings(this, IniFileName, kSection);
+    setFixedSize(QSize(160, 260).expandedTo(sizeHint()));
+    ok->setFocus();
+}
+
+void TSpaltenForm::okbutClick()
+{
+    SetzeWerte();
+    accept();
+}
+
+void TSpaltenForm::SetzeWerte()
+{
+    for (int i = 0; i < liste_->count(); ++i) {
+        if (liste_->item(i)->checkState() == Qt::Checked) grid_.UnHideColumn(i);
+        else grid_.HideColumn(i);
+    }
+    SaveFormSettings(this, IniFileName, kSection);
+}
+
+void ApplySavedColumns(TResultGrid& grid)
+{
+    const TMemIniFile ini(IniFileName);
+    const int n = grid.ColCount();
+    for (int i = 0; i < n; ++i) {
+        if (ini.ReadBool("Spaltenformular", "liste" + std::to_string(i), true)) grid.UnHideColumn(i);
+        else grid.HideColumn(i);
+    }
+}

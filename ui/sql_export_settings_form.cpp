@@ -1,0 +1,55 @@
+#include "ui/sql_export_settings_form.h"
+
+#include <QGridLayout>
+#include <QListWidget>
+#include <QPushButton>
+
+TSqlExportsettingsform::TSqlExportsettingsform(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("SqlExportsettingsform");
+    setWindowTitle(tr("SQL Export Settings"));
+    auto* g = new QGridLayout(this);
+    liste_ = new QListWidget(this);
+    liste_->setObjectName("liste");
+    static const char* const fields[] = {"Title", "Album", "Artist", "Genre", "Composer",
+                                         "Publisher", "Copyright", "Comment", "Tracknumber", "Duration",
+                                         "Year", "OriginalArtist", "OriginalReleaseYear", "OriginalAlbumTitel",
+                                         "OriginalLyrist"};
+    for (const char* f : fields) {
+        auto* it = new QListWidgetItem(tr(f), liste_);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Unchecked);
+    }
+    g->addWidget(liste_, 0, 0, 1, 2);
+    auto* all = new QPushButton(tr("&All"), this);
+    all->setObjectName("AllButton");
+    auto* none = new QPushButton(tr("&None"), this);
+    none->setObjectName("NoneButton");
+    auto* ok = new QPushButton(tr("&Ok"), this);
+    ok->setObjectName("OkButton");
+    auto* cancel = new QPushButton(tr("&Cancel"), this);
+    cancel->setObjectName("CancelButton");
+    for (QPushButton* b : {all, none, cancel}) b->setAutoDefault(false);
+    ok->setDefault(true);
+    g->addWidget(all, 1, 0);
+    g->addWidget(none, 1, 1);
+    g->addWidget(ok, 2, 0);
+    g->addWidget(cancel, 2, 1);
+    connect(all, &QPushButton::clicked, this, [this] { setAll(true); });
+    connect(none, &QPushButton::clicked, this, [this] { setAll(false); });
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setFixedSize(sizeHint().expandedTo(QSize(204, 310)));
+}
+
+void TSqlExportsettingsform::setAll(bool on)
+{
+    for (int i = 0; i < liste_->count(); ++i) liste_->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+std::vector<bool> TSqlExportsettingsform::Fields() const
+{
+    std::vector<bool> out;
+    for (int i = 0; i < liste_->count(); ++i) out.push_back(liste_->item(i)->checkState() == Qt::Checked);
+    return out;
+}
