@@ -44,6 +44,9 @@ public:
     // The player-position timer `Timer1` and the player's buttons.
     virtual void SetPositionTimer(bool enabled) = 0;
     virtual void SetPlayerButtonsEnabled(bool enabled) = 0;
+    // Fits the result grid's columns (unless their widths are remembered) and the
+    // status panels, as a search that found songs ends.
+    virtual void LayoutResults() = 0;
 
     // Check marks of menu items, by the item's component name ("Verzeichnismode", ...).
     // Setting a radio item checks it and unchecks the other items of its group.

@@ -97,6 +97,7 @@ void QtFrontend::HideWaitNote()
 
 void QtFrontend::SetPositionTimer(bool) {}
 void QtFrontend::SetPlayerButtonsEnabled(bool) {}
+void QtFrontend::LayoutResults() { window_->LayoutResults(); }
 
 bool QtFrontend::Checked(const std::string& item) const
 {

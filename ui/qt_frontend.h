@@ -26,6 +26,7 @@ public:
     void HideWaitNote() override;
     void SetPositionTimer(bool enabled) override;
     void SetPlayerButtonsEnabled(bool enabled) override;
+    void LayoutResults() override;
     bool Checked(const std::string& item) const override;
     void SetChecked(const std::string& item, bool checked) override;
     std::string SearchText(TSearchBox box) const override;

@@ -26,6 +26,7 @@ public:
     std::vector<std::string> captions;       // every caption set, in order
     std::map<int, std::string> statusPanels;
     int pendingEventsCount = 0;
+    int layoutResultsCount = 0;
     bool waitNoteShown = false;
     bool positionTimer = true;
     bool playerButtons = false;
@@ -120,6 +121,7 @@ public:
     }
     void SetPositionTimer(bool enabled) override { positionTimer = enabled; }
     void SetPlayerButtonsEnabled(bool enabled) override { playerButtons = enabled; }
+    void LayoutResults() override { ++layoutResultsCount; }
     bool Checked(const std::string& item) const override
     {
         auto it = checks.find(item);
