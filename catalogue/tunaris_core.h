@@ -4,13 +4,12 @@
 // of the catalogue and search menus. The Qt window owns one and routes its menu
 // actions and key events here; every handler runs through Dispatch.
 #include "catalogue/datenrecord.h"
+#include "catalogue/folder_scan.h"
 #include "catalogue/frontend.h"
 #include "catalogue/song_table.h"
 
-#if __has_include("catalogue/result_grid.h")
 #include "catalogue/result_grid.h"
-#define TUNARIS_HAVE_RESULT_GRID 1
-#endif
+#include "catalogue/search.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,9 +32,8 @@ public:
 
     // --- State (fields of the main window) ---
     TSongTable table; // Songs, Anzahl, Filenames, Dirs, Dirliste, Datenbank
-#ifdef TUNARIS_HAVE_RESULT_GRID
     TResultGrid erg;
-#endif
+    TSearchState searchState;     // Searchmode, the option fields, the duration range
     bool buildflag = false;       // a catalogue command runs; Search refuses while set
     std::string Mp3basedir;       // the base music folder
     std::string SelectdirPath;    // start path of the folder browser `Selectdir`
@@ -47,7 +45,6 @@ public:
     int Ntypeahead = 10;          // type-ahead limit: 0, 10, 20, 50, 100, 200 or 500
     bool Soundex = false;         // mirror of the `SoundexSearch` check
     int tracknr = 0;              // the grid row the player plays next
-    TSearchmode Searchmode = NormalSearch;
 
     // --- The dispatcher ---
     // Runs one command: an exception ends it and its text is shown as an error message.
@@ -109,6 +106,14 @@ public:
     // The `Soundex` mirror from the restored `SoundexSearch` check (at start-up).
     void RestoreSoundexMirror();
 
+    // --- Database sort menu (refused while a catalogue command runs) ---
+    void ByTitle1Click();
+    void ByAlbum1Click();
+    void ByArtist1Click();
+    void ByDuration1Click();
+    void ByDate1Click();
+    void ByFilename1Click();
+
     // --- User field ---
     void UserField1Click();
 
@@ -125,6 +130,15 @@ private:
     void synchronize();
     void replaceTags();
     void clearMissing();
+    // Links to the file-to-record step and the catalogue sort.
+    bool tagsToRecord(const std::string& path, Datenrecord& rec);
+    ScanCallback addFileCallback();
+    ScanCallback collectNewFolder();
+    void sortDatabaseSilent(int mode);
+    void restoreSortMode();
+    void sortMenu(int mode);
+
+    void rereadSong(Datenrecord& rec, const std::string& path, const struct TFileState& st, int& changed);
     void search(int limit);
     void selectAsSearch(TSearchBox box, int column);
     void toggle(const char* item);

@@ -1,0 +1,78 @@
+#pragma once
+// Pieces shared by the command files of TTunarisCore.
+#include "catalogue/tunaris_core.h"
+#include "platform/datetime.h"
+#include "platform/format.h"
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// The user's decimal separator for the seconds in messages and captions.
+extern char UserDecimalSeparator;
+
+inline std::string Fmt(std::string_view fmt, std::initializer_list<FormatArg> args)
+{
+    return Format(fmt, args, UserDecimalSeparator);
+}
+
+// Runs a cleanup on every way out of a scope.
+template <class F>
+class ScopeExit {
+public:
+    explicit ScopeExit(F f) : f_(std::move(f)) {}
+    ~ScopeExit() { f_(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+private:
+    F f_;
+};
+
+// Wall-clock seconds since a command's start.
+class TElapsed {
+public:
+    TElapsed() : start_(std::chrono::steady_clock::now()) {}
+    double Seconds() const
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_;
+};
+
+// What a catalogue command learns of a song's file: one stat, links followed.
+struct TFileState {
+    bool Missing = false; // the file system says it does not exist (ENOENT, ENOTDIR)
+    bool Found = false;   // size and time stamp are known
+    int64_t Size = 0;
+    TDateTime Time = 0;
+};
+TFileState StatSongFile(const std::string& path);
+
+// Keeps DatabaseOperationRunning() true while a catalogue command runs, and clears
+// buildflag on every way out; closes the window afterwards when that was asked for.
+class TTunarisCore::OperationScope {
+public:
+    explicit OperationScope(TTunarisCore& core);
+    ~OperationScope();
+    OperationScope(const OperationScope&) = delete;
+    OperationScope& operator=(const OperationScope&) = delete;
+
+private:
+    TTunarisCore& core_;
+};
+
+// A pass that takes records out of the song table in one linear sweep. The records
+// between gapBegin and gapEnd are holes left by removed songs; settle() closes them,
+// so the table reads exactly as if each removal had moved the records behind it.
+struct TTunarisCore::RemovalPass {
+    TSongTable& table;
+    int32_t gapBegin = 0;
+    int32_t gapEnd = 0;
+    int32_t n = 0; // records in use in memory, holes included
+    void settle();
+};
