@@ -1,0 +1,57 @@
+#pragma once
+// One audio file to one song record, and adding songs while a folder walk runs.
+#include "catalogue/folder_scan.h"
+#include "catalogue/song_table.h"
+#include "tags/id3v1_tag.h"
+#include "tags/id3v2_tag.h"
+#include "tags/mpeg_info.h"
+#include "tags/wma_file.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Frontend;
+
+// The long-lived reader objects of the main window.
+struct TReaders {
+    TID3v2Tag Mp3info;
+    TID3v1Tag Mp3idv1tag;
+    TMpegInfo MpegInfo;
+    TWMAfile Wmainfo;
+};
+
+// Fills Rec from the tags and the audio stream of a ".mp3" or ".wma" file (extension
+// without letter case). False for any other file and for any error while reading;
+// Rec is then undefined. Dateiname, Dateilaenge and Datedatum are left to the caller.
+bool TagsToRecord(TReaders& readers, const std::string& Path, Datenrecord& Rec);
+
+// Keeps the characters from U+0020 to U+00FF except '"', at most 255 of them.
+std::string FilterTagText(const std::string& Text);
+// Control characters become blanks and '"' becomes '\''; then trimmed.
+std::string CleanExportText(const std::string& Text);
+// Drops the characters a file name may not hold (codes 0-31 and " * / : < > ? \ |); then trimmed.
+std::string StripInvalidFileNameChars(const std::string& Name);
+
+// What AddFile works on: the catalogue, the readers, the window and the scan's state
+// (fields of the main window, set by the commands).
+struct TAddFileContext {
+    TSongTable& table;
+    TReaders& readers;
+    Frontend& frontend;
+    bool Appendmode = false;  // skip files already in table.Filenames
+    bool Renamefiles = false; // move files to their cleaned names
+    int32_t Umbenannt = 0;    // files moved during this scan
+    std::string Oldpath{};    // folder of the last song whose progress was shown
+};
+
+// Adds one file to the catalogue; false only when ScanAborted was set on entry.
+// A path longer than a record holds (255 bytes) is not catalogued.
+bool AddFile(TAddFileContext& ctx, const std::string& Path);
+// Status panels, caption and pending events, once per new folder.
+void ShowScanProgress(TAddFileContext& ctx, const std::string& Path, const Datenrecord& rec);
+
+// Scan callbacks: New Database, Append / Synchronize, and folder mode's collector.
+ScanCallback AddFileForNewDatabase(TAddFileContext& ctx);
+ScanCallback AddFileCallback(TAddFileContext& ctx);
+ScanCallback CollectNewFolder(std::vector<std::string>& Dirliste);
