@@ -55,36 +55,36 @@ void TTunarisCore::CleardeletedfilesbuttonClick() { CATALOGUE_COMMAND(clearMissi
 
 void TTunarisCore::newDatabase()
 {
-    Renamefiles = frontend.Checked("Umbenennen");
+    scan.Renamefiles = frontend.Checked("Umbenennen");
     std::optional<std::string> folder = frontend.BrowseFolder(TextBrowseWindowTitle, TextChooseStartFolder, Mp3basedir);
     if (!folder) return;
     frontend.SetPositionTimer(false);
     buildflag = true;
     SaveBaseFolder(*folder);
     ScanAborted = false;
-    Appendmode = false;
+    scan.Appendmode = false;
     table.Anzahl = 0;
-    Umbenannt = 0;
+    scan.Umbenannt = 0;
     std::vector<Datenrecord>().swap(table.Songs);
     table.Filenames.clear();
     frontend.SetCaption(TextNewScan);
     TElapsed elapsed;
-    ScanFiles(Mp3basedir, "*.mp3", addFileCallback());
-    ScanFiles(Mp3basedir, "*.wma", addFileCallback());
+    ScanFiles(Mp3basedir, "*.mp3", AddFileForNewDatabase(scan));
+    ScanFiles(Mp3basedir, "*.wma", AddFileForNewDatabase(scan));
     frontend.SetCaption(Fmt(TextSongCountCaption, {static_cast<long long>(table.Anzahl)}));
     {
         WaitNote note(frontend, TextWaitDatabaseWritten);
         SaveCatalogue(table, frontend);
     }
     double seconds = elapsed.Seconds();
-    if (Umbenannt < 1)
+    if (scan.Umbenannt < 1)
         frontend.ShowMessage(TMsgKind::Information,
                              Fmt(TextScanFinished, {seconds, static_cast<long long>(table.Anzahl)}), 0);
     else
         frontend.ShowMessage(
             TMsgKind::Information,
             Fmt(TextScanFinishedRenamed,
-                {seconds, static_cast<long long>(table.Anzahl), static_cast<long long>(Umbenannt)}),
+                {seconds, static_cast<long long>(table.Anzahl), static_cast<long long>(scan.Umbenannt)}),
             0);
     ClearStatusPanels();
     frontend.SetPositionTimer(true);
@@ -93,7 +93,7 @@ void TTunarisCore::newDatabase()
 
 void TTunarisCore::appendToDatabase()
 {
-    Renamefiles = frontend.Checked("Umbenennen");
+    scan.Renamefiles = frontend.Checked("Umbenennen");
     int choice = AskWholeDatabaseOrFolders(frontend);
     if (choice == -1) return;
     buildflag = true;
@@ -104,9 +104,9 @@ void TTunarisCore::appendToDatabase()
     frontend.SetPositionTimer(false);
     sortDatabaseSilent(6);
     ScanAborted = false;
-    Appendmode = true;
+    scan.Appendmode = true;
     const int32_t before = table.Anzahl;
-    Umbenannt = 0;
+    scan.Umbenannt = 0;
     frontend.SetCaption(TextSearchingNewFiles);
 
     // PrepareScanFolders
@@ -114,11 +114,11 @@ void TTunarisCore::appendToDatabase()
     table.Dirs = *folders;
 
     auto scanBoth = [this](const std::string& folder) {
-        ScanFiles(folder, "*.mp3", addFileCallback());
-        ScanFiles(folder, "*.wma", addFileCallback());
+        ScanFiles(folder, "*.mp3", AddFileCallback(scan));
+        ScanFiles(folder, "*.wma", AddFileCallback(scan));
     };
     if (frontend.Checked("Verzeichnismode")) {
-        for (const auto& folder : table.Dirs) ScanDirectories(folder, "*.mp3", collectNewFolder());
+        for (const auto& folder : table.Dirs) ScanDirectories(folder, "*.mp3", CollectNewFolder(table.Dirliste));
         const std::vector<std::string> collected = table.Dirliste;
         for (const auto& folder : collected) {
             if (ScanAborted) return; // Cancel has saved the catalogue
@@ -136,10 +136,10 @@ void TTunarisCore::appendToDatabase()
     double seconds = elapsed.Seconds();
     frontend.SetCaption(Fmt(TextNewSongsFoundCaption, {static_cast<long long>(added), seconds}));
     SaveCatalogue(table, frontend);
-    if (Umbenannt > 0)
+    if (scan.Umbenannt > 0)
         frontend.ShowMessage(
             TMsgKind::Information,
-            Fmt(TextAppendFinishedRenamed, {seconds, static_cast<long long>(added), static_cast<long long>(Umbenannt)}),
+            Fmt(TextAppendFinishedRenamed, {seconds, static_cast<long long>(added), static_cast<long long>(scan.Umbenannt)}),
             0);
     else
         frontend.ShowMessage(TMsgKind::Information, Fmt(TextAppendFinished, {seconds, static_cast<long long>(added)}),
@@ -158,7 +158,7 @@ void TTunarisCore::rereadSong(Datenrecord& rec, const std::string& path, const T
     if (Usesize && size == rec.Dateilaenge) return;
     if (Usedate && time == rec.Datedatum) return;
     Datenrecord fresh;
-    if (!tagsToRecord(path, fresh)) return;
+    if (!TagsToRecord(readers, path, fresh)) return;
     const bool isChanged =
         !SameBytes(fresh.Titel, rec.Titel) || !SameBytes(fresh.Album, rec.Album) || !SameBytes(fresh.Artist, rec.Artist);
     fresh.Dateiname = rec.Dateiname;
@@ -212,11 +212,11 @@ void TTunarisCore::synchronize()
     table.Songs.resize(table.Anzahl);
 
     frontend.SetPositionTimer(false);
-    Renamefiles = frontend.Checked("Umbenennen");
-    Appendmode = true;
+    scan.Renamefiles = frontend.Checked("Umbenennen");
+    scan.Appendmode = true;
     const int32_t before = table.Anzahl;
-    ScanFiles(Mp3basedir, "*.mp3", addFileCallback());
-    ScanFiles(Mp3basedir, "*.wma", addFileCallback());
+    ScanFiles(Mp3basedir, "*.mp3", AddFileCallback(scan));
+    ScanFiles(Mp3basedir, "*.wma", AddFileCallback(scan));
     const int32_t added = table.Anzahl - before;
 
     SaveCatalogue(table, frontend);

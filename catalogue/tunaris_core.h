@@ -4,6 +4,7 @@
 // of the catalogue and search menus. The Qt window owns one and routes its menu
 // actions and key events here; every handler runs through Dispatch.
 #include "catalogue/datenrecord.h"
+#include "catalogue/file_to_record.h"
 #include "catalogue/folder_scan.h"
 #include "catalogue/frontend.h"
 #include "catalogue/song_table.h"
@@ -37,11 +38,11 @@ public:
     bool buildflag = false;       // a catalogue command runs; Search refuses while set
     std::string Mp3basedir;       // the base music folder
     std::string SelectdirPath;    // start path of the folder browser `Selectdir`
-    bool Renamefiles = false;     // copy of `Umbenennen`, taken when a scan starts
-    bool Appendmode = false;      // AddFile skips catalogued paths
+    TReaders readers;             // Mp3info, Mp3idv1tag, MpegInfo, Wmainfo
+    // Appendmode, Renamefiles (copy of `Umbenennen`), Umbenannt and Oldpath of the scans.
+    TAddFileContext scan{table, readers, frontend};
     bool Usesize = false;         // copy of `UseFilesize`
     bool Usedate = false;         // copy of `UseFiledate`
-    int32_t Umbenannt = 0;        // files renamed during the current scan
     int Ntypeahead = 10;          // type-ahead limit: 0, 10, 20, 50, 100, 200 or 500
     bool Soundex = false;         // mirror of the `SoundexSearch` check
     int tracknr = 0;              // the grid row the player plays next
@@ -130,10 +131,7 @@ private:
     void synchronize();
     void replaceTags();
     void clearMissing();
-    // Links to the file-to-record step and the catalogue sort.
-    bool tagsToRecord(const std::string& path, Datenrecord& rec);
-    ScanCallback addFileCallback();
-    ScanCallback collectNewFolder();
+    // Links to the catalogue sort.
     void sortDatabaseSilent(int mode);
     void restoreSortMode();
     void sortMenu(int mode);

@@ -1,9 +1,7 @@
-// Where the commands meet the file-to-record step and the catalogue sort.
+// The catalogue sort as the commands use it, and its menu items.
 #include "catalogue/core_internal.h"
 #include "catalogue/data_folder.h"
 #include "catalogue/sort.h"
-
-#include <stdexcept>
 
 void TTunarisCore::sortDatabaseSilent(int mode) { SortDatabase(table, mode, true); }
 
@@ -23,8 +21,3 @@ void TTunarisCore::ByArtist1Click() { sortMenu(2); }
 void TTunarisCore::ByDuration1Click() { sortMenu(4); }
 void TTunarisCore::ByDate1Click() { sortMenu(3); }
 void TTunarisCore::ByFilename1Click() { sortMenu(6); }
-
-// Until the file-to-record step is linked in, the scanning commands cannot run.
-bool TTunarisCore::tagsToRecord(const std::string&, Datenrecord&) { throw std::logic_error("file-to-record step missing"); }
-ScanCallback TTunarisCore::addFileCallback() { throw std::logic_error("file-to-record step missing"); }
-ScanCallback TTunarisCore::collectNewFolder() { throw std::logic_error("file-to-record step missing"); }
