@@ -1,8 +1,8 @@
 #include "catalogue/catalogue_file.h"
 
-#include "support/child_process.h"
 #include "support/fake_frontend.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -155,16 +155,15 @@ TEST(CatalogueFile, UnreadableFileThrowsAndKeepsTheTable)
     tmp.write("mp3.db", std::string(1368, 'x'));
     std::filesystem::permissions(tmp.path(), std::filesystem::perms::all);
     std::filesystem::permissions(t.Datenbank, std::filesystem::perms::none);
-    EXPECT_TRUE(RunInChild(
-        [&] {
-            try {
-                LoadCatalogue(t, fe);
-            } catch (const std::system_error&) {
-                return t.Anzahl == 1 && t.Filenames.size() == 1;
-            }
-            return false;
-        },
-        true));
+    EXPECT_EQ(RunInChild([&] {
+        try {
+            LoadCatalogue(t, fe);
+        } catch (const std::system_error&) {
+            return t.Anzahl == 1 && t.Filenames.size() == 1 ? 0 : 1;
+        }
+        return 2;
+    }),
+              0);
 }
 
 TEST(CatalogueFile, SavingNoSongsKeepsTheOldFile)
@@ -194,7 +193,7 @@ TEST(CatalogueFile, FailedSaveShowsTheMessageAndKeepsTheOldFile)
     std::string old(2 * 1368, 'o');
     std::string db = tmp.write("data/mp3.db", old);
     // The child may write only 4096 bytes per file: the save runs out of room part-way.
-    EXPECT_TRUE(RunInChild([&] {
+    auto save = [&] {
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit lim{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &lim);
@@ -204,8 +203,9 @@ TEST(CatalogueFile, FailedSaveShowsTheMessageAndKeepsTheOldFile)
         t.Datenbank = db;
         FakeFrontend fe;
         SaveCatalogue(t, fe);
-        return fe.calls == std::vector<std::string>{"ShowMessage(Error,900): " + TextFileInUse};
-    }));
+        return fe.calls == std::vector<std::string>{"ShowMessage(Error,900): " + TextFileInUse} ? 0 : 1;
+    };
+    EXPECT_EQ(RunInChild(save, false), 0);
     EXPECT_EQ(ReadFileBytes(db), old);
     EXPECT_EQ(filesIn(tmp / "data"), 1u);  // no temporary file left behind
 }

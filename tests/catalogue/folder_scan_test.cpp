@@ -1,7 +1,7 @@
 #include "catalogue/folder_scan.h"
 
-#include "support/child_process.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -115,14 +115,13 @@ TEST(FolderScan, UnreadableFolderIsSkipped)
     std::filesystem::permissions(tmp.path(), std::filesystem::perms::all);
     for (const char* f : {"m", "m/sub", "m/Live.mp3"}) std::filesystem::permissions(tmp / f, std::filesystem::perms::all);
     std::filesystem::permissions(tmp / "m/locked", std::filesystem::perms::none);
-    EXPECT_TRUE(RunInChild(
-        [&] {
-            Recorder r{tmp / "m/"};
-            ScanFiles(tmp / "m", "*.mp3", r.callback());
-            return r.seen == std::vector<std::string>{"|a.mp3", "|B.mp3", "|b.MP3", "Live.mp3/|x.mp3", "sub/|y.mp3"}
-                && !DriveReady(tmp / "m/locked/");
-        },
-        true));
+    EXPECT_EQ(RunInChild([&] {
+        Recorder r{tmp / "m/"};
+        ScanFiles(tmp / "m", "*.mp3", r.callback());
+        bool ok = r.seen == std::vector<std::string>{"|a.mp3", "|B.mp3", "|b.MP3", "Live.mp3/|x.mp3", "sub/|y.mp3"};
+        return ok && !DriveReady(tmp / "m/locked/") ? 0 : 1;
+    }),
+              0);
 }
 
 TEST(FolderScan, DriveReady)
