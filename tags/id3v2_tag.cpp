@@ -1,0 +1,639 @@
+#include "tags/id3v2_tag.h"
+
+#include "platform/files.h"
+#include "platform/paths.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int64_t kSyncsafeLimit = int64_t(1) << 28;
+constexpr int64_t kInPlaceMargin = 30;
+constexpr size_t kCopyChunk = 1 << 20;
+
+std::function<void(const std::string&)>& faultHook()
+{
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+void faultPoint(const char* step)
+{
+    if (faultHook()) faultHook()(step);
+}
+
+// A read-only window of another stream: the tag body read straight from the file,
+// so each frame's payload is copied once.
+class TStreamWindow : public TStream {
+public:
+    TStreamWindow(TStream& base, int64_t start, int64_t length) : base_(base), start_(start), length_(length) {}
+    size_t Read(void* buffer, size_t n) override
+    {
+        if (pos_ >= length_) return 0;
+        n = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(n), length_ - pos_));
+        base_.SetPosition(start_ + pos_);
+        size_t got = base_.Read(buffer, n);
+        pos_ += static_cast<int64_t>(got);
+        return got;
+    }
+    size_t Write(const void*, size_t) override { throw EWriteError("The tag body is read-only"); }
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override
+    {
+        int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? pos_ : length_;
+        if (base + offset < 0) throw EStreamError("Seek before the start of the tag body");
+        pos_ = base + offset;
+        return pos_;
+    }
+    int64_t Size() override { return length_; }
+    void SetSize(int64_t) override { throw EWriteError("The tag body is read-only"); }
+
+private:
+    TStream& base_;
+    int64_t start_, length_, pos_ = 0;
+};
+
+// A stream over an already open descriptor (temporary files created exclusively).
+class TFdStream : public TStream {
+public:
+    explicit TFdStream(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+    size_t Read(void* buffer, size_t n) override
+    {
+        size_t done = 0;
+        while (done < n) {
+            ssize_t r = ::pread(fd_.get(), static_cast<char*>(buffer) + done, n - done, pos_);
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                throw EReadError("Read error \"" + name_ + "\": " + std::strerror(errno));
+            }
+            if (r == 0) break;
+            done += static_cast<size_t>(r);
+            pos_ += r;
+        }
+        return done;
+    }
+    size_t Write(const void* buffer, size_t n) override
+    {
+        size_t done = 0;
+        while (done < n) {
+            ssize_t w = ::pwrite(fd_.get(), static_cast<const char*>(buffer) + done, n - done, pos_);
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                throw EWriteError("Write error \"" + name_ + "\": " + std::strerror(errno));
+            }
+            if (w == 0) throw EWriteError("Write error \"" + name_ + "\": nothing written");
+            done += static_cast<size_t>(w);
+            pos_ += w;
+        }
+        return done;
+    }
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override
+    {
+        int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? pos_ : Size();
+        if (base + offset < 0) throw EStreamError("Seek before the start of \"" + name_ + "\"");
+        return pos_ = base + offset;
+    }
+    int64_t Size() override
+    {
+        struct stat st {};
+        if (::fstat(fd_.get(), &st) != 0) throw EReadError("Cannot read the size of \"" + name_ + "\"");
+        return st.st_size;
+    }
+    void SetSize(int64_t size) override
+    {
+        if (::ftruncate(fd_.get(), size) != 0) throw EWriteError("Cannot set the size of \"" + name_ + "\"");
+        if (pos_ > size) pos_ = size;
+    }
+    int Handle() const { return fd_.get(); }
+    void Close() { fd_.reset(); }
+
+private:
+    UniqueFd fd_;
+    std::string name_;
+    int64_t pos_ = 0;
+};
+
+// Removes a temporary file when the operation ends, unless it is kept on purpose.
+class TTempFileGuard {
+public:
+    explicit TTempFileGuard(std::string name) : name_(std::move(name)) {}
+    ~TTempFileGuard()
+    {
+        if (!name_.empty()) ::unlink(name_.c_str());
+    }
+    void Keep() { name_.clear(); }
+    TTempFileGuard(const TTempFileGuard&) = delete;
+    TTempFileGuard& operator=(const TTempFileGuard&) = delete;
+
+private:
+    std::string name_;
+};
+
+std::string tempFolder()
+{
+    const char* t = std::getenv("TMPDIR");
+    return IncludeTrailingPathDelimiter(t && *t ? t : "/tmp");
+}
+
+std::string tempTagName(uint64_t n)
+{
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "%02llX", static_cast<unsigned long long>(n));
+    return tempFolder() + "TagTemp.t" + hex;
+}
+
+// Copies count bytes from the source's position to the destination's, in chunks.
+void copyBytes(TStream& from, TStream& to, int64_t count, const char* step = nullptr)
+{
+    std::vector<uint8_t> buf(static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(count, 0), kCopyChunk)));
+    while (count > 0) {
+        size_t n = static_cast<size_t>(std::min<int64_t>(count, static_cast<int64_t>(buf.size())));
+        from.ReadBuffer(buf.data(), n);
+        if (step) faultPoint(step);
+        to.WriteBuffer(buf.data(), n);
+        count -= static_cast<int64_t>(n);
+    }
+}
+
+void writeZeros(TStream& to, int64_t count)
+{
+    std::vector<uint8_t> zeros(static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(count, 0), kCopyChunk)), 0);
+    while (count > 0) {
+        size_t n = static_cast<size_t>(std::min<int64_t>(count, static_cast<int64_t>(zeros.size())));
+        to.WriteBuffer(zeros.data(), n);
+        count -= static_cast<int64_t>(n);
+    }
+}
+
+// 128 when the stream does not yet end with an ID3v1 block: new padding counts one in.
+int64_t id3v1Extra(TStream& stream)
+{
+    try {
+        int64_t size = stream.Size();
+        if (size < 128) return 0;
+        char tag[3];
+        stream.SetPosition(size - 128);
+        if (stream.Read(tag, 3) != 3) return 0;
+        return std::memcmp(tag, "TAG", 3) == 0 ? 0 : 128;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+
+// Writes the head and then the source's audio bytes into a new file beside fileName
+// and renames it over the original, so a failure at any step leaves the original intact.
+TMP3Error rebuildBeside(const std::string& fileName, TStream& source, int64_t audioFrom, int64_t audioSize,
+                        const std::function<void(TStream&)>& writeHead)
+{
+    std::string target = fileName;
+    if (char* real = ::realpath(fileName.c_str(), nullptr)) {
+        target = real;
+        std::free(real);
+    }
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) return MP3ERR_FOpenCrt;
+    std::string folder = ExtractFilePath(target);
+    std::string tmpName;
+    std::error_code ec;
+    int fd = createExclusiveTemp(folder.empty() ? "./" : folder, "TagTemp.t", tmpName, ec);
+    if (fd < 0) return MP3ERR_FOpenCrt;
+    TTempFileGuard guard(tmpName);
+    TFdStream out(fd, tmpName);
+    faultPoint("create");
+    if (::fchmod(fd, st.st_mode & 07777) != 0) throw EWriteError("Cannot set the mode of \"" + tmpName + "\"");
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+        // Only root may give the file back to another owner; the mode is kept either way.
+    }
+    writeHead(out);
+    faultPoint("tag");
+    source.SetPosition(audioFrom);
+    try {
+        copyBytes(source, out, audioSize, "audio");
+    } catch (const EReadError&) {
+        return ID3ERR_Cache;
+    }
+    faultPoint("sync");
+    if (::fsync(fd) != 0) throw EWriteError("Cannot flush \"" + tmpName + "\"");
+    out.Close();
+    faultPoint("rename");
+    if (::rename(tmpName.c_str(), target.c_str()) != 0) throw EWriteError("Cannot replace \"" + target + "\"");
+    guard.Keep();
+    return MP3ERR_None;
+}
+
+} // namespace
+
+// ---- unit routines ----
+
+uint32_t SyncsafeToInt(const uint8_t b[4])
+{
+    return (uint32_t(b[0]) << 21) | (uint32_t(b[1]) << 14) | (uint32_t(b[2]) << 7) | uint32_t(b[3]);
+}
+
+void IntToSyncsafe(uint32_t v, uint8_t b[4])
+{
+    b[0] = (v >> 21) & 127;
+    b[1] = (v >> 14) & 127;
+    b[2] = (v >> 7) & 127;
+    b[3] = v & 127;
+}
+
+std::string GetTempTagFile()
+{
+    for (uint64_t n = 0;; ++n) {
+        std::string name = tempTagName(n);
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
+    }
+}
+
+int CreateTempTagFile(std::string& nameOut)
+{
+    for (uint64_t n = 0; n < (1u << 16); ++n) {
+        std::string name = tempTagName(n);
+        int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            nameOut = name;
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+
+uint32_t PaddingForCluster(uint32_t cluster, int64_t totalSize)
+{
+    if (cluster == 0) cluster = 2048;
+    return cluster - static_cast<uint32_t>(static_cast<uint64_t>(totalSize) % cluster);
+}
+
+uint32_t ClusterPadding(const std::string& fileName, bool clustered, int64_t totalSize)
+{
+    uint32_t cluster = 2048;
+    if (clustered && !fileName.empty()) {
+        std::string folder = ExtractFilePath(fileName);
+        struct statvfs sv {};
+        if (::statvfs(folder.empty() ? "." : folder.c_str(), &sv) == 0 && sv.f_bsize > 0 && sv.f_bsize <= (1u << 24))
+            cluster = static_cast<uint32_t>(sv.f_bsize);
+    }
+    return PaddingForCluster(cluster, totalSize);
+}
+
+void SetID3v2RebuildFaultHook(std::function<void(const std::string&)> hook) { faultHook() = std::move(hook); }
+
+// ---- object ----
+
+TID3v2Tag::TID3v2Tag() : FCharCode(DefaultCodePage) {}
+
+TID3v2Tag::~TID3v2Tag() = default;
+
+void TID3v2Tag::Clear()
+{
+    FVersion = TID3Version{};
+    fPaddingSize = fTagSize = fDataSize = 0;
+    FExists = false;
+    fUsePadding = true;
+    fFlgUnsynch = fFlgCompression = fFlgExtended = fFlgExperimental = fFlgFooterPresent = fFlgUnknown = false;
+    fUseClusteredPadding = true;
+    fIncompleteRead = MP3ERR_None;
+    Frames.clear();
+}
+
+void TID3v2Tag::SetCharCode(const TCodePage& v)
+{
+    FCharCode = v;
+    for (auto& f : Frames) f->SetCharCode(v);
+}
+
+void TID3v2Tag::SetAutoCorrectCodepage(bool v)
+{
+    fAutoCorrectCodepage = v;
+    for (auto& f : Frames) f->SetAutoCorrectCodepage(v);
+}
+
+// ---- reading ----
+
+TMP3Error TID3v2Tag::ReadHeader(TStream& Stream)
+{
+    try {
+        uint8_t h[10];
+        Stream.SetPosition(0);
+        Stream.ReadBuffer(h, 10);
+        if (std::memcmp(h, "ID3", 3) != 0) return ID3ERR_NoTag;
+        if (h[3] < 2 || h[3] > 4) return ID3ERR_Invalid_Header;
+        TMP3Error result = MP3ERR_None;
+        fTagSize = SyncsafeToInt(h + 6) + 10;
+        FExists = true;
+        const uint8_t flags = h[5];
+        fFlgUnsynch = flags & 0x80;
+        fFlgCompression = fFlgExtended = fFlgExperimental = fFlgFooterPresent = false;
+        if (h[3] == 2) {
+            fFlgCompression = flags & 0x40;
+            fFlgUnknown = flags & 0x3F;
+            if (fFlgCompression) result = ID3ERR_Compression;
+        } else if (h[3] == 3) {
+            fFlgExtended = flags & 0x40;
+            fFlgExperimental = flags & 0x20;
+            fFlgUnknown = flags & 0x1F;
+        } else {
+            fFlgExtended = flags & 0x40;
+            fFlgExperimental = flags & 0x20;
+            fFlgFooterPresent = flags & 0x10;
+            fFlgUnknown = flags & 0x0F;
+            if (fFlgFooterPresent) fTagSize += 10;
+        }
+        FVersion.Major = h[3];
+        FVersion.Minor = h[4];
+        if (fFlgExtended) {
+            uint8_t s[4];
+            Stream.ReadBuffer(s, 4);
+            if (h[3] == 3) {
+                uint32_t size = (uint32_t(s[0]) << 24) | (uint32_t(s[1]) << 16) | (uint32_t(s[2]) << 8) | s[3];
+                Stream.Seek(size, soCurrent);
+            } else {
+                Stream.Seek(int64_t(SyncsafeToInt(s)) - 4, soCurrent);
+            }
+        }
+        return result;
+    } catch (const EReadError&) {
+        return MP3ERR_SRead;
+    } catch (const std::exception& e) {
+        ReportUnexpectedFailure("Error", e.what());
+        return ID3ERR_Unclassified;
+    }
+}
+
+void TID3v2Tag::RemoveUnsynchronisation(TStream& Stream, TMemoryStream& body)
+{
+    if (fTagSize == 0) return;
+    // Only bytes the stream really holds are taken: a short body is a read error.
+    TID3v2Frame::RemoveUnsynchronisation(Stream, body, int64_t(fTagSize) - Stream.Position());
+}
+
+TMP3Error TID3v2Tag::ReadFrames(int64_t bodyStart, TStream& body)
+{
+    TMP3Error result = MP3ERR_None;
+    fUsePadding = false;
+    const size_t idLen = FVersion.Major == 2 ? 3 : 4;
+    body.SetPosition(0);
+    Frames.clear();
+    try {
+        while (body.Position() < body.Size()) {
+            const int64_t idAt = body.Position();
+            char id[4];
+            if (body.Read(id, idLen) != idLen) break;
+            std::string frameID(id, idLen);
+            if (!ValidFrameID(frameID)) {
+                int64_t padding = int64_t(fTagSize) - (bodyStart + idAt);
+                fPaddingSize = static_cast<uint32_t>(std::max<int64_t>(padding, 0));
+                fUsePadding = true;
+                break;
+            }
+            auto frame = std::make_unique<TID3v2Frame>(frameID, FVersion.Major);
+            frame->ReadFromStream(body);
+            frame->SetAlwaysWriteUnicode(fAlwaysWriteUnicode);
+            frame->SetCharCode(FCharCode);
+            frame->SetAutoCorrectCodepage(fAutoCorrectCodepage);
+            Frames.push_back(std::move(frame));
+        }
+    } catch (const EReadError&) {
+        result = MP3ERR_SRead;
+    } catch (const std::exception& e) {
+        ReportUnexpectedFailure("Error", e.what());
+        result = ID3ERR_Unclassified;
+    }
+    return result;
+}
+
+TMP3Error TID3v2Tag::ReadFromStream(TStream& Stream)
+{
+    Clear();
+    TMP3Error result = ReadHeader(Stream);
+    if (!FExists || result != MP3ERR_None) {
+        if (FExists) fIncompleteRead = result;
+        return result;
+    }
+    // Until the frames are in, a write would replace the file's tag with a partial one.
+    fIncompleteRead = MP3ERR_SRead;
+    const int64_t bodyStart = Stream.Position();
+    const int64_t count = int64_t(fTagSize) - bodyStart;
+    if (count <= 0) {
+        TMemoryStream empty;
+        result = ReadFrames(bodyStart, empty);
+    } else if (FVersion.Major < 4 && fFlgUnsynch) {
+        TMemoryStream body;
+        RemoveUnsynchronisation(Stream, body);
+        result = ReadFrames(bodyStart, body);
+        Stream.SetPosition(fTagSize);
+    } else {
+        if (Stream.Size() < int64_t(fTagSize)) throw EReadError("Stream read error");
+        TStreamWindow body(Stream, bodyStart, count);
+        result = ReadFrames(bodyStart, body);
+        Stream.SetPosition(fTagSize);
+    }
+    fIncompleteRead = result;
+    return result;
+}
+
+TMP3Error TID3v2Tag::ReadFromFile(const std::string& Filename)
+{
+    if (!AudioFileExists(Filename)) return MP3ERR_NoFile;
+    fFilename = Filename;
+    try {
+        TFileStream stream(Filename, TFileMode::Read);
+        return ReadFromStream(stream);
+    } catch (const std::exception&) {
+        return MP3ERR_FOpenR;
+    }
+}
+
+// ---- writing ----
+
+struct TID3v2Tag::TWritePlan {
+    TMemoryStream image; // header and frames
+    int64_t oldSize = 0;
+    int64_t audioSize = 0;
+    bool inPlace = false;
+    uint32_t padding = 0;
+    uint32_t tagSize = 0;
+};
+
+void TID3v2Tag::PlanWrite(TStream& Stream, TWritePlan& plan)
+{
+    if (Frames.empty()) SetTitle(" ");
+    uint8_t header[10] = {'I', 'D', '3', FVersion.Major, FVersion.Minor, uint8_t(fFlgUnsynch ? 0x80 : 0), 0, 0, 0, 0};
+    plan.image.WriteBuffer(header, 10);
+    if (fFlgUnsynch && FVersion.Major < 4) {
+        TMemoryStream plain;
+        for (auto& f : Frames) f->WriteToStream(plain);
+        plain.SetPosition(0);
+        Unsynchronise(plain, plan.image);
+    } else {
+        for (auto& f : Frames) {
+            if (fFlgUnsynch) f->WriteUnsyncedToStream(plan.image);
+            else f->WriteToStream(plan.image);
+        }
+    }
+    TID3v2Tag old;
+    old.ReadHeader(Stream);
+    plan.oldSize = old.FExists ? old.fTagSize : 0;
+    plan.audioSize = Stream.Size() - plan.oldSize;
+    plan.inPlace = fUsePadding && plan.oldSize > plan.image.Size() + kInPlaceMargin;
+}
+
+void TID3v2Tag::FinishPlan(TWritePlan& plan, TStream& Stream)
+{
+    const int64_t dataSize = plan.image.Size();
+    int64_t padding = 0;
+    if (!fUsePadding) padding = 0;
+    else if (plan.inPlace) padding = plan.oldSize - dataSize;
+    else padding = ClusterPadding(fFilename, fUseClusteredPadding, dataSize + plan.audioSize + id3v1Extra(Stream));
+    const int64_t tagSize = dataSize + padding;
+    if (tagSize - 10 >= kSyncsafeLimit) throw ETagTooLarge("The tag is too large for its size field");
+    plan.padding = static_cast<uint32_t>(padding);
+    plan.tagSize = static_cast<uint32_t>(tagSize);
+    uint8_t size[4];
+    IntToSyncsafe(plan.tagSize - 10, size);
+    std::memcpy(plan.image.Data().data() + 6, size, 4);
+}
+
+TMP3Error TID3v2Tag::WriteToStream(TStream& Stream) { return WriteImpl(Stream, nullptr); }
+
+TMP3Error TID3v2Tag::WriteImpl(TStream& Stream, const std::string* siblingOf)
+{
+    if (fIncompleteRead != MP3ERR_None) return fIncompleteRead;
+    try {
+        TWritePlan plan;
+        PlanWrite(Stream, plan);
+        // A header claiming more than the file holds: nothing sound can be written.
+        if (plan.audioSize < 0) return ID3ERR_Cache;
+
+        if (plan.inPlace) {
+            FinishPlan(plan, Stream);
+            Stream.SetPosition(0);
+            Stream.WriteBuffer(plan.image.Data().data(), plan.image.Data().size());
+            writeZeros(Stream, plan.padding);
+        } else if (siblingOf) {
+            TMP3Error r = rebuildBeside(*siblingOf, Stream, plan.oldSize, plan.audioSize, [&](TStream& out) {
+                FinishPlan(plan, Stream);
+                out.WriteBuffer(plan.image.Data().data(), plan.image.Data().size());
+                writeZeros(out, plan.padding);
+            });
+            if (r != MP3ERR_None) return r;
+        } else {
+            std::string tmpName;
+            int fd = CreateTempTagFile(tmpName);
+            if (fd < 0) return MP3ERR_FOpenCrt;
+            TTempFileGuard guard(tmpName);
+            TFdStream cache(fd, tmpName);
+            try {
+                Stream.SetPosition(plan.oldSize);
+                copyBytes(Stream, cache, plan.audioSize);
+            } catch (const std::exception&) {
+                return ID3ERR_Cache;
+            }
+            FinishPlan(plan, Stream);
+            Stream.SetPosition(0);
+            Stream.WriteBuffer(plan.image.Data().data(), plan.image.Data().size());
+            writeZeros(Stream, plan.padding);
+            try {
+                cache.SetPosition(0);
+                copyBytes(cache, Stream, plan.audioSize);
+                TruncateStreamHere(Stream);
+            } catch (const std::exception&) {
+                // The cache holds the only copy of the audio now: it stays.
+                guard.Keep();
+                return MP3ERR_FOpenR;
+            }
+        }
+        fDataSize = static_cast<uint32_t>(plan.image.Size());
+        fPaddingSize = plan.padding;
+        fTagSize = plan.tagSize;
+        return MP3ERR_None;
+    } catch (const EWriteError&) {
+        return MP3ERR_SWrite;
+    } catch (const ETagTooLarge&) {
+        return MP3ERR_SWrite;
+    } catch (const std::exception& e) {
+        ReportUnexpectedFailure("Error Error", e.what());
+        return ID3ERR_Unclassified;
+    }
+}
+
+TMP3Error TID3v2Tag::WriteToFile(const std::string& Filename)
+{
+    if (!AudioFileExists(Filename)) return MP3ERR_NoFile;
+    fFilename = Filename;
+    try {
+        TFileStream stream(Filename, TFileMode::ReadWrite);
+        return WriteImpl(stream, &Filename);
+    } catch (const std::exception&) {
+        return MP3ERR_FOpenRW;
+    }
+}
+
+// ---- removing ----
+
+TMP3Error TID3v2Tag::RemoveFromStream(TStream& Stream) { return RemoveImpl(Stream, nullptr); }
+
+TMP3Error TID3v2Tag::RemoveImpl(TStream& Stream, const std::string* siblingOf)
+{
+    try {
+        TID3v2Tag old;
+        old.ReadHeader(Stream);
+        if (!old.FExists) return ID3ERR_NoTag;
+        const int64_t oldSize = old.fTagSize;
+        const int64_t audioSize = Stream.Size() - oldSize;
+        if (audioSize < 0) return ID3ERR_Cache;
+
+        if (siblingOf) return rebuildBeside(*siblingOf, Stream, oldSize, audioSize, [](TStream&) {});
+
+        std::string tmpName;
+        int fd = CreateTempTagFile(tmpName);
+        if (fd < 0) return MP3ERR_FOpenCrt;
+        TTempFileGuard guard(tmpName);
+        TFdStream cache(fd, tmpName);
+        try {
+            Stream.SetPosition(oldSize);
+            copyBytes(Stream, cache, audioSize);
+        } catch (const std::exception&) {
+            return ID3ERR_Cache;
+        }
+        try {
+            Stream.SetPosition(Stream.Size() - oldSize);
+            TruncateStreamHere(Stream);
+            Stream.SetPosition(0);
+            cache.SetPosition(0);
+            copyBytes(cache, Stream, audioSize);
+        } catch (const std::exception&) {
+            // The stream is cut already; the cache keeps the audio for recovery.
+            guard.Keep();
+            return ID3ERR_Cache;
+        }
+        return MP3ERR_None;
+    } catch (const EWriteError&) {
+        return MP3ERR_SWrite;
+    } catch (const std::exception& e) {
+        ReportUnexpectedFailure("Error", e.what());
+        return ID3ERR_Unclassified;
+    }
+}
+
+TMP3Error TID3v2Tag::RemoveFromFile(const std::string& Filename)
+{
+    if (!AudioFileExists(Filename)) return MP3ERR_NoFile;
+    fFilename = Filename;
+    try {
+        TFileStream stream(Filename, TFileMode::ReadWrite);
+        return RemoveImpl(stream, &Filename);
+    } catch (const std::exception&) {
+        return MP3ERR_FOpenRW;
+    }
+}

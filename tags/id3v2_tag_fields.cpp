@@ -1,0 +1,493 @@
+// Typed access to the fields of an ID3v2 tag and the management of its frames.
+#include "tags/genres.h"
+#include "tags/id3v2_tag.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+class TDiscardStream : public TStream {
+public:
+    size_t Read(void*, size_t) override { return 0; }
+    size_t Write(const void*, size_t n) override { return n; }
+    int64_t Seek(int64_t, TSeekOrigin) override { return 0; }
+    int64_t Size() override { return 0; }
+    void SetSize(int64_t) override {}
+};
+
+std::string trimControl(const std::string& s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
+    return s.substr(b, e - b);
+}
+
+// Integer parsing as the original's StrToIntDef: leading blanks, a sign, decimal or
+// $/0x hexadecimal digits, nothing after them, within 32 bits.
+int strToIntDef(const std::string& s, int def)
+{
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    int base = 10;
+    if (i < s.size() && s[i] == '$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= s.size()) return def;
+    int64_t v = 0;
+    for (; i < s.size(); ++i) {
+        char c = s[i];
+        int d = c >= '0' && c <= '9' ? c - '0'
+              : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
+              : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                    : -1;
+        if (d < 0) return def;
+        v = v * base + d;
+        if (v > (base == 16 ? int64_t(UINT32_MAX) : int64_t(INT_MAX) + 1)) return def;
+    }
+    if (base == 16) return static_cast<int>(static_cast<uint32_t>(negative ? -v : v));
+    if (negative) v = -v;
+    if (v > INT_MAX || v < INT_MIN) return def;
+    return static_cast<int>(v);
+}
+
+} // namespace
+
+std::string TID3v2Tag::IDForVersion(TFrameIDs kind) const { return FrameIDForVersion(kind, FVersion.Major); }
+
+// ---- finders ----
+
+int TID3v2Tag::FindFrame(TFrameIDs kind) const
+{
+    const std::string id = IDForVersion(kind);
+    for (size_t i = 0; i < Frames.size(); ++i)
+        if (Frames[i]->FrameIDString() == id) return static_cast<int>(i);
+    return -1;
+}
+
+int TID3v2Tag::FindUserTextFrame(const std::string& Description) const
+{
+    for (size_t i = 0; i < Frames.size(); ++i) {
+        if (Frames[i]->FrameType() != FT_UserTextFrame) continue;
+        std::string d;
+        Frames[i]->GetUserText(d);
+        if (d == Description) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int TID3v2Tag::FindCommentLyricFrame(TFrameIDs kind, const std::string& Language, const std::string& Description) const
+{
+    const std::string id = IDForVersion(kind);
+    for (size_t i = 0; i < Frames.size(); ++i) {
+        if (Frames[i]->FrameIDString() != id) continue;
+        std::string lang, desc;
+        Frames[i]->GetCommentsLyrics(lang, desc);
+        if (!(Language == "*" || Language.empty() || Language == lang)) continue;
+        if (Description == "*" || Description == desc) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int TID3v2Tag::FindPictureFrame(const std::string& Description) const
+{
+    const std::string id = IDForVersion(IDv2_PICTURE);
+    for (size_t i = 0; i < Frames.size(); ++i) {
+        if (Frames[i]->FrameIDString() != id) continue;
+        if (Description == "*") return static_cast<int>(i);
+        std::string mime, desc;
+        uint8_t type;
+        TDiscardStream sink;
+        Frames[i]->GetPicture(mime, type, desc, sink);
+        if (desc == Description) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int TID3v2Tag::FindUserDefinedURLFrame(const std::string& Description) const
+{
+    const std::string id = IDForVersion(IDv2_USERDEFINEDURL);
+    for (size_t i = 0; i < Frames.size(); ++i) {
+        if (Frames[i]->FrameIDString() != id) continue;
+        std::string desc;
+        Frames[i]->GetUserdefinedURL(desc);
+        if (desc == Description) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int TID3v2Tag::FindPopularimeterFrame(const std::string& owner) const
+{
+    const std::string id = IDForVersion(IDv2_RATING);
+    for (size_t i = 0; i < Frames.size(); ++i) {
+        if (Frames[i]->FrameIDString() != id) continue;
+        std::string email;
+        Frames[i]->GetRating(email);
+        if (owner == "*" || email == owner) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int TID3v2Tag::FindPrivateFrame(const std::string& aOwnerID) const
+{
+    const std::string id = IDForVersion(IDv2_PRIVATE);
+    for (size_t i = 0; i < Frames.size(); ++i) {
+        if (Frames[i]->FrameIDString() != id) continue;
+        std::string owner;
+        TDiscardStream sink;
+        Frames[i]->GetPrivateFrame(owner, sink);
+        if (owner == aOwnerID) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// ---- frame management ----
+
+TID3v2Frame* TID3v2Tag::NewFrame(TFrameIDs kind)
+{
+    auto frame = std::make_unique<TID3v2Frame>(IDForVersion(kind), FVersion.Major);
+    frame->SetAlwaysWriteUnicode(fAlwaysWriteUnicode);
+    frame->SetCharCode(FCharCode);
+    frame->SetAutoCorrectCodepage(fAutoCorrectCodepage);
+    Frames.push_back(std::move(frame));
+    return Frames.back().get();
+}
+
+void TID3v2Tag::DeleteAt(int index) { Frames.erase(Frames.begin() + index); }
+
+TID3v2Frame* TID3v2Tag::AddFrame(TFrameIDs aID)
+{
+    Frames.push_back(std::make_unique<TID3v2Frame>(IDForVersion(aID), FVersion.Major));
+    return Frames.back().get();
+}
+
+void TID3v2Tag::DeleteFrame(TID3v2Frame* aFrame)
+{
+    auto it = std::find_if(Frames.begin(), Frames.end(), [&](const auto& f) { return f.get() == aFrame; });
+    if (it != Frames.end()) Frames.erase(it);
+}
+
+// ---- texts and URLs ----
+
+std::string TID3v2Tag::GetText(TFrameIDs FrameID) const
+{
+    int i = FindFrame(FrameID);
+    return i < 0 ? std::string() : Frames[i]->GetText();
+}
+
+void TID3v2Tag::SetText(TFrameIDs FrameID, const std::string& Value)
+{
+    if (!IsTextFrameID(IDForVersion(FrameID))) return;
+    int i = FindFrame(FrameID);
+    if (i >= 0) {
+        if (Value.empty()) DeleteAt(i);
+        else Frames[i]->SetText(Value);
+    } else if (!Value.empty()) {
+        NewFrame(FrameID)->SetText(Value);
+    }
+}
+
+std::string TID3v2Tag::GetURL(TFrameIDs FrameID) const
+{
+    int i = FindFrame(FrameID);
+    return i < 0 ? std::string() : Frames[i]->GetURL();
+}
+
+void TID3v2Tag::SetURL(TFrameIDs FrameID, const std::string& Value)
+{
+    if (!ValidFrameID(IDForVersion(FrameID))) return;
+    int i = FindFrame(FrameID);
+    if (i >= 0) {
+        if (Value.empty()) DeleteAt(i);
+        else Frames[i]->SetURL(Value);
+    } else if (!Value.empty()) {
+        NewFrame(FrameID)->SetURL(Value);
+    }
+}
+
+std::string TID3v2Tag::GetUserText(const std::string& Description) const
+{
+    int i = FindUserTextFrame(Description);
+    if (i < 0) return {};
+    std::string d;
+    return Frames[i]->GetUserText(d);
+}
+
+void TID3v2Tag::SetUserText(const std::string& Description, const std::string& Value)
+{
+    int i = FindUserTextFrame(Description);
+    if (i >= 0) {
+        if (Value.empty()) DeleteAt(i);
+        else Frames[i]->SetUserText(Description, Value);
+    } else if (!Value.empty()) {
+        NewFrame(IDv2_USERDEFINEDTEXT)->SetUserText(Description, Value);
+    }
+}
+
+std::string TID3v2Tag::GetCommentLyric(TFrameIDs kind, const std::string& Language, const std::string& Description) const
+{
+    int i = FindCommentLyricFrame(kind, Language, Description);
+    if (i < 0) return {};
+    std::string lang, desc;
+    return Frames[i]->GetCommentsLyrics(lang, desc);
+}
+
+void TID3v2Tag::SetCommentLyric(TFrameIDs kind, const std::string& Language, const std::string& Description, const std::string& Value)
+{
+    if (!ValidFrameID(IDForVersion(kind))) return;
+    std::string language = Language;
+    if (language != "*" && Utf8ToAnsi(language).size() != 3) language = "eng";
+    int i = FindCommentLyricFrame(kind, language, Description);
+    if (i >= 0) {
+        if (Value.empty()) DeleteAt(i);
+        else Frames[i]->SetCommentsLyrics(language, Description, Value);
+    } else if (!Value.empty()) {
+        NewFrame(kind)->SetCommentsLyrics(language, Description, Value);
+    }
+}
+
+std::string TID3v2Tag::GetExtendedComment(const std::string& Language, const std::string& Description) const
+{
+    return GetCommentLyric(IDv2_COMMENT, Language, Description);
+}
+
+void TID3v2Tag::SetExtendedComment(const std::string& Language, const std::string& Description, const std::string& Value)
+{
+    SetCommentLyric(IDv2_COMMENT, Language, Description, Value);
+}
+
+std::string TID3v2Tag::GetLyrics(const std::string& Language, const std::string& Description) const
+{
+    return GetCommentLyric(IDv2_LYRICS, Language, Description);
+}
+
+void TID3v2Tag::SetLyrics(const std::string& Language, const std::string& Description, const std::string& Value)
+{
+    SetCommentLyric(IDv2_LYRICS, Language, Description, Value);
+}
+
+std::string TID3v2Tag::GetUserDefinedURL(const std::string& Description) const
+{
+    int i = FindUserDefinedURLFrame(Description);
+    if (i < 0) return {};
+    std::string d;
+    return Frames[i]->GetUserdefinedURL(d);
+}
+
+void TID3v2Tag::SetUserDefinedURL(const std::string& Description, const std::string& Value)
+{
+    int i = FindUserDefinedURLFrame(Description);
+    if (i >= 0) {
+        if (Value.empty()) DeleteAt(i);
+        else Frames[i]->SetUserdefinedURL(Description, Value);
+    } else if (!Value.empty()) {
+        NewFrame(IDv2_USERDEFINEDURL)->SetUserdefinedURL(Description, Value);
+    }
+}
+
+// ---- pictures and private frames ----
+
+std::string TID3v2Tag::GetPicture(TStream* Stream, const std::string& Description) const
+{
+    int i = FindPictureFrame(Description);
+    if (i < 0) return {};
+    std::string mime, desc;
+    uint8_t type;
+    TDiscardStream sink;
+    Frames[i]->GetPicture(mime, type, desc, Stream ? *Stream : sink);
+    return mime;
+}
+
+void TID3v2Tag::SetPicture(const std::string& MimeTyp, uint8_t PicType, const std::string& Description, TStream* Stream)
+{
+    int i = FindPictureFrame(Description);
+    if (i < 0) {
+        if (!Stream || Stream->Size() == 0) return;
+        TID3v2Frame* frame = NewFrame(IDv2_PICTURE);
+        frame->SetPicture(MimeTyp == "*" ? "image/jpeg" : MimeTyp, PicType, Description == "*" ? "" : Description, *Stream);
+        return;
+    }
+    if (!Stream) {
+        DeleteAt(i);
+        return;
+    }
+    std::string mime = MimeTyp, desc = Description;
+    if (Description == "*" || MimeTyp == "*" || Stream->Size() == 0) {
+        std::string oldMime, oldDesc;
+        uint8_t oldType;
+        TMemoryStream oldPicture;
+        Frames[i]->GetPicture(oldMime, oldType, oldDesc, oldPicture);
+        if (Description == "*") desc = oldDesc;
+        if (MimeTyp == "*") mime = oldMime;
+        // An empty stream keeps the picture: it receives the frame's own bytes.
+        if (Stream->Size() == 0 && oldPicture.Size() > 0) Stream->WriteBuffer(oldPicture.Data().data(), oldPicture.Data().size());
+    }
+    Frames[i]->SetPicture(mime, PicType, desc, *Stream);
+}
+
+bool TID3v2Tag::GetPrivateFrame(const std::string& aOwnerID, TStream& Content) const
+{
+    int i = FindPrivateFrame(aOwnerID);
+    if (i < 0) return false;
+    std::string owner;
+    return Frames[i]->GetPrivateFrame(owner, Content);
+}
+
+void TID3v2Tag::SetPrivateFrame(const std::string& aOwnerID, TStream* Content)
+{
+    const bool value = Content && Content->Size() > 0;
+    int i = FindPrivateFrame(aOwnerID);
+    if (i >= 0) {
+        if (!value) DeleteAt(i);
+        else Frames[i]->SetPrivateFrame(aOwnerID, *Content);
+    } else if (value) {
+        NewFrame(IDv2_PRIVATE)->SetPrivateFrame(aOwnerID, *Content);
+    }
+}
+
+// ---- ratings and play counters ----
+
+uint8_t TID3v2Tag::GetRating(const std::string& aEMail) const
+{
+    int i = FindPopularimeterFrame(aEMail);
+    if (i < 0) return 0;
+    std::string email;
+    return Frames[i]->GetRating(email);
+}
+
+uint32_t TID3v2Tag::GetPersonalPlayCounter(const std::string& aEMail) const
+{
+    int i = FindPopularimeterFrame(aEMail);
+    if (i < 0) return 0;
+    std::string email;
+    return Frames[i]->GetPersonalPlayCounter(email);
+}
+
+void TID3v2Tag::SetRatingAndCounter(const std::string& aEMail, int32_t aRating, int32_t aCounter)
+{
+    const uint8_t rating = aRating >= 0 ? static_cast<uint8_t>(aRating % 256) : 0;
+    const uint32_t counter = aCounter >= 0 ? static_cast<uint32_t>(aCounter) : 0;
+    int i = FindPopularimeterFrame(aEMail);
+    if (i >= 0) {
+        TID3v2Frame* frame = Frames[i].get();
+        std::string owner;
+        const uint8_t currentRating = frame->GetRating(owner);
+        // A counter of any length counts, so a long counter is never deleted as zero.
+        const bool noCounter = !frame->HasPlayCounter();
+        if ((aRating == 0 && aCounter == 0) || (aRating == 0 && aCounter == -1 && noCounter)
+            || (aRating == -1 && currentRating == 0 && aCounter == 0)) {
+            DeleteAt(i);
+            return;
+        }
+        const std::string email = aEMail == "*" ? owner : aEMail;
+        if (aRating != -1) frame->SetRating(email, rating);
+        if (aCounter != -1) frame->SetPersonalPlayCounter(email, counter);
+        return;
+    }
+    TID3v2Frame* frame = NewFrame(IDv2_RATING);
+    const std::string email = aEMail == "*" ? DefaultRatingOwner : aEMail;
+    if (aRating != -1) frame->SetRating(email, rating);
+    if (aCounter != -1) frame->SetPersonalPlayCounter(email, counter);
+}
+
+// ---- year and genre ----
+
+void TID3v2Tag::SetYear(const std::string& v)
+{
+    std::string text = trimControl(v);
+    int year = strToIntDef(text, 0);
+    if (year >= 1 && year <= 9999) {
+        if (text.size() < 4) text.insert(0, 4 - text.size(), '0');
+    } else {
+        text.clear();
+    }
+    SetText(IDv2_YEAR, text);
+}
+
+void TID3v2Tag::SetGenre(const std::string& v)
+{
+    int index = Genres.IndexOf(v);
+    SetText(IDv2_GENRE, index >= 0 ? "(" + std::to_string(index) + ")" + v : v);
+}
+
+std::string TID3v2Tag::Genre() const
+{
+    const std::string text = GetText(IDv2_GENRE);
+    size_t open = text.find('('), close = text.find(')');
+    // Positions counted from 1, 0 when absent, as the reference rule states them.
+    size_t p1 = open == std::string::npos ? 0 : open + 1;
+    size_t p2 = close == std::string::npos ? 0 : close + 1;
+    if (p1 < p2) {
+        int n = strToIntDef(text.substr(p1, p2 - p1 - 1), 255) & 0xFF;
+        if (n < Genres.Count()) return Genres[n];
+    }
+    return text;
+}
+
+// ---- lists ----
+
+TID3v2Tag::TFrameList TID3v2Tag::GetAllFrames() const
+{
+    TFrameList list;
+    for (auto& f : Frames) list.push_back(f.get());
+    return list;
+}
+
+TID3v2Tag::TFrameList TID3v2Tag::FramesOfType(TID3v2FrameTypes type) const
+{
+    TFrameList list;
+    for (auto& f : Frames)
+        if (f->FrameType() == type) list.push_back(f.get());
+    return list;
+}
+
+TID3v2Tag::TFrameList TID3v2Tag::FramesWithID(TFrameIDs kind) const
+{
+    const std::string id = IDForVersion(kind);
+    TFrameList list;
+    for (auto& f : Frames)
+        if (f->FrameIDString() == id) list.push_back(f.get());
+    return list;
+}
+
+TID3v2Tag::TFrameList TID3v2Tag::GetAllTextFrames() const { return FramesOfType(FT_TextFrame); }
+TID3v2Tag::TFrameList TID3v2Tag::GetAllUserTextFrames() const { return FramesOfType(FT_UserTextFrame); }
+TID3v2Tag::TFrameList TID3v2Tag::GetAllURLFrames() const { return FramesOfType(FT_URLFrame); }
+TID3v2Tag::TFrameList TID3v2Tag::GetAllCommentFrames() const { return FramesWithID(IDv2_COMMENT); }
+TID3v2Tag::TFrameList TID3v2Tag::GetAllLyricFrames() const { return FramesWithID(IDv2_LYRICS); }
+TID3v2Tag::TFrameList TID3v2Tag::GetAllUserDefinedURLFrames() const { return FramesWithID(IDv2_USERDEFINEDURL); }
+TID3v2Tag::TFrameList TID3v2Tag::GetAllPictureFrames() const { return FramesWithID(IDv2_PICTURE); }
+TID3v2Tag::TFrameList TID3v2Tag::GetAllPopularimeterFrames() const { return FramesWithID(IDv2_RATING); }
+TID3v2Tag::TFrameList TID3v2Tag::GetAllPrivateFrames() const { return FramesWithID(IDv2_PRIVATE); }
+
+bool TID3v2Tag::ValidNewCommentFrame(const std::string& Language, const std::string& Description) const
+{
+    return FindCommentLyricFrame(IDv2_COMMENT, Language, Description) < 0;
+}
+bool TID3v2Tag::ValidNewLyricFrame(const std::string& Language, const std::string& Description) const
+{
+    return FindCommentLyricFrame(IDv2_LYRICS, Language, Description) < 0;
+}
+bool TID3v2Tag::ValidNewPictureFrame(const std::string& Description) const { return FindPictureFrame(Description) < 0; }
+bool TID3v2Tag::ValidNewUserDefUrlFrame(const std::string& Description) const { return FindUserDefinedURLFrame(Description) < 0; }
+bool TID3v2Tag::ValidNewPopularimeterFrame(const std::string& EMail) const { return FindPopularimeterFrame(EMail) < 0; }
+
+std::vector<TFrameIDs> TID3v2Tag::AllowedKinds(int first, int last) const
+{
+    std::vector<TFrameIDs> kinds;
+    for (int k = first; k <= last; ++k) {
+        TFrameIDs kind = TFrameIDs(k);
+        if (IDForVersion(kind)[0] != '-' && FindFrame(kind) < 0) kinds.push_back(kind);
+    }
+    return kinds;
+}
+
+std::vector<TFrameIDs> TID3v2Tag::GetAllowedTextFrames() const { return AllowedKinds(IDv2_ARTIST, IDv2_SETSUBTITLE); }
+std::vector<TFrameIDs> TID3v2Tag::GetAllowedURLFrames() const { return AllowedKinds(IDv2_AUDIOFILEURL, IDv2_PAYMENTURL); }
