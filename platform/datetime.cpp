@@ -30,7 +30,10 @@ TDateTime UnixMsToDateTime(int64_t unixMs)
     localtime_r(&secs, &lt);
     int64_t days = daysFromCivil(lt.tm_year + 1900, static_cast<unsigned>(lt.tm_mon + 1), static_cast<unsigned>(lt.tm_mday));
     int64_t msOfDay = ((lt.tm_hour * 60 + lt.tm_min) * 60 + lt.tm_sec) * 1000LL + ms;
-    return static_cast<double>(days + kUnixEpochDays) + static_cast<double>(msOfDay) / kMsPerDay;
+    days += kUnixEpochDays;
+    // Before 1899-12-30 the day counts down while the time of day still counts up: -1.25 is 06:00 of day -1.
+    const double fraction = static_cast<double>(msOfDay) / kMsPerDay;
+    return days < 0 ? static_cast<double>(days) - fraction : static_cast<double>(days) + fraction;
 }
 
 int64_t DateTimeToUnixMs(TDateTime dt)
@@ -53,10 +56,15 @@ int64_t DateTimeToUnixMs(TDateTime dt)
     lt.tm_year = static_cast<int>(y - 1900);
     lt.tm_mon = static_cast<int>(m) - 1;
     lt.tm_mday = static_cast<int>(d);
-    lt.tm_sec = static_cast<int>(msOfDay / 1000);
+    // The time of day in its normalized fields: mktime would judge daylight saving by
+    // midnight if given seconds alone, an hour off after a change on that day.
+    const int secs = static_cast<int>(msOfDay / 1000);
+    lt.tm_hour = secs / 3600;
+    lt.tm_min = secs / 60 % 60;
+    lt.tm_sec = secs % 60;
     lt.tm_isdst = -1;
-    time_t secs = mktime(&lt);
-    return static_cast<int64_t>(secs) * 1000 + msOfDay % 1000;
+    time_t t = mktime(&lt);
+    return static_cast<int64_t>(t) * 1000 + msOfDay % 1000;
 }
 
 TDateTime FileTimeToDateTime(const struct timespec& mtime)

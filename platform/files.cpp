@@ -4,7 +4,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -46,33 +49,97 @@ std::string randomHex(int digits)
     return s;
 }
 
+// The process umask without changing it (umask() would race with other threads creating files).
+mode_t currentUmask()
+{
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, f)) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(f);
+        if (found) return static_cast<mode_t>(mask);
+    }
+    return 022;
+}
+
+// The file a path finally names: symlinks are followed, also a dangling last one, so a
+// write through it creates the file it points at.
+std::string resolveWriteTarget(const std::string& path)
+{
+    std::string cur = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(cur.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        if (char* real = ::realpath(cur.c_str(), nullptr)) {
+            cur = real;
+            std::free(real);
+            break;
+        }
+        char buf[PATH_MAX];
+        ssize_t n = ::readlink(cur.c_str(), buf, sizeof buf - 1);
+        if (n <= 0) break;
+        std::string link(buf, static_cast<size_t>(n));
+        cur = link[0] == '/' ? link : ExtractFilePath(cur) + link;
+    }
+    return cur;
+}
+
+void syncFolder(const std::string& folder)
+{
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir) ::fsync(dir.get());
+}
+
+bool sameIgnoringAsciiCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && ::strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+// True when the folder lists an entry of exactly this name (bytes, not letter case).
+bool folderHasEntry(const std::string& folder, const std::string& name)
+{
+    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!d) return false;
+    bool found = false;
+    while (const dirent* e = ::readdir(d)) {
+        if (name == e->d_name) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
+}
+
 } // namespace
+
+int openExclusive(const std::string& path, std::error_code& ec)
+{
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) ec = lastError();
+    else ec.clear();
+    return fd;
+}
 
 int createExclusiveTemp(const std::string& folder, const std::string& prefix, std::string& pathOut, std::error_code& ec)
 {
     std::string base = IncludeTrailingPathDelimiter(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = base + prefix + randomHex(8);
-        int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        int fd = openExclusive(candidate, ec);
         if (fd >= 0) {
             pathOut = candidate;
-            ec.clear();
             return fd;
         }
-        if (errno != EEXIST) break;
+        if (ec != std::errc::file_exists) break;
     }
-    ec = lastError();
     return -1;
 }
 
 std::error_code atomicWriteFile(const std::string& path, std::string_view bytes)
 {
-    // Write through a symlink to the file it names.
-    std::string target = path;
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-        target = real;
-        std::free(real);
-    }
+    const std::string target = resolveWriteTarget(path);
     std::string folder = ExtractFilePath(target);
     if (folder.empty()) folder = "./";
     struct stat old {};
@@ -86,12 +153,13 @@ std::error_code atomicWriteFile(const std::string& path, std::string_view bytes)
         ::unlink(tmp.c_str());
         return e;
     };
-    mode_t mode = hadOld ? (old.st_mode & 07777) : (0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
+    mode_t mode = hadOld ? (old.st_mode & 07777) : (0666 & ~currentUmask());
     if (::fchmod(fd.get(), mode) != 0) return fail(lastError());
     if (!writeAll(fd.get(), bytes)) return fail(lastError());
     if (::fsync(fd.get()) != 0) return fail(lastError());
     if (::close(fd.release()) != 0) return fail(lastError());
     if (::rename(tmp.c_str(), target.c_str()) != 0) return fail(lastError());
+    syncFolder(folder);
     return {};
 }
 
@@ -103,15 +171,28 @@ std::error_code renameNoReplace(const std::string& from, const std::string& to)
         // A case-only rename on a case-insensitive mount sees its own source as the target.
         if (errno == EEXIST) {
             struct stat a {}, b {};
-            if (::stat(from.c_str(), &a) == 0 && ::stat(to.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino
-                && from != to) {
-                if (::rename(from.c_str(), to.c_str()) == 0) return {};
+            if (from != to && sameIgnoringAsciiCase(ExtractFileName(from), ExtractFileName(to))
+                && ExtractFilePath(from) == ExtractFilePath(to) && ::lstat(from.c_str(), &a) == 0
+                && ::lstat(to.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino) {
+                // Two hard links whose names differ in case look the same; rename() then
+                // succeeds without moving anything, which must not count as done.
+                if (::rename(from.c_str(), to.c_str()) == 0) {
+                    if (!folderHasEntry(ExtractFilePath(from), ExtractFileName(from))) return {};
+                    errno = EEXIST;
+                }
             }
         }
         return lastError();
     }
 #endif
-    if (::link(from.c_str(), to.c_str()) != 0) return lastError();
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        // File systems without hard links (and folders): check, then rename.
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return lastError();
+        struct stat st {};
+        if (::lstat(to.c_str(), &st) == 0) return {EEXIST, std::generic_category()};
+        if (::rename(from.c_str(), to.c_str()) != 0) return lastError();
+        return {};
+    }
     if (::unlink(from.c_str()) != 0) {
         std::error_code ec = lastError();
         ::unlink(to.c_str());

@@ -5,13 +5,17 @@
 #include <system_error>
 
 // Writes bytes to a temporary file in the target's folder, fsyncs it and renames it
-// over the target. The old file's mode is kept; a symlink target is written through
-// to the file it points at. On failure the old file is untouched, the temporary file
+// over the target, then syncs the folder. The old file's mode is kept (a new file gets
+// 0666 less the umask); a symlink is written through to the file it points at. On failure the old file is untouched, the temporary file
 // is removed and the error is returned.
 std::error_code atomicWriteFile(const std::string& path, std::string_view bytes);
 
 // Renames without ever replacing an existing target: EEXIST when the target exists.
 std::error_code renameNoReplace(const std::string& from, const std::string& to);
+
+// Opens a new file at exactly this path with O_CREAT|O_EXCL|O_NOFOLLOW|O_CLOEXEC, mode
+// 0600: fails with EEXIST when anything, a symlink included, is already there.
+int openExclusive(const std::string& path, std::error_code& ec);
 
 // Creates folder/prefix + random hex digits with O_CREAT|O_EXCL|O_NOFOLLOW|O_CLOEXEC,
 // mode 0600. Returns the open descriptor (or -1 with ec set) and the chosen path.

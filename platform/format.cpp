@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -23,6 +24,15 @@ double asFloat(const FormatArg& a)
 std::string fixed(double v, int decimals, char sep)
 {
     char buf[512];
+    // Delphi rounds an exact tie away from zero where printf rounds it to even
+    // (2.25 gives "2.3"). The digits well past the last kept one show a true tie.
+    int n = std::snprintf(buf, sizeof buf, "%.*f", decimals + 30, v);
+    if (n > 0 && n < static_cast<int>(sizeof buf) && std::isfinite(v)) {
+        const char* dot = std::strchr(buf, '.');
+        const char* p = dot ? dot + 1 + decimals : nullptr;
+        if (p && *p == '5' && std::strspn(p + 1, "0") == std::strlen(p + 1))
+            v = std::nextafter(v, v < 0 ? -HUGE_VAL : HUGE_VAL);
+    }
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
     std::string s = buf;
     if (auto dot = s.find('.'); dot != std::string::npos) s[dot] = sep;

@@ -70,5 +70,5 @@ bool ForceDirectories(const std::string& folder)
     if (f.empty() || DirectoryExists(f)) return true;
     std::string parent = ExtractFilePath(f);
     if (!parent.empty() && parent != f + "/" && !ForceDirectories(parent)) return false;
-    return ::mkdir(f.c_str(), 0777) == 0 || errno == EEXIST;
+    return ::mkdir(f.c_str(), 0777) == 0 || (errno == EEXIST && DirectoryExists(f));
 }

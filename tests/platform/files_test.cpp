@@ -1,0 +1,176 @@
+#include "platform/files.h"
+
+#include "support/unprivileged.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/tunaris-files-XXXXXX";
+        dir_ = ::mkdtemp(tmpl);
+        dir_ += '/';
+    }
+    void TearDown() override
+    {
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir_);
+    }
+    static std::string read(const std::string& path)
+    {
+        std::string s;
+        EXPECT_TRUE(readWholeFile(path, s)) << path;
+        return s;
+    }
+    size_t entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {})); }
+    static mode_t modeOf(const std::string& path)
+    {
+        struct stat st {};
+        ::lstat(path.c_str(), &st);
+        return st.st_mode & 07777;
+    }
+    std::string dir_;
+};
+
+TEST_F(FilesTest, AtomicWriteCreatesAndReplacesKeepingTheMode)
+{
+    const std::string f = dir_ + "mp3.db";
+    ASSERT_FALSE(atomicWriteFile(f, "first"));
+    EXPECT_EQ(read(f), "first");
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    EXPECT_EQ(modeOf(f), 0666 & ~mask);
+
+    ASSERT_EQ(::chmod(f.c_str(), 0640), 0);
+    ASSERT_FALSE(atomicWriteFile(f, std::string(200000, 'x')));
+    EXPECT_EQ(read(f), std::string(200000, 'x'));
+    EXPECT_EQ(modeOf(f), 0640u);
+    ASSERT_FALSE(atomicWriteFile(f, ""));
+    EXPECT_EQ(read(f), "");
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(FilesTest, AtomicWriteGoesThroughSymlinks)
+{
+    fs::create_directory(dir_ + "real");
+    const std::string target = dir_ + "real/tunaris.ini";
+    ASSERT_FALSE(atomicWriteFile(target, "old"));
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+    fs::create_symlink("real/tunaris.ini", dir_ + "link.ini");
+    ASSERT_FALSE(atomicWriteFile(dir_ + "link.ini", "new"));
+    EXPECT_TRUE(fs::is_symlink(dir_ + "link.ini"));
+    EXPECT_EQ(read(target), "new");
+    EXPECT_EQ(modeOf(target), 0600u);
+
+    // A dangling link: the file it names is created.
+    fs::create_symlink("real/later.ini", dir_ + "dangling.ini");
+    ASSERT_FALSE(atomicWriteFile(dir_ + "dangling.ini", "made"));
+    EXPECT_TRUE(fs::is_symlink(dir_ + "dangling.ini"));
+    EXPECT_EQ(read(dir_ + "real/later.ini"), "made");
+}
+
+TEST_F(FilesTest, FailedAtomicWriteKeepsTheOldFileAndLeavesNoTemporary)
+{
+    const std::string f = dir_ + "mp3.db";
+    ASSERT_FALSE(atomicWriteFile(f, "old content"));
+
+    // A folder the writer may not write into: the temporary file cannot be made.
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+    EXPECT_EQ(RunInChild([&] { return atomicWriteFile(f, "new").value(); }), EACCES);
+    fs::permissions(dir_, fs::perms::owner_all);
+    EXPECT_EQ(read(f), "old content");
+    EXPECT_EQ(entries(), 1u);
+
+    // A write that fails half-way (file size limit): the temporary file is removed.
+    const int rc = RunInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit lim {4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+        return atomicWriteFile(f, std::string(100000, 'n')).value();
+    }, false);
+    EXPECT_EQ(rc, EFBIG);
+    EXPECT_EQ(read(f), "old content");
+    EXPECT_EQ(entries(), 1u);
+
+    // No folder at all.
+    EXPECT_TRUE(atomicWriteFile(dir_ + "missing/mp3.db", "x"));
+}
+
+TEST_F(FilesTest, RenameNoReplace)
+{
+    ASSERT_FALSE(atomicWriteFile(dir_ + "a.mp3", "A"));
+    ASSERT_FALSE(atomicWriteFile(dir_ + "b.mp3", "B"));
+    EXPECT_EQ(renameNoReplace(dir_ + "a.mp3", dir_ + "b.mp3"), std::errc::file_exists);
+    EXPECT_EQ(read(dir_ + "a.mp3"), "A");
+    EXPECT_EQ(read(dir_ + "b.mp3"), "B");
+
+    EXPECT_FALSE(renameNoReplace(dir_ + "a.mp3", dir_ + "c.mp3"));
+    EXPECT_FALSE(fs::exists(dir_ + "a.mp3"));
+    EXPECT_EQ(read(dir_ + "c.mp3"), "A");
+
+    // A case-only rename on this (case-sensitive) file system is a plain rename.
+    EXPECT_FALSE(renameNoReplace(dir_ + "c.mp3", dir_ + "C.mp3"));
+    EXPECT_EQ(read(dir_ + "C.mp3"), "A");
+
+    // Two names of one file that differ only in case: no success without a move.
+    ASSERT_EQ(::link((dir_ + "C.mp3").c_str(), (dir_ + "c.mp3").c_str()), 0);
+    EXPECT_EQ(renameNoReplace(dir_ + "c.mp3", dir_ + "C.mp3"), std::errc::file_exists);
+    EXPECT_TRUE(fs::exists(dir_ + "c.mp3"));
+
+    EXPECT_EQ(renameNoReplace(dir_ + "nothing", dir_ + "d.mp3"), std::errc::no_such_file_or_directory);
+    fs::create_directory(dir_ + "folder");
+    EXPECT_FALSE(renameNoReplace(dir_ + "folder", dir_ + "moved"));
+    EXPECT_TRUE(fs::is_directory(dir_ + "moved"));
+}
+
+TEST_F(FilesTest, ExclusiveTempFiles)
+{
+    std::string p1, p2;
+    std::error_code ec;
+    UniqueFd a(createExclusiveTemp(dir_, "TagTemp.t", p1, ec));
+    ASSERT_TRUE(a) << ec.message();
+    UniqueFd b(createExclusiveTemp(dir_.substr(0, dir_.size() - 1), "TagTemp.t", p2, ec));
+    ASSERT_TRUE(b);
+    EXPECT_NE(p1, p2);
+    EXPECT_EQ(p1.rfind(dir_ + "TagTemp.t", 0), 0u);
+    EXPECT_EQ(modeOf(p1), 0600u);
+    EXPECT_EQ(::fcntl(a.get(), F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
+
+    // A planted symlink is neither followed nor replaced.
+    const std::string victim = dir_ + "victim";
+    ASSERT_FALSE(atomicWriteFile(victim, "keep"));
+    fs::create_symlink(victim, dir_ + "planted");
+    EXPECT_FALSE(UniqueFd(openExclusive(dir_ + "planted", ec)));
+    EXPECT_EQ(ec, std::errc::file_exists);
+    EXPECT_EQ(read(victim), "keep");
+    EXPECT_TRUE(fs::is_symlink(dir_ + "planted"));
+
+    EXPECT_FALSE(UniqueFd(createExclusiveTemp(dir_ + "missing", "x", p1, ec)));
+    EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
+}
+
+TEST_F(FilesTest, ReadWholeFile)
+{
+    std::string s = "stale";
+    EXPECT_FALSE(readWholeFile(dir_ + "missing", s));
+    EXPECT_FALSE(readWholeFile(dir_, s)); // a folder
+    std::string big(300000, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
+    ASSERT_FALSE(atomicWriteFile(dir_ + "f", big));
+    EXPECT_EQ(read(dir_ + "f"), big);
+}
+
+} // namespace
