@@ -1,0 +1,188 @@
+#include "tags/mpeg_info.h"
+#include "tags/stream.h"
+#include "support/mp3_builder.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Scan {
+    TMP3Error result;
+    TMpegInfo info;
+};
+
+Scan scan(const Bytes& b, int64_t from = 0)
+{
+    TMemoryStream s(b);
+    s.SetPosition(from);
+    Scan r;
+    r.result = r.info.LoadFromStream(s);
+    return r;
+}
+
+const MpegHeader k128; // MPEG-1 Layer III, 128 kbit/s, 44100 Hz, stereo: 417 bytes
+
+} // namespace
+
+TEST(MpegInfo, ConstantBitrateStream)
+{
+    const Bytes b = Mp3Builder().frames(k128, 20).bytes();
+    const auto r = scan(b);
+    ASSERT_EQ(r.result, MP3ERR_None);
+    const int64_t bytes = static_cast<int64_t>(b.size());
+    EXPECT_TRUE(r.info.valid());
+    EXPECT_EQ(r.info.FirstHeaderPosition(), 0);
+    EXPECT_EQ(r.info.Filesize(), bytes);
+    EXPECT_EQ(r.info.Version(), 1);
+    EXPECT_EQ(r.info.layer(), 3);
+    EXPECT_EQ(r.info.samplerate(), 44100);
+    EXPECT_EQ(r.info.bitrate(), 128);
+    EXPECT_FALSE(r.info.Vbr());
+    EXPECT_EQ(r.info.Frames(), bytes / 417);
+    EXPECT_EQ(r.info.Dauer(), bytes * 8 / 128000);
+    EXPECT_EQ(r.info.Duration(), r.info.Dauer());
+}
+
+TEST(MpegInfo, VariableBitrateHeaders)
+{
+    {
+        const Bytes b = Mp3Builder().xing(k128, 1000).frames(k128, 999).bytes();
+        const auto r = scan(b);
+        ASSERT_EQ(r.result, MP3ERR_None);
+        const int64_t audio = static_cast<int64_t>(b.size()) - 417;
+        const int bitrate = static_cast<int>(44.1L * audio / (1000 * 144));
+        EXPECT_TRUE(r.info.Vbr());
+        EXPECT_EQ(r.info.Frames(), 1000);
+        EXPECT_EQ(r.info.bitrate(), bitrate);
+        EXPECT_EQ(r.info.Dauer(), audio * 8 / (bitrate * 1000));
+    }
+    {
+        // 2000 frames of 576 samples at 22050 Hz play about 52 seconds.
+        const MpegHeader h{2, 3, 64, 22050};
+        Mp3Builder m;
+        m.xing(h, 2000).frames(h, 1999);
+        const auto r = scan(m.bytes());
+        ASSERT_EQ(r.result, MP3ERR_None);
+        EXPECT_TRUE(r.info.Vbr());
+        EXPECT_NEAR(r.info.Dauer(), 2000 * 576 / 22050, 1);
+    }
+    {
+        // VBRI stands in for the second header and the third sync.
+        const Bytes b = Mp3Builder().vbri(k128, 500).junk(30000).bytes();
+        const auto r = scan(b);
+        ASSERT_EQ(r.result, MP3ERR_None);
+        EXPECT_TRUE(r.info.Vbr());
+        EXPECT_EQ(r.info.Frames(), 500);
+    }
+}
+
+TEST(MpegInfo, DroppedCandidatesLetTheScanGoOn)
+{
+    const struct {
+        const char* name;
+        Bytes bytes;
+        TMP3Error result;
+        int64_t first;
+        bool vbr;
+    } cases[] = {
+        {"Xing without frame count", Mp3Builder().xing(k128, 1000, false).frames(k128, 5).bytes(), MP3ERR_None, 417, false},
+        {"Xing frame count 0", Mp3Builder().xing(k128, 0).frames(k128, 5).bytes(), MP3ERR_None, 417, false},
+        {"Xing average bitrate 0", Mp3Builder().xing(k128, 0xFFFFFFFF).frames(k128, 5).bytes(), MP3ERR_None, 417, false},
+        {"junk before", Mp3Builder().junk(700).frames(k128, 5).bytes(), MP3ERR_None, 700, false},
+        {"one header then junk", Mp3Builder().frames(k128).junk(3000).bytes(), MPEGERR_NoFrame, -1, false},
+        {"two headers, no third sync", Mp3Builder().frames(k128, 2).junk(3000).bytes(), MPEGERR_NoFrame, -1, false},
+        {"two headers at the end", Mp3Builder().frames(k128, 2).bytes(), MPEGERR_NoFrame, -1, false},
+        {"layer II 32k stereo", Mp3Builder().frames(MpegHeader{1, 2, 32, 44100}, 6).bytes(), MPEGERR_NoFrame, -1, false},
+        {"free format", Mp3Builder().frames(MpegHeader{1, 3, 0, 44100}, 50).bytes(), MPEGERR_NoFrame, -1, false},
+        {"header in the last bytes", Mp3Builder().junk(100).raw(Bytes{0xFF, 0xFB, 0x90}).bytes(), MPEGERR_NoFrame, -1, false},
+        {"empty", Bytes{}, MPEGERR_NoFrame, -1, false},
+        {"mixed frames: first accepted",
+         Mp3Builder().frames(k128).frames(MpegHeader{1, 3, 64, 44100}, 2).junk(100).bytes(), MP3ERR_None, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = scan(c.bytes);
+        EXPECT_EQ(r.result, c.result);
+        EXPECT_EQ(r.info.FirstHeaderPosition(), c.first);
+        EXPECT_EQ(r.info.valid(), c.result == MP3ERR_None);
+        EXPECT_EQ(r.info.Vbr(), c.vbr);
+        if (c.result != MP3ERR_None) {
+            // Nothing of a dropped candidate or an earlier stream shows.
+            EXPECT_EQ(r.info.bitrate(), 0);
+            EXPECT_EQ(r.info.Dauer(), 0);
+            EXPECT_EQ(r.info.samplerate(), 0);
+            EXPECT_EQ(r.info.Version(), 0);
+        }
+    }
+}
+
+TEST(MpegInfo, FindsTheSameFrameWhereverTheWindowFalls)
+{
+    // Junk lengths around the 512-byte window's edges and frames that need look-ahead reads.
+    for (size_t junk : {0, 1, 95, 96, 97, 300, 505, 507, 508, 509, 510, 511, 512, 513, 1019, 1020, 1021, 5000}) {
+        SCOPED_TRACE(junk);
+        for (const Bytes& b : {Mp3Builder().junk(junk).frames(k128, 4).bytes(),
+                               Mp3Builder().junk(junk).xing(k128, 3).frames(k128, 3).bytes(),
+                               Mp3Builder().junk(junk).vbri(k128, 3).junk(1251).bytes()}) {
+            const auto r = scan(b);
+            EXPECT_EQ(r.result, MP3ERR_None);
+            EXPECT_EQ(r.info.FirstHeaderPosition(), static_cast<int64_t>(junk));
+        }
+    }
+}
+
+TEST(MpegInfo, ScanStartsAtTheStreamPosition)
+{
+    const Bytes b = Mp3Builder().id3v2Padding(200).frames(k128, 6).bytes();
+    EXPECT_EQ(scan(b, 0).info.FirstHeaderPosition(), 210);
+    EXPECT_EQ(scan(b, 210).info.FirstHeaderPosition(), 210);
+    const auto r = scan(b, 211);
+    EXPECT_EQ(r.result, MP3ERR_None);
+    EXPECT_EQ(r.info.FirstHeaderPosition(), 210 + 417) << "one byte into a frame finds the next one";
+    EXPECT_EQ(r.info.Frames(), (static_cast<int64_t>(b.size()) - 627) / 417);
+}
+
+TEST(MpegInfo, ReusedObjectStartsFromZero)
+{
+    TMpegInfo info;
+    TMemoryStream good(Mp3Builder().frames(k128, 100).bytes());
+    ASSERT_EQ(info.LoadFromStream(good), MP3ERR_None);
+    ASSERT_GT(info.Dauer(), 0);
+    TMemoryStream none(Bytes(5000, 0));
+    EXPECT_EQ(info.LoadFromStream(none), MPEGERR_NoFrame);
+    EXPECT_FALSE(info.valid());
+    EXPECT_EQ(info.FirstHeaderPosition(), -1);
+    EXPECT_EQ(info.Filesize(), 5000);
+    EXPECT_EQ(info.Dauer(), 0);
+    EXPECT_EQ(info.bitrate(), 0);
+    EXPECT_EQ(info.samplerate(), 0);
+    EXPECT_EQ(info.Frames(), 0);
+}
+
+TEST(MpegInfo, StreamErrorsReachTheCallerAndFilesMapThem)
+{
+    class BrokenStream : public TMemoryStream {
+    public:
+        using TMemoryStream::TMemoryStream;
+        size_t Read(void*, size_t) override { throw EReadError("I/O error"); }
+    };
+    TMpegInfo info;
+    BrokenStream broken(Bytes(100, 0));
+    EXPECT_THROW(info.LoadFromStream(broken), EReadError);
+
+    TempFolder dir;
+    const std::string path = dir.write("a.mp3", "");
+    Mp3Builder().junk(33).frames(k128, 5).writeTo(path);
+    EXPECT_EQ(info.LoadFromFile(path), MP3ERR_None);
+    EXPECT_EQ(info.FirstHeaderPosition(), 33);
+    EXPECT_EQ(info.LoadFromFile(dir / "none.mp3"), MP3ERR_NoFile);
+    EXPECT_EQ(info.LoadFromFile(dir.mkdir("d.mp3")), MP3ERR_NoFile);
+    ASSERT_EQ(::mkfifo((dir / "fifo.mp3").c_str(), 0644), 0);
+    EXPECT_EQ(info.LoadFromFile(dir / "fifo.mp3"), MP3ERR_FOpenR);
+
+    // A well-formed file costs one read system call.
+    TFileStream f(path, TFileMode::Read);
+    EXPECT_EQ(info.LoadFromStream(f), MP3ERR_None);
+    EXPECT_EQ(f.ReadCalls(), 1u);
+}
