@@ -1,92 +1,141 @@
 #include "ui/qt_frontend.h"
 
+#include "ui/ask_scope_dialog.h"
+#include "ui/directory_select_form.h"
 #include "ui/tunarisformular.h"
+#include "ui/userfield_select_form.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
 
-void QtFrontend::ShowMessage(TMsgKind kind, const std::string& text, int)
+namespace {
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string S(const QString& s) { return s.toUtf8().toStdString(); }
+
+const char* caption(TMsgKind kind)
 {
-    QMessageBox::Icon icon = kind == TMsgKind::Error ? QMessageBox::Critical
-        : kind == TMsgKind::Warning                  ? QMessageBox::Warning
-                                                     : QMessageBox::Information;
-    QMessageBox box(icon, window_->windowTitle(), QString::fromStdString(text), QMessageBox::Ok, window_);
+    switch (kind) {
+    case TMsgKind::Information: return "Information";
+    case TMsgKind::Warning: return "Warning";
+    case TMsgKind::Error: return "Error";
+    case TMsgKind::Confirmation: return "Confirm";
+    }
+    return "";
+}
+
+QMessageBox::Icon icon(TMsgKind kind)
+{
+    switch (kind) {
+    case TMsgKind::Warning: return QMessageBox::Warning;
+    case TMsgKind::Error: return QMessageBox::Critical;
+    case TMsgKind::Confirmation: return QMessageBox::Question;
+    case TMsgKind::Information: break;
+    }
+    return QMessageBox::Information;
+}
+
+// A message box whose F1 key opens the help page of its context.
+void prepareBox(QMessageBox& box, TTunarisformular* window, int helpContext)
+{
+    box.setObjectName("MessageBox");
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &box);
+    QObject::connect(f1, &QShortcut::activated, window, [window, helpContext] { window->ShowHelpContext(helpContext); });
+}
+} // namespace
+
+void QtFrontend::ShowMessage(TMsgKind kind, const std::string& text, int helpContext)
+{
+    QMessageBox box(icon(kind), QObject::tr(caption(kind)), Q(text), QMessageBox::NoButton, window_);
+    box.addButton(QObject::tr("OK"), QMessageBox::AcceptRole)->setObjectName("OkButton");
+    prepareBox(box, window_, helpContext);
     box.exec();
 }
 
-bool QtFrontend::Confirm(const std::string& text, int)
+bool QtFrontend::Confirm(const std::string& text, int helpContext)
 {
-    return QMessageBox::question(window_, window_->windowTitle(), QString::fromStdString(text)) == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, QObject::tr("Confirm"), Q(text), QMessageBox::NoButton, window_);
+    QPushButton* yes = box.addButton(QObject::tr("&Yes"), QMessageBox::YesRole);
+    yes->setObjectName("YesButton");
+    QPushButton* no = box.addButton(QObject::tr("&No"), QMessageBox::NoRole);
+    no->setObjectName("NoButton");
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    prepareBox(box, window_, helpContext);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
-void QtFrontend::SetCaption(const std::string& text) { window_->setWindowTitle(QString::fromStdString(text)); }
+void QtFrontend::SetCaption(const std::string& text) { window_->setWindowTitle(Q(text)); }
 
-std::string QtFrontend::Caption() const { return window_->windowTitle().toStdString(); }
+std::string QtFrontend::Caption() const { return S(window_->windowTitle()); }
 
 void QtFrontend::SetStatusPanel(int index, const std::string& text)
 {
-    if (index >= 0 && index < 6) window_->StatusPanel(index)->setText(QString::fromStdString(text));
+    if (index >= 0 && index < 6) window_->StatusPanel(index)->setText(Q(text));
 }
 
 void QtFrontend::ProcessPendingEvents() { QApplication::processEvents(); }
 
-// Plain stand-ins for the dialogs until the real windows take over.
-#include <QAction>
-#include <QComboBox>
-#include <QFileDialog>
-#include <QInputDialog>
-#include <QSpinBox>
-
-namespace {
-const char* const kSearchBoxNames[] = {"Titel", "Album", "Artist", "Userfeldcombo"};
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-} // namespace
-
 int QtFrontend::ChooseRadio(const std::string& caption, const std::string& instruction, const std::string& text,
                             const std::vector<std::string>& options)
 {
-    QStringList items;
-    for (const auto& o : options) items << Q(o);
-    bool ok = false;
-    QString chosen = QInputDialog::getItem(window_, Q(caption), Q(instruction + "\n" + text), items, 0, false, &ok);
-    return ok ? static_cast<int>(items.indexOf(chosen)) : -1;
+    return AskRadioChoice(window_, caption, instruction, text, options);
 }
 
-std::optional<std::string> QtFrontend::BrowseFolder(const std::string& windowTitle, const std::string&,
+std::optional<std::string> QtFrontend::BrowseFolder(const std::string& windowTitle, const std::string& title,
                                                     const std::string& start)
 {
-    QString d = QFileDialog::getExistingDirectory(window_, Q(windowTitle), Q(start));
-    if (d.isEmpty()) return std::nullopt;
-    return d.toStdString();
+    QFileDialog d(window_, Q(windowTitle.empty() ? title : windowTitle), Q(start));
+    d.setObjectName("Selectdir");
+    d.setFileMode(QFileDialog::Directory);
+    d.setOption(QFileDialog::ShowDirsOnly, true);
+    d.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (!title.empty()) d.setLabelText(QFileDialog::LookIn, Q(title));
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    return S(d.selectedFiles().first());
 }
 
 std::optional<std::vector<std::string>> QtFrontend::SelectFolders(const std::string& start)
 {
-    QString d = QFileDialog::getExistingDirectory(window_, "Select Folders", Q(start));
-    if (d.isEmpty()) return std::nullopt;
-    return std::vector<std::string>{d.toStdString()};
+    TDirectorySelectForm d(window_);
+    d.SetDirectory(Q(start));
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    std::vector<std::string> out;
+    for (const QString& f : d.Selection()) out.push_back(S(f));
+    return out;
 }
 
 std::optional<int> QtFrontend::ChooseListItem(const std::string& caption, const std::vector<std::string>& items,
                                               int selected)
 {
-    QStringList list;
-    for (const auto& i : items) list << Q(i);
-    bool ok = false;
-    QString chosen = QInputDialog::getItem(window_, Q(caption), Q(caption), list, selected < 0 ? 0 : selected, false, &ok);
-    if (!ok) return std::nullopt;
-    return static_cast<int>(list.indexOf(chosen));
+    TUserfieldslect d(window_);
+    d.setWindowTitle(Q(caption));
+    for (const auto& i : items) d.liste()->addItem(Q(i));
+    if (selected >= 0 && selected < d.liste()->count()) d.liste()->setCurrentRow(selected);
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    return d.liste()->selectedItems().isEmpty() ? -1 : d.liste()->currentRow();
 }
 
 void QtFrontend::ShowWaitNote(const std::string& text)
 {
     HideWaitNote();
-    waitNote_ = new QMessageBox(QMessageBox::Information, window_->windowTitle(), Q(text), QMessageBox::Ok, window_);
+    waitNote_ = new QMessageBox(QMessageBox::Information, QObject::tr("Information"), Q(text), QMessageBox::NoButton,
+                                window_);
+    waitNote_->setObjectName("WaitNote");
+    waitNote_->setStandardButtons(QMessageBox::NoButton);
     waitNote_->setModal(false);
     waitNote_->show();
-    QApplication::processEvents();
+    // Painted now: the work that follows keeps the event loop away.
+    waitNote_->repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtFrontend::HideWaitNote()
@@ -95,54 +144,56 @@ void QtFrontend::HideWaitNote()
     waitNote_ = nullptr;
 }
 
+// The player comes with its own commands; until then there is no timer or button to switch.
 void QtFrontend::SetPositionTimer(bool) {}
 void QtFrontend::SetPlayerButtonsEnabled(bool) {}
+
 void QtFrontend::LayoutResults() { window_->LayoutResults(); }
 
 bool QtFrontend::Checked(const std::string& item) const
 {
-    auto* a = window_->findChild<QAction*>(Q(item));
+    QAction* a = window_->Action(Q(item));
     return a && a->isChecked();
 }
 
 void QtFrontend::SetChecked(const std::string& item, bool checked)
 {
-    if (auto* a = window_->findChild<QAction*>(Q(item))) a->setChecked(checked);
+    if (QAction* a = window_->Action(Q(item))) a->setChecked(checked);
 }
 
-std::string QtFrontend::SearchText(TSearchBox box) const
+QComboBox* QtFrontend::box(TSearchBox b) const
 {
-    auto* c = window_->findChild<QComboBox*>(kSearchBoxNames[static_cast<int>(box)]);
-    return c ? c->currentText().toStdString() : std::string();
+    switch (b) {
+    case TSearchBox::Titel: return window_->Titel();
+    case TSearchBox::Album: return window_->Album();
+    case TSearchBox::Artist: return window_->Artist();
+    case TSearchBox::Userfeldcombo: return window_->Userfeldcombo();
+    }
+    return window_->Titel();
 }
 
-void QtFrontend::SetSearchText(TSearchBox box, const std::string& text)
-{
-    if (auto* c = window_->findChild<QComboBox*>(kSearchBoxNames[static_cast<int>(box)])) c->setEditText(Q(text));
-}
+std::string QtFrontend::SearchText(TSearchBox b) const { return S(box(b)->currentText()); }
 
-std::vector<std::string> QtFrontend::History(TSearchBox box) const
+void QtFrontend::SetSearchText(TSearchBox b, const std::string& text) { box(b)->setEditText(Q(text)); }
+
+std::vector<std::string> QtFrontend::History(TSearchBox b) const
 {
     std::vector<std::string> out;
-    if (auto* c = window_->findChild<QComboBox*>(kSearchBoxNames[static_cast<int>(box)]))
-        for (int i = 0; i < c->count(); ++i) out.push_back(c->itemText(i).toStdString());
+    QComboBox* c = box(b);
+    for (int i = 0; i < c->count(); ++i) out.push_back(S(c->itemText(i)));
     return out;
 }
 
-void QtFrontend::SetHistory(TSearchBox box, const std::vector<std::string>& items)
+void QtFrontend::SetHistory(TSearchBox b, const std::vector<std::string>& items)
 {
-    auto* c = window_->findChild<QComboBox*>(kSearchBoxNames[static_cast<int>(box)]);
-    if (!c) return;
-    QString text = c->currentText();
+    QComboBox* c = box(b);
+    const QString text = c->currentText();
+    const QSignalBlocker block(c);
     c->clear();
     for (const auto& i : items) c->addItem(Q(i));
     c->setEditText(text);
 }
 
-int QtFrontend::MaxErg() const
-{
-    auto* s = window_->findChild<QSpinBox*>("MaxErg");
-    return s ? s->value() : 10;
-}
+int QtFrontend::MaxErg() const { return window_->MaxErg()->value(); }
 
 void QtFrontend::CloseMainWindow() { window_->close(); }

@@ -1,6 +1,7 @@
 #pragma once
 #include "catalogue/frontend.h"
 
+class QComboBox;
 class QMessageBox;
 class TTunarisformular;
 
@@ -37,6 +38,8 @@ public:
     void CloseMainWindow() override;
 
 private:
+    QComboBox* box(TSearchBox b) const;
+
     TTunarisformular* window_;
     QMessageBox* waitNote_ = nullptr;
 };

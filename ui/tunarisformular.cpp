@@ -1,7 +1,21 @@
 #include "ui/tunarisformular.h"
 
+#include "catalogue/catalogue_file.h"
+#include "catalogue/core_texts.h"
+#include "catalogue/cover_search.h"
 #include "catalogue/data_folder.h"
 #include "catalogue/ini_file.h"
+#include "catalogue/result_grid.h"
+#include "catalogue/search.h"
+#include "catalogue/song_fields.h"
+#include "catalogue/sort.h"
+#include "catalogue/tunaris_core.h"
+#include "platform/format.h"
+#include "ui/duration_form.h"
+#include "ui/form_state_widgets.h"
+#include "ui/qt_frontend.h"
+#include "ui/settings_form.h"
+#include "ui/spalten_form.h"
 #include "ui/styles.h"
 
 #include <QActionGroup>
@@ -19,7 +33,10 @@
 #include <QSet>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTableWidget>
+#include <QAbstractTableModel>
+#include <QCloseEvent>
+#include <QSpinBox>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,6 +44,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+
+// Window caption after start-up (the language switch replaces it).
+std::string TextStartCaption = "Tunaris, %d Songs catalogized";
 
 namespace {
 
@@ -235,6 +255,8 @@ TTunarisformular::TTunarisformular(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("Tunarisformular");
     setWindowTitle("Tunaris");
+    frontend_ = std::make_unique<QtFrontend>(this);
+    core_ = std::make_unique<TTunarisCore>(*frontend_);
     buildMenus();
     buildToolBar();
 
@@ -250,11 +272,16 @@ TTunarisformular::TTunarisformular(QWidget* parent) : QMainWindow(parent)
     v->addWidget(erg_, 1);
     buildStatusBar();
 
+    wireCommands();
     qApp->installEventFilter(this);
     resize(848, 555 + menuBar()->sizeHint().height());
 }
 
-TTunarisformular::~TTunarisformular() = default;
+TTunarisformular::~TTunarisformular()
+{
+    core_->erg.SetListener({});
+    OnUserFieldCaption = nullptr;
+}
 
 void TTunarisformular::buildMenus()
 {
@@ -404,11 +431,9 @@ void TTunarisformular::buildSearchPanel()
         auto* c = new QComboBox(group_);
         c->setObjectName(name);
         c->setEditable(true);
-        c->setInsertPolicy(QComboBox::InsertAlphabetically);
+        c->setInsertPolicy(QComboBox::NoInsert);
         c->setGeometry(left, 47, 153, 23);
         c->setToolTip(tr("Press Enter to complete the Search!"));
-        c->installEventFilter(this);
-        if (c->lineEdit()) c->lineEdit()->installEventFilter(this);
         labelOut = new QLabel(tr(label), group_);
         labelOut->setObjectName(QString(name) + "label");
         labelOut->setGeometry(left, 24, 150, 17);
@@ -459,11 +484,12 @@ void TTunarisformular::buildSearchPanel()
     auto* maxLabel = new QLabel(tr("Max nn Results:"), group_);
     maxLabel->setObjectName("Label6");
     maxLabel->setGeometry(540, 85, 130, 17);
-    maxErg_ = new QLineEdit("10", group_);
+    maxErg_ = new QSpinBox(group_);
     maxErg_->setObjectName("MaxErg");
     maxErg_->setGeometry(540, 106, 80, 23);
-    maxErg_->setValidator(new QIntValidator(1, 2147483647, maxErg_));
-    maxErg_->installEventFilter(this);
+    maxErg_->setRange(1, 2147483647);
+    maxErg_->setValue(10);
+    maxErg_->setButtonSymbols(QAbstractSpinBox::NoButtons);
 
     bild_ = new QLabel(searchPanel_);
     bild_->setObjectName("Bild");
@@ -471,25 +497,97 @@ void TTunarisformular::buildSearchPanel()
     bild_->setScaledContents(true);
 }
 
+// The result grid's cells as a table model; row 0 holds the captions.
+class ErgModel : public QAbstractTableModel {
+public:
+    ErgModel(TResultGrid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {}
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : grid_.RowCount(); }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : grid_.AllColCount(); }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        switch (role) {
+        case Qt::DisplayRole: {
+            const std::string_view t = grid_.CellView(i.column(), i.row());
+            return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+        }
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue((i.column() == 3 || i.column() == 4 ? Qt::AlignRight : Qt::AlignLeft) |
+                                       Qt::AlignVCenter);
+        case Qt::FontRole:
+            if (i.row() == 0) {
+                QFont f;
+                f.setBold(true);
+                return f;
+            }
+            return {};
+        default: return {};
+        }
+    }
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    void rowsChanged(int first, int last) { emit dataChanged(index(first, 0), index(last, grid_.AllColCount() - 1)); }
+
+private:
+    TResultGrid& grid_;
+};
+
 void TTunarisformular::buildGrid()
 {
-    erg_ = new QTableWidget(2, 7, this);
+    erg_ = new QTableView(this);
     erg_->setObjectName("erg");
     erg_->horizontalHeader()->hide();
     erg_->verticalHeader()->hide();
+    erg_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    erg_->verticalHeader()->setDefaultSectionSize(24);
     erg_->setSelectionBehavior(QAbstractItemView::SelectRows);
     erg_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     erg_->setAlternatingRowColors(true);
+    erg_->setWordWrap(false);
     erg_->setToolTip(tr("Search Result"));
+    erg_->setWhatsThis(tr("Double Click to play the Song"));
     erg_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(erg_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { popupMenu1_->popup(erg_->viewport()->mapToGlobal(p)); });
-    static const char* const captions[] = {"Title", "Album", "Artist", "Year", "Duration", "", "Filename"};
-    for (int c = 0; c < 7; ++c) {
-        erg_->setItem(0, c, new QTableWidgetItem(captions[c]));
-        erg_->setItem(1, c, new QTableWidgetItem("n/a"));
+    ergModel_ = new ErgModel(core_->erg, this);
+    erg_->setModel(ergModel_);
+    for (int c = 0; c < TResultGrid::kColumns; ++c) erg_->setColumnWidth(c, core_->erg.ColWidths(c));
+    core_->erg.SetListener([this](const TGridChange& c) { gridChanged(c); });
+    connect(erg_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        // The caption row sorts the shown results by that column.
+        if (i.row() == 0) core_->Dispatch([this, col = i.column()] { SortResults(core_->erg, col, sortmodus_); });
+    });
+    connect(erg_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& cur) {
+        if (!cur.isValid() || updatingSelection_) return;
+        core_->erg.SetCol(cur.column());
+        if (cur.row() > 0) core_->erg.SetRow(cur.row());
+    });
+}
+
+void TTunarisformular::gridChanged(const TGridChange& c)
+{
+    TResultGrid& g = core_->erg;
+    if (c.Rows) ergModel_->reset();
+    else if (c.FirstRow >= 0) ergModel_->rowsChanged(c.FirstRow, c.LastRow);
+    if (c.Captions) {
+        ergModel_->rowsChanged(0, 0);
+        if (QLabel* l = findChild<QLabel*>("Userfieldlabel")) l->setText(QString::fromStdString(g.Cells(5, 0)));
     }
-    erg_->viewport()->installEventFilter(this);
+    if (c.Columns || c.Rows)
+        for (int col = 0; col < g.AllColCount(); ++col) {
+            erg_->setColumnHidden(col, g.IsHiddenColumn(col));
+            if (!g.IsHiddenColumn(col) && erg_->columnWidth(col) != g.ColWidths(col))
+                erg_->setColumnWidth(col, g.ColWidths(col));
+        }
+    if (c.Selection || c.Rows) {
+        updatingSelection_ = true;
+        const int row = g.Row() < g.RowCount() ? g.Row() : 0;
+        erg_->selectionModel()->setCurrentIndex(ergModel_->index(row, g.Col()),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        updatingSelection_ = false;
+    }
 }
 
 void TTunarisformular::buildStatusBar()
@@ -511,16 +609,23 @@ QAction* TTunarisformular::Action(const QString& name) const
     return it == actions_.end() ? nullptr : it->second;
 }
 
-void TTunarisformular::SetCommand(const QString& actionName, std::function<void()> run)
+void TTunarisformular::SetCommand(const QString& actionName, std::function<void()> run, bool handlerFlipsCheck)
 {
     commands_[actionName] = std::move(run);
+    handlerFlipsCheck_[actionName] = handlerFlipsCheck;
     if (QAction* a = Action(actionName)) a->setEnabled(true);
 }
 
 void TTunarisformular::runAction(QAction* a)
 {
     auto it = commands_.find(a->objectName());
-    if (it != commands_.end() && it->second) it->second();
+    if (it == commands_.end() || !it->second) return;
+    // Qt has already flipped the mark; a command that flips it itself starts from the old one.
+    if (a->isCheckable() && !a->actionGroup() && handlerFlipsCheck_[a->objectName()]) {
+        const QSignalBlocker block(a);
+        a->setChecked(!a->isChecked());
+    }
+    it->second();
 }
 
 bool TTunarisformular::ShowHint() const { return property("ShowHint").isNull() || property("ShowHint").toBool(); }
@@ -530,7 +635,11 @@ void TTunarisformular::SetShowHint(bool on) { setProperty("ShowHint", on); }
 // Column auto-fit unless widths are remembered, then the status panels follow the grid.
 void TTunarisformular::LayoutResults()
 {
-    if (!Action("RememberColumnWidths1")->isChecked()) erg_->resizeColumnsToContents();
+    if (!Action("RememberColumnWidths1")->isChecked()) {
+        erg_->resizeColumnsToContents();
+        for (int c = 0; c < TResultGrid::kColumns; ++c)
+            if (!erg_->isColumnHidden(c)) core_->erg.SetColWidths(c, erg_->columnWidth(c));
+    }
     const int w = erg_->viewport()->width();
     const int d = QFontMetrics(statusBar()->font()).horizontalAdvance("1984") + 16;
     panelWidths_[0] = panelWidths_[1] = panelWidths_[2] = (w - 2 * d) / 5 - 8;
@@ -603,9 +712,11 @@ void TTunarisformular::RememberColumnWidths1Click()
 
 void TTunarisformular::BeendenbutClick() { close(); }
 
-void TTunarisformular::ShowHelp1Click()
+void TTunarisformular::ShowHelp1Click() { ShowHelpContext(100); }
+
+void TTunarisformular::ShowHelpContext(int)
 {
-    // Help pages do not exist yet: nothing to open at context 100.
+    // There are no help pages yet: nothing to open.
 }
 
 void TTunarisformular::resizeEvent(QResizeEvent* e)
@@ -617,9 +728,222 @@ void TTunarisformular::resizeEvent(QResizeEvent* e)
 bool TTunarisformular::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::ToolTip && !ShowHint()) return true;
+    const bool searchBox = watched == titel_->lineEdit() || watched == album_->lineEdit() ||
+                           watched == artist_->lineEdit() || watched == userfeld_->lineEdit();
+    const bool maxErg = watched == maxErg_;
+    if ((searchBox && e->type() == QEvent::KeyRelease) || (maxErg && e->type() == QEvent::KeyPress)) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!k->isAutoRepeat() || maxErg) {
+            const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+            core_->KayUpSearch(enter ? kKeyEnter : k->key());
+        }
+        return false;
+    }
+    // Enter in a search box runs the search on its release; the box itself does nothing with it.
+    if (searchBox && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) return true;
+    }
     if (e->type() == QEvent::Wheel && watched == erg_->viewport()) {
         auto* we = static_cast<QWheelEvent*>(e);
         if (FormMouseWheel(we->globalPosition().toPoint(), we->angleDelta().y())) return true;
     }
     return QMainWindow::eventFilter(watched, e);
+}
+
+void TTunarisformular::wireCommands()
+{
+    TTunarisCore& c = *core_;
+    auto on = [this](const char* name, auto fn, bool flips = false) { SetCommand(name, fn, flips); };
+    // Catalogue maintenance.
+    on("NewDatabase", [&c] { c.NewDatabaseClick(); });
+    on("Synchronize1", [&c] { c.Synchronize1Click(); });
+    on("AppendtoDatabase1", [&c] { c.AppendToDatabase(); });
+    on("ReplaceTags", [&c] { c.ReplaceTagsClick(); });
+    on("ClearfromSongsmissing1", [&c] { c.CleardeletedfilesbuttonClick(); });
+    on("Canceladdfiles1", [&c] { c.CanceladdfilesbuttonClick(); });
+    on("Verzeichnismode", [&c] { c.FolderMode1Click(); }, true);
+    on("UseFilesize", [&c] { c.UseFilesizeClick(); }, true);
+    on("UseFiledate", [&c] { c.UseFiledateClick(); }, true);
+    on("Umbenennen", [&c] { c.UmbenennenClick(); }, true);
+    // Search commands and options.
+    on("Search1", [&c] { c.SuchbuttonClick(); });
+    on("ClearSearchFields1", [&c] { c.ResetsearchbuttonClick(); });
+    on("SearchatanyPosition", [&c] { c.SearchatanyPositionClick(); }, true);
+    on("SearchinFilenametoo1", [&c] { c.SearchinFilenametoo1Click(); }, true);
+    on("OnlyoneTitleperArtist1", [&c] { c.OnlyoneTitleperArtist1Click(); }, true);
+    on("SoundexSearch", [&c] { c.SoundexSearchClick(); }, true);
+    on("Wildcards", [&c] { c.WildcardsearchClick(); }, true);
+    on("Regularexpression", [&c] { c.SearchregexClick(); }, true);
+    for (int tag = 0; tag < 7; ++tag)
+        on(TTunarisCore::kTypeAheadItems[tag], [&c, tag] { c.NTypeAheadSettingsClick(tag); });
+    on("itles1", [&c] { c.itles1Click(); });
+    on("Album1", [&c] { c.Album1Click(); });
+    on("Artists1", [&c] { c.Artists1Click(); });
+    on("Userfield2", [&c] { c.Userfield2Click(); });
+    on("AllFields1", [&c] { c.AllFields1Click(); });
+    on("SelectTitelasSearch1", [&c] { c.SelectTitelasSearch1Click(); });
+    on("SelectArtistasSearch1", [&c] { c.SelectArtistasSearch1Click(); });
+    on("SelectAlbumasSearch1", [&c] { c.SelectAlbumasSearch1Click(); });
+    on("ListofSongsofafolder1", [&c] { c.ListofSongsofafolder1Click(); });
+    on("UserField1", [&c] { c.UserField1Click(); });
+    // Cover and duplicate-title searches.
+    auto boxes = [this] {
+        TSearchBoxes b;
+        b.Titel = titel_->currentText().toStdString();
+        b.Artist = artist_->currentText().toStdString();
+        b.Album = album_->currentText().toStdString();
+        b.Userfeldcombo = userfeld_->currentText().toStdString();
+        b.MaxErg = maxErg_->value();
+        return b;
+    };
+    auto cover = [this, &c, boxes](void (*fn)(TSearchContext&, bool, const TSearchBoxes&)) {
+        return [this, &c, boxes, fn] {
+            c.Dispatch([&c, boxes, fn] {
+                TSearchContext ctx{c.table, c.erg, c.frontend, c.searchState, IniFileName, '.', {}};
+                fn(ctx, c.buildflag, boxes());
+            });
+        };
+    };
+    on("SearchCovers1", cover(&SearchCoversClick));
+    on("SearchCoversbyArtist1", cover(&SearchCoversbyArtist1Click));
+    on("SearchDuplicateTitlesofanArtist1", cover(&SearchDuplicateTitlesofanArtist1Click));
+    // Sorting the results and the catalogue.
+    static const std::pair<const char*, int> kResultSorts[] = {
+        {"SortbyTitle1", 0}, {"SortbyAlbum1", 1}, {"SortbyArtist1", 2}, {"SortbyDuration1", 4},
+        {"SortbyDate2", 3},  {"SortbyFilename1", 6}, {"SortbyUserfield1", 5},
+    };
+    for (const auto& [name, col] : kResultSorts)
+        on(name, [this, &c, col = col] { c.Dispatch([this, &c, col] { SortResults(c.erg, col, sortmodus_); }); });
+    on("ByTitle1", [&c] { c.ByTitle1Click(); });
+    on("ByAlbum1", [&c] { c.ByAlbum1Click(); });
+    on("ByArtist1", [&c] { c.ByArtist1Click(); });
+    on("ByDuration1", [&c] { c.ByDuration1Click(); });
+    on("ByDate1", [&c] { c.ByDate1Click(); });
+    on("ByFilename1", [&c] { c.ByFilename1Click(); });
+    // Dialogs of the window.
+    on("VisibleColumns1", [this] { VisibleColumns1Click(); });
+    on("DurationSearch", [this] { DurationSearchClick(); });
+    on("Surface1", [this] { Surface1Click(); });
+
+    OnUserFieldCaption = [this](const std::string& caption) {
+        if (QLabel* l = findChild<QLabel*>("Userfieldlabel")) l->setText(QString::fromStdString(caption));
+    };
+    connect(erg_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int w) {
+        if (w > 0) core_->erg.SetColWidths(col, w);
+    });
+}
+
+void TTunarisformular::VisibleColumns1Click()
+{
+    TSpaltenForm d(core_->erg, this);
+    d.exec();
+}
+
+void TTunarisformular::DurationSearchClick()
+{
+    TDurationForm d(this);
+    if (d.exec() != QDialog::Accepted) return;
+    const TDurationRange r = d.Range();
+    core_->searchState.Useduration = r.Useduration;
+    core_->searchState.Startlength = r.Startlength;
+    core_->searchState.Endlength = r.Endlength;
+}
+
+void TTunarisformular::Surface1Click()
+{
+    TSettingsForm d(this);
+    d.exec();
+}
+
+void TTunarisformular::showPreview()
+{
+    TResultGrid& g = core_->erg;
+    const TSongTable& t = core_->table;
+    if (t.Anzahl <= 7) return;
+    TGridUpdate batch(g);
+    g.SetRowCount(8);
+    auto row = [&](int r, int i) {
+        const Datenrecord& rec = t.Songs[i];
+        g.SetCells(0, r, RecordText(rec.Titel));
+        g.SetCells(1, r, RecordText(rec.Album));
+        g.SetCells(2, r, RecordText(rec.Artist));
+        g.SetCells(3, r, RecordText(rec.Jahr));
+        g.SetCells(4, r, FormatDuration(rec.Laenge));
+        g.SetCells(5, r, "");
+        g.SetCells(6, r, RecordText(rec.Dateiname));
+    };
+    for (int r = 1; r <= 3; ++r) row(r, r);
+    for (int col = 0; col < g.AllColCount(); ++col) g.SetCells(col, 4, "...");
+    for (int r = 5; r <= 7; ++r) row(r, t.Anzahl - 8 + r);
+    g.SetSelection({0, 0, 0, 0});
+}
+
+void TTunarisformular::FormCreate()
+{
+    TTunarisCore& c = *core_;
+    LoadFormSettings(this);
+    c.RestoreSoundexMirror();
+    c.buildflag = false;
+    {
+        const TMemIniFile ini(IniFileName);
+        ReadUserFieldNumber(ini);
+        WriteGridCaptions(c.erg, UserFieldCaption());
+        ApplyStyle(ini.ReadInteger("Stil", "Stilnummer", 0));
+        c.searchState.Useduration = ini.ReadBool("DurationSettings", "UseDuration", false);
+        const int minStart = ini.ReadInteger("DurationSettings", "MinStart", 0);
+        posmode_ = ini.ReadInteger("Positions", "Posmode", 0);
+        SetShowHint(ini.ReadBool("Hints", "EnableHints", true));
+        c.Ntypeahead = ini.ReadInteger("TypeAhead", "NumberOfResults", 10);
+        Reallign();
+        c.searchState.Startlength = minStart * 60 + ini.ReadInteger("DurationSettings", "SecStart", 0);
+        c.searchState.Endlength = ini.ReadInteger("DurationSettings", "MinEnd", 100) * 60 +
+                                  ini.ReadInteger("DurationSettings", "SecEnd", 0);
+        if (Action("RememberColumnWidths1")->isChecked())
+            for (int col = 0; col < c.erg.AllColCount(); ++col)
+                c.erg.SetColWidths(col, ini.ReadInteger("Columns", "Width" + std::to_string(col), c.erg.ColWidths(col)));
+    }
+    ApplySavedColumns(c.erg);
+    ShowUserFieldCaption();
+    c.LoadBaseFolder();
+    c.table.Datenbank = SettingsFolder + "mp3.db";
+    c.LoadSearchHistories();
+    bool loaded = false;
+    c.Dispatch([&] { loaded = LoadCatalogue(c.table, c.frontend); });
+    if (!loaded) return;
+    showPreview();
+    c.frontend.SetCaption(Format(TextStartCaption, {static_cast<long long>(c.table.Anzahl)}));
+    LayoutResults();
+    c.SuchbuttonClick();
+}
+
+void TTunarisformular::FormClose()
+{
+    if (closed_) return;
+    closed_ = true;
+    TTunarisCore& c = *core_;
+    SaveFormSettings(this);
+    TMemIniFile ini(IniFileName);
+    ini.WriteInteger("Stil", "Stilnummer", windowsStil_);
+    ini.WriteInteger("Positions", "Posmode", posmode_);
+    ini.WriteInteger("TypeAhead", "NumberOfResults", c.Ntypeahead);
+    ini.WriteBool("Hints", "EnableHints", ShowHint());
+    if (Action("RememberColumnWidths1")->isChecked())
+        for (int col = 0; col < c.erg.AllColCount(); ++col) {
+            c.erg.UnHideColumn(col);
+            ini.WriteInteger("Columns", "Width" + std::to_string(col), c.erg.ColWidths(col));
+        }
+    ini.UpdateFile();
+    c.Dispatch([&c] { c.SaveSearchHistories(); });
+}
+
+void TTunarisformular::closeEvent(QCloseEvent* e)
+{
+    // A running catalogue command is told to stop; the window closes when it has returned.
+    if (!core_->FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
+    FormClose();
+    QMainWindow::closeEvent(e);
 }

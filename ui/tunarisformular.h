@@ -13,8 +13,10 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
-class QTableWidget;
+class QSpinBox;
 class QTableView;
+class QtFrontend;
+class TTunarisCore;
 class QToolBar;
 class QToolButton;
 class QWidget;
@@ -26,7 +28,15 @@ public:
     explicit TTunarisformular(QWidget* parent = nullptr);
     ~TTunarisformular() override;
 
-    QTableWidget* erg() const { return erg_; }
+    QTableView* erg() const { return erg_; }
+    TTunarisCore& Core() const { return *core_; }
+    QtFrontend& Ui() const { return *frontend_; }
+
+    // The start-up work of the window's creation: settings, histories, catalogue,
+    // preview, caption, layout and the initial search.
+    void FormCreate();
+    // The help page of a context; nothing yet, as there are no help pages.
+    void ShowHelpContext(int context);
     QLabel* StatusPanel(int i) const { return panels_[i]; }
     int PanelWidth(int i) const { return panelWidths_[i]; }
 
@@ -41,7 +51,7 @@ public:
     QComboBox* Album() const { return album_; }
     QComboBox* Artist() const { return artist_; }
     QComboBox* Userfeldcombo() const { return userfeld_; }
-    QLineEdit* MaxErg() const { return maxErg_; }
+    QSpinBox* MaxErg() const { return maxErg_; }
     QLabel* Bild() const { return bild_; }
     QWidget* SearchPanel() const { return searchPanel_; }
     QLabel* Titellabel() const { return titelLabel_; }
@@ -63,16 +73,21 @@ public:
 
     // Runs a menu command by the component name of its entry (main menu or pop-up).
     // The window's own commands are built in; others come from SetCommand.
-    void SetCommand(const QString& actionName, std::function<void()> run);
+    // handlerFlipsCheck: the command sets the entry's check mark itself.
+    void SetCommand(const QString& actionName, std::function<void()> run, bool handlerFlipsCheck = false);
 
 public slots:
     void SetzeStil();
+    void VisibleColumns1Click();
+    void DurationSearchClick();
+    void Surface1Click();
     void RememberColumnWidths1Click();
     void BeendenbutClick();
     void ShowHelp1Click();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -82,8 +97,18 @@ private:
     void buildGrid();
     void buildStatusBar();
     void runAction(QAction* a);
+    void wireCommands();
+    void gridChanged(const struct TGridChange& c);
+    void showPreview();
+    void FormClose();
 
-    QTableWidget* erg_ = nullptr;
+    QTableView* erg_ = nullptr;
+    class ErgModel* ergModel_ = nullptr;
+    std::unique_ptr<QtFrontend> frontend_;
+    std::unique_ptr<TTunarisCore> core_;
+    int sortmodus_ = 0;
+    bool closed_ = false;
+    bool updatingSelection_ = false;
     QLabel* panels_[6] = {};
     int panelWidths_[6] = {50, 50, 50, 50, 50, 50};
     QMenu* popupMenu1_ = nullptr;
@@ -96,7 +121,7 @@ private:
     QComboBox* album_ = nullptr;
     QComboBox* artist_ = nullptr;
     QComboBox* userfeld_ = nullptr;
-    QLineEdit* maxErg_ = nullptr;
+    QSpinBox* maxErg_ = nullptr;
     QLabel* titelLabel_ = nullptr;
     QLabel* albumLabel_ = nullptr;
     QLabel* artistLabel_ = nullptr;
@@ -107,4 +132,5 @@ private:
     std::map<QString, QAction*> actions_;
     std::vector<QAction*> styleActions_;
     std::map<QString, std::function<void()>> commands_;
+    std::map<QString, bool> handlerFlipsCheck_;
 };
