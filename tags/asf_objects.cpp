@@ -149,7 +149,9 @@ bool ReadAsfData(TStream& stream, TAsfData& data)
         const uint32_t count = readLE<uint32_t>(stream);
         skip(stream, 2);
         int64_t start = stream.Position();
-        for (uint32_t k = 0; k < count; ++k) {
+        // Each object needs at least its 24-byte head inside the file, so a
+        // crafted count cannot keep the walk going past the end.
+        for (uint32_t k = 0; k < count && fileSize - start >= kObjectHeaderSize; ++k) {
             stream.Seek(start, soBeginning);
             stream.ReadBuffer(id.data(), id.size());
             const uint64_t size = readLE<uint64_t>(stream);
