@@ -1,0 +1,168 @@
+#include "catalogue/cover_search.h"
+
+#include "catalogue/core_texts.h"
+#include "catalogue/sort.h"
+
+namespace {
+
+bool sameTitleBytes(const Datenrecord& a, const Datenrecord& b)
+{
+    return a.Titel.Len == b.Titel.Len && a.Titel.Bytes() == b.Titel.Bytes();
+}
+
+// Titles equal once the ASCII letters a to z are upper-cased.
+bool sameTitleAsciiUpper(const Datenrecord& a, const Datenrecord& b)
+{
+    std::string_view x = a.Titel.Bytes(), y = b.Titel.Bytes();
+    if (x.size() != y.size()) return false;
+    for (size_t i = 0; i < x.size(); ++i) {
+        unsigned char p = static_cast<unsigned char>(x[i]), q = static_cast<unsigned char>(y[i]);
+        if (p >= 'a' && p <= 'z') p -= 32;
+        if (q >= 'a' && q <= 'z') q -= 32;
+        if (p != q) return false;
+    }
+    return true;
+}
+
+// Writes only the runs of exactly equal neighbouring titles, then finishes.
+void fillDuplicateRows(TSearchRun& run, bool restoreSort)
+{
+    const int count = run.Count();
+    if (count == 0) {
+        run.ReportNothingFound();
+        return;
+    }
+    TSearchContext& ctx = run.Context();
+    if (restoreSort) {
+        // The lists hold texts, not places in the catalogue: take them before it moves.
+        run.Materialize();
+        RestoreSortMode(ctx.Table, ctx.IniFile);
+    }
+    int row = 1;
+    {
+        TGridUpdate update(ctx.Grid);
+        ctx.Grid.SetRowCount(count + 1);
+        int k = 0;
+        while (k < count - 1) {
+            if (run.ResultTitle(k) == run.ResultTitle(k + 1)) {
+                do {
+                    run.WriteResultRow(row, k); // WriteDuplicateRow
+                    ++k;
+                } while (k < count && run.ResultTitle(k - 1) == run.ResultTitle(k));
+            } else {
+                ++k;
+            }
+        }
+        ctx.Grid.SetRowCount(row > 1 ? row : 2);
+    }
+    if (row > 1) run.FinishSearch();
+    else run.ReportNothingFound();
+}
+
+void fillDuplicateRowsAndRestoreSort(TSearchRun& run)
+{
+    fillDuplicateRows(run, true);
+}
+
+// Collects a record of the title-cover walk; false once the limit is reached and
+// the grid has been written.
+bool addResultOnePerArtist(TSearchRun& run, int index, bool firstOfGroup)
+{
+    if (!firstOfGroup && run.ArtistListed(index)) return true;
+    if (run.Collect(index)) {
+        fillDuplicateRowsAndRestoreSort(run);
+        return false;
+    }
+    return true;
+}
+
+void coverCommand(TSearchContext& ctx, bool buildflag, const TSearchBoxes& boxes, TSearchmode mode)
+{
+    const std::string& term = mode == TitleCovers ? boxes.Titel : boxes.Artist;
+    if (TermsAreBlank(term, {}, {}, {})) {
+        const std::string& question = mode == TitleCovers ? TextTitleFieldEmpty : TextArtistFieldEmpty;
+        if (!ctx.Ui.Confirm(question, 0)) return;
+    }
+    if (buildflag) {
+        ctx.Ui.ShowMessage(TMsgKind::Error, TextWaitForOperation, 0);
+        return;
+    }
+    ctx.State.Searchmode = mode;
+    Search(ctx, boxes.Titel, boxes.Artist, boxes.Album, boxes.Userfeldcombo, boxes.MaxErg);
+}
+
+} // namespace
+
+void SearchTitleCovers(TSearchRun& run)
+{
+    TSearchContext& ctx = run.Context();
+    ctx.State.SearchinFilenametoo = ctx.Ui.Checked("SearchinFilenametoo1");
+    SortDatabase(ctx.Table, 0, true);
+    const auto& songs = ctx.Table.Songs;
+    const int n = ctx.Table.Anzahl;
+    int i = 0;
+    while (i < n) {
+        if (!run.TitleMatches(i)) {
+            ++i;
+            continue;
+        }
+        // Members after the matching record join its group by title alone.
+        const int g = i++;
+        while (i < n && sameTitleBytes(songs[i], songs[g])) {
+            if (i == g + 1 && !addResultOnePerArtist(run, g, true)) return;
+            if (!addResultOnePerArtist(run, i, false)) return;
+            ++i;
+        }
+    }
+    fillDuplicateRowsAndRestoreSort(run);
+}
+
+void SearchArtistCovers(TSearchRun& run)
+{
+    TSearchContext& ctx = run.Context();
+    ctx.State.Onlyonetitle_artist = true;
+    SortDatabase(ctx.Table, 0, true);
+    const auto& songs = ctx.Table.Songs;
+    const int n = ctx.Table.Anzahl;
+    // A title group is visited once: visiting it again for a further matching member
+    // could only offer title and artist pairs that are listed already.
+    int visitedHi = -1;
+    for (int i = 0; i < n; ++i) {
+        if (!run.ArtistMatches(i) || i <= visitedHi) continue;
+        int lo = i, hi = i;
+        while (lo > 0 && sameTitleAsciiUpper(songs[lo - 1], songs[i])) --lo;
+        while (hi < n - 1 && sameTitleAsciiUpper(songs[hi + 1], songs[i])) ++hi;
+        visitedHi = hi;
+        for (int j = lo; j <= hi; ++j)
+            if (!run.ArtistMatches(j) && !run.AddResult(j)) return;
+    }
+    fillDuplicateRowsAndRestoreSort(run);
+    RestoreSortMode(ctx.Table, ctx.IniFile);
+}
+
+void SearchArtistDuplicateTitles(TSearchRun& run)
+{
+    TSearchContext& ctx = run.Context();
+    ctx.State.Onlyonetitle_artist = false;
+    SortDatabase(ctx.Table, 0, true);
+    const int n = ctx.Table.Anzahl;
+    for (int i = 0; i < n; ++i)
+        if (run.ArtistMatches(i) && !run.AddResult(i)) return;
+    fillDuplicateRows(run, false);
+    RestoreSortMode(ctx.Table, ctx.IniFile);
+}
+
+void SearchCoversClick(TSearchContext& ctx, bool buildflag, const TSearchBoxes& boxes)
+{
+    coverCommand(ctx, buildflag, boxes, TitleCovers);
+}
+
+void SearchCoversbyArtist1Click(TSearchContext& ctx, bool buildflag, const TSearchBoxes& boxes)
+{
+    coverCommand(ctx, buildflag, boxes, ArtistCovers);
+}
+
+void SearchDuplicateTitlesofanArtist1Click(TSearchContext& ctx, bool buildflag, const TSearchBoxes& boxes)
+{
+    coverCommand(ctx, buildflag, boxes, ArtistDuplicateTitles);
+}
