@@ -1,20 +1,285 @@
+#include "catalogue/ini_file.h"
+#include "catalogue/result_grid.h"
+#include "catalogue/tunaris_core.h"
 #include "ui/tunarisformular.h"
+#include "ui_test_support.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
-#include <QTableWidget>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
-TEST(MainWindow, StartsWithCaptionRowAndClosesCleanly)
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+struct MainWindowTest : ::testing::Test {
+    FreshHome home;
+    std::unique_ptr<TTunarisformular> w = std::make_unique<TTunarisformular>();
+
+    QStringList checkedStyles() const
+    {
+        QStringList out;
+        for (QAction* a : w->menuBar()->findChild<QMenu*>("Stil1")->actions())
+            if (a->isChecked()) out << a->text();
+        return out;
+    }
+};
+
+TEST_F(MainWindowTest, MenusToolBarAndPopupAsLaidOut)
 {
-    auto* w = new TTunarisformular;
-    w->show();
     QStringList menus;
     for (QAction* a : w->menuBar()->actions()) menus << a->text();
     EXPECT_EQ(menus, (QStringList{"&Files", "Export", "&Search", "&Action", "&Evaluation", "&Sort", "&Settings", "Stil", "&Help"}));
-    QStringList captions;
-    for (int c = 0; c < 5; ++c) captions << w->erg()->item(0, c)->text();
-    EXPECT_EQ(captions, (QStringList{"Title", "Album", "Artist", "Year", "Duration"}));
-    EXPECT_EQ(w->erg()->item(1, 0)->text(), "n/a");
-    EXPECT_TRUE(w->close());
-    delete w;
+
+    // 28 buttons and 8 separators; each button triggers the entry whose hint it carries.
+    const auto items = w->ToolBar1()->actions();
+    EXPECT_EQ(items.size(), 36);
+    EXPECT_EQ(std::count_if(items.begin(), items.end(), [](QAction* a) { return a->isSeparator(); }), 8);
+    EXPECT_EQ(items.first(), w->Action("NewDatabase"));
+    EXPECT_EQ(w->Action("NewDatabase")->toolTip(), "New Database");
+
+    QStringList popup;
+    for (QAction* a : w->PopupMenu1()->actions()) popup << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(popup, (QStringList{"&Play Song", "Play Songlist", "-", "Copy Filename to Clipboard", "Copy File to Clipboard",
+                                  "Copy Infos about marked Song into the Clipboard",
+                                  "Copy Infos about all Songs into the Clipboard", "&Open Folder in Explorer",
+                                  "Export List of Filenames of all songs", "-", "&Append Song to Copylist",
+                                  "Append all Songs to Copylist", "-", "Select Titel as Search",
+                                  "Select Artist as Search", "Select Album as Search"}));
+    EXPECT_EQ(w->SortResulstspopupmenu()->actions().size(), 7);
+    EXPECT_EQ(w->SortWholeDatabasePopup()->actions().size(), 6);
+    EXPECT_EQ(w->SortResulstspopupmenu()->actions()[0]->shortcut(), QKeySequence(Qt::Key_F2));
+
+    // Initial checks, captions with their trailing blank, and commands of later work disabled.
+    EXPECT_TRUE(w->Action("SearchatanyPosition")->isChecked());
+    EXPECT_TRUE(w->Action("UseFilesize")->isChecked());
+    EXPECT_TRUE(w->Action("UseFiledate")->isChecked());
+    EXPECT_FALSE(w->Action("Wildcards")->isChecked());
+    EXPECT_EQ(w->Action("OnlyoneTitleperArtist1")->text(), "Only one Title per Artist ");
+    EXPECT_FALSE(w->Action("Donate1")->isEnabled());
+    EXPECT_FALSE(w->Action("ExportasCSVFile1")->isEnabled());
+    EXPECT_TRUE(w->Action("Search1")->isEnabled());
+    for (const char* name : {"Titel", "Album", "Artist", "Userfeldcombo", "MaxErg", "Bild", "erg", "StatusBar1"})
+        EXPECT_NE(w->findChild<QWidget*>(name), nullptr) << name;
 }
+
+TEST_F(MainWindowTest, StyleNumbersAreStoredAndCheckedAsTheirEntry)
+{
+    struct Case {
+        int style;
+        QStringList checked;
+    };
+    const Case cases[] = {{0, {}}, {-1, {"Standard"}}, {3, {"Windows 10"}}, {14, {"Windows XP"}}, {16, {}}, {-5, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        w->ApplyStyle(c.style);
+        EXPECT_EQ(w->WindowsStil(), c.style);
+        EXPECT_EQ(checkedStyles(), c.checked);
+        EXPECT_EQ(TMemIniFile(IniFileName).ReadInteger("Stil", "Stilnummer", 99), c.style);
+    }
+    // The menu entry applies its own number.
+    w->Action("Office2016Black1")->trigger();
+    EXPECT_EQ(w->WindowsStil(), 6);
+    EXPECT_EQ(checkedStyles(), QStringList{"Office 2016 Black"});
+    w->ApplyStyle(0);
+}
+
+TEST_F(MainWindowTest, StyleFromSettingsAtStartAndUnwritableSettingsDoNotStopIt)
+{
+    {
+        TMemIniFile ini(IniFileName);
+        ini.WriteInteger("Stil", "Stilnummer", 16);
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    AnswerNextModal([](QWidget* m) { static_cast<QDialog*>(m)->accept(); }); // "Please Build first an Database!"
+    w->FormCreate();
+    EXPECT_EQ(w->WindowsStil(), 16);
+    EXPECT_TRUE(checkedStyles().isEmpty());
+    EXPECT_EQ(w->windowTitle(), "Tunaris, 0 Songs catalogized");
+
+    // A settings path that cannot be written: the style still applies.
+    const std::string saved = IniFileName;
+    IniFileName = home.dir / "missing-folder/x/tunaris.ini";
+    w->ApplyStyle(7);
+    EXPECT_EQ(checkedStyles(), QStringList{"Office 2013 White"});
+    IniFileName = saved;
+    w->ApplyStyle(0);
+}
+
+TEST_F(MainWindowTest, PosmodePlacesBoxesAndLabels)
+{
+    const int expected[6][3] = {{16, 208, 375}, {16, 375, 208}, {208, 16, 375},
+                                {375, 16, 208}, {375, 208, 16}, {208, 375, 16}};
+    for (int p = 0; p < 6; ++p) {
+        SCOPED_TRACE(p);
+        w->SetPosmode(p);
+        w->Reallign();
+        EXPECT_EQ(w->Titel()->x(), expected[p][0]);
+        EXPECT_EQ(w->Album()->x(), expected[p][1]);
+        EXPECT_EQ(w->Artist()->x(), expected[p][2]);
+        EXPECT_EQ(w->Titellabel()->x(), expected[p][0]);
+        EXPECT_EQ(w->Albumlabel()->x(), expected[p][1]);
+        EXPECT_EQ(w->Artistlabel()->x(), expected[p][2]);
+    }
+    // Any other value leaves the boxes where they are.
+    w->SetPosmode(6);
+    w->Reallign();
+    EXPECT_EQ(w->Titel()->x(), 208);
+    EXPECT_EQ(w->Artist()->x(), 16);
+}
+
+TEST_F(MainWindowTest, PanelWidthsFollowTheGridAndRememberedWidthsStay)
+{
+    w->show();
+    TResultGrid& g = w->Core().erg;
+    g.SetCells(0, 1, "A rather long title of a song");
+    w->resize(1000, 600);
+    w->LayoutResults();
+    const int width = w->erg()->viewport()->width();
+    const int d = QFontMetrics(w->statusBar()->font()).horizontalAdvance("1984") + 16;
+    EXPECT_EQ(w->PanelWidth(0), (width - 2 * d) / 5 - 8);
+    EXPECT_EQ(w->PanelWidth(2), (width - 2 * d) / 5 - 8);
+    EXPECT_EQ(w->PanelWidth(3), d);
+    EXPECT_EQ(w->PanelWidth(4), 3 * d);
+    EXPECT_EQ(w->PanelWidth(5), ((width - 2 * d) * 2) / 5 - 8);
+    EXPECT_GT(w->erg()->columnWidth(0), 100);
+
+    w->Action("RememberColumnWidths1")->trigger();
+    ASSERT_TRUE(w->Action("RememberColumnWidths1")->isChecked());
+    w->erg()->setColumnWidth(0, 40);
+    g.SetCells(0, 1, "An even longer title that would widen the column a lot");
+    w->resize(900, 600);
+    w->LayoutResults();
+    EXPECT_EQ(w->erg()->columnWidth(0), 40);
+    EXPECT_EQ(w->PanelWidth(3), d);
+    EXPECT_EQ(w->PanelWidth(0), (w->erg()->viewport()->width() - 2 * d) / 5 - 8);
+}
+
+TEST_F(MainWindowTest, WheelScrollsTheGridOnlyOverTheGrid)
+{
+    w->show();
+    TResultGrid& g = w->Core().erg;
+    g.SetRowCount(200);
+    for (int r = 1; r < 200; ++r) g.SetCells(0, r, std::to_string(r));
+    QApplication::processEvents();
+    QScrollBar* bar = w->erg()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 10);
+    bar->setValue(20);
+
+    const QPoint overGrid = w->erg()->viewport()->mapToGlobal(QPoint(20, 20));
+    EXPECT_TRUE(w->FormMouseWheel(overGrid, -120));
+    EXPECT_EQ(bar->value(), 20 + QApplication::wheelScrollLines());
+    EXPECT_TRUE(w->FormMouseWheel(overGrid, 120));
+    EXPECT_EQ(bar->value(), 20);
+
+    const QPoint overPanel = w->SearchPanel()->mapToGlobal(QPoint(10, 10));
+    EXPECT_FALSE(w->FormMouseWheel(overPanel, -120));
+    const QPoint overStatus = w->statusBar()->mapToGlobal(QPoint(5, 5));
+    EXPECT_FALSE(w->FormMouseWheel(overStatus, -120));
+    EXPECT_EQ(bar->value(), 20);
+}
+
+TEST_F(MainWindowTest, SharedShortcutsReachTheFirstEntryOnly)
+{
+    int newDb = 0, onlyOne = 0, anyPos = 0, copyInfo = 0;
+    w->SetCommand("NewDatabase", [&] { ++newDb; });
+    w->SetCommand("OnlyoneTitleperArtist1", [&] { ++onlyOne; });
+    w->SetCommand("SearchatanyPosition", [&] { ++anyPos; });
+    w->SetCommand("CopyInfoaboutmarkedSong1", [&] { ++copyInfo; });
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTest::keyClick(w->erg(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(w->erg(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(newDb, 1);
+    EXPECT_EQ(onlyOne, 0);
+    EXPECT_EQ(anyPos, 1);
+    EXPECT_EQ(copyInfo, 0);
+    // The second entry still shows its key.
+    EXPECT_EQ(w->Action("OnlyoneTitleperArtist1")->shortcut(), QKeySequence("Ctrl+N"));
+}
+
+TEST_F(MainWindowTest, ClearStatusPanelsAndToggles)
+{
+    for (int i = 0; i < 6; ++i) w->StatusPanel(i)->setText("x");
+    w->ClearStatusPanels();
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(w->StatusPanel(i)->text().isEmpty());
+
+    // Option toggles flip once per click, whether the window or the core sets the mark.
+    for (const char* name : {"RememberColumnWidths1", "Verzeichnismode", "SoundexSearch", "UseFilesize"}) {
+        SCOPED_TRACE(name);
+        const bool before = w->Action(name)->isChecked();
+        w->Action(name)->trigger();
+        EXPECT_NE(w->Action(name)->isChecked(), before);
+    }
+    // Wildcards and regular expressions exclude each other.
+    w->Action("Wildcards")->trigger();
+    w->Action("Regularexpression")->trigger();
+    EXPECT_FALSE(w->Action("Wildcards")->isChecked());
+    EXPECT_TRUE(w->Action("Regularexpression")->isChecked());
+}
+
+TEST_F(MainWindowTest, MessageBoxesSpeakTheProgramsLanguage)
+{
+    QString text, caption;
+    QStringList buttons;
+    AnswerNextModal([&](QWidget* m) {
+        auto* box = qobject_cast<QMessageBox*>(m);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        caption = box->windowTitle();
+        for (QAbstractButton* b : box->buttons()) buttons << b->text();
+        QTest::keyClick(box, Qt::Key_F1); // no help pages yet: nothing happens
+        box->buttons().first()->click();
+    });
+    w->Core().frontend.ShowMessage(TMsgKind::Error, "Please Build first an Database!", 900);
+    EXPECT_EQ(text, "Please Build first an Database!");
+    EXPECT_EQ(caption, "Error");
+    EXPECT_EQ(buttons, QStringList{"OK"});
+
+    for (bool yes : {true, false}) {
+        AnswerNextModal([yes](QWidget* m) {
+            auto* box = qobject_cast<QMessageBox*>(m);
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == (yes ? "&Yes" : "&No")) b->click();
+        });
+        EXPECT_EQ(w->Core().frontend.Confirm("Clear also the history list?", 0), yes);
+    }
+    AnswerNextModal([](QWidget* m) { QTest::keyClick(m, Qt::Key_Escape); });
+    EXPECT_FALSE(w->Core().frontend.Confirm("Clear also the history list?", 0));
+}
+
+TEST_F(MainWindowTest, ClosingStoresWindowSettings)
+{
+    w->SetPosmode(4);
+    w->SetShowHint(false);
+    w->Action("N50results1")->trigger();
+    w->Action("RememberColumnWidths1")->trigger();
+    w->Core().erg.SetColWidths(2, 77);
+    w->Core().erg.HideColumn(2);
+    w->Titel()->setEditText("abc");
+    w->show();
+    EXPECT_TRUE(w->close());
+    const TMemIniFile ini(IniFileName);
+    EXPECT_EQ(ini.ReadInteger("Positions", "Posmode", -1), 4);
+    EXPECT_FALSE(ini.ReadBool("Hints", "EnableHints", true));
+    EXPECT_EQ(ini.ReadInteger("TypeAhead", "NumberOfResults", -1), 50);
+    EXPECT_EQ(ini.ReadInteger("Columns", "Width2", -1), 77);
+    EXPECT_TRUE(ini.ReadBool("Tunarisformular", "N50results1", false));
+    EXPECT_EQ(ini.ReadString("Tunarisformular", "Titel", ""), "abc");
+    EXPECT_FALSE(w->Core().erg.IsHiddenColumn(2));
+}
+
+} // namespace
