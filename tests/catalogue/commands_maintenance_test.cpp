@@ -1,0 +1,465 @@
+// New Database, Append, Synchronize, Replace, Clear and Cancel through the fake frontend.
+#include "catalogue/catalogue_file.h"
+#include "catalogue/ini_file.h"
+#include "platform/paths.h"
+#include "support/core_fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+const std::string kWait = "Please wait until Database Operation is finished!";
+
+std::vector<std::string> WithoutSecondsAll(const std::vector<std::string>& v)
+{
+    std::vector<std::string> out;
+    for (const auto& s : v) out.push_back(WithoutSeconds(s));
+    return out;
+}
+
+} // namespace
+
+class Maintenance : public CoreFixture {
+protected:
+    // New Database over the music folder, the browser answering as a dialog does (no final '/').
+    void newDatabase()
+    {
+        fe.folderAnswers.push_back(ExcludeTrailingPathDelimiter(music));
+        core->NewDatabaseClick();
+    }
+    void resetCalls()
+    {
+        fe.calls.clear();
+        fe.captions.clear();
+        fe.onPendingEvents.clear();
+        fe.pendingEventsCount = 0;
+    }
+    std::set<std::string> filenames() const { return {core->table.Filenames.begin(), core->table.Filenames.end()}; }
+};
+
+TEST_F(Maintenance, NewDatabaseCancelledInTheBrowserChangesNothing)
+{
+    push("/elsewhere/a.mp3");
+    fe.folderAnswers.push_back(std::nullopt);
+    core->NewDatabaseClick();
+    EXPECT_EQ(paths(), std::vector<std::string>{"/elsewhere/a.mp3"});
+    EXPECT_EQ(core->Mp3basedir, music);
+    EXPECT_FALSE(core->buildflag);
+    EXPECT_FALSE(FileExists(IniFileName));
+    EXPECT_EQ(fe.calls, std::vector<std::string>{"BrowseFolder(Search ...): Choose MP3 Start Folder | " + music});
+}
+
+TEST_F(Maintenance, NewDatabaseWalksMp3ThenWmaSavesAndReports)
+{
+    const std::string b2 = song("b/2.mp3"), w1 = song("a/1.wma", "tagged.wma"), a3 = song("a/3.mp3", "cbr64.mp3");
+    tmp.write("Music/b/notes.txt", "x");
+    push("/elsewhere/old.mp3");
+    newDatabase();
+
+    EXPECT_EQ(paths(), (std::vector<std::string>{a3, b2, w1}));
+    EXPECT_EQ(filenames(), (std::set<std::string>{a3, b2, w1}));
+    EXPECT_EQ(title(1), "Short Title");
+    EXPECT_EQ(WithoutSecondsAll(fe.messages()),
+              std::vector<std::string>{"Scan finished after S s.\n3 new songs catalogized."});
+    EXPECT_EQ(fe.captions.front(), "Tunaris - New Scan");
+    EXPECT_EQ(fe.captions.back(), "Tunaris - 3 Songs");
+    // The wait note stands while the catalogue is written, before the report.
+    auto note = std::find(fe.calls.begin(), fe.calls.end(), "ShowWaitNote: Wait until the Database is written to the disk ...");
+    ASSERT_NE(note, fe.calls.end());
+    EXPECT_EQ(*(note + 1), "HideWaitNote");
+    EXPECT_EQ(dbRecords(), 3);
+    EXPECT_EQ(core->Mp3basedir, ExcludeTrailingPathDelimiter(music));
+    EXPECT_EQ(TMemIniFile(IniFileName).ReadString("Verzeichnisse", "LastUsed", ""), ExcludeTrailingPathDelimiter(music));
+    EXPECT_TRUE(fe.positionTimer);
+    EXPECT_FALSE(core->buildflag);
+    for (const auto& [i, text] : fe.statusPanels) EXPECT_EQ(text, "") << i;
+}
+
+TEST_F(Maintenance, NewDatabaseOfAnEmptyFolderKeepsThePreviousFile)
+{
+    push("/elsewhere/old.mp3");
+    SaveCatalogue(core->table, fe);
+    newDatabase();
+    EXPECT_EQ(core->table.Anzahl, 0);
+    EXPECT_TRUE(core->table.Filenames.empty());
+    EXPECT_EQ(WithoutSecondsAll(fe.messages()),
+              std::vector<std::string>{"Scan finished after S s.\n0 new songs catalogized."});
+    EXPECT_EQ(dbRecords(), 1);
+}
+
+TEST_F(Maintenance, NewDatabaseCancelledMidWalkSavesAndReportsWhatItFound)
+{
+    const std::string a1 = song("a/1.mp3");
+    song("a/2.mp3");
+    song("b/3.mp3");
+    song("c/4.wma", "tagged.wma");
+    fe.onPendingEvents[1] = [&] { core->CanceladdfilesbuttonClick(); };
+    newDatabase();
+    EXPECT_EQ(paths(), std::vector<std::string>{a1});
+    EXPECT_EQ(WithoutSecondsAll(fe.messages()),
+              std::vector<std::string>{"Scan finished after S s.\n1 new songs catalogized."});
+    EXPECT_EQ(dbRecords(), 1);
+    EXPECT_FALSE(core->buildflag);
+}
+
+TEST_F(Maintenance, AppendWithNothingNewReportsZeroAndReappliesTheStoredSortMode)
+{
+    const std::string longer = song("a.mp3", "vbr_xing.mp3"), shorter = song("b.mp3", "cbr64.mp3");
+    newDatabase();
+    ASSERT_EQ(paths(), (std::vector<std::string>{longer, shorter}));
+    TMemIniFile ini(IniFileName);
+    ini.WriteInteger("Sortmode", "Mode", 4); // by duration
+    ASSERT_TRUE(ini.UpdateFile());
+    resetCalls();
+
+    fe.radioAnswers.push_back(0);
+    core->AppendToDatabase();
+    EXPECT_EQ(fe.calls.front(), "ChooseRadio(Tunaris): Process the Database | Parse the whole Database or manual "
+                                "selected Folders? | Whole Database | Let me select the Folders to parse");
+    EXPECT_EQ(WithoutSecondsAll(fe.messages()),
+              std::vector<std::string>{"Search after S s finished.\n0 new Songs found."});
+    EXPECT_EQ(fe.captions.front(), "Tunaris - searching new files ....");
+    EXPECT_EQ(WithoutSeconds(fe.captions.back()), "Tunaris - 0 new Songs in S s found");
+    EXPECT_EQ(paths(), (std::vector<std::string>{shorter, longer}));
+    EXPECT_EQ(dbRecords(), 2);
+    EXPECT_TRUE(fe.positionTimer);
+    EXPECT_FALSE(core->buildflag);
+}
+
+TEST_F(Maintenance, AppendInFolderModeScansTheSubfoldersOfTheChosenFolders)
+{
+    const std::string old = song("x/old.mp3");
+    newDatabase();
+    const std::string fresh = song("x/new/n.mp3"), wma = song("x/new/w.wma", "tagged.wma");
+    song("y/other.mp3");
+    resetCalls();
+
+    fe.checks["Verzeichnismode"] = true;
+    fe.radioAnswers.push_back(1);
+    fe.selectFoldersAnswers.push_back(std::vector<std::string>{music + "x"});
+    core->AppendToDatabase();
+    EXPECT_EQ(fe.calls[1], "SelectFolders: " + ExcludeTrailingPathDelimiter(music));
+    const auto now = paths();
+    EXPECT_EQ(std::set<std::string>(now.begin(), now.end()), (std::set<std::string>{old, fresh, wma}));
+    EXPECT_EQ(WithoutSecondsAll(fe.messages()),
+              std::vector<std::string>{"Search after S s finished.\n2 new Songs found."});
+}
+
+TEST_F(Maintenance, AppendCancelledInItsDialogsDoesNothing)
+{
+    fe.radioAnswers.push_back(-1);
+    core->AppendToDatabase();
+    fe.radioAnswers.push_back(1);
+    fe.selectFoldersAnswers.push_back(std::nullopt);
+    core->AppendToDatabase();
+    EXPECT_TRUE(fe.messages().empty());
+    EXPECT_FALSE(core->buildflag);
+    EXPECT_FALSE(FileExists(core->table.Datenbank));
+}
+
+TEST_F(Maintenance, AppendCancelledMidWalkEndsWithoutMessageInPathOrder)
+{
+    const std::string z = song("z.mp3");
+    const std::string a = song("a.mp3", "cbr64.mp3");
+    push(z);
+    push(a); // the table is not in path order
+    song("b/1.mp3");
+    song("c/2.mp3");
+    fe.radioAnswers.push_back(1);
+    fe.selectFoldersAnswers.push_back(std::vector<std::string>{music + "b", music + "c"});
+    fe.onPendingEvents[1] = [&] { core->CanceladdfilesbuttonClick(); };
+    core->AppendToDatabase();
+
+    EXPECT_EQ(paths(), (std::vector<std::string>{a, z, music + "b/1.mp3"}));
+    EXPECT_TRUE(fe.messages().empty());
+    EXPECT_EQ(dbRecords(), 3); // written by Cancel
+    EXPECT_EQ(fe.caption, "Tunaris - 3 Songs");
+    EXPECT_FALSE(fe.positionTimer);
+    EXPECT_FALSE(core->buildflag);
+}
+
+TEST_F(Maintenance, SynchronizeRereadsAsTheSizeAndDateTogglesSay)
+{
+    const std::string p = song("s.mp3");
+    newDatabase();
+    const int64_t size = core->table.Songs[0].Dateilaenge;
+    const double date = core->table.Songs[0].Datedatum;
+    struct Row {
+        bool useSize, useDate, sameSize, sameDate, reread;
+    } rows[] = {
+        {true, true, true, true, false},   {true, true, false, true, false}, {true, true, true, false, false},
+        {true, true, false, false, true},  {true, false, true, false, false}, {true, false, false, true, true},
+        {false, true, false, true, false}, {false, true, true, false, true}, {false, false, true, true, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << r.useSize << r.useDate << r.sameSize << r.sameDate);
+        resetCalls();
+        Datenrecord& rec = core->table.Songs[0];
+        rec.Titel.SetBytes("Stale");
+        rec.Dateilaenge = r.sameSize ? size : size + 1;
+        rec.Datedatum = r.sameDate ? date : date - 1;
+        fe.checks["UseFilesize"] = r.useSize;
+        fe.checks["UseFiledate"] = r.useDate;
+        core->Synchronize1Click();
+        ASSERT_EQ(core->table.Anzahl, 1);
+        EXPECT_EQ(title(0), r.reread ? "Short Title" : "Stale");
+        EXPECT_EQ(WithoutSecondsAll(fe.messages()),
+                  std::vector<std::string>{std::string("Synchronize finished after S sec\n") + (r.reread ? "1" : "0") +
+                                           " entrys replaced\n0 Titles deleted\n0 Titles added"});
+        if (r.reread) {
+            // A re-read song keeps its path and takes the file's size and time stamp.
+            EXPECT_EQ(paths()[0], p);
+            EXPECT_EQ(core->table.Songs[0].Dateilaenge, size);
+            EXPECT_EQ(core->table.Songs[0].Datedatum, date);
+        }
+    }
+}
+
+TEST_F(Maintenance, SynchronizeDropsVanishedSongsAndAddsNewOnes)
+{
+    const std::string a = song("a.mp3"), b = song("b.mp3"), gone = song("gone.mp3"), last = song("last.mp3");
+    newDatabase();
+    // A path that cannot be examined (a link to itself) is no missing file.
+    const std::string loop = music + "zloop.mp3";
+    ASSERT_EQ(::symlink(loop.c_str(), loop.c_str()), 0);
+    push(loop);
+    std::swap(core->table.Songs[3], core->table.Songs[4]); // the vanished song last
+    std::filesystem::remove(gone);
+    std::filesystem::remove(last);
+    const std::string c = song("c.mp3");
+    resetCalls();
+
+    core->Synchronize1Click();
+    EXPECT_EQ(paths(), (std::vector<std::string>{a, b, loop, c}));
+    EXPECT_EQ(filenames(), (std::set<std::string>{a, b, loop, c}));
+    EXPECT_EQ(WithoutSecondsAll(fe.messages()),
+              std::vector<std::string>{"Synchronize finished after S sec\n0 entrys replaced\n2 Titles deleted\n1 Titles added"});
+    EXPECT_EQ(WithoutSeconds(fe.caption),
+              "Synchronize finished after S sec, 0 entrys replaced, 2 Titles deleted, 1 Titles added");
+    EXPECT_EQ(fe.captions.front(), "0 Songs processed, 0 changed 0 deleted");
+    EXPECT_EQ(dbRecords(), 4);
+    EXPECT_FALSE(core->buildflag);
+
+    // A removed song that comes back is catalogued again.
+    song("last.mp3");
+    resetCalls();
+    core->Synchronize1Click();
+    EXPECT_EQ(paths().back(), last);
+    EXPECT_EQ(WithoutSecondsAll(fe.messages()),
+              std::vector<std::string>{"Synchronize finished after S sec\n0 entrys replaced\n0 Titles deleted\n1 Titles added"});
+}
+
+TEST_F(Maintenance, ReplaceRereadsSongsUnderTheChosenFoldersOnly)
+{
+    song("A/1.mp3");
+    song("A2/2.mp3");
+    song("B/3.mp3");
+    newDatabase();
+    fe.checks["UseFilesize"] = fe.checks["UseFiledate"] = false;
+    auto stale = [&] {
+        for (int i = 0; i < core->table.Anzahl; ++i) core->table.Songs[i].Titel.SetBytes("Stale");
+    };
+    stale();
+    resetCalls();
+
+    fe.radioAnswers.push_back(1);
+    fe.selectFoldersAnswers.push_back(std::vector<std::string>{music + "A"});
+    core->ReplaceTagsClick();
+    EXPECT_EQ(fe.calls.front(), "ChooseRadio(Tunaris): Replace Database Information with Actual Tags | Parse the whole "
+                                "Database or manual selected Folders? | Whole Database | Let me select the Folders to parse");
+    // A/1 only: the sibling folder A2 is not inside A.
+    EXPECT_EQ(title(0), "Short Title");
+    EXPECT_EQ(title(1), "Stale");
+    EXPECT_EQ(title(2), "Stale");
+    EXPECT_EQ(WithoutSecondsAll(fe.messages()), std::vector<std::string>{"Replace finished after S sec\n1 entrys replaced"});
+    EXPECT_EQ(WithoutSeconds(fe.caption), "Replace finished after S sec, 1 entrys replaced");
+    EXPECT_FALSE(core->buildflag);
+
+    // The whole catalogue; a missing file is neither re-read nor removed.
+    std::filesystem::remove(music + "B/3.mp3");
+    stale();
+    resetCalls();
+    fe.radioAnswers.push_back(0);
+    core->ReplaceTagsClick();
+    EXPECT_EQ(core->table.Anzahl, 3);
+    EXPECT_EQ(title(0), "Short Title");
+    EXPECT_EQ(title(1), "Short Title");
+    EXPECT_EQ(title(2), "Stale");
+    EXPECT_EQ(WithoutSecondsAll(fe.messages()), std::vector<std::string>{"Replace finished after S sec\n2 entrys replaced"});
+    EXPECT_EQ(dbRecords(), 3);
+}
+
+TEST_F(Maintenance, ClearRemovesMissingSongs)
+{
+    const std::string here = song("here.mp3");
+    struct Row {
+        const char* name;
+        int records;
+        int every; // every n-th record is missing (1: all, 0: none)
+    } rows[] = {{"none", 120, 0}, {"some", 120, 3}, {"all", 120, 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        song("here.mp3");
+        push("/elsewhere/old.mp3");
+        SaveCatalogue(core->table, fe);
+        core->table = TSongTable{};
+        core->table.Datenbank = SettingsFolder + "mp3.db";
+        std::vector<std::string> kept;
+        int missing = 0;
+        for (int i = 0; i < r.records; ++i) {
+            bool gone = r.every > 0 && i % r.every == 0;
+            std::string p = gone ? music + "gone/" + std::to_string(i) + ".mp3" : here;
+            push(p, std::to_string(i));
+            if (gone) ++missing;
+            else kept.push_back(std::to_string(i));
+        }
+        resetCalls();
+        core->CleardeletedfilesbuttonClick();
+        std::vector<std::string> titles;
+        for (int i = 0; i < core->table.Anzahl; ++i) titles.push_back(title(i));
+        EXPECT_EQ(titles, kept);
+        EXPECT_EQ(filenames(), kept.empty() ? std::set<std::string>{} : std::set<std::string>{here});
+        const std::string n = std::to_string(missing);
+        EXPECT_EQ(WithoutSecondsAll(fe.messages()),
+                  std::vector<std::string>{"Database was optimized in S s.\n" + n + " Songs deleted."});
+        EXPECT_EQ(WithoutSeconds(fe.caption), "Database was optimized in S s.  " + n + " Songs deleted.");
+        // Nothing left: the save writes nothing and the previous file stays.
+        EXPECT_EQ(dbRecords(), kept.empty() ? 1 : static_cast<long>(kept.size()));
+        EXPECT_FALSE(core->buildflag);
+    }
+}
+
+TEST_F(Maintenance, ClearCancelledEndsWithoutMessageOrSave)
+{
+    for (int i = 0; i < 120; ++i) push(music + "gone/" + std::to_string(i) + ".mp3", std::to_string(i));
+    // Progress at i = 100 and i = 50; Cancel at the second.
+    fe.onPendingEvents[2] = [&] { core->CanceladdfilesbuttonClick(); };
+    core->CleardeletedfilesbuttonClick();
+    std::vector<std::string> titles;
+    for (int i = 0; i < core->table.Anzahl; ++i) titles.push_back(title(i));
+    std::vector<std::string> expected;
+    for (int i = 0; i <= 50; ++i) expected.push_back(std::to_string(i));
+    EXPECT_EQ(titles, expected);
+    EXPECT_TRUE(fe.messages().empty());
+    EXPECT_EQ(fe.captions, (std::vector<std::string>{"1 Songs processed, 19 deleted", "1 Songs processed, 69 deleted",
+                                                     "Tunaris - 51 Songs"}));
+    EXPECT_EQ(dbRecords(), 51); // written by Cancel
+    EXPECT_FALSE(core->buildflag);
+}
+
+TEST_F(Maintenance, CancelWhileIdleSavesAndShowsTheCount)
+{
+    push("/elsewhere/a.mp3");
+    push("/elsewhere/b.mp3");
+    core->CanceladdfilesbuttonClick();
+    EXPECT_EQ(dbRecords(), 2);
+    EXPECT_EQ(fe.caption, "Tunaris - 2 Songs");
+    EXPECT_TRUE(ScanAborted);
+    EXPECT_FALSE(core->buildflag);
+}
+
+TEST_F(Maintenance, CatalogueCommandsAndSortsAreRefusedWhileOneRuns)
+{
+    song("a.mp3");
+    newDatabase();
+    resetCalls();
+    fe.onPendingEvents[1] = [&] {
+        core->NewDatabaseClick();
+        core->AppendToDatabase();
+        core->Synchronize1Click();
+        core->ReplaceTagsClick();
+        core->CleardeletedfilesbuttonClick();
+        core->ByTitle1Click();
+        core->ByFilename1Click();
+    };
+    core->Synchronize1Click();
+    auto msgs = fe.messages();
+    ASSERT_EQ(msgs.size(), 8u);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(msgs[i], kWait) << i;
+    EXPECT_EQ(WithoutSeconds(msgs[7]), "Synchronize finished after S sec\n0 entrys replaced\n0 Titles deleted\n0 Titles added");
+    for (const auto& c : fe.calls) EXPECT_TRUE(c.rfind("ShowMessage", 0) == 0) << c;
+
+    // Once it has ended, the next command runs.
+    resetCalls();
+    core->CleardeletedfilesbuttonClick();
+    EXPECT_EQ(WithoutSecondsAll(fe.messages()), std::vector<std::string>{"Database was optimized in S s.\n0 Songs deleted."});
+}
+
+TEST_F(Maintenance, ClosingDuringACommandWaitsUntilItHasReturned)
+{
+    for (int i = 0; i < 250; ++i) push(music + "gone/" + std::to_string(i) + ".mp3");
+    bool mayClose = true;
+    fe.onPendingEvents[1] = [&] {
+        mayClose = core->FormCloseQuery();
+        EXPECT_EQ(fe.closeMainWindowCount, 0);
+    };
+    core->Synchronize1Click();
+    EXPECT_FALSE(mayClose);
+    EXPECT_EQ(fe.closeMainWindowCount, 1);
+    EXPECT_EQ(core->table.Anzahl, 250); // the pass stopped at its next test of the flag
+    EXPECT_EQ(fe.messages().size(), 1u); // and reported before the window closed
+    EXPECT_TRUE(core->FormCloseQuery());
+    EXPECT_EQ(fe.closeMainWindowCount, 1);
+}
+
+// The removal passes move each record once, yet whatever runs while they process
+// events sees the table as if every removal had moved the records behind it.
+TEST_F(Maintenance, RemovalPassesShowTheTableOfTheBlockMovesAtEveryStep)
+{
+    const std::string here = song("here.mp3");
+    struct stat sb {};
+    ASSERT_EQ(::stat(here.c_str(), &sb), 0);
+    auto isGone = [](int i) { return (i * 7) % 11 < 4 || (i >= 120 && i < 260); };
+    auto fill = [&] {
+        core->table = TSongTable{};
+        core->table.Datenbank = SettingsFolder + "mp3.db";
+        for (int i = 0; i < 400; ++i) {
+            push(isGone(i) ? music + "gone/" + std::to_string(i) : here, std::to_string(i));
+            core->table.Songs[i].Dateilaenge = sb.st_size; // unchanged: not re-read
+        }
+    };
+    auto titles = [&] {
+        std::vector<std::string> t;
+        for (int i = 0; i < core->table.Anzahl; ++i) t.push_back(title(i));
+        return t;
+    };
+    std::vector<std::string> start;
+    for (int i = 0; i < 400; ++i) start.push_back(std::to_string(i));
+    auto gone = [&](const std::string& t) { return isGone(std::stoi(t)); };
+
+    std::vector<std::vector<std::string>> seen, expected;
+    fe.everyPendingEvent = [&](int) { core->Dispatch([&] { seen.push_back(titles()); }); };
+
+    // Synchronize: forward, every 100 records.
+    {
+        std::vector<std::string> t = start;
+        for (size_t i = 0; i < t.size();) {
+            if (i % 100 == 0) expected.push_back(t);
+            if (gone(t[i])) t.erase(t.begin() + i);
+            else ++i;
+        }
+        fill();
+        core->Synchronize1Click();
+        EXPECT_EQ(titles(), t);
+        EXPECT_EQ(seen, expected);
+    }
+    // Clear: backward, every 50 records.
+    seen.clear();
+    expected.clear();
+    {
+        std::vector<std::string> t = start;
+        for (int i = static_cast<int>(t.size()) - 1; i >= 0; --i) {
+            if (i % 50 == 0) expected.push_back(t);
+            if (gone(t[i])) t.erase(t.begin() + i);
+        }
+        fill();
+        core->CleardeletedfilesbuttonClick();
+        EXPECT_EQ(titles(), t);
+        EXPECT_EQ(seen, expected);
+    }
+}

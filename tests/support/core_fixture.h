@@ -1,0 +1,93 @@
+#pragma once
+// A main-window core over a fake frontend, with its data folder, settings file and
+// music folder in a fresh temporary folder.
+#include "catalogue/data_folder.h"
+#include "catalogue/folder_scan.h"
+#include "catalogue/tunaris_core.h"
+#include "support/fake_frontend.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CoreFixture : public ::testing::Test {
+protected:
+    TempFolder tmp;
+    FakeFrontend fe;
+    std::unique_ptr<TTunarisCore> core;
+    std::string music; // the base music folder, ending with '/'
+
+    void SetUp() override
+    {
+        SettingsFolder = tmp.mkdir("data") + "/";
+        IniFileName = SettingsFolder + "tunaris.ini";
+        music = tmp.mkdir("Music") + "/";
+        MusicFolder = music;
+        ScanAborted = false;
+        core = std::make_unique<TTunarisCore>(fe);
+        core->table.Datenbank = SettingsFolder + "mp3.db";
+        core->Mp3basedir = music;
+        // The check marks of a first start.
+        fe.checks = {{"UseFilesize", true}, {"UseFiledate", true}, {"SearchatanyPosition", true}};
+    }
+
+    // Copies a fixture of tests/data to rel below the music folder.
+    std::string song(const std::string& rel, const std::string& fixture = "id3v11.mp3")
+    {
+        std::string to = music + rel;
+        std::filesystem::create_directories(std::filesystem::path(to).parent_path());
+        std::filesystem::copy_file(std::string(TUNARIS_TEST_DATA) + "/" + fixture, to,
+                                   std::filesystem::copy_options::overwrite_existing);
+        return to;
+    }
+
+    // Appends a record without a file behind it (or for a file that exists).
+    void push(const std::string& path, const std::string& title = "T")
+    {
+        Datenrecord r{};
+        r.Dateiname.SetBytes(path);
+        r.Titel.SetBytes(title);
+        auto& t = core->table;
+        if (static_cast<size_t>(t.Anzahl) >= t.Songs.size()) t.Songs.resize(t.Anzahl + 1);
+        t.Songs[t.Anzahl++] = r;
+        t.Filenames.insert(path);
+    }
+
+    std::vector<std::string> paths() const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < core->table.Anzahl; ++i) out.emplace_back(core->table.Songs[i].Dateiname.Bytes());
+        return out;
+    }
+
+    std::string title(int i) const { return std::string(core->table.Songs[i].Titel.Bytes()); }
+
+    std::string dbBytes() const { return ReadFileBytes(core->table.Datenbank); }
+    long dbRecords() const
+    {
+        std::error_code ec;
+        auto n = std::filesystem::file_size(core->table.Datenbank, ec);
+        return ec ? -1 : static_cast<long>(n / sizeof(Datenrecord));
+    }
+};
+
+// A message's seconds vary; this replaces the first number with a decimal point by "S".
+inline std::string WithoutSeconds(std::string text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!isdigit(static_cast<unsigned char>(text[i]))) continue;
+        size_t j = i;
+        while (j < text.size() && isdigit(static_cast<unsigned char>(text[j]))) ++j;
+        if (j < text.size() && text[j] == '.' && j + 1 < text.size() && isdigit(static_cast<unsigned char>(text[j + 1]))) {
+            size_t k = j + 1;
+            while (k < text.size() && isdigit(static_cast<unsigned char>(text[k]))) ++k;
+            return text.replace(i, k - i, "S");
+        }
+        i = j;
+    }
+    return text;
+}
