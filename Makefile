@@ -23,15 +23,17 @@ test: build
 bench: deps
 	bench/run
 
-# Tag readers under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The core tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 check-asan: deps
 	@test -f build-asan/build.ninja || cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUNARIS_SANITIZE=ON
-	@cmake --build build-asan -j $(JOBS) --target tags_tests catalogue_tests
-	cd build-asan && ctest --output-on-failure -j $(JOBS) -R '^(tags|catalogue)\.'
+	@cmake --build build-asan -j $(JOBS) --target platform_tests tags_tests catalogue_tests export_tests
+	cd build-asan && ctest --output-on-failure -j $(JOBS) -R '^(platform|tags|catalogue|export)\.'
 
+# One libFuzzer program per fuzz/*.cpp (clang).
 fuzz: deps
+	@scripts/install-deps clang
 	@test -f build-fuzz/build.ninja || CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNARIS_FUZZ=ON
-	@cmake --build build-fuzz -j $(JOBS)
+	@cmake --build build-fuzz -j $(JOBS) --target fuzzers
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz build-bench
