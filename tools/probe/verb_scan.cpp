@@ -1,0 +1,42 @@
+// `scan DIR DB` builds a catalogue as New Database does, without windows: walk "*.mp3",
+// then "*.wma", add each file, write DB.
+#include "tools/probe/probe.h"
+
+#include "catalogue/catalogue_file.h"
+#include "catalogue/file_to_record.h"
+#include "platform/format.h"
+// The scripted fake serves as a silent frontend; it follows every change of the port.
+#include "tests/support/fake_frontend.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace {
+int scan(const ProbeArgs& args)
+{
+    if (args.size() != 2) {
+        std::fprintf(stderr, "scan: usage: scan DIR DB\n");
+        return 2;
+    }
+    auto start = std::chrono::steady_clock::now();
+    auto readers = std::make_unique<TReaders>();
+    TSongTable table;
+    FakeFrontend frontend;
+    TAddFileContext ctx{table, *readers, frontend};
+    ScanAborted = false;
+    ScanFiles(args[0], "*.mp3", AddFileForNewDatabase(ctx));
+    ScanFiles(args[0], "*.wma", AddFileForNewDatabase(ctx));
+    if (!SaveDatabase(args[1], table.Anzahl, table)) {
+        std::fprintf(stderr, "scan: cannot write %s\n", args[1].c_str());
+        return 1;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    PrintValue("songs", std::to_string(table.Anzahl));
+    PrintValue("seconds", Format("%.3f", {seconds}));
+    PrintValue("files_per_second", Format("%.0f", {seconds > 0 ? table.Anzahl / seconds : 0.0}));
+    return 0;
+}
+
+ProbeVerb reg("scan", "DIR DB", scan);
+} // namespace
