@@ -61,7 +61,8 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName
     if (::fstat(fd_, &st) != 0) refuse = errno;
     else if (S_ISDIR(st.st_mode)) refuse = EISDIR;
     else if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) refuse = EINVAL;
-    if (refuse == 0) {
+    sizeAtOpen_ = st.st_size;
+    if (refuse == 0 && !S_ISREG(st.st_mode)) {
         int fl = ::fcntl(fd_, F_GETFL);
         if (fl < 0 || ::fcntl(fd_, F_SETFL, fl & ~O_NONBLOCK) != 0) refuse = errno;
     }
@@ -92,7 +93,7 @@ size_t TFileStream::Read(void* buffer, size_t n)
         if (pos_ >= bufStart_ && pos_ < bufStart_ + static_cast<int64_t>(bufLen_)) {
             size_t off = static_cast<size_t>(pos_ - bufStart_);
             size_t take = std::min(n - done, bufLen_ - off);
-            std::memcpy(out + done, buf_.data() + off, take);
+            std::memcpy(out + done, buf_.get() + off, take);
             done += take;
             pos_ += static_cast<int64_t>(take);
             continue;
@@ -110,15 +111,24 @@ size_t TFileStream::Read(void* buffer, size_t n)
             pos_ += r;
             continue;
         }
-        if (buf_.size() < kReadBuffer) buf_.resize(kReadBuffer);
-        ssize_t r = ::pread(fd_, buf_.data(), kReadBuffer, pos_);
+        if (!buf_) buf_.reset(new uint8_t[kReadBuffer]);
+        // A file that fits the buffer is read whole, so the tag at its end and
+        // the frames at its start cost one system call together.
+        const int64_t start = sizeAtOpen_ <= static_cast<int64_t>(kReadBuffer) && pos_ < sizeAtOpen_ ? 0 : pos_;
+        ssize_t r = ::pread(fd_, buf_.get(), kReadBuffer, start);
         ++readCalls_;
         if (r < 0) {
             if (errno == EINTR) continue;
             dropBuffer();
             throw EReadError(errnoText("Read error", fileName_));
         }
-        bufStart_ = pos_;
+        if (start < pos_ && start + r <= pos_) {
+            // The file shrank since it was opened: read where asked.
+            sizeAtOpen_ = -1;
+            dropBuffer();
+            continue;
+        }
+        bufStart_ = start;
         bufLen_ = static_cast<size_t>(r);
         if (r == 0) break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The byte streams under the readers: a POSIX file with a read buffer, and memory.
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -72,7 +73,8 @@ private:
     int fd_ = -1;
     std::string fileName_;
     int64_t pos_ = 0;             // logical position
-    std::vector<uint8_t> buf_;    // bytes of the file from bufStart_
+    int64_t sizeAtOpen_ = 0;
+    std::unique_ptr<uint8_t[]> buf_; // bytes of the file from bufStart_, allocated on first read
     int64_t bufStart_ = 0;
     size_t bufLen_ = 0;
     uint64_t readCalls_ = 0;
