@@ -22,11 +22,11 @@ void TTunarisCore::SuchbuttonClick()
 {
     Dispatch([this] {
         if (table.Anzahl < 1) {
-            frontend.ShowMessage(TMsgKind::Error, TextBuildFirst, 0);
+            frontend.ShowMessage(TMsgKind::Error, TextBuildFirst, 900);
             return;
         }
         if (buildflag) {
-            frontend.ShowMessage(TMsgKind::Error, TextWaitForOperation, 0);
+            frontend.ShowMessage(TMsgKind::Error, TextWaitForOperation, 900);
             return;
         }
         search(frontend.MaxErg());

@@ -15,7 +15,7 @@
 const char* const TTunarisCore::kTypeAheadItems[7] = {"Keineabgeschaltet1", "N10results1",  "N20results1", "N50results1",
                                                       "N100results1",       "N200results1", "N500results1"};
 
-TTunarisCore::TTunarisCore(Frontend& fe) : frontend(fe) {}
+TTunarisCore::TTunarisCore(Frontend& fe) : frontend(fe) { WriteGridCaptions(erg, UserFieldCaption()); }
 
 TTunarisCore::~TTunarisCore() = default;
 
@@ -57,7 +57,7 @@ void TTunarisCore::Dispatch(const std::function<void()>& command)
 bool TTunarisCore::RefuseWhileOperation()
 {
     if (!DatabaseOperationRunning()) return false;
-    frontend.ShowMessage(TMsgKind::Error, TextWaitForOperation, 0);
+    frontend.ShowMessage(TMsgKind::Error, TextWaitForOperation, 900);
     return true;
 }
 
