@@ -57,6 +57,22 @@ TEST(FileStream, ReadsAnyRangeAcrossBufferEdgesAndBuffersSmallReads)
     EXPECT_THROW(t.ReadBuffer(b, 8), EReadError) << "at the end of the data only some bytes were read";
 }
 
+TEST(FileStream, SmallFileIsReadWholeAndShrinkingIsNoticed)
+{
+    TempFolder dir;
+    const std::string content = patternBytes(1000);
+    const std::string path = dir.write("s.bin", content);
+    TFileStream s(path, TFileMode::Read);
+    EXPECT_EQ(readAt(s, 872, 128), content.substr(872));
+    EXPECT_EQ(readAt(s, 0, 512), content.substr(0, 512));
+    EXPECT_EQ(s.ReadCalls(), 1u) << "tag at the end and frames at the start in one call";
+
+    TFileStream t(path, TFileMode::Read);
+    ASSERT_EQ(::truncate(path.c_str(), 100), 0);
+    EXPECT_EQ(readAt(t, 500, 10), "");
+    EXPECT_EQ(readAt(t, 90, 20), content.substr(90, 10));
+}
+
 TEST(FileStream, WriteSeekAndTruncateKeepReadsConsistent)
 {
     TempFolder dir;
