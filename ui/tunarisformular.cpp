@@ -513,6 +513,12 @@ public:
         case Qt::TextAlignmentRole:
             return QVariant::fromValue((i.column() == 3 || i.column() == 4 ? Qt::AlignRight : Qt::AlignLeft) |
                                        Qt::AlignVCenter);
+        case Qt::BackgroundRole: {
+            // Captions on button face; data rows banded, odd rows plain, even rows second colour.
+            const QPalette pal = QApplication::palette();
+            if (i.row() == 0) return pal.button();
+            return i.row() % 2 ? pal.base() : pal.alternateBase();
+        }
         case Qt::FontRole:
             if (i.row() == 0) {
                 QFont f;
@@ -544,7 +550,7 @@ void TTunarisformular::buildGrid()
     erg_->verticalHeader()->setDefaultSectionSize(24);
     erg_->setSelectionBehavior(QAbstractItemView::SelectRows);
     erg_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    erg_->setAlternatingRowColors(true);
+    erg_->setAlternatingRowColors(false);
     erg_->setWordWrap(false);
     erg_->setToolTip(tr("Search Result"));
     erg_->setWhatsThis(tr("Double Click to play the Song"));
@@ -583,9 +589,13 @@ void TTunarisformular::gridChanged(const TGridChange& c)
         }
     if (c.Selection || c.Rows) {
         updatingSelection_ = true;
-        const int row = g.Row() < g.RowCount() ? g.Row() : 0;
-        erg_->selectionModel()->setCurrentIndex(ergModel_->index(row, g.Col()),
-                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        // The caption row is never shown marked.
+        const int row = g.Selection().Top;
+        if (row > 0 && row < g.RowCount())
+            erg_->selectionModel()->setCurrentIndex(ergModel_->index(row, g.Col()),
+                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        else
+            erg_->selectionModel()->clearSelection();
         updatingSelection_ = false;
     }
 }

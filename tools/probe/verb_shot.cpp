@@ -1,16 +1,99 @@
-// `shot OUT.png [--style N]` renders the main window offscreen; `shot --dialog NAME OUT.png`
-// renders one dialog.
+// `shot OUT.png [--style N]` renders the main window offscreen over a 20-song catalogue;
+// `shot --dialog NAME OUT.png` renders one dialog.
 #include "tools/probe/probe.h"
 
+#include "catalogue/catalogue_file.h"
+#include "catalogue/data_folder.h"
+#include "catalogue/ini_file.h"
+#include "catalogue/result_grid.h"
+#include "catalogue/search.h"
+#include "catalogue/song_table.h"
+#include "catalogue/tunaris_core.h"
+#include "platform/paths.h"
+#include "ui/ask_scope_dialog.h"
+#include "ui/directory_select_form.h"
+#include "ui/duration_form.h"
+#include "ui/liste_select_form.h"
+#include "ui/settings_form.h"
+#include "ui/spalten_form.h"
+#include "ui/sql_export_settings_form.h"
 #include "ui/tunarisformular.h"
+#include "ui/userfield_select_form.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace {
+// Twenty songs of made-up artists, enough to fill the window.
+void writeFixtureCatalogue(const std::string& path)
+{
+    static const char* const artists[] = {"Lena Hartwig", "The Quiet Rooms", "Ørjan Vik", "Mariposa Blue", "Kettle & Stone"};
+    static const char* const albums[] = {"Northern Lights", "Paper Boats", "Café Nights", "Slow Rivers"};
+    static const char* const titles[] = {"Morning Song", "Blue Hour",     "Lanterns",      "Über den Dächern",
+                                         "Salt Water",   "Glasshouse",    "Night Train",   "Small Hours",
+                                         "Cold Harbour", "Paper Moon",    "Yellow Field",  "Hush",
+                                         "Wild Garlic",  "River Stones",  "Late Summer",   "Embers",
+                                         "Fox Lane",     "Winter Coats",  "Open Window",   "Last Light"};
+    TSongTable t;
+    t.Songs.resize(20);
+    t.Anzahl = 20;
+    for (int i = 0; i < 20; ++i) {
+        Datenrecord& r = t.Songs[i];
+        r = Datenrecord{};
+        const std::string artist = artists[i % 5], album = albums[i % 4];
+        SetRecordText(r.Titel, titles[i]);
+        SetRecordText(r.Artist, artist);
+        SetRecordText(r.Album, album);
+        SetRecordText(r.Jahr, std::to_string(1990 + i));
+        SetRecordText(r.Genre, i % 2 ? "Folk" : "Pop");
+        r.Laenge = 150 + i * 13;
+        r.Dateiname.SetBytes("/home/user/Music/" + artist + "/" + album + "/" + std::to_string(i + 1) + " " + titles[i] + ".mp3");
+    }
+    SaveDatabase(path, t.Anzahl, t);
+}
+
+QWidget* makeDialog(const std::string& name, TTunarisformular& w)
+{
+    if (name == "scope")
+        return new TRadioChoiceDialog("Tunaris", "Process the Database", "Parse the whole Database or manual selected Folders?",
+                                      {"Whole Database", "Let me select the Folders to parse"}, &w);
+    if (name == "folders") {
+        auto* d = new TDirectorySelectForm(&w);
+        d->SetDirectory(QString::fromStdString(ExcludeTrailingPathDelimiter(SettingsFolder) + "/../.."));
+        d->AddClick();
+        return d;
+    }
+    if (name == "columns") return new TSpaltenForm(w.Core().erg, &w);
+    if (name == "duration") return new TDurationForm(&w);
+    if (name == "settings") return new TSettingsForm(&w);
+    if (name == "sqlexport") return new TSqlExportsettingsform(&w);
+    if (name == "listselect") {
+        auto* d = new TListeSelectform(&w);
+        d->Liste()->addItems({"Kettle & Stone", "Lena Hartwig", "Mariposa Blue", "The Quiet Rooms"});
+        d->Liste()->item(1)->setSelected(true);
+        return d;
+    }
+    if (name == "userfield") {
+        auto* d = new TUserfieldslect(&w);
+        d->liste()->addItems({"Genre", "Composer", "Publisher", "Copyright", "Comment", "Track", "Duration"});
+        d->liste()->setCurrentRow(0);
+        return d;
+    }
+    if (name == "message")
+        return new QMessageBox(QMessageBox::Critical, "Error", "Please wait until Database Operation is finished!",
+                               QMessageBox::Ok, &w);
+    return nullptr;
+}
+
 int shot(const ProbeArgs& args)
 {
     std::string out, dialog;
@@ -24,22 +107,69 @@ int shot(const ProbeArgs& args)
         std::fprintf(stderr, "shot: no output file\n");
         return 2;
     }
+    // A throw-away home, so the picture never depends on (or touches) the user's settings.
+    std::string home = (std::filesystem::temp_directory_path() / "tunaris-shot-XXXXXX").string();
+    if (!::mkdtemp(home.data())) return 1;
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    InitDataFolders(TFolderEnvironment::FromProcess());
+    writeFixtureCatalogue(SettingsFolder + "mp3.db");
+    {
+        TMemIniFile ini(IniFileName);
+        ini.WriteInteger("Stil", "Stilnummer", style);
+        ini.UpdateFile();
+    }
+
     int argc = 1;
     char arg0[] = "tunaris-probe";
     char* argv[] = {arg0, nullptr};
     QApplication app(argc, argv);
-    auto w = std::make_unique<TTunarisformular>();
-    w->ApplyStyle(style);
-    w->show();
-    QApplication::processEvents();
-    QWidget* target = w.get();
-    if (!target->grab().save(QString::fromStdString(out))) {
-        std::fprintf(stderr, "shot: cannot write %s\n", out.c_str());
-        return 1;
+    int rc = 0;
+    {
+        auto w = std::make_unique<TTunarisformular>();
+        w->show();
+        // A message box of the start-up would wait for a click: close whatever opens.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* m = QApplication::activeModalWidget()) m->close();
+        });
+        closer.start(50);
+        w->FormCreate();
+        closer.stop();
+        w->Artist()->setEditText("Lena");
+        w->Core().KayUpSearch('A');
+        QApplication::processEvents();
+        QWidget* target = w.get();
+        std::unique_ptr<QWidget> d;
+        if (!dialog.empty()) {
+            d.reset(makeDialog(dialog, *w));
+            if (!d) {
+                std::fprintf(stderr, "shot: unknown dialog '%s' (scope, folders, columns, duration, settings, sqlexport, listselect, userfield, message)\n",
+                             dialog.c_str());
+                rc = 2;
+            } else {
+                d->show();
+                QApplication::processEvents();
+                target = d.get();
+            }
+        }
+        if (rc == 0) {
+            if (!target->grab().save(QString::fromStdString(out))) {
+                std::fprintf(stderr, "shot: cannot write %s\n", out.c_str());
+                rc = 1;
+            } else {
+                PrintValue("file", out);
+                PrintValue("caption", w->windowTitle().toStdString());
+            }
+        }
+        d.reset();
+        w->close();
     }
-    PrintValue("file", out);
-    return 0;
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
+    return rc;
 }
 
 ProbeVerb reg("shot", "OUT.png [--style N] | --dialog NAME OUT.png", shot);
