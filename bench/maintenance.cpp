@@ -1,0 +1,168 @@
+// Synchronize and Clear from Songs missing over 100k songs with none, 10 % and all of
+// their files missing, and Append when nothing is new. Goal: all missing <= 2 s for
+// 100k; Append is to be dominated by one stat per file.
+#include "catalogue/catalogue_file.h"
+#include "catalogue/data_folder.h"
+#include "catalogue/folder_scan.h"
+#include "catalogue/ini_file.h"
+#include "catalogue/tunaris_core.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int kSongs = 100000;
+
+// Answers every question as a user who wants the whole catalogue and reads nothing.
+class NullFrontend : public Frontend {
+public:
+    void ShowMessage(TMsgKind, const std::string&, int) override {}
+    bool Confirm(const std::string&, int) override { return true; }
+    void SetCaption(const std::string& text) override { caption_ = text; }
+    std::string Caption() const override { return caption_; }
+    void SetStatusPanel(int, const std::string&) override {}
+    void ProcessPendingEvents() override {}
+    int ChooseRadio(const std::string&, const std::string&, const std::string&, const std::vector<std::string>&) override
+    {
+        return 0;
+    }
+    std::optional<std::string> BrowseFolder(const std::string&, const std::string&, const std::string&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::string>> SelectFolders(const std::string&) override { return std::nullopt; }
+    std::optional<int> ChooseListItem(const std::string&, const std::vector<std::string>&, int) override
+    {
+        return std::nullopt;
+    }
+    void ShowWaitNote(const std::string&) override {}
+    void HideWaitNote() override {}
+    void SetPositionTimer(bool) override {}
+    void SetPlayerButtonsEnabled(bool) override {}
+    void LayoutResults() override {}
+    bool Checked(const std::string& item) const override { return item == "UseFilesize" || item == "UseFiledate"; }
+    void SetChecked(const std::string&, bool) override {}
+    std::string SearchText(TSearchBox) const override { return {}; }
+    void SetSearchText(TSearchBox, const std::string&) override {}
+    std::vector<std::string> History(TSearchBox) const override { return {}; }
+    void SetHistory(TSearchBox, const std::vector<std::string>&) override {}
+    int MaxErg() const override { return 10; }
+    void CloseMainWindow() override {}
+
+private:
+    std::string caption_;
+};
+
+// 100k empty song files in 1000 folders, made once per run and removed at exit.
+struct SongTree {
+    std::string root;
+    std::string music;
+    std::string empty;
+    std::vector<std::string> files;
+
+    SongTree()
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tunaris-bench-XXXXXX").string();
+        root = ::mkdtemp(tmpl.data()) ? tmpl + "/" : throw std::runtime_error("mkdtemp");
+        music = root + "music/";
+        empty = root + "empty/";
+        std::filesystem::create_directories(empty);
+        std::filesystem::create_directories(root + "data");
+        SettingsFolder = root + "data/";
+        IniFileName = SettingsFolder + "tunaris.ini";
+        TMemIniFile ini(IniFileName);
+        // Append re-applies the stored sort mode; path order keeps that step out of the figure.
+        ini.WriteInteger("Sortmode", "Mode", 6);
+        ini.UpdateFile();
+        for (int d = 0; d < 1000; ++d) {
+            char dir[32];
+            std::snprintf(dir, sizeof dir, "d%03d/", d);
+            std::filesystem::create_directories(music + dir);
+            for (int f = 0; f < kSongs / 1000; ++f) {
+                char name[32];
+                std::snprintf(name, sizeof name, "f%03d.mp3", f);
+                files.push_back(music + dir + name);
+                std::ofstream(files.back());
+            }
+        }
+    }
+    ~SongTree()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+};
+
+SongTree& Tree()
+{
+    static SongTree tree;
+    return tree;
+}
+
+// Every missingEvery-th song's path names no file (1: all, 0: none).
+void Fill(TTunarisCore& core, int missingEvery)
+{
+    TSongTable& t = core.table;
+    t = TSongTable{};
+    t.Datenbank = SettingsFolder + "mp3.db";
+    t.Songs.resize(kSongs);
+    for (int i = 0; i < kSongs; ++i) {
+        Datenrecord& r = t.Songs[i];
+        r = Datenrecord{};
+        const bool gone = missingEvery > 0 && i % missingEvery == 0;
+        const std::string path = gone ? Tree().root + "gone/" + std::to_string(i) + ".mp3" : Tree().files[i];
+        r.Dateiname.SetBytes(path);
+        r.Titel.SetBytes("Title " + std::to_string(i));
+        t.Filenames.insert(path);
+    }
+    t.Anzahl = kSongs;
+}
+
+void RunCommand(benchmark::State& state, void (TTunarisCore::*command)())
+{
+    const int missingEvery = static_cast<int>(state.range(0));
+    NullFrontend fe;
+    TTunarisCore core(fe);
+    core.Mp3basedir = Tree().empty;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fill(core, missingEvery);
+        ScanAborted = false;
+        state.ResumeTiming();
+        (core.*command)();
+    }
+    state.counters["songs_left"] = core.table.Anzahl;
+}
+
+void BM_Synchronize(benchmark::State& state) { RunCommand(state, &TTunarisCore::Synchronize1Click); }
+void BM_ClearMissing(benchmark::State& state) { RunCommand(state, &TTunarisCore::CleardeletedfilesbuttonClick); }
+
+// Append over the whole tree when every file is catalogued already.
+void BM_AppendNothingNew(benchmark::State& state)
+{
+    NullFrontend fe;
+    TTunarisCore core(fe);
+    core.Mp3basedir = Tree().music;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fill(core, 0);
+        ScanAborted = false;
+        state.ResumeTiming();
+        core.AppendToDatabase();
+    }
+    state.counters["songs"] = core.table.Anzahl;
+}
+
+} // namespace
+
+// Range: 0 none missing, 10 every tenth missing, 1 all missing.
+BENCHMARK(BM_Synchronize)->Arg(0)->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ClearMissing)->Arg(0)->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AppendNothingNew)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();
