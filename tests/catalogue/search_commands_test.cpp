@@ -292,3 +292,19 @@ TEST_F(SearchCommands, TypeAheadDuringSynchronizeSeesTheTableAsFarAsItHasGot)
                                               "Search finished in S s, 48 files found"}));
     EXPECT_EQ(core->table.Anzahl, 200);
 }
+
+TEST(SearchHistory, EntriesAreSortedAndAddedOnceWithoutRegardToCase)
+{
+    std::vector<std::string> list;
+    for (std::string t : {"beat", "Abba", "BEAT", "", "\xc3\x89t\xc3\xa9", "\xc3\xa9T\xc3\x89", "abc", ""})
+        AddHistoryEntry(list, t);
+    EXPECT_EQ(list, (std::vector<std::string>{"", "Abba", "abc", "beat", "\xc3\x89t\xc3\xa9"}));
+
+    // Files of other editors: LF only, no final line end, bytes that are no UTF-8.
+    TempFolder tmp;
+    std::vector<std::string> read = {"keep"};
+    EXPECT_FALSE(LoadHistoryFile(tmp / "missing.txt", read));
+    EXPECT_EQ(read, std::vector<std::string>{"keep"});
+    ASSERT_TRUE(LoadHistoryFile(tmp.write("h.txt", "one\ntwo\r\n\r\nbad\xff"), read));
+    EXPECT_EQ(read, (std::vector<std::string>{"one", "two", "", "bad\xef\xbf\xbd"}));
+}
