@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHBoxLayout>
+#include <QStyle>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -127,10 +129,16 @@ std::optional<int> QtFrontend::ChooseListItem(const std::string& caption, const 
 void QtFrontend::ShowWaitNote(const std::string& text)
 {
     HideWaitNote();
-    waitNote_ = new QMessageBox(QMessageBox::Information, QObject::tr("Information"), Q(text), QMessageBox::NoButton,
-                                window_);
+    waitNote_ = new QDialog(window_);
     waitNote_->setObjectName("WaitNote");
-    waitNote_->setStandardButtons(QMessageBox::NoButton);
+    waitNote_->setWindowTitle(QObject::tr("Information"));
+    auto* layout = new QHBoxLayout(waitNote_);
+    auto* icon = new QLabel(waitNote_);
+    icon->setPixmap(waitNote_->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32));
+    layout->addWidget(icon);
+    auto* label = new QLabel(Q(text), waitNote_);
+    label->setObjectName("WaitText");
+    layout->addWidget(label);
     waitNote_->setModal(false);
     waitNote_->show();
     // Painted now: the work that follows keeps the event loop away.

@@ -2,7 +2,7 @@
 #include "catalogue/frontend.h"
 
 class QComboBox;
-class QMessageBox;
+class QDialog;
 class TTunarisformular;
 
 // The Frontend port on the real windows.
@@ -41,5 +41,5 @@ private:
     QComboBox* box(TSearchBox b) const;
 
     TTunarisformular* window_;
-    QMessageBox* waitNote_ = nullptr;
+    QDialog* waitNote_ = nullptr;
 };
