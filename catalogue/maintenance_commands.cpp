@@ -39,19 +39,20 @@ private:
 
 } // namespace
 
-// Runs a catalogue command unless one is running already.
-#define CATALOGUE_COMMAND(body)                                                                                    \
-    Dispatch([this] {                                                                                              \
-        if (RefuseWhileOperation()) return;                                                                        \
-        OperationScope scope(*this);                                                                               \
-        body();                                                                                                    \
-    })
+void TTunarisCore::runCatalogueCommand(void (TTunarisCore::*body)())
+{
+    Dispatch([this, body] {
+        if (RefuseWhileOperation()) return;
+        OperationScope scope(*this);
+        (this->*body)();
+    });
+}
 
-void TTunarisCore::NewDatabaseClick() { CATALOGUE_COMMAND(newDatabase); }
-void TTunarisCore::AppendToDatabase() { CATALOGUE_COMMAND(appendToDatabase); }
-void TTunarisCore::Synchronize1Click() { CATALOGUE_COMMAND(synchronize); }
-void TTunarisCore::ReplaceTagsClick() { CATALOGUE_COMMAND(replaceTags); }
-void TTunarisCore::CleardeletedfilesbuttonClick() { CATALOGUE_COMMAND(clearMissing); }
+void TTunarisCore::NewDatabaseClick() { runCatalogueCommand(&TTunarisCore::newDatabase); }
+void TTunarisCore::AppendToDatabase() { runCatalogueCommand(&TTunarisCore::appendToDatabase); }
+void TTunarisCore::Synchronize1Click() { runCatalogueCommand(&TTunarisCore::synchronize); }
+void TTunarisCore::ReplaceTagsClick() { runCatalogueCommand(&TTunarisCore::replaceTags); }
+void TTunarisCore::CleardeletedfilesbuttonClick() { runCatalogueCommand(&TTunarisCore::clearMissing); }
 
 void TTunarisCore::newDatabase()
 {

@@ -126,6 +126,8 @@ private:
     friend class OperationScope;
     struct RemovalPass;
 
+    // Runs a catalogue command unless one is running already.
+    void runCatalogueCommand(void (TTunarisCore::*body)());
     void newDatabase();
     void appendToDatabase();
     void synchronize();
