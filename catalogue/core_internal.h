@@ -1,5 +1,6 @@
 #pragma once
 // Pieces shared by the command files of TTunarisCore.
+#include "catalogue/core_texts.h"
 #include "catalogue/tunaris_core.h"
 #include "platform/datetime.h"
 #include "platform/format.h"
@@ -9,9 +10,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-
-// The user's decimal separator for the seconds in messages and captions.
-extern char UserDecimalSeparator;
 
 inline std::string Fmt(std::string_view fmt, std::initializer_list<FormatArg> args)
 {

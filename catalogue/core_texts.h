@@ -34,3 +34,7 @@ extern std::string TextClearFinished;          // "Database was optimized in %.1
 extern std::string TextClearHistoryToo;        // "Clear also the history list?"
 extern std::string TextSongsFound;             // "%d Songs found"
 extern std::string TextSelectUserfield;        // "Select Userfield"
+
+// The user's decimal separator for the seconds in these messages and captions
+// (set at start from the user's number format).
+extern char UserDecimalSeparator;

@@ -7,10 +7,9 @@
 #include "catalogue/file_to_record.h"
 #include "catalogue/folder_scan.h"
 #include "catalogue/frontend.h"
-#include "catalogue/song_table.h"
-
 #include "catalogue/result_grid.h"
 #include "catalogue/search.h"
+#include "catalogue/song_table.h"
 
 #include <cstdint>
 #include <functional>
