@@ -125,7 +125,6 @@ TEST_F(DialogTest, FolderSelectionThroughThePort)
         auto* fd = qobject_cast<QFileDialog*>(d);
         ASSERT_NE(fd, nullptr);
         fd->setDirectory(QString::fromStdString(home.dir / "base/a"));
-        fd->selectFile(QString::fromStdString(home.dir / "base/a"));
         static_cast<QDialog*>(fd)->accept();
     });
     auto folder = ui.BrowseFolder("Search ...", "Choose MP3 Start Folder", home.dir / "base");

@@ -52,7 +52,6 @@ TEST(EndToEnd, BuildCatalogueThenTypeAhead)
         auto* fd = qobject_cast<QFileDialog*>(d);
         ASSERT_NE(fd, nullptr);
         fd->setDirectory(QString::fromStdString(home.dir / "Music"));
-        fd->selectFile(QString::fromStdString(home.dir / "Music"));
         static_cast<QDialog*>(fd)->accept();
         acceptMessage(&report);
     });
