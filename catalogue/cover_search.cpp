@@ -59,23 +59,6 @@ void fillDuplicateRows(TSearchRun& run, bool restoreSort)
     else run.ReportNothingFound();
 }
 
-void fillDuplicateRowsAndRestoreSort(TSearchRun& run)
-{
-    fillDuplicateRows(run, true);
-}
-
-// Collects a record of the title-cover walk; false once the limit is reached and
-// the grid has been written.
-bool addResultOnePerArtist(TSearchRun& run, int index, bool firstOfGroup)
-{
-    if (!firstOfGroup && run.ArtistListed(index)) return true;
-    if (run.Collect(index)) {
-        fillDuplicateRowsAndRestoreSort(run);
-        return false;
-    }
-    return true;
-}
-
 void coverCommand(TSearchContext& ctx, bool buildflag, const TSearchBoxes& boxes, TSearchmode mode)
 {
     const std::string& term = mode == TitleCovers ? boxes.Titel : boxes.Artist;
@@ -93,6 +76,26 @@ void coverCommand(TSearchContext& ctx, bool buildflag, const TSearchBoxes& boxes
 
 } // namespace
 
+void FillDuplicateRows(TSearchRun& run)
+{
+    fillDuplicateRows(run, false);
+}
+
+void FillDuplicateRowsAndRestoreSort(TSearchRun& run)
+{
+    fillDuplicateRows(run, true);
+}
+
+bool AddResultOnePerArtist(TSearchRun& run, int index, bool firstOfGroup)
+{
+    if (!firstOfGroup && run.ArtistListed(index)) return true;
+    if (run.Collect(index)) {
+        FillDuplicateRowsAndRestoreSort(run);
+        return false;
+    }
+    return true;
+}
+
 void SearchTitleCovers(TSearchRun& run)
 {
     TSearchContext& ctx = run.Context();
@@ -109,12 +112,12 @@ void SearchTitleCovers(TSearchRun& run)
         // Members after the matching record join its group by title alone.
         const int g = i++;
         while (i < n && sameTitleBytes(songs[i], songs[g])) {
-            if (i == g + 1 && !addResultOnePerArtist(run, g, true)) return;
-            if (!addResultOnePerArtist(run, i, false)) return;
+            if (i == g + 1 && !AddResultOnePerArtist(run, g, true)) return;
+            if (!AddResultOnePerArtist(run, i, false)) return;
             ++i;
         }
     }
-    fillDuplicateRowsAndRestoreSort(run);
+    FillDuplicateRowsAndRestoreSort(run);
 }
 
 void SearchArtistCovers(TSearchRun& run)
@@ -136,7 +139,7 @@ void SearchArtistCovers(TSearchRun& run)
         for (int j = lo; j <= hi; ++j)
             if (!run.ArtistMatches(j) && !run.AddResult(j)) return;
     }
-    fillDuplicateRowsAndRestoreSort(run);
+    FillDuplicateRowsAndRestoreSort(run);
     RestoreSortMode(ctx.Table, ctx.IniFile);
 }
 
@@ -148,7 +151,7 @@ void SearchArtistDuplicateTitles(TSearchRun& run)
     const int n = ctx.Table.Anzahl;
     for (int i = 0; i < n; ++i)
         if (run.ArtistMatches(i) && !run.AddResult(i)) return;
-    fillDuplicateRows(run, false);
+    FillDuplicateRows(run);
     RestoreSortMode(ctx.Table, ctx.IniFile);
 }
 
