@@ -68,6 +68,7 @@ bool computeFigures(const TMpegFrameHeader& h, const Examination& ex, int64_t si
             static_cast<long double>(ex.vbr.frames) * MpegSlotCoefficient(h.version, h.layer);
         if (divisor == 0) return false;
         const long double avg = static_cast<long double>(h.samplerate) / 1000.0L * audio / divisor;
+        if (!(avg < 9.0e18L)) return false; // beyond any real file; keeps the conversion defined
         // Kept in 16 bits, as the field is.
         f.bitrate = static_cast<uint16_t>(static_cast<int64_t>(avg));
         if (f.bitrate == 0) return false;

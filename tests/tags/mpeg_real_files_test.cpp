@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -158,4 +159,24 @@ TEST(MpegRealFiles, AgreeWithMutagen)
     EXPECT_EQ(std::to_string(wma.Track()), m["track"]);
     EXPECT_EQ(std::to_string(wma.SampleRate()), m["samplerate"]);
     EXPECT_EQ(std::to_string(wma.ChannelModeID()), m["channels"]);
+}
+
+TEST(MpegRealFiles, ConsolePrintsTheReadersSections)
+{
+    if (!std::filesystem::exists(TUNARIS_PROBE)) GTEST_SKIP() << "tunaris-probe is not built";
+    const std::string cmd = std::string(TUNARIS_PROBE) + " tags '" + kData + "id3v11.mp3' '" + kData + "tagged.wma'";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    EXPECT_EQ(::pclose(p), 0);
+    for (const char* line : {"id3v1.result=MP3ERR_None\n", "id3v1.title=Short Title\n", "id3v1.year=2001\n",
+                             "id3v1.track=7\n", "id3v1.genre=Rock\n", "mpeg.result=MP3ERR_None\n", "mpeg.version=2\n",
+                             "mpeg.samplerate=22050\n", "mpeg.vbr=false\n", "mpeg.firstheader=0\n",
+                             "mpeg.result=MPEGERR_NoFrame\n", "wma.valid=true\n", "wma.title=Wma Title\n",
+                             "wma.track=5\n", "wma.channels=1\n", "wma.samplerate=22050\n"}) {
+        EXPECT_NE(out.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(out.find("wma.valid"), out.rfind("wma.valid")) << "the WMA section is for .wma files only";
 }
