@@ -1,3 +1,4 @@
+#include "catalogue/catalogue_file.h"
 #include "catalogue/ini_file.h"
 #include "catalogue/result_grid.h"
 #include "catalogue/tunaris_core.h"
@@ -12,6 +13,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
@@ -280,6 +282,63 @@ TEST_F(MainWindowTest, ClosingStoresWindowSettings)
     EXPECT_TRUE(ini.ReadBool("Tunarisformular", "N50results1", false));
     EXPECT_EQ(ini.ReadString("Tunarisformular", "Titel", ""), "abc");
     EXPECT_FALSE(w->Core().erg.IsHiddenColumn(2));
+}
+
+} // namespace
+
+namespace {
+
+void writeCatalogue(int count)
+{
+    TSongTable t;
+    t.Songs.resize(count);
+    t.Anzahl = count;
+    for (int i = 0; i < count; ++i) {
+        Datenrecord& r = t.Songs[i];
+        r = Datenrecord{};
+        SetRecordText(r.Titel, "Song " + std::to_string(i));
+        SetRecordText(r.Artist, "Artist " + std::to_string(i));
+        r.Laenge = 61 * i;
+        r.Dateiname.SetBytes("/m/" + std::to_string(i) + ".mp3");
+    }
+    ASSERT_TRUE(SaveDatabase(SettingsFolder + "mp3.db", t.Anzahl, t));
+}
+
+TEST(MainWindowStart, ControlsComeBackAfterARestart)
+{
+    FreshHome home;
+    writeCatalogue(3);
+    {
+        TTunarisformular w;
+        w.show();
+        AnswerNextModal([](QWidget* m) { m->close(); });
+        w.FormCreate();
+        w.Titel()->setEditText("Song");
+        w.MaxErg()->setValue(25);
+        w.Action("N200results1")->trigger();
+        w.Action("SoundexSearch")->trigger();
+        w.Action("SearchatanyPosition")->trigger();
+        w.Action("Windows81")->trigger();
+        w.SetPosmode(2);
+        w.close();
+    }
+    TTunarisformular w;
+    w.show();
+    w.FormCreate();
+    EXPECT_EQ(w.Titel()->currentText(), "Song");
+    EXPECT_EQ(w.MaxErg()->value(), 25);
+    EXPECT_TRUE(w.Action("N200results1")->isChecked());
+    EXPECT_FALSE(w.Action("N10results1")->isChecked());
+    EXPECT_EQ(w.Core().Ntypeahead, 200);
+    EXPECT_TRUE(w.Action("SoundexSearch")->isChecked());
+    EXPECT_TRUE(w.Core().Soundex);
+    EXPECT_FALSE(w.Action("SearchatanyPosition")->isChecked());
+    EXPECT_EQ(w.WindowsStil(), 2);
+    EXPECT_TRUE(w.Action("Windows81")->isChecked());
+    EXPECT_EQ(w.Album()->x(), 16); // Posmode 2: Album - Title - Artist
+    // The initial search ran with the restored text and limit.
+    EXPECT_TRUE(w.windowTitle().endsWith("3 files found")) << w.windowTitle().toStdString();
+    w.ApplyStyle(0);
 }
 
 } // namespace
