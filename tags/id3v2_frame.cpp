@@ -69,6 +69,8 @@ void TID3v2Frame::ClearFlag(int index)
 void TID3v2Frame::ResetChangedFlags()
 {
     for (int i : {kReadOnly, kUnknownStatus, kCompression, kEncryption, kUnsync, kDataLength, kUnknownFormat}) ClearFlag(i);
+    // An unparsable frame is written raw: its new payload has no group byte in front.
+    if (!fParsable) ClearFlag(kGrouping);
 }
 
 bool TID3v2Frame::FlagTagAlterPreservation() const { return fVersion == 2 || !TestFlag(kTagAlter); }

@@ -316,6 +316,11 @@ TEST(ID3v2Frame, UnparsableFramesStayRaw)
     f.SetText("x"); // replaced and flags reset, but still not interpreted
     EXPECT_EQ(f.Header()[9], 0);
     EXPECT_EQ(f.GetText(), "");
+
+    // Compressed and grouped: the new payload carries no group byte, so none is announced.
+    auto g = ReadFrame(3, B("TIT2") + BE32(4) + B({0, 0xA0, 9, 0, 0, 0}));
+    g.SetText("fuzz");
+    EXPECT_EQ(ReadFrame(3, Written(g)).GetText(), "fuzz");
 }
 
 TEST(ID3v2Frame, Version4DataLengthAndUnsynchronisation)

@@ -1,0 +1,11 @@
+// libFuzzer target: the ASF header walk.
+#include "tags/asf_objects.h"
+#include "tags/stream.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    TMemoryStream stream(std::vector<uint8_t>(data, data + size));
+    TAsfData asf;
+    ReadAsfData(stream, asf);
+    return 0;
+}
