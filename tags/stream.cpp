@@ -29,6 +29,7 @@ void TStream::WriteBuffer(const void* buffer, size_t n)
 
 int64_t TStream::CopyFrom(TStream& source, int64_t count)
 {
+    if (count < 0) throw EReadError("Stream read error: negative count");
     if (count == 0) {
         source.SetPosition(0);
         count = source.Size();

@@ -102,6 +102,7 @@ TEST(FileStream, WriteSeekAndTruncateKeepReadsConsistent)
         src.SetPosition(1);
         EXPECT_EQ(c.CopyFrom(src, 2), 2);
         EXPECT_THROW(c.CopyFrom(src, 5), EReadError);
+        EXPECT_THROW(c.CopyFrom(src, -1), EReadError);
     }
     EXPECT_EQ(ReadFileBytes(dir / "new.bin"), std::string("\1\2\3\4\2\3", 6));
 }
