@@ -463,3 +463,27 @@ TEST_F(Maintenance, RemovalPassesShowTheTableOfTheBlockMovesAtEveryStep)
         EXPECT_EQ(seen, expected);
     }
 }
+
+TEST_F(Maintenance, BaseFolderDefaultsToTheMusicFolderAndFollowsNewDatabase)
+{
+    core->LoadBaseFolder();
+    EXPECT_EQ(core->Mp3basedir, MusicFolder);
+    EXPECT_EQ(core->SelectdirPath, MusicFolder);
+    const std::string chosen = tmp.mkdir("Other");
+    fe.folderAnswers.push_back(chosen);
+    core->NewDatabaseClick();
+    TTunarisCore restarted(fe);
+    restarted.LoadBaseFolder();
+    EXPECT_EQ(restarted.Mp3basedir, chosen);
+    EXPECT_EQ(restarted.SelectdirPath, chosen);
+
+    // The four toggles only flip their check marks.
+    for (auto [click, item] : {std::pair{&TTunarisCore::FolderMode1Click, "Verzeichnismode"},
+                               std::pair{&TTunarisCore::UseFilesizeClick, "UseFilesize"},
+                               std::pair{&TTunarisCore::UseFiledateClick, "UseFiledate"},
+                               std::pair{&TTunarisCore::UmbenennenClick, "Umbenennen"}}) {
+        const bool before = fe.Checked(item);
+        (core.get()->*click)();
+        EXPECT_EQ(fe.Checked(item), !before) << item;
+    }
+}
