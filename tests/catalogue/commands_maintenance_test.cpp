@@ -487,3 +487,22 @@ TEST_F(Maintenance, BaseFolderDefaultsToTheMusicFolderAndFollowsNewDatabase)
         EXPECT_EQ(fe.Checked(item), !before) << item;
     }
 }
+
+TEST_F(Maintenance, RenamedFilesAreCountedInTheReports)
+{
+    song(" lead.mp3");
+    fe.checks["Umbenennen"] = true;
+    newDatabase();
+    EXPECT_EQ(paths(), std::vector<std::string>{music + "lead.mp3"});
+    EXPECT_EQ(WithoutSecondsAll(fe.messages()),
+              std::vector<std::string>{"Scan finished after S s.\n1 new songs catalogized.\n1 files were renamed."});
+
+    song(" two.mp3");
+    resetCalls();
+    fe.radioAnswers.push_back(0);
+    core->AppendToDatabase();
+    const auto now = paths();
+    EXPECT_EQ(std::set<std::string>(now.begin(), now.end()), (std::set<std::string>{music + "lead.mp3", music + "two.mp3"}));
+    EXPECT_EQ(WithoutSecondsAll(fe.messages()),
+              std::vector<std::string>{"Search after S s finished.\n1 new Songs found.\n1 Files renamed"});
+}
