@@ -279,6 +279,8 @@ TTunarisformular::TTunarisformular(QWidget* parent) : QMainWindow(parent)
 
 TTunarisformular::~TTunarisformular()
 {
+    // The grid's view and model go before the core whose grid they show.
+    qApp->removeEventFilter(this);
     core_->erg.SetListener({});
     OnUserFieldCaption = nullptr;
 }
@@ -732,7 +734,7 @@ void TTunarisformular::ShowHelpContext(int)
 void TTunarisformular::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
-    LayoutResults();
+    if (erg_) LayoutResults();
 }
 
 bool TTunarisformular::eventFilter(QObject* watched, QEvent* e)
