@@ -18,7 +18,8 @@
 
 namespace {
 
-QString cell(QTableView* v, int row, int col) { return v->model()->index(row, col).data().toString(); }
+// The grid the window shows: captions in row 0, songs from row 1.
+std::string cell(const TResultGrid& g, int row, int col) { return g.Cells(col, row); }
 
 // Accepts the next message box and remembers its text.
 void acceptMessage(QString* text)
@@ -64,8 +65,8 @@ TEST(EndToEnd, BuildCatalogueThenTypeAhead)
 
     // Typing into Title searches on every key.
     QTest::keyClicks(w.Titel()->lineEdit(), "Bench");
-    QTableView* grid = w.erg();
-    EXPECT_EQ(grid->model()->rowCount(), 2);
+    const TResultGrid& grid = w.Core().erg;
+    EXPECT_EQ(grid.RowCount(), 2);
     EXPECT_EQ(cell(grid, 0, 0), "Title");
     EXPECT_EQ(cell(grid, 1, 0), "Bench Title");
     EXPECT_EQ(cell(grid, 1, 2), "Bench Artist");
@@ -75,11 +76,11 @@ TEST(EndToEnd, BuildCatalogueThenTypeAhead)
     // Deleting back to "Ti..." widens the result; Enter runs the full search.
     w.Titel()->lineEdit()->clear();
     QTest::keyClicks(w.Titel()->lineEdit(), "Title");
-    EXPECT_EQ(grid->model()->rowCount(), 4);
+    EXPECT_EQ(grid.RowCount(), 4);
     QTest::keyClick(w.Titel()->lineEdit(), Qt::Key_Return);
     EXPECT_TRUE(w.windowTitle().endsWith("3 files found")) << w.windowTitle().toStdString();
 
-    // Double-clicking a caption sorts the shown results by that column.
+    // "Sort Results ... by Artist" orders the shown rows.
     w.Action("SortbyArtist1")->trigger();
     EXPECT_EQ(cell(grid, 1, 2), "Bench Artist");
     EXPECT_EQ(cell(grid, 3, 2), "Wma Artist");
