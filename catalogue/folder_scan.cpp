@@ -79,7 +79,9 @@ bool onPath(const PathIds& path, const Listed& l)
     return std::find(path.begin(), path.end(), std::make_pair(l.dev, l.ino)) != path.end();
 }
 
-void walkFiles(const std::string& folder, const std::string& mask, const ScanCallback& callback, PathIds& path)
+// Depth first. The file walk reports matching files; the folder walk reports matching
+// folder entries and then each subfolder before entering it.
+void walk(const std::string& folder, const std::string& mask, const ScanCallback& callback, PathIds& path, bool folderWalk)
 {
     ScanDelay(ScanDelayMs);
     if (ScanAborted) return;
@@ -89,57 +91,36 @@ void walkFiles(const std::string& folder, const std::string& mask, const ScanCal
     if (!listFolder(folder, entries, dev, ino)) return;
     path.emplace_back(dev, ino);
     for (const auto& l : entries)
-        if (l.isFile && MatchesMask(l.entry.Name, mask)) callback(folder, l.entry);
-    for (const auto& l : entries) {
-        if (l.entry.IsDirectory && !isDots(l.entry.Name) && !onPath(path, l))
-            walkFiles(folder + l.entry.Name + "/", mask, callback, path);
-        if (ScanAborted) break;
-    }
-    path.pop_back();
-}
-
-void walkFolders(const std::string& folder, const std::string& mask, const ScanCallback& callback, PathIds& path)
-{
-    ScanDelay(ScanDelayMs);
-    if (ScanAborted) return;
-    std::vector<Listed> entries;
-    dev_t dev;
-    ino_t ino;
-    if (!listFolder(folder, entries, dev, ino)) return;
-    path.emplace_back(dev, ino);
-    for (const auto& l : entries)
-        if (l.entry.IsDirectory && MatchesMask(l.entry.Name, mask)) callback(folder, l.entry);
+        if ((folderWalk ? l.entry.IsDirectory : l.isFile) && MatchesMask(l.entry.Name, mask)) callback(folder, l.entry);
     for (const auto& l : entries) {
         if (l.entry.IsDirectory && !isDots(l.entry.Name) && !onPath(path, l)) {
-            callback(folder, l.entry);
-            walkFolders(folder + l.entry.Name + "/", mask, callback, path);
+            if (folderWalk) callback(folder, l.entry);
+            walk(folder + l.entry.Name + "/", mask, callback, path, folderWalk);
         }
         if (ScanAborted) break;
     }
     path.pop_back();
 }
 
-using Walk = void (*)(const std::string&, const std::string&, const ScanCallback&, PathIds&);
-
-void startWalk(const std::string& start, const std::string& mask, const ScanCallback& callback, Walk walk)
+void startWalk(const std::string& start, const std::string& mask, const ScanCallback& callback, bool folderWalk)
 {
     if (start.empty()) return;
     std::string folder = IncludeTrailingPathDelimiter(start);
     if (!DriveReady(folder)) return;
     PathIds path;
-    walk(folder, mask, callback, path);
+    walk(folder, mask, callback, path, folderWalk);
 }
 
 } // namespace
 
 void ScanFiles(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback)
 {
-    startWalk(StartFolder, Mask, Callback, walkFiles);
+    startWalk(StartFolder, Mask, Callback, false);
 }
 
 void ScanDirectories(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback)
 {
-    startWalk(StartFolder, Mask, Callback, walkFolders);
+    startWalk(StartFolder, Mask, Callback, true);
 }
 
 bool DriveReady(const std::string& Path)
