@@ -1,5 +1,6 @@
 // Reading ID3v2 tags: bytes read from the file and bytes held by the frames, per file,
 // for a tag with three 1 MB pictures and for the same tag without them.
+#include "bench/id3v2_io.h"
 #include "tags/id3v2_tag.h"
 
 #include <benchmark/benchmark.h>
@@ -11,19 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Bytes this process has read and written through system calls so far.
-void ProcessIo(uint64_t& read, uint64_t& written)
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    uint64_t value;
-    read = written = 0;
-    while (io >> key >> value) {
-        if (key == "rchar:") read = value;
-        if (key == "wchar:") written = value;
-    }
-}
 
 std::string MakeFile(bool pictures)
 {

@@ -2,6 +2,7 @@
 // (one sequential copy of the audio into a new file), in place when it has (only the tag
 // bytes). Copies: TUNARIS_BENCH_COPIES (default 1000), in $TMPDIR or /tmp.
 #include "platform/paths.h"
+#include "bench/id3v2_io.h"
 #include "tags/id3v2_tag.h"
 
 #include <benchmark/benchmark.h>
@@ -13,18 +14,6 @@
 #include <vector>
 
 namespace {
-
-void ProcessIo(uint64_t& read, uint64_t& written)
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    uint64_t value;
-    read = written = 0;
-    while (io >> key >> value) {
-        if (key == "rchar:") read = value;
-        if (key == "wchar:") written = value;
-    }
-}
 
 struct Copies {
     std::string folder;

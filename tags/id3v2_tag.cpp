@@ -228,6 +228,28 @@ TMP3Error rebuildBeside(const std::string& fileName, TStream& source, int64_t au
     return MP3ERR_None;
 }
 
+// The audio behind the tag, saved to a TagTemp file in the temporary folder.
+struct TAudioCache {
+    std::unique_ptr<TTempFileGuard> guard;
+    std::unique_ptr<TFdStream> stream;
+};
+
+TMP3Error cacheAudio(TStream& source, int64_t from, int64_t size, TAudioCache& cache)
+{
+    std::string name;
+    int fd = CreateTempTagFile(name);
+    if (fd < 0) return MP3ERR_FOpenCrt;
+    cache.guard = std::make_unique<TTempFileGuard>(name);
+    cache.stream = std::make_unique<TFdStream>(fd, name);
+    try {
+        source.SetPosition(from);
+        copyBytes(source, *cache.stream, size);
+    } catch (const std::exception&) {
+        return ID3ERR_Cache;
+    }
+    return MP3ERR_None;
+}
+
 } // namespace
 
 // ---- unit routines ----
@@ -442,16 +464,22 @@ TMP3Error TID3v2Tag::ReadFromStream(TStream& Stream)
     return result;
 }
 
-TMP3Error TID3v2Tag::ReadFromFile(const std::string& Filename)
+TMP3Error TID3v2Tag::OnFile(const std::string& Filename, TFileMode mode, TMP3Error failure,
+                             const std::function<TMP3Error(TFileStream&)>& operation)
 {
     if (!AudioFileExists(Filename)) return MP3ERR_NoFile;
     fFilename = Filename;
     try {
-        TFileStream stream(Filename, TFileMode::Read);
-        return ReadFromStream(stream);
+        TFileStream stream(Filename, mode);
+        return operation(stream);
     } catch (const std::exception&) {
-        return MP3ERR_FOpenR;
+        return failure;
     }
+}
+
+TMP3Error TID3v2Tag::ReadFromFile(const std::string& Filename)
+{
+    return OnFile(Filename, TFileMode::Read, MP3ERR_FOpenR, [&](TFileStream& s) { return ReadFromStream(s); });
 }
 
 // ---- writing ----
@@ -528,28 +556,19 @@ TMP3Error TID3v2Tag::WriteImpl(TStream& Stream, const std::string* siblingOf)
             });
             if (r != MP3ERR_None) return r;
         } else {
-            std::string tmpName;
-            int fd = CreateTempTagFile(tmpName);
-            if (fd < 0) return MP3ERR_FOpenCrt;
-            TTempFileGuard guard(tmpName);
-            TFdStream cache(fd, tmpName);
-            try {
-                Stream.SetPosition(plan.oldSize);
-                copyBytes(Stream, cache, plan.audioSize);
-            } catch (const std::exception&) {
-                return ID3ERR_Cache;
-            }
+            TAudioCache cache;
+            if (TMP3Error r = cacheAudio(Stream, plan.oldSize, plan.audioSize, cache); r != MP3ERR_None) return r;
             FinishPlan(plan, Stream);
             Stream.SetPosition(0);
             Stream.WriteBuffer(plan.image.Data().data(), plan.image.Data().size());
             writeZeros(Stream, plan.padding);
             try {
-                cache.SetPosition(0);
-                copyBytes(cache, Stream, plan.audioSize);
+                cache.stream->SetPosition(0);
+                copyBytes(*cache.stream, Stream, plan.audioSize);
                 TruncateStreamHere(Stream);
             } catch (const std::exception&) {
                 // The cache holds the only copy of the audio now: it stays.
-                guard.Keep();
+                cache.guard->Keep();
                 return MP3ERR_FOpenR;
             }
         }
@@ -569,14 +588,7 @@ TMP3Error TID3v2Tag::WriteImpl(TStream& Stream, const std::string* siblingOf)
 
 TMP3Error TID3v2Tag::WriteToFile(const std::string& Filename)
 {
-    if (!AudioFileExists(Filename)) return MP3ERR_NoFile;
-    fFilename = Filename;
-    try {
-        TFileStream stream(Filename, TFileMode::ReadWrite);
-        return WriteImpl(stream, &Filename);
-    } catch (const std::exception&) {
-        return MP3ERR_FOpenRW;
-    }
+    return OnFile(Filename, TFileMode::ReadWrite, MP3ERR_FOpenRW, [&](TFileStream& s) { return WriteImpl(s, &Filename); });
 }
 
 // ---- removing ----
@@ -595,26 +607,17 @@ TMP3Error TID3v2Tag::RemoveImpl(TStream& Stream, const std::string* siblingOf)
 
         if (siblingOf) return rebuildBeside(*siblingOf, Stream, oldSize, audioSize, [](TStream&) {});
 
-        std::string tmpName;
-        int fd = CreateTempTagFile(tmpName);
-        if (fd < 0) return MP3ERR_FOpenCrt;
-        TTempFileGuard guard(tmpName);
-        TFdStream cache(fd, tmpName);
-        try {
-            Stream.SetPosition(oldSize);
-            copyBytes(Stream, cache, audioSize);
-        } catch (const std::exception&) {
-            return ID3ERR_Cache;
-        }
+        TAudioCache cache;
+        if (TMP3Error r = cacheAudio(Stream, oldSize, audioSize, cache); r != MP3ERR_None) return r;
         try {
             Stream.SetPosition(Stream.Size() - oldSize);
             TruncateStreamHere(Stream);
             Stream.SetPosition(0);
-            cache.SetPosition(0);
-            copyBytes(cache, Stream, audioSize);
+            cache.stream->SetPosition(0);
+            copyBytes(*cache.stream, Stream, audioSize);
         } catch (const std::exception&) {
             // The stream is cut already; the cache keeps the audio for recovery.
-            guard.Keep();
+            cache.guard->Keep();
             return ID3ERR_Cache;
         }
         return MP3ERR_None;
@@ -628,12 +631,5 @@ TMP3Error TID3v2Tag::RemoveImpl(TStream& Stream, const std::string* siblingOf)
 
 TMP3Error TID3v2Tag::RemoveFromFile(const std::string& Filename)
 {
-    if (!AudioFileExists(Filename)) return MP3ERR_NoFile;
-    fFilename = Filename;
-    try {
-        TFileStream stream(Filename, TFileMode::ReadWrite);
-        return RemoveImpl(stream, &Filename);
-    } catch (const std::exception&) {
-        return MP3ERR_FOpenRW;
-    }
+    return OnFile(Filename, TFileMode::ReadWrite, MP3ERR_FOpenRW, [&](TFileStream& s) { return RemoveImpl(s, &Filename); });
 }

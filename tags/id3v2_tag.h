@@ -177,11 +177,16 @@ private:
     TMP3Error ReadHeader(TStream& Stream);
     TMP3Error ReadFrames(int64_t bodyStart, TStream& body);
     void RemoveUnsynchronisation(TStream& Stream, TMemoryStream& body);
+    // The file wrappers: existence check, name kept, stream opened, failures mapped.
+    TMP3Error OnFile(const std::string& Filename, TFileMode mode, TMP3Error failure,
+                     const std::function<TMP3Error(TFileStream&)>& operation);
     TMP3Error WriteImpl(TStream& Stream, const std::string* siblingOf);
     TMP3Error RemoveImpl(TStream& Stream, const std::string* siblingOf);
     void PlanWrite(TStream& Stream, TWritePlan& plan);
     void FinishPlan(TWritePlan& plan, TStream& Stream);
     TID3v2Frame* NewFrame(TFrameIDs kind);
+    // The setters' pattern: a value writes the found frame or a new one; no value deletes it.
+    void SetOrDelete(int index, bool hasValue, TFrameIDs kind, const std::function<void(TID3v2Frame&)>& set);
     void DeleteAt(int index);
     std::string GetCommentLyric(TFrameIDs kind, const std::string& Language, const std::string& Description) const;
     void SetCommentLyric(TFrameIDs kind, const std::string& Language, const std::string& Description, const std::string& Value);

@@ -162,6 +162,16 @@ TID3v2Frame* TID3v2Tag::NewFrame(TFrameIDs kind)
 
 void TID3v2Tag::DeleteAt(int index) { Frames.erase(Frames.begin() + index); }
 
+void TID3v2Tag::SetOrDelete(int index, bool hasValue, TFrameIDs kind, const std::function<void(TID3v2Frame&)>& set)
+{
+    if (index >= 0) {
+        if (hasValue) set(*Frames[index]);
+        else DeleteAt(index);
+    } else if (hasValue) {
+        set(*NewFrame(kind));
+    }
+}
+
 TID3v2Frame* TID3v2Tag::AddFrame(TFrameIDs aID)
 {
     Frames.push_back(std::make_unique<TID3v2Frame>(IDForVersion(aID), FVersion.Major));
@@ -185,13 +195,7 @@ std::string TID3v2Tag::GetText(TFrameIDs FrameID) const
 void TID3v2Tag::SetText(TFrameIDs FrameID, const std::string& Value)
 {
     if (!IsTextFrameID(IDForVersion(FrameID))) return;
-    int i = FindFrame(FrameID);
-    if (i >= 0) {
-        if (Value.empty()) DeleteAt(i);
-        else Frames[i]->SetText(Value);
-    } else if (!Value.empty()) {
-        NewFrame(FrameID)->SetText(Value);
-    }
+    SetOrDelete(FindFrame(FrameID), !Value.empty(), FrameID, [&](TID3v2Frame& f) { f.SetText(Value); });
 }
 
 std::string TID3v2Tag::GetURL(TFrameIDs FrameID) const
@@ -203,13 +207,7 @@ std::string TID3v2Tag::GetURL(TFrameIDs FrameID) const
 void TID3v2Tag::SetURL(TFrameIDs FrameID, const std::string& Value)
 {
     if (!ValidFrameID(IDForVersion(FrameID))) return;
-    int i = FindFrame(FrameID);
-    if (i >= 0) {
-        if (Value.empty()) DeleteAt(i);
-        else Frames[i]->SetURL(Value);
-    } else if (!Value.empty()) {
-        NewFrame(FrameID)->SetURL(Value);
-    }
+    SetOrDelete(FindFrame(FrameID), !Value.empty(), FrameID, [&](TID3v2Frame& f) { f.SetURL(Value); });
 }
 
 std::string TID3v2Tag::GetUserText(const std::string& Description) const
@@ -222,13 +220,7 @@ std::string TID3v2Tag::GetUserText(const std::string& Description) const
 
 void TID3v2Tag::SetUserText(const std::string& Description, const std::string& Value)
 {
-    int i = FindUserTextFrame(Description);
-    if (i >= 0) {
-        if (Value.empty()) DeleteAt(i);
-        else Frames[i]->SetUserText(Description, Value);
-    } else if (!Value.empty()) {
-        NewFrame(IDv2_USERDEFINEDTEXT)->SetUserText(Description, Value);
-    }
+    SetOrDelete(FindUserTextFrame(Description), !Value.empty(), IDv2_USERDEFINEDTEXT, [&](TID3v2Frame& f) { f.SetUserText(Description, Value); });
 }
 
 std::string TID3v2Tag::GetCommentLyric(TFrameIDs kind, const std::string& Language, const std::string& Description) const
@@ -244,13 +236,7 @@ void TID3v2Tag::SetCommentLyric(TFrameIDs kind, const std::string& Language, con
     if (!ValidFrameID(IDForVersion(kind))) return;
     std::string language = Language;
     if (language != "*" && Utf8ToAnsi(language).size() != 3) language = "eng";
-    int i = FindCommentLyricFrame(kind, language, Description);
-    if (i >= 0) {
-        if (Value.empty()) DeleteAt(i);
-        else Frames[i]->SetCommentsLyrics(language, Description, Value);
-    } else if (!Value.empty()) {
-        NewFrame(kind)->SetCommentsLyrics(language, Description, Value);
-    }
+    SetOrDelete(FindCommentLyricFrame(kind, language, Description), !Value.empty(), kind, [&](TID3v2Frame& f) { f.SetCommentsLyrics(language, Description, Value); });
 }
 
 std::string TID3v2Tag::GetExtendedComment(const std::string& Language, const std::string& Description) const
@@ -283,13 +269,7 @@ std::string TID3v2Tag::GetUserDefinedURL(const std::string& Description) const
 
 void TID3v2Tag::SetUserDefinedURL(const std::string& Description, const std::string& Value)
 {
-    int i = FindUserDefinedURLFrame(Description);
-    if (i >= 0) {
-        if (Value.empty()) DeleteAt(i);
-        else Frames[i]->SetUserdefinedURL(Description, Value);
-    } else if (!Value.empty()) {
-        NewFrame(IDv2_USERDEFINEDURL)->SetUserdefinedURL(Description, Value);
-    }
+    SetOrDelete(FindUserDefinedURLFrame(Description), !Value.empty(), IDv2_USERDEFINEDURL, [&](TID3v2Frame& f) { f.SetUserdefinedURL(Description, Value); });
 }
 
 // ---- pictures and private frames ----
@@ -343,13 +323,7 @@ bool TID3v2Tag::GetPrivateFrame(const std::string& aOwnerID, TStream& Content) c
 void TID3v2Tag::SetPrivateFrame(const std::string& aOwnerID, TStream* Content)
 {
     const bool value = Content && Content->Size() > 0;
-    int i = FindPrivateFrame(aOwnerID);
-    if (i >= 0) {
-        if (!value) DeleteAt(i);
-        else Frames[i]->SetPrivateFrame(aOwnerID, *Content);
-    } else if (value) {
-        NewFrame(IDv2_PRIVATE)->SetPrivateFrame(aOwnerID, *Content);
-    }
+    SetOrDelete(FindPrivateFrame(aOwnerID), value, IDv2_PRIVATE, [&](TID3v2Frame& f) { f.SetPrivateFrame(aOwnerID, *Content); });
 }
 
 // ---- ratings and play counters ----
