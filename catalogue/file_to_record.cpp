@@ -159,14 +159,14 @@ bool AddFile(TAddFileContext& ctx, const std::string& Path)
     if (ScanAborted) return false;
     // A longer path would be stored cut and name no file.
     if (Path.size() > kMaxStoredPath) return true;
+    TSongTable& t = ctx.table;
+    // Before the file's lookup: an append passes over most files this way.
+    if (ctx.Appendmode && t.Filenames.count(Path)) return true;
     std::string path = Path;
     struct stat st {};
     bool found = ::stat(path.c_str(), &st) == 0;
     int64_t size = found ? st.st_size : 0;
     TDateTime stamp = found ? FileTimeToDateTime(st.st_mtim) : Now();
-
-    TSongTable& t = ctx.table;
-    if (ctx.Appendmode && t.Filenames.count(path)) return true;
     Datenrecord rec;
     if (!TagsToRecord(ctx.readers, path, rec)) return true;
 
