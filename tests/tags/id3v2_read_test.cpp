@@ -273,6 +273,34 @@ TEST(ID3v2Read, RealFilesAgreeWithMutagen)
     if (!MutagenAvailable()) GTEST_SKIP() << "mutagen is not installed";
 }
 
+TEST(ID3v2Read, ByteBuiltTagsAgreeWithMutagen)
+{
+    if (!MutagenAvailable()) GTEST_SKIP() << "mutagen is not installed";
+    Bytes comm = B({1}) + B("eng") + Utf16LE(u"") + B({0, 0}) + Utf16LE(u"wide comment");
+    std::vector<Bytes> tags = {
+        Id3v2Builder(2).text("TT2", "two").text("TP1", "artist").text("TCO", "(17)").frame("COM", comm).padding(10).bytes(),
+        Id3v2Builder(3).frame("TIT2", B({0, 'a', 0xFF, 0xE0})).text("TRCK", "5").unsynchronised().bytes(),
+        Id3v2Builder(4).extended(12).frame("TIT2", B({3}) + B("\xC3\xA9t\xC3\xA9")).frame("TALB", B({2}) + Utf16BE(u"album", false)).footer().bytes(),
+        Id3v2Builder(4).frame("TPE1", Unsync(B({0, 0xFF, 0xFE, 'x'})), 0, 0x02).text("TDRC", "1984").padding(100).bytes(),
+    };
+    TempFolder dir;
+    for (size_t i = 0; i < tags.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::string path = dir.write("b" + std::to_string(i) + ".mp3", std::string(tags[i].begin(), tags[i].end()) + std::string(200, 'a'));
+        TID3v2Tag tag;
+        ASSERT_EQ(tag.ReadFromFile(path), MP3ERR_None);
+        MutagenView m = ReadWithMutagen(path);
+        ASSERT_TRUE(m.ok);
+        EXPECT_EQ(tag.Title(), m.fields["title"]);
+        EXPECT_EQ(tag.Artist(), m.fields["artist"]);
+        EXPECT_EQ(tag.Album(), m.fields["album"]);
+        EXPECT_EQ(tag.Track(), m.fields["track"]);
+        EXPECT_EQ(tag.Year(), m.fields["year"]);
+        EXPECT_EQ(tag.Genre(), m.fields["genre"]);
+        EXPECT_EQ(tag.Comment(), m.fields["comment"]);
+    }
+}
+
 TEST(ID3v2Read, MutagenWrittenFrameKinds)
 {
     for (const char* file : {"mutagen_v23.mp3", "mutagen_v24.mp3"}) {
