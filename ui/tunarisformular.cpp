@@ -14,6 +14,7 @@
 #include "ui/duration_form.h"
 #include "ui/form_state_widgets.h"
 #include "ui/qt_frontend.h"
+#include "ui/result_grid_view.h"
 #include "ui/settings_form.h"
 #include "ui/spalten_form.h"
 #include "ui/styles.h"
@@ -281,8 +282,10 @@ TTunarisformular::~TTunarisformular()
 {
     // The grid's view and model go before the core whose grid they show.
     qApp->removeEventFilter(this);
-    core_->erg.SetListener({});
     OnUserFieldCaption = nullptr;
+    // The view listens to the core's grid: it goes first.
+    delete erg_;
+    erg_ = nullptr;
 }
 
 void TTunarisformular::buildMenus()
@@ -499,107 +502,18 @@ void TTunarisformular::buildSearchPanel()
     bild_->setScaledContents(true);
 }
 
-// The result grid's cells as a table model; row 0 holds the captions.
-class ErgModel : public QAbstractTableModel {
-public:
-    ErgModel(TResultGrid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {}
-    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : grid_.RowCount(); }
-    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : grid_.AllColCount(); }
-    QVariant data(const QModelIndex& i, int role) const override
-    {
-        switch (role) {
-        case Qt::DisplayRole: {
-            const std::string_view t = grid_.CellView(i.column(), i.row());
-            return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
-        }
-        case Qt::TextAlignmentRole:
-            return QVariant::fromValue((i.column() == 3 || i.column() == 4 ? Qt::AlignRight : Qt::AlignLeft) |
-                                       Qt::AlignVCenter);
-        case Qt::BackgroundRole: {
-            // Captions on button face; data rows banded, odd rows plain, even rows second colour.
-            const QPalette pal = QApplication::palette();
-            if (i.row() == 0) return pal.button();
-            return i.row() % 2 ? pal.base() : pal.alternateBase();
-        }
-        case Qt::FontRole:
-            if (i.row() == 0) {
-                QFont f;
-                f.setBold(true);
-                return f;
-            }
-            return {};
-        default: return {};
-        }
-    }
-    void reset()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-    void rowsChanged(int first, int last) { emit dataChanged(index(first, 0), index(last, grid_.AllColCount() - 1)); }
-
-private:
-    TResultGrid& grid_;
-};
-
 void TTunarisformular::buildGrid()
 {
-    erg_ = new QTableView(this);
+    erg_ = new TResultGridView(core_->erg, this);
     erg_->setObjectName("erg");
-    erg_->horizontalHeader()->hide();
-    erg_->verticalHeader()->hide();
-    erg_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    erg_->verticalHeader()->setDefaultSectionSize(24);
-    erg_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    erg_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    erg_->setAlternatingRowColors(false);
-    erg_->setWordWrap(false);
     erg_->setToolTip(tr("Search Result"));
     erg_->setWhatsThis(tr("Double Click to play the Song"));
     erg_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(erg_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { popupMenu1_->popup(erg_->viewport()->mapToGlobal(p)); });
-    ergModel_ = new ErgModel(core_->erg, this);
-    erg_->setModel(ergModel_);
-    for (int c = 0; c < TResultGrid::kColumns; ++c) erg_->setColumnWidth(c, core_->erg.ColWidths(c));
-    core_->erg.SetListener([this](const TGridChange& c) { gridChanged(c); });
-    connect(erg_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
-        // The caption row sorts the shown results by that column.
-        if (i.row() == 0) core_->Dispatch([this, col = i.column()] { SortResults(core_->erg, col, sortmodus_); });
-    });
-    connect(erg_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& cur) {
-        if (!cur.isValid() || updatingSelection_) return;
-        core_->erg.SetCol(cur.column());
-        if (cur.row() > 0) core_->erg.SetRow(cur.row());
-    });
-}
-
-void TTunarisformular::gridChanged(const TGridChange& c)
-{
-    TResultGrid& g = core_->erg;
-    if (c.Rows) ergModel_->reset();
-    else if (c.FirstRow >= 0) ergModel_->rowsChanged(c.FirstRow, c.LastRow);
-    if (c.Captions) {
-        ergModel_->rowsChanged(0, 0);
-        if (QLabel* l = findChild<QLabel*>("Userfieldlabel")) l->setText(QString::fromStdString(g.Cells(5, 0)));
-    }
-    if (c.Columns || c.Rows)
-        for (int col = 0; col < g.AllColCount(); ++col) {
-            erg_->setColumnHidden(col, g.IsHiddenColumn(col));
-            if (!g.IsHiddenColumn(col) && erg_->columnWidth(col) != g.ColWidths(col))
-                erg_->setColumnWidth(col, g.ColWidths(col));
-        }
-    if (c.Selection || c.Rows) {
-        updatingSelection_ = true;
-        // The caption row is never shown marked.
-        const int row = g.Selection().Top;
-        if (row > 0 && row < g.RowCount())
-            erg_->selectionModel()->setCurrentIndex(ergModel_->index(row, g.Col()),
-                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        else
-            erg_->selectionModel()->clearSelection();
-        updatingSelection_ = false;
-    }
+    // A double click on a caption sorts the shown results by that column.
+    connect(erg_, &TResultGridView::captionDoubleClicked, this,
+            [this](int col) { core_->Dispatch([this, col] { SortResults(core_->erg, col, sortmodus_); }); });
 }
 
 void TTunarisformular::buildStatusBar()
@@ -647,11 +561,7 @@ void TTunarisformular::SetShowHint(bool on) { setProperty("ShowHint", on); }
 // Column auto-fit unless widths are remembered, then the status panels follow the grid.
 void TTunarisformular::LayoutResults()
 {
-    if (!Action("RememberColumnWidths1")->isChecked()) {
-        erg_->resizeColumnsToContents();
-        for (int c = 0; c < TResultGrid::kColumns; ++c)
-            if (!erg_->isColumnHidden(c)) core_->erg.SetColWidths(c, erg_->columnWidth(c));
-    }
+    if (!Action("RememberColumnWidths1")->isChecked()) erg_->AutoSizeGridColumns();
     const int w = erg_->viewport()->width();
     const int d = QFontMetrics(statusBar()->font()).horizontalAdvance("1984") + 16;
     panelWidths_[0] = panelWidths_[1] = panelWidths_[2] = (w - 2 * d) / 5 - 8;
@@ -841,9 +751,6 @@ void TTunarisformular::wireCommands()
     OnUserFieldCaption = [this](const std::string& caption) {
         if (QLabel* l = findChild<QLabel*>("Userfieldlabel")) l->setText(QString::fromStdString(caption));
     };
-    connect(erg_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int w) {
-        if (w > 0) core_->erg.SetColWidths(col, w);
-    });
 }
 
 void TTunarisformular::VisibleColumns1Click()

@@ -15,6 +15,7 @@ class QMenu;
 class QProgressBar;
 class QSpinBox;
 class QTableView;
+class TResultGridView;
 class QtFrontend;
 class TTunarisCore;
 class QToolBar;
@@ -28,7 +29,7 @@ public:
     explicit TTunarisformular(QWidget* parent = nullptr);
     ~TTunarisformular() override;
 
-    QTableView* erg() const { return erg_; }
+    TResultGridView* erg() const { return erg_; }
     TTunarisCore& Core() const { return *core_; }
     QtFrontend& Ui() const { return *frontend_; }
 
@@ -98,17 +99,14 @@ private:
     void buildStatusBar();
     void runAction(QAction* a);
     void wireCommands();
-    void gridChanged(const struct TGridChange& c);
     void showPreview();
     void FormClose();
 
-    QTableView* erg_ = nullptr;
-    class ErgModel* ergModel_ = nullptr;
+    TResultGridView* erg_ = nullptr;
     std::unique_ptr<QtFrontend> frontend_;
     std::unique_ptr<TTunarisCore> core_;
     int sortmodus_ = 0;
     bool closed_ = false;
-    bool updatingSelection_ = false;
     QLabel* panels_[6] = {};
     int panelWidths_[6] = {50, 50, 50, 50, 50, 50};
     QMenu* popupMenu1_ = nullptr;

@@ -1,6 +1,7 @@
 // A user's first session: build a catalogue through the real window, then search as they type.
 #include "catalogue/ini_file.h"
 #include "catalogue/tunaris_core.h"
+#include "ui/result_grid_view.h"
 #include "ui/tunarisformular.h"
 #include "ui_test_support.h"
 
@@ -8,6 +9,7 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTableView>
@@ -84,6 +86,14 @@ TEST(EndToEnd, BuildCatalogueThenTypeAhead)
     w.Action("SortbyArtist1")->trigger();
     EXPECT_EQ(cell(grid, 1, 2), "Bench Artist");
     EXPECT_EQ(cell(grid, 3, 2), "Wma Artist");
+
+    // A double click on the "Filename" caption sorts by path.
+    QHeaderView* header = w.erg()->horizontalHeader();
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {},
+                       QPoint(header->sectionViewportPosition(6) + 5, header->height() / 2));
+    EXPECT_EQ(cell(grid, 1, 0), "Short Title"); // id3v11.mp3
+    EXPECT_EQ(cell(grid, 2, 0), "Wma Title");   // tagged.wma
+    EXPECT_EQ(cell(grid, 3, 0), "Bench Title"); // vbr_tagged.mp3
 
     // A restart shows the catalogue in the caption and runs the initial search.
     w.close();

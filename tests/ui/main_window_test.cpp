@@ -2,6 +2,7 @@
 #include "catalogue/ini_file.h"
 #include "catalogue/result_grid.h"
 #include "catalogue/tunaris_core.h"
+#include "ui/result_grid_view.h"
 #include "ui/tunarisformular.h"
 #include "ui_test_support.h"
 
