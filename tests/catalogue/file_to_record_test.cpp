@@ -123,6 +123,14 @@ TEST(TagsToRecord, VbrWithoutId3v2GetsTheXingFigures)
     EXPECT_EQ(rec2.BitRate, rec.BitRate);
     EXPECT_EQ(rec2.Laenge, rec.Laenge);
     EXPECT_EQ(RecordText(rec2.Titel), "x");
+
+    // lame's own VBR file: the figures of a scan from its first byte.
+    TMpegInfo direct;
+    ASSERT_EQ(direct.LoadFromFile(kData + "vbr_xing.mp3"), MP3ERR_None);
+    ASSERT_TRUE(direct.Vbr());
+    ASSERT_TRUE(TagsToRecord(r, kData + "vbr_xing.mp3", rec));
+    EXPECT_EQ(rec.Laenge, direct.Dauer());
+    EXPECT_EQ(rec.BitRate, direct.bitrate());
 }
 
 TEST(TagsToRecord, TagTextIsFilteredAndCut)
