@@ -574,6 +574,10 @@ void TTunarisformular::LayoutResults()
 void TTunarisformular::ApplyStyle(int n)
 {
     ApplyApplicationStyle(n);
+    // The grid bands its even rows in the button face of the new look.
+    QPalette grid = QApplication::palette();
+    grid.setColor(QPalette::AlternateBase, grid.color(QPalette::Button));
+    erg_->setPalette(grid);
     windowsStil_ = n;
     {
         // A settings file that cannot be written must not stop the window.
