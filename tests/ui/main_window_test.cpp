@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,6 +54,10 @@ TEST_F(MainWindowTest, MenusToolBarAndPopupAsLaidOut)
     EXPECT_EQ(std::count_if(items.begin(), items.end(), [](QAction* a) { return a->isSeparator(); }), 8);
     EXPECT_EQ(items.first(), w->Action("NewDatabase"));
     EXPECT_EQ(w->Action("NewDatabase")->toolTip(), "New Database");
+    int synchronized = 0;
+    w->SetCommand("Synchronize1", [&] { ++synchronized; });
+    qobject_cast<QToolButton*>(w->ToolBar1()->widgetForAction(w->Action("Synchronize1")))->click();
+    EXPECT_EQ(synchronized, 1);
 
     QStringList popup;
     for (QAction* a : w->PopupMenu1()->actions()) popup << (a->isSeparator() ? "-" : a->text());
@@ -212,6 +218,21 @@ TEST_F(MainWindowTest, SharedShortcutsReachTheFirstEntryOnly)
     EXPECT_EQ(copyInfo, 0);
     // The second entry still shows its key.
     EXPECT_EQ(w->Action("OnlyoneTitleperArtist1")->shortcut(), QKeySequence("Ctrl+N"));
+}
+
+TEST_F(MainWindowTest, HintSwitchSilencesTooltips)
+{
+    w->show();
+    const QPoint at(5, 5);
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        QToolTip::hideText();
+        w->SetShowHint(on);
+        QHelpEvent e(QEvent::ToolTip, at, w->Titel()->mapToGlobal(at));
+        QApplication::sendEvent(w->Titel(), &e);
+        EXPECT_EQ(QToolTip::isVisible(), on);
+    }
+    QToolTip::hideText();
 }
 
 TEST_F(MainWindowTest, ClearStatusPanelsAndToggles)
