@@ -6,6 +6,20 @@
 #include <gtest/gtest.h>
 
 namespace {
+// The folder values are globals other tests read: each test here leaves them as it found them.
+class DataFolder : public ::testing::Test {
+    std::string settings_ = SettingsFolder, ini_ = IniFileName, program_ = ProgramFolder, documents_ = DocumentsFolder,
+                music_ = MusicFolder;
+    bool portable_ = PortableMode;
+
+protected:
+    ~DataFolder() override
+    {
+        SettingsFolder = settings_, IniFileName = ini_, ProgramFolder = program_, DocumentsFolder = documents_;
+        MusicFolder = music_, PortableMode = portable_;
+    }
+};
+
 TFolderEnvironment envIn(const TempFolder& tmp, const std::string& program = "bin/tunaris")
 {
     TFolderEnvironment env;
@@ -17,7 +31,7 @@ TFolderEnvironment envIn(const TempFolder& tmp, const std::string& program = "bi
 }
 } // namespace
 
-TEST(DataFolder, PerUserFolders)
+TEST_F(DataFolder, PerUserFolders)
 {
     TempFolder tmp;
     TFolderEnvironment env = envIn(tmp);
@@ -34,7 +48,7 @@ TEST(DataFolder, PerUserFolders)
     EXPECT_EQ(GetTempDir(env), tmp / "t/");
 }
 
-TEST(DataFolder, ProgramNameAndXdgDataHome)
+TEST_F(DataFolder, ProgramNameAndXdgDataHome)
 {
     TempFolder tmp;
     TFolderEnvironment env = envIn(tmp, "bin/music.bin");
@@ -46,7 +60,7 @@ TEST(DataFolder, ProgramNameAndXdgDataHome)
     EXPECT_EQ(GetSettingsFolder(env), tmp / "home/.local/share/Korvath/music/");
 }
 
-TEST(DataFolder, UserDirsFile)
+TEST_F(DataFolder, UserDirsFile)
 {
     TempFolder tmp;
     TFolderEnvironment env = envIn(tmp);
@@ -62,7 +76,7 @@ TEST(DataFolder, UserDirsFile)
     EXPECT_EQ(UserDirFolder(env, "DOWNLOAD", "Downloads"), tmp / "home/Downloads/");
 }
 
-TEST(DataFolder, PortableModeUsesTheProgramFolder)
+TEST_F(DataFolder, PortableModeUsesTheProgramFolder)
 {
     TempFolder tmp;
     TFolderEnvironment env = envIn(tmp);
@@ -75,7 +89,7 @@ TEST(DataFolder, PortableModeUsesTheProgramFolder)
     EXPECT_TRUE(DirectoryExists(tmp / "home/.local/share/Korvath/tunaris/"));
 }
 
-TEST(DataFolder, WriteProbeLeavesTheProgramFolderAsItWas)
+TEST_F(DataFolder, WriteProbeLeavesTheProgramFolderAsItWas)
 {
     TempFolder tmp;
     TFolderEnvironment env = envIn(tmp);
@@ -87,7 +101,7 @@ TEST(DataFolder, WriteProbeLeavesTheProgramFolderAsItWas)
     EXPECT_EQ(ReadFileBytes(tmp / "bin/temp-test"), "mine");
 }
 
-TEST(DataFolder, QuoteIfNeededKeepsTheText)
+TEST_F(DataFolder, QuoteIfNeededKeepsTheText)
 {
     EXPECT_EQ(QuoteIfNeeded(" a \"b\" "), " a \"b\" ");
 }
