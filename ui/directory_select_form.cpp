@@ -1,5 +1,7 @@
 #include "ui/directory_select_form.h"
 
+#include "ui/dialog_buttons.h"
+
 #include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -42,28 +44,15 @@ TDirectorySelectForm::TDirectorySelectForm(QWidget* parent) : QDialog(parent)
     v->addWidget(split, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto* add = new QPushButton(tr("&Add to Selection"), this);
-    add->setObjectName("AddButton");
-    add->setAutoDefault(false);
-    auto* del = new QPushButton(tr("Delete from Selection"), this);
-    del->setObjectName("DeleteButton");
-    del->setAutoDefault(false);
-    auto* ok = new QPushButton(tr("&Ok"), this);
-    ok->setObjectName("OkButton");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setObjectName("CancelButton");
-    cancel->setAutoDefault(false);
+    auto* add = DialogButton(this, tr("&Add to Selection"), "AddButton");
+    auto* del = DialogButton(this, tr("Delete from Selection"), "DeleteButton");
     buttons->addWidget(add);
     buttons->addWidget(del);
     buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    buttons->addLayout(OkCancelRow(this, tr("&Ok"), "OkButton", tr("Cancel"), "CancelButton").Row);
     v->addLayout(buttons);
     connect(add, &QPushButton::clicked, this, &TDirectorySelectForm::AddClick);
     connect(del, &QPushButton::clicked, this, &TDirectorySelectForm::DeleteClick);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(dirListe_, &QListWidget::itemActivated, this, [this](QListWidgetItem* it) { openEntry(dirListe_->row(it)); });
     resize(633, 385);
     SetDirectory(QDir::homePath());

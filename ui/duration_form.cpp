@@ -1,6 +1,7 @@
 #include "ui/duration_form.h"
 
 #include "catalogue/data_folder.h"
+#include "ui/dialog_buttons.h"
 #include "ui/form_state_widgets.h"
 
 #include <QCheckBox>
@@ -44,12 +45,8 @@ TDurationForm::TDurationForm(QWidget* parent) : QDialog(parent)
     useDuration_ = new QCheckBox(tr("Use Duration as Search criteria"), this);
     useDuration_->setObjectName("UseDuration");
     g->addWidget(useDuration_, 4, 0, 1, 4);
-    auto* ok = new QPushButton(tr("&Ok"), this);
-    ok->setObjectName("Button1");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(tr("&Cancel"), this);
-    cancel->setObjectName("Button2");
-    cancel->setAutoDefault(false);
+    auto* ok = DialogButton(this, tr("&Ok"), "Button1", true);
+    auto* cancel = DialogButton(this, tr("&Cancel"), "Button2");
     g->addWidget(ok, 5, 0, 1, 2);
     g->addWidget(cancel, 5, 2, 1, 2);
     connect(ok, &QPushButton::clicked, this, &TDurationForm::Button1Click);

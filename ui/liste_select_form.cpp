@@ -1,5 +1,7 @@
 #include "ui/liste_select_form.h"
 
+#include "ui/dialog_buttons.h"
+
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,18 +18,7 @@ TListeSelectform::TListeSelectform(QWidget* parent) : QDialog(parent)
     liste_->setObjectName("Liste");
     liste_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     v->addWidget(liste_, 1);
-    auto* h = new QHBoxLayout;
-    auto* ok = new QPushButton(tr("&Ok"), this);
-    ok->setObjectName("OkButton");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(tr("&Cancel"), this);
-    cancel->setObjectName("CancelButton");
-    cancel->setAutoDefault(false);
-    h->addWidget(ok);
-    h->addWidget(cancel);
-    v->addLayout(h);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    v->addLayout(OkCancelRow(this, tr("&Ok"), "OkButton", tr("&Cancel"), "CancelButton").Row);
     setFixedSize(207, 333);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/settings_form.h"
 
+#include "ui/dialog_buttons.h"
 #include "ui/tunarisformular.h"
 
 #include <QButtonGroup>
@@ -32,9 +33,7 @@ TSettingsForm::TSettingsForm(TTunarisformular* mainWindow) : QDialog(mainWindow)
     contexthint_->setObjectName("Contexthint");
     contexthint_->setToolTip(tr("Enable or Disable the contextual hints"));
     v->addWidget(contexthint_);
-    auto* ok = new QPushButton(tr("&Ok"), this);
-    ok->setObjectName("Kopieren");
-    ok->setDefault(true);
+    auto* ok = DialogButton(this, tr("&Ok"), "Kopieren", true);
     v->addWidget(ok);
     connect(ok, &QPushButton::clicked, this, &TSettingsForm::KopierenClick);
 

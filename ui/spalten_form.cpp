@@ -3,6 +3,7 @@
 #include "catalogue/data_folder.h"
 #include "catalogue/ini_file.h"
 #include "catalogue/result_grid.h"
+#include "ui/dialog_buttons.h"
 #include "ui/form_state_widgets.h"
 
 #include <QHBoxLayout>
@@ -23,12 +24,8 @@ TSpaltenForm::TSpaltenForm(TResultGrid& grid, QWidget* parent) : QDialog(parent)
     liste_->setObjectName("Liste");
     v->addWidget(liste_, 1);
     auto* h = new QHBoxLayout;
-    auto* cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setObjectName("Cancelbut");
-    cancel->setAutoDefault(false);
-    auto* ok = new QPushButton(tr("Ok"), this);
-    ok->setObjectName("okbut");
-    ok->setDefault(true);
+    auto* cancel = DialogButton(this, tr("Cancel"), "Cancelbut");
+    auto* ok = DialogButton(this, tr("Ok"), "okbut", true);
     h->addWidget(cancel);
     h->addWidget(ok);
     v->addLayout(h);

@@ -1,5 +1,7 @@
 #include "ui/sql_export_settings_form.h"
 
+#include "ui/dialog_buttons.h"
+
 #include <QGridLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -21,24 +23,13 @@ TSqlExportsettingsform::TSqlExportsettingsform(QWidget* parent) : QDialog(parent
         it->setCheckState(Qt::Unchecked);
     }
     g->addWidget(liste_, 0, 0, 1, 2);
-    auto* all = new QPushButton(tr("&All"), this);
-    all->setObjectName("AllButton");
-    auto* none = new QPushButton(tr("&None"), this);
-    none->setObjectName("NoneButton");
-    auto* ok = new QPushButton(tr("&Ok"), this);
-    ok->setObjectName("OkButton");
-    auto* cancel = new QPushButton(tr("&Cancel"), this);
-    cancel->setObjectName("CancelButton");
-    for (QPushButton* b : {all, none, cancel}) b->setAutoDefault(false);
-    ok->setDefault(true);
+    auto* all = DialogButton(this, tr("&All"), "AllButton");
+    auto* none = DialogButton(this, tr("&None"), "NoneButton");
     g->addWidget(all, 1, 0);
     g->addWidget(none, 1, 1);
-    g->addWidget(ok, 2, 0);
-    g->addWidget(cancel, 2, 1);
+    g->addLayout(OkCancelRow(this, tr("&Ok"), "OkButton", tr("&Cancel"), "CancelButton").Row, 2, 0, 1, 2);
     connect(all, &QPushButton::clicked, this, [this] { setAll(true); });
     connect(none, &QPushButton::clicked, this, [this] { setAll(false); });
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint().expandedTo(QSize(204, 310)));
 }
 
