@@ -62,18 +62,39 @@ bool startsWithUpper(std::string_view f, std::string_view t)
     return true;
 }
 
+inline uint64_t load8(const char* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// Whether t (upper-cased already) occurs in f upper-cased (ASCII letters only). Eight
+// bytes at a time look for the first character in either case; the bytes up to 7
+// past the end of f must be readable (record fields always are: more of the record
+// follows).
 bool containsUpper(std::string_view f, std::string_view t)
 {
     const size_t m = t.size();
     if (m > f.size()) return false;
     const unsigned char first = static_cast<unsigned char>(t[0]);
-    const unsigned char last = static_cast<unsigned char>(t[m - 1]);
+    const bool letter = first >= 'A' && first <= 'Z';
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    const uint64_t fold = letter ? kOnes * 0x20 : 0;
+    const uint64_t want = kOnes * (letter ? first | 0x20 : first);
     const char* d = f.data();
-    for (size_t p = 0, end = f.size() - m; p <= end; ++p) {
-        if (up(d[p]) != first || up(d[p + m - 1]) != last) continue;
-        size_t k = 1;
-        while (k + 1 < m && up(d[p + k]) == static_cast<unsigned char>(t[k])) ++k;
-        if (k + 1 >= m) return true;
+    const size_t last = f.size() - m; // last possible start
+    for (size_t p = 0; p <= last; p += 8) {
+        const uint64_t x = (load8(d + p) | fold) ^ want;
+        uint64_t hits = (x - kOnes) & ~x & (kOnes * 0x80);
+        while (hits) {
+            const size_t q = p + (static_cast<size_t>(__builtin_ctzll(hits)) >> 3);
+            hits &= hits - 1;
+            if (q > last) return false;
+            size_t k = 1;
+            while (k < m && up(d[q + k]) == static_cast<unsigned char>(t[k])) ++k;
+            if (k == m && up(d[q]) == first) return true;
+        }
     }
     return false;
 }
@@ -111,8 +132,9 @@ void decodeUpper32(std::u32string& out, std::string_view utf8)
     while (i < utf8.size()) out += UnicodeUpper1252(NextUtf8(utf8, i));
 }
 
-// The single-byte text of a user field as the matchers see it.
-std::string_view userFieldBytes(const Datenrecord& r, int number, std::string& scratch)
+// The single-byte text of a user field as the matchers see it; numbers are written
+// into scratch, which leaves room to read past their end.
+std::string_view userFieldBytes(const Datenrecord& r, int number, char (&scratch)[64])
 {
     switch (number) {
     case 1: return r.Genre.Bytes();
@@ -128,7 +150,12 @@ std::string_view userFieldBytes(const Datenrecord& r, int number, std::string& s
     case 12: return r.OrigLyricst.Bytes();
     case 7:
     case 13:
-    case 14: scratch = UserFieldValue(r); return scratch; // ASCII digits and colons
+    case 14: {
+        const std::string v = UserFieldValue(r); // ASCII digits and colons
+        const size_t n = std::min(v.size(), sizeof scratch - 8);
+        std::memcpy(scratch, v.data(), n);
+        return std::string_view(scratch, n);
+    }
     default: return {};
     }
 }
@@ -348,7 +375,7 @@ bool TSearchRun::fieldMatches(TTermMatcher* m, int index, int field)
     const Datenrecord& r = ctx_.Table.Songs[index];
     if (field == FUser) {
         if (UserFieldNumber == 0) return false;
-        std::string scratch;
+        char scratch[64] = {};
         return m->Primary(userFieldBytes(r, UserFieldNumber, scratch));
     }
     std::string_view f = field == FTitle ? r.Titel.Bytes() : field == FAlbum ? r.Album.Bytes() : r.Artist.Bytes();
@@ -368,8 +395,12 @@ void TSearchRun::SearchNormal()
     const int n = std::min<int>(ctx_.Table.Anzahl, static_cast<int>(ctx_.Table.Songs.size()));
     const Datenrecord* songs = ctx_.Table.Songs.data();
     for (int i = 0; i < n; ++i) {
-        // Records are 1368 bytes apart: fetch the title's line ahead of the walk.
-        if (i + 8 < n) __builtin_prefetch(&songs[i + 8].Titel);
+        // Records are 1368 bytes apart, beyond what the hardware prefetcher follows:
+        // fetch the lines of a typical title (up to 32 characters) ahead of the walk.
+        if (i + 16 < n) {
+            __builtin_prefetch(&songs[i + 16].Titel);
+            __builtin_prefetch(reinterpret_cast<const char*>(&songs[i + 16].Titel) + 32);
+        }
         if (TitleMatches(i) && AlbumMatches(i) && ArtistMatches(i) && UserFieldMatches(i))
             if (!AddResult(i)) return;
     }

@@ -1,0 +1,45 @@
+// The catalogue sort over generated catalogues. Goal: by title (Soundex order) of
+// 1M songs <= 3 s on one core.
+#include "bench/catalogue_generator.h"
+#include "catalogue/soundex.h"
+#include "catalogue/sort.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_SortDatabase(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const int mode = static_cast<int>(state.range(1));
+    const TSongTable& original = Catalogue(n);
+    TSongTable table;
+    for (auto _ : state) {
+        state.PauseTiming();
+        table.Songs = original.Songs;
+        table.Anzahl = original.Anzahl;
+        state.ResumeTiming();
+        SortDatabase(table, mode, true);
+    }
+    static const char* names[] = {"title", "album", "artist", "year", "duration", "path", "path", "genre"};
+    state.SetLabel(std::string(names[mode]) + (mode == 0 && n == 1000000 ? " | goal <= 3000 ms" : ""));
+}
+BENCHMARK(BM_SortDatabase)
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Args({1000000, 4})
+    ->Args({1000000, 6})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The user's collation as the program would see it.
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
