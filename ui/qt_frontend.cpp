@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -196,10 +197,19 @@ void QtFrontend::SetHistory(TSearchBox b, const std::vector<std::string>& items)
 {
     QComboBox* c = box(b);
     const QString text = c->currentText();
+    // New entries arrive while the user types: the text and the cursor stay where they were.
+    QLineEdit* edit = c->lineEdit();
+    const int cursor = edit ? edit->cursorPosition() : 0;
+    const int selStart = edit ? edit->selectionStart() : -1;
+    const int selLength = edit ? edit->selectionLength() : 0;
     const QSignalBlocker block(c);
     c->clear();
     for (const auto& i : items) c->addItem(Q(i));
     c->setEditText(text);
+    if (edit) {
+        if (selStart >= 0) edit->setSelection(selStart, selLength);
+        else edit->setCursorPosition(cursor);
+    }
 }
 
 int QtFrontend::MaxErg() const { return window_->MaxErg()->value(); }

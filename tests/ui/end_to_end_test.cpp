@@ -105,3 +105,21 @@ TEST(EndToEnd, BuildCatalogueThenTypeAhead)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EndToEnd, TypingInTheMiddleKeepsTheCursor)
+{
+    FreshHome home;
+    TTunarisformular w;
+    w.show();
+    QLineEdit* edit = w.Titel()->lineEdit();
+    edit->setText("Bnch");
+    edit->setCursorPosition(1);
+    QTest::keyClicks(edit, "e"); // each key adds the term to the history
+    EXPECT_EQ(edit->text(), "Bench");
+    EXPECT_EQ(edit->cursorPosition(), 2);
+    EXPECT_GT(w.Titel()->count(), 0);
+}
+
+} // namespace
