@@ -2,11 +2,11 @@
 
 #include "catalogue/ini_file.h"
 #include "platform/files.h"
+#include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -42,21 +42,9 @@ struct FakeControl : TFormControl {
 
 class FormStateTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/tunaris-form-XXXXXX";
-        dir_ = ::mkdtemp(tmpl);
-        ini_ = dir_ + "/tunaris.ini";
-        bak_ = dir_ + "/tunaris.bak";
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    static std::string read(const std::string& path)
-    {
-        std::string s;
-        readWholeFile(path, s);
-        return s;
-    }
-    std::string dir_, ini_, bak_;
+    static std::string read(const std::string& path) { return ReadFileBytes(path); }
+    TempFolder tmp_;
+    std::string dir_ = tmp_.path(), ini_ = tmp_ / "tunaris.ini", bak_ = tmp_ / "tunaris.bak";
 };
 
 TEST(FormSectionTest, CutAtFirstUnderscore)

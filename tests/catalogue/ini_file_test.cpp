@@ -1,10 +1,10 @@
 #include "catalogue/ini_file.h"
 
 #include "platform/files.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -12,21 +12,10 @@ namespace {
 
 class IniFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/tunaris-ini-XXXXXX";
-        dir_ = ::mkdtemp(tmpl);
-        path_ = dir_ + "/tunaris.ini";
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string contents() const
-    {
-        std::string s;
-        readWholeFile(path_, s);
-        return s;
-    }
-    std::string dir_;
-    std::string path_;
+    std::string contents() const { return ReadFileBytes(path_); }
+    TempFolder tmp_;
+    std::string dir_ = tmp_.path();
+    std::string path_ = tmp_ / "tunaris.ini";
 };
 
 TEST_F(IniFileTest, SectionsAndKeysIgnoreLetterCase)
@@ -108,7 +97,7 @@ TEST_F(IniFileTest, EraseAndDelete)
 TEST_F(IniFileTest, FailedUpdateReportsFalse)
 {
     // No folder to hold the temporary file.
-    TMemIniFile orphan(dir_ + "/gone/tunaris.ini");
+    TMemIniFile orphan(dir_ + "gone/tunaris.ini");
     orphan.WriteInteger("A", "x", 2);
     EXPECT_FALSE(orphan.UpdateFile());
 }

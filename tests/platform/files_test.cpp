@@ -1,11 +1,11 @@
 #include "platform/files.h"
 
+#include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/resource.h>
@@ -18,17 +18,6 @@ namespace {
 
 class FilesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/tunaris-files-XXXXXX";
-        dir_ = ::mkdtemp(tmpl);
-        dir_ += '/';
-    }
-    void TearDown() override
-    {
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir_);
-    }
     static std::string read(const std::string& path)
     {
         std::string s;
@@ -42,7 +31,8 @@ protected:
         ::lstat(path.c_str(), &st);
         return st.st_mode & 07777;
     }
-    std::string dir_;
+    TempFolder tmp_;
+    std::string dir_ = tmp_.path();
 };
 
 TEST_F(FilesTest, AtomicWriteCreatesAndReplacesKeepingTheMode)

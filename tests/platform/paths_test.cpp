@@ -1,10 +1,8 @@
 #include "platform/paths.h"
 
-#include <gtest/gtest.h>
+#include "support/temp_folder.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <gtest/gtest.h>
 
 TEST(Paths, Parts)
 {
@@ -56,9 +54,9 @@ TEST(Paths, IsUnderFolderOnComponentBoundaries)
 
 TEST(Paths, ExistenceAndForceDirectories)
 {
-    char tmpl[] = "/tmp/tunaris-paths-XXXXXX";
-    const std::string dir = std::string(::mkdtemp(tmpl)) + "/";
-    std::ofstream(dir + "file") << "x";
+    TempFolder tmp;
+    const std::string dir = tmp.path();
+    tmp.write("file", "x");
     EXPECT_TRUE(FileExists(dir + "file"));
     EXPECT_FALSE(FileExists(dir));
     EXPECT_TRUE(DirectoryExists(dir));
@@ -70,5 +68,4 @@ TEST(Paths, ExistenceAndForceDirectories)
     EXPECT_TRUE(ForceDirectories(dir + "a/b/c"));
     EXPECT_FALSE(ForceDirectories(dir + "file/sub"));
     EXPECT_FALSE(ForceDirectories(dir + "file"));
-    std::filesystem::remove_all(dir);
 }
