@@ -437,6 +437,8 @@ void TTunarisformular::buildSearchPanel()
         c->setObjectName(name);
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
+        // What the user typed is what the type-ahead searches: no inline completion from the history.
+        c->setCompleter(nullptr);
         c->setGeometry(left, 47, 153, 23);
         c->setToolTip(tr("Press Enter to complete the Search!"));
         labelOut = new QLabel(tr(label), group_);
