@@ -2,6 +2,7 @@
 #include "catalogue/ini_file.h"
 #include "catalogue/tunaris_core.h"
 #include "ui/result_grid_view.h"
+#include "ui/directory_select_form.h"
 #include "ui/tunarisformular.h"
 #include "ui_test_support.h"
 
@@ -11,7 +12,10 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -120,6 +124,71 @@ TEST(EndToEnd, TypingInTheMiddleKeepsTheCursor)
     EXPECT_EQ(edit->text(), "Bench");
     EXPECT_EQ(edit->cursorPosition(), 2);
     EXPECT_GT(w.Titel()->count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Answers the scope question with `choice`, then the folder dialog (adding its start
+// folder and pressing OK, or Cancel), then accepts the report into *report.
+void answerScopeAndFolders(int choice, bool ok, QString* report)
+{
+    AnswerNextModal([=](QWidget* d) {
+        ASSERT_NE(d->findChild<QRadioButton*>("Radio1"), nullptr) << d->objectName().toStdString();
+        d->findChild<QRadioButton*>(choice ? "Radio1" : "Radio0")->click();
+        AnswerNextModal([=](QWidget* f) {
+            auto* form = qobject_cast<TDirectorySelectForm*>(f);
+            ASSERT_NE(form, nullptr);
+            form->AddClick();
+            if (report) acceptMessage(report);
+            f->findChild<QPushButton*>(ok ? "OkButton" : "CancelButton")->click();
+        });
+        d->findChild<QPushButton*>("OkButton")->click();
+    });
+}
+
+TEST(EndToEnd, AppendAndClearThroughTheRealDialogs)
+{
+    FreshHome home;
+    const std::string music = home.dir.mkdir("Music");
+    for (const char* f : {"id3v11.mp3", "tagged.wma"})
+        std::filesystem::copy_file(std::string(TUNARIS_TEST_DATA) + "/" + f, music + "/" + f);
+    TTunarisformular w;
+    w.show();
+    AnswerNextModal([](QWidget* m) { m->close(); });
+    w.FormCreate();
+    AnswerNextModal([&](QWidget* d) {
+        qobject_cast<QFileDialog*>(d)->setDirectory(QString::fromStdString(music));
+        static_cast<QDialog*>(d)->accept();
+        acceptMessage(nullptr);
+    });
+    w.Action("NewDatabase")->trigger();
+    ASSERT_EQ(w.Core().table.Anzahl, 2);
+
+    // Cancel in the folder dialog ends Append without a trace; searching works afterwards.
+    answerScopeAndFolders(1, false, nullptr);
+    w.Action("AppendtoDatabase1")->trigger();
+    EXPECT_FALSE(w.Core().buildflag);
+    w.Titel()->setEditText("Title");
+    w.Action("Search1")->trigger();
+    EXPECT_TRUE(w.windowTitle().endsWith("2 files found")) << w.windowTitle().toStdString();
+
+    // A new file in a chosen folder is appended.
+    std::filesystem::copy_file(std::string(TUNARIS_TEST_DATA) + "/vbr_tagged.mp3", music + "/new.mp3");
+    QString report;
+    answerScopeAndFolders(1, true, &report);
+    w.Action("AppendtoDatabase1")->trigger();
+    EXPECT_TRUE(report.endsWith("1 new Songs found.")) << report.toStdString();
+    EXPECT_EQ(w.Core().table.Anzahl, 3);
+
+    // A vanished file leaves the catalogue through Clear.
+    std::filesystem::remove(music + "/id3v11.mp3");
+    acceptMessage(&report);
+    w.Action("ClearfromSongsmissing1")->trigger();
+    EXPECT_TRUE(report.endsWith("1 Songs deleted.")) << report.toStdString();
+    EXPECT_EQ(w.Core().table.Anzahl, 2);
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(w.StatusPanel(i)->text().isEmpty());
 }
 
 } // namespace
