@@ -106,11 +106,14 @@ TEST_F(DialogTest, FolderSelectionThroughThePort)
     ASSERT_TRUE(none.has_value());
     EXPECT_TRUE(none->empty()); // OK with an empty list hands over no folders
 
-    AnswerNextModal([](QWidget* d) {
-        static_cast<TDirectorySelectForm*>(d)->AddClick();
-        click(d, "CancelButton");
-    });
-    EXPECT_FALSE(ui.SelectFolders(home.dir / "base").has_value());
+    for (bool viaCloseBox : {false, true}) {
+        AnswerNextModal([viaCloseBox](QWidget* d) {
+            static_cast<TDirectorySelectForm*>(d)->AddClick();
+            if (viaCloseBox) d->close();
+            else click(d, "CancelButton");
+        });
+        EXPECT_FALSE(ui.SelectFolders(home.dir / "base").has_value());
+    }
 
     AnswerNextModal([](QWidget* d) {
         static_cast<TDirectorySelectForm*>(d)->AddClick();
@@ -213,6 +216,12 @@ TEST_F(DialogTest, DurationDialogStoresWholeNumbersTheWindowReads)
     w.DurationSearchClick();
     EXPECT_EQ(w.Core().searchState.Startlength, 120);
     EXPECT_EQ(TMemIniFile(IniFileName).ReadString("DurationSettings", "MinStart", ""), "2");
+    AnswerNextModal([](QWidget* d) {
+        static_cast<TDurationForm*>(d)->UseDuration()->setChecked(false);
+        d->close();
+    });
+    w.DurationSearchClick();
+    EXPECT_TRUE(w.Core().searchState.Useduration);
 }
 
 TEST_F(DialogTest, SurfaceDialogSetsOrderAndHintsOnlyOnOk)
