@@ -295,7 +295,8 @@ TEST_F(MainWindowTest, ClosingStoresWindowSettings)
     w->Core().erg.HideColumn(2);
     w->Titel()->setEditText("abc");
     w->show();
-    EXPECT_TRUE(w->close());
+    w->Action("Close1")->trigger(); // "&Close"
+    EXPECT_FALSE(w->isVisible());
     const TMemIniFile ini(IniFileName);
     EXPECT_EQ(ini.ReadInteger("Positions", "Posmode", -1), 4);
     EXPECT_FALSE(ini.ReadBool("Hints", "EnableHints", true));
