@@ -99,6 +99,21 @@ bool containsUpper(std::string_view f, std::string_view t)
     return false;
 }
 
+// Whether needle (upper-cased with the full Windows-1252 mapping) occurs in f so upper-cased.
+bool containsFolded(std::string_view f, std::string_view needle)
+{
+    const size_t m = needle.size();
+    if (m > f.size()) return false;
+    const unsigned char first = static_cast<unsigned char>(needle[0]);
+    for (size_t p = 0, last = f.size() - m; p <= last; ++p) {
+        if (AnsiUpper(static_cast<unsigned char>(f[p])) != first) continue;
+        size_t k = 1;
+        while (k < m && AnsiUpper(static_cast<unsigned char>(f[p + k])) == static_cast<unsigned char>(needle[k])) ++k;
+        if (k == m) return true;
+    }
+    return false;
+}
+
 std::string trimmed(std::string_view s)
 {
     size_t b = 0, e = s.size();
@@ -187,6 +202,17 @@ public:
         if (kind_ == Wild) {
             maskUpper_ = foldedKey(term_);
             decodeUpper32(mask32_, termUtf8_);
+            // A field that lacks the mask's longest literal run cannot match. Only a
+            // mask that cannot reach a ninth '*' may skip the matcher, which raises it.
+            if (std::count(maskUpper_.begin(), maskUpper_.end(), '*') <= 8) {
+                size_t b = 0;
+                while (b < maskUpper_.size()) {
+                    size_t e = maskUpper_.find_first_of("*?", b);
+                    if (e == std::string::npos) e = maskUpper_.size();
+                    if (e - b > wildNeedle_.size()) wildNeedle_ = maskUpper_.substr(b, e - b);
+                    b = e + 1;
+                }
+            }
         }
         if (kind_ == Regex) compile();
         utf8Buf_.reserve(1024);
@@ -209,6 +235,7 @@ public:
             ansiToUtf8Into(utf8Buf_, f);
             return regexMatch(utf8Buf_);
         case Wild: {
+            if (!wildNeedle_.empty() && !containsFolded(f, wildNeedle_)) return false;
             char buf[256];
             size_t n = std::min(f.size(), sizeof buf);
             for (size_t i = 0; i < n; ++i) buf[i] = static_cast<char>(AnsiUpper(static_cast<unsigned char>(f[i])));
@@ -295,6 +322,7 @@ private:
     std::string termUtf8_;
     std::string soundexCode_;
     std::string maskUpper_;
+    std::string wildNeedle_;
     std::u32string mask32_;
     std::u32string path32_;
     std::string utf8Buf_;

@@ -2,7 +2,12 @@
 
 #include "support/song_fixture.h"
 
+#include "catalogue/wildcard.h"
+#include "tags/codepage.h"
+
 #include <gmock/gmock.h>
+
+#include <random>
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -266,6 +271,44 @@ TEST_F(SearchTest, ListLookUpTakesOneSongThatStartsWithTheTerms)
     EXPECT_EQ(fe.caption, found(1));
     EXPECT_TRUE(fe.History(TSearchBox::Titel).empty());
     EXPECT_TRUE(state.Isstarting);
+}
+
+TEST_F(SearchTest, FastMatchersAgreeWithPlainDefinitions)
+{
+    // Bytes around the case bit of the letters ('@' and '`'), accented letters, blanks.
+    const std::vector<std::string> alphabet = {"a", "A", "b", "B", "@", "`", "é", "É", " ", "?"};
+    std::mt19937 rng(11);
+    auto text = [&](int maxLen) {
+        std::string t;
+        for (int k = 1 + static_cast<int>(rng() % maxLen); k > 0; --k) t += alphabet[rng() % alphabet.size()];
+        return t;
+    };
+    std::vector<SongSpec> specs;
+    for (int i = 0; i < 300; ++i) specs.push_back({text(20), "x"});
+    SetSongs(table, specs);
+    auto asciiUpper = [](std::string s) {
+        for (char& c : s)
+            if (c >= 'a' && c <= 'z') c -= 32;
+        return s;
+    };
+    for (int round = 0; round < 200; ++round) {
+        const bool wild = round % 2;
+        std::string term = text(4);
+        if (wild)
+            for (int k = static_cast<int>(rng() % 4); k > 0; --k) term.insert(rng() % (term.size() + 1), "*");
+        if (term.find_first_not_of(' ') == std::string::npos || term.front() == ' ' || term.back() == ' ') continue;
+        SCOPED_TRACE(term);
+        std::vector<std::string> expected;
+        for (const SongSpec& sp : specs) {
+            const std::string field = Utf8ToAnsi(sp.Title), t = Utf8ToAnsi(term);
+            if (wild ? CompareWildText(t, field) : asciiUpper(field).find(asciiUpper(t)) != std::string::npos)
+                expected.push_back(sp.Title);
+        }
+        fe.checks["Wildcards"] = wild;
+        search(term, "", "", "", 1000);
+        if (expected.empty()) expected.push_back("n/a");
+        ASSERT_EQ(titles(), expected);
+    }
 }
 
 } // namespace
