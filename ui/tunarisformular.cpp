@@ -373,7 +373,7 @@ void TTunarisformular::buildMenus()
     for (const auto& e : kMainMenu)
         if (e.check == Check::Style) {
             styleActions_.push_back(actions_[e.name]);
-            SetCommand(e.name, [this, n = e.tag] { ApplyStyle(n); });
+            SetCommand(e.name, [this, a = actions_[e.name]] { SetzeStil(a); });
         }
     SetCommand("RememberColumnWidths1", [this] { RememberColumnWidths1Click(); });
     SetCommand("Close1", [this] { BeendenbutClick(); });
@@ -590,10 +590,8 @@ void TTunarisformular::ApplyStyle(int n)
     for (QAction* a : styleActions_) a->setChecked(a->data().toInt() == n);
 }
 
-void TTunarisformular::SetzeStil()
-{
-    if (auto* a = qobject_cast<QAction*>(sender())) ApplyStyle(a->data().toInt());
-}
+// Every "Stil" entry: the style number is the entry's tag.
+void TTunarisformular::SetzeStil(QAction* entry) { ApplyStyle(entry->data().toInt()); }
 
 void TTunarisformular::Reallign()
 {

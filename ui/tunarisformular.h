@@ -78,7 +78,7 @@ public:
     void SetCommand(const QString& actionName, std::function<void()> run, bool handlerFlipsCheck = false);
 
 public slots:
-    void SetzeStil();
+    void SetzeStil(QAction* entry);
     void VisibleColumns1Click();
     void DurationSearchClick();
     void Surface1Click();
