@@ -24,7 +24,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -280,10 +279,9 @@ TTunarisformular::TTunarisformular(QWidget* parent) : QMainWindow(parent)
 
 TTunarisformular::~TTunarisformular()
 {
-    // The grid's view and model go before the core whose grid they show.
     qApp->removeEventFilter(this);
     OnUserFieldCaption = nullptr;
-    // The view listens to the core's grid: it goes first.
+    // The view listens to the core's grid: it goes before the core.
     delete erg_;
     erg_ = nullptr;
 }
