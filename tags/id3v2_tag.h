@@ -184,6 +184,7 @@ private:
     TMP3Error RemoveImpl(TStream& Stream, const std::string* siblingOf);
     void PlanWrite(TStream& Stream, TWritePlan& plan);
     void FinishPlan(TWritePlan& plan, TStream& Stream);
+    int FindFirst(TFrameIDs kind, const std::function<bool(const TID3v2Frame&)>& match) const;
     TID3v2Frame* NewFrame(TFrameIDs kind);
     // The setters' pattern: a value writes the found frame or a new one; no value deletes it.
     void SetOrDelete(int index, bool hasValue, TFrameIDs kind, const std::function<void(TID3v2Frame&)>& set);

@@ -64,12 +64,17 @@ std::string TID3v2Tag::IDForVersion(TFrameIDs kind) const { return FrameIDForVer
 
 // ---- finders ----
 
-int TID3v2Tag::FindFrame(TFrameIDs kind) const
+int TID3v2Tag::FindFirst(TFrameIDs kind, const std::function<bool(const TID3v2Frame&)>& match) const
 {
     const std::string id = IDForVersion(kind);
     for (size_t i = 0; i < Frames.size(); ++i)
-        if (Frames[i]->FrameIDString() == id) return static_cast<int>(i);
+        if (Frames[i]->FrameIDString() == id && match(*Frames[i])) return static_cast<int>(i);
     return -1;
+}
+
+int TID3v2Tag::FindFrame(TFrameIDs kind) const
+{
+    return FindFirst(kind, [](const TID3v2Frame&) { return true; });
 }
 
 int TID3v2Tag::FindUserTextFrame(const std::string& Description) const
@@ -85,67 +90,51 @@ int TID3v2Tag::FindUserTextFrame(const std::string& Description) const
 
 int TID3v2Tag::FindCommentLyricFrame(TFrameIDs kind, const std::string& Language, const std::string& Description) const
 {
-    const std::string id = IDForVersion(kind);
-    for (size_t i = 0; i < Frames.size(); ++i) {
-        if (Frames[i]->FrameIDString() != id) continue;
+    return FindFirst(kind, [&](const TID3v2Frame& f) {
         std::string lang, desc;
-        Frames[i]->GetCommentsLyrics(lang, desc);
-        if (!(Language == "*" || Language.empty() || Language == lang)) continue;
-        if (Description == "*" || Description == desc) return static_cast<int>(i);
-    }
-    return -1;
+        f.GetCommentsLyrics(lang, desc);
+        return (Language == "*" || Language.empty() || Language == lang) && (Description == "*" || Description == desc);
+    });
 }
 
 int TID3v2Tag::FindPictureFrame(const std::string& Description) const
 {
-    const std::string id = IDForVersion(IDv2_PICTURE);
-    for (size_t i = 0; i < Frames.size(); ++i) {
-        if (Frames[i]->FrameIDString() != id) continue;
-        if (Description == "*") return static_cast<int>(i);
+    return FindFirst(IDv2_PICTURE, [&](const TID3v2Frame& f) {
+        if (Description == "*") return true;
         std::string mime, desc;
         uint8_t type;
         TDiscardStream sink;
-        Frames[i]->GetPicture(mime, type, desc, sink);
-        if (desc == Description) return static_cast<int>(i);
-    }
-    return -1;
+        f.GetPicture(mime, type, desc, sink);
+        return desc == Description;
+    });
 }
 
 int TID3v2Tag::FindUserDefinedURLFrame(const std::string& Description) const
 {
-    const std::string id = IDForVersion(IDv2_USERDEFINEDURL);
-    for (size_t i = 0; i < Frames.size(); ++i) {
-        if (Frames[i]->FrameIDString() != id) continue;
+    return FindFirst(IDv2_USERDEFINEDURL, [&](const TID3v2Frame& f) {
         std::string desc;
-        Frames[i]->GetUserdefinedURL(desc);
-        if (desc == Description) return static_cast<int>(i);
-    }
-    return -1;
+        f.GetUserdefinedURL(desc);
+        return desc == Description;
+    });
 }
 
 int TID3v2Tag::FindPopularimeterFrame(const std::string& owner) const
 {
-    const std::string id = IDForVersion(IDv2_RATING);
-    for (size_t i = 0; i < Frames.size(); ++i) {
-        if (Frames[i]->FrameIDString() != id) continue;
+    return FindFirst(IDv2_RATING, [&](const TID3v2Frame& f) {
         std::string email;
-        Frames[i]->GetRating(email);
-        if (owner == "*" || email == owner) return static_cast<int>(i);
-    }
-    return -1;
+        f.GetRating(email);
+        return owner == "*" || email == owner;
+    });
 }
 
 int TID3v2Tag::FindPrivateFrame(const std::string& aOwnerID) const
 {
-    const std::string id = IDForVersion(IDv2_PRIVATE);
-    for (size_t i = 0; i < Frames.size(); ++i) {
-        if (Frames[i]->FrameIDString() != id) continue;
+    return FindFirst(IDv2_PRIVATE, [&](const TID3v2Frame& f) {
         std::string owner;
         TDiscardStream sink;
-        Frames[i]->GetPrivateFrame(owner, sink);
-        if (owner == aOwnerID) return static_cast<int>(i);
-    }
-    return -1;
+        f.GetPrivateFrame(owner, sink);
+        return owner == aOwnerID;
+    });
 }
 
 // ---- frame management ----
