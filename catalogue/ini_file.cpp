@@ -74,7 +74,11 @@ std::string TMemIniFile::ReadString(const std::string& section, const std::strin
 
 void TMemIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
 {
-    d_->ini.SetValue(section.c_str(), key.c_str(), value.c_str());
+    // One line per value: a line break in a value (a folder name may hold one) would
+    // otherwise start new keys or sections in the file.
+    std::string line = value;
+    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    d_->ini.SetValue(section.c_str(), key.c_str(), line.c_str());
 }
 
 int TMemIniFile::ReadInteger(const std::string& section, const std::string& key, int def) const

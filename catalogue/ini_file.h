@@ -17,6 +17,7 @@ public:
     bool ReadFailed() const { return readFailed_; }
 
     std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
+    // Line breaks in the value are written as blanks.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     // Decimal (a leading '$' or "0x" reads hexadecimal); a text that is no number gives def.
     int ReadInteger(const std::string& section, const std::string& key, int def) const;

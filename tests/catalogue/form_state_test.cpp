@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -229,6 +230,16 @@ TEST_F(FormStateTest, CompletionMarkAndBackup)
         EXPECT_EQ(read(ini_), r.iniAfter);
         EXPECT_EQ(read(bak_), r.bakAfter);
     }
+}
+
+TEST_F(FormStateTest, BackupIsNoMoreOpenThanTheSettingsFile)
+{
+    ASSERT_FALSE(atomicWriteFile(ini_, "[Check]\nWroteSuccesful=1\n"));
+    ASSERT_EQ(::chmod(ini_.c_str(), 0600), 0);
+    LoadFormSettings({}, ini_, "W");
+    struct stat st {};
+    ASSERT_EQ(::stat(bak_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(FormStateTest, SaveKeepsOtherSectionsAndStaleKeys)

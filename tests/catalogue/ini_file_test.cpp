@@ -44,6 +44,16 @@ TEST_F(IniFileTest, MissingFileIsEmptyAndFirstUpdateCreatesIt)
     EXPECT_EQ(back.ReadSection("SUCHE"), (std::vector<std::string>{"Edit1", "SektionVorhanden"}));
 }
 
+TEST_F(IniFileTest, LineBreaksCannotAddKeys)
+{
+    TMemIniFile ini(path_);
+    ini.WriteString("Verzeichnisse", "LastUsed", "/m/a\n[Check]\r\nWroteSuccesful=1");
+    ASSERT_TRUE(ini.UpdateFile());
+    TMemIniFile back(path_);
+    EXPECT_FALSE(back.SectionExists("Check"));
+    EXPECT_EQ(back.ReadString("Verzeichnisse", "LastUsed", ""), "/m/a [Check]  WroteSuccesful=1");
+}
+
 TEST_F(IniFileTest, NumbersReadWithTheirDefaultsOnBadText)
 {
     ASSERT_FALSE(atomicWriteFile(path_,
