@@ -421,13 +421,20 @@ void TSearchRun::SearchNormal()
 {
     ctx_.State.SearchinFilenametoo = ctx_.Ui.Checked("SearchinFilenametoo1");
     const int n = std::min<int>(ctx_.Table.Anzahl, static_cast<int>(ctx_.Table.Songs.size()));
-    const Datenrecord* songs = ctx_.Table.Songs.data();
+    // Records are 1368 bytes apart, beyond what the hardware prefetcher follows:
+    // fetch the lines of the first field with a term (up to 32 characters of it)
+    // well ahead of the walk.
+    const char* base = reinterpret_cast<const char*>(ctx_.Table.Songs.data());
+    const size_t field = title_ ? offsetof(Datenrecord, Titel)
+                         : album_ ? offsetof(Datenrecord, Album)
+                         : artist_ ? offsetof(Datenrecord, Artist)
+                                   : offsetof(Datenrecord, Titel);
+    constexpr int kAhead = 16;
     for (int i = 0; i < n; ++i) {
-        // Records are 1368 bytes apart, beyond what the hardware prefetcher follows:
-        // fetch the lines of a typical title (up to 32 characters) ahead of the walk.
-        if (i + 16 < n) {
-            __builtin_prefetch(&songs[i + 16].Titel);
-            __builtin_prefetch(reinterpret_cast<const char*>(&songs[i + 16].Titel) + 32);
+        if (i + kAhead < n) {
+            const char* p = base + static_cast<size_t>(i + kAhead) * sizeof(Datenrecord) + field;
+            __builtin_prefetch(p);
+            __builtin_prefetch(p + 32);
         }
         if (TitleMatches(i) && AlbumMatches(i) && ArtistMatches(i) && UserFieldMatches(i))
             if (!AddResult(i)) return;
