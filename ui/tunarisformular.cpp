@@ -273,6 +273,8 @@ TTunarisformular::TTunarisformular(QWidget* parent) : QMainWindow(parent)
     buildStatusBar();
 
     wireCommands();
+    // Hints hide after two seconds.
+    for (QWidget* c : findChildren<QWidget*>()) c->setToolTipDuration(2000);
     qApp->installEventFilter(this);
     resize(848, 555 + menuBar()->sizeHint().height());
 }
