@@ -553,7 +553,8 @@ void TTunarisformular::runAction(QAction* a)
         const QSignalBlocker block(a);
         a->setChecked(!a->isChecked());
     }
-    it->second();
+    // Every command runs through the one dispatcher that shows what it throws.
+    core_->Dispatch(it->second);
 }
 
 bool TTunarisformular::ShowHint() const { return property("ShowHint").isNull() || property("ShowHint").toBool(); }
