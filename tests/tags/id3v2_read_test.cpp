@@ -165,7 +165,10 @@ TEST(ID3v2Read, FrameRunningPastTheBody)
     ::getrlimit(RLIMIT_AS, &old);
     rlimit low = old;
     low.rlim_cur = 2ull << 30; // a 4 GiB allocation would fail loudly
+#ifndef __SANITIZE_ADDRESS__
+    // AddressSanitizer reserves far more address space than this; the limit would stop it, not the reader.
     ::setrlimit(RLIMIT_AS, &low);
+#endif
     TID3v2Tag tag;
     auto r = Read(tag, bytes + Audio());
     ::setrlimit(RLIMIT_AS, &old);
