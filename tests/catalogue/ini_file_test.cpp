@@ -28,6 +28,15 @@ TEST_F(IniFileTest, SectionsAndKeysIgnoreLetterCase)
     EXPECT_EQ(contents(), "[Sortmode]\nMode=5\n");
 }
 
+TEST_F(IniFileTest, ReadsWindowsLineEndsByteOrderMarkAndBlanks)
+{
+    ASSERT_FALSE(atomicWriteFile(path_, "\xEF\xBB\xBF[Stil]\r\n; comment\r\nStilnummer = 4 \r\n[Hints]\r\nEnableHints=0\r\n"));
+    TMemIniFile ini(path_);
+    EXPECT_EQ(ini.ReadInteger("Stil", "Stilnummer", 0), 4);
+    EXPECT_FALSE(ini.ReadBool("Hints", "EnableHints", true));
+    EXPECT_EQ(ini.ReadSection("Stil"), std::vector<std::string>{"Stilnummer"});
+}
+
 TEST_F(IniFileTest, MissingFileIsEmptyAndFirstUpdateCreatesIt)
 {
     TMemIniFile ini(path_);
