@@ -58,19 +58,16 @@ public:
     void SetItemIndex(int i) override { w_->setCurrentIndex(i >= 0 && i < w_->count() ? i : -1); }
 };
 
-class CheckBoxAdapter : public Adapter<QCheckBox, TFormControlKind::CheckBox> {
+// Check boxes and menu actions: a check mark.
+template <class W, TFormControlKind K>
+class CheckedAdapter : public Adapter<W, K> {
 public:
-    using Adapter::Adapter;
-    bool Checked() const override { return w_->isChecked(); }
-    void SetChecked(bool c) override { w_->setChecked(c); }
+    using Adapter<W, K>::Adapter;
+    bool Checked() const override { return this->w_->isChecked(); }
+    void SetChecked(bool c) override { this->w_->setChecked(c); }
 };
-
-class ActionAdapter : public Adapter<QAction, TFormControlKind::MenuItem> {
-public:
-    using Adapter::Adapter;
-    bool Checked() const override { return w_->isChecked(); }
-    void SetChecked(bool c) override { w_->setChecked(c); }
-};
+using CheckBoxAdapter = CheckedAdapter<QCheckBox, TFormControlKind::CheckBox>;
+using ActionAdapter = CheckedAdapter<QAction, TFormControlKind::MenuItem>;
 
 // A radio group over an ordered list of buttons; the index clamps to the buttons there are.
 class RadioGroupAdapter : public TFormControl {
