@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -42,6 +43,17 @@ void SaveCatalogue(const TSongTable& table, Frontend& frontend)
     if (!SaveDatabase(table.Datenbank, table.Anzahl, table)) frontend.ShowMessage(TMsgKind::Error, TextFileInUse, 900);
 }
 
+namespace {
+// A large catalogue is touched page by page on load; huge pages make that several times cheaper.
+void adviseHugePages(void* p, size_t bytes)
+{
+    constexpr uintptr_t kHuge = 2u << 20;
+    uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kHuge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+} // namespace
+
 TLoadResult LoadDatabase(const std::string& FileName, TSongTable& table)
 {
     struct stat st {};
@@ -58,7 +70,10 @@ TLoadResult LoadDatabase(const std::string& FileName, TSongTable& table)
     int64_t count = size / kRecordSize;
     if (count > INT32_MAX) throw std::system_error(EFBIG, std::generic_category(), "Catalogue too large \"" + FileName + "\"");
 
-    std::vector<Datenrecord> songs(static_cast<size_t>(count));
+    std::vector<Datenrecord> songs;
+    songs.reserve(static_cast<size_t>(count));
+    adviseHugePages(songs.data(), static_cast<size_t>(size));
+    songs.resize(static_cast<size_t>(count));
     char* dst = reinterpret_cast<char*>(songs.data());
     size_t total = static_cast<size_t>(size);
     size_t done = 0;

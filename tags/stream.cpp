@@ -63,6 +63,8 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName
     else if (S_ISDIR(st.st_mode)) refuse = EISDIR;
     else if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) refuse = EINVAL;
     sizeAtOpen_ = st.st_size;
+    // Remembered: the readers ask for the size several times per file.
+    size_ = S_ISREG(st.st_mode) ? st.st_size : -1;
     if (refuse == 0 && !S_ISREG(st.st_mode)) {
         int fl = ::fcntl(fd_, F_GETFL);
         if (fl < 0 || ::fcntl(fd_, F_SETFL, fl & ~O_NONBLOCK) != 0) refuse = errno;
@@ -126,6 +128,7 @@ size_t TFileStream::Read(void* buffer, size_t n)
         if (start < pos_ && start + r <= pos_) {
             // The file shrank since it was opened: read where asked.
             sizeAtOpen_ = -1;
+            size_ = -1;
             dropBuffer();
             continue;
         }
@@ -151,6 +154,7 @@ size_t TFileStream::Write(const void* buffer, size_t n)
         done += static_cast<size_t>(w);
         pos_ += w;
     }
+    if (size_ >= 0 && pos_ > size_) size_ = pos_;
     return done;
 }
 
@@ -165,15 +169,19 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
 
 int64_t TFileStream::Size()
 {
+    if (size_ >= 0) return size_;
     struct stat st {};
     if (::fstat(fd_, &st) != 0) throw EReadError(errnoText("Cannot read the size of", fileName_));
+    if (S_ISREG(st.st_mode)) size_ = st.st_size;
     return st.st_size;
 }
 
 void TFileStream::SetSize(int64_t size)
 {
     dropBuffer();
+    size_ = -1;
     if (::ftruncate(fd_, size) != 0) throw EWriteError(errnoText("Cannot set the size of", fileName_));
+    size_ = size;
     if (pos_ > size) pos_ = size;
 }
 

@@ -74,6 +74,7 @@ private:
     std::string fileName_;
     int64_t pos_ = 0;             // logical position
     int64_t sizeAtOpen_ = 0;
+    int64_t size_ = -1;           // known size, -1 when it must be asked again
     std::unique_ptr<uint8_t[]> buf_; // bytes of the file from bufStart_, allocated on first read
     int64_t bufStart_ = 0;
     size_t bufLen_ = 0;
