@@ -256,7 +256,9 @@ TEST(ID3v2Write, RefusalsChangeNothing)
         EXPECT_EQ(tag.WriteToFile(path), r.write);
         EXPECT_EQ(ReadFileBytes(path), Str(r.file));
         EXPECT_EQ(tag.RemoveFromFile(path) == MP3ERR_None, r.remove == MP3ERR_None);
-        if (r.remove != MP3ERR_None) EXPECT_EQ(ReadFileBytes(path), Str(r.file));
+        if (r.remove != MP3ERR_None) {
+            EXPECT_EQ(ReadFileBytes(path), Str(r.file));
+        }
         EXPECT_EQ(CountTagTemps(dir.path()) + CountTagTemps(tmp.dir().path()), 0);
     }
 }

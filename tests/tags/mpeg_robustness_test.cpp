@@ -87,7 +87,9 @@ TEST(MpegRobustness, RandomFilesThroughTheFileReaders)
         const TMP3Error m = info.LoadFromFile(name);
         EXPECT_TRUE(m == MP3ERR_None || m == MPEGERR_NoFrame);
         TWMAfile wma;
-        if (wma.ReadFromFile(name)) EXPECT_LE(wma.Title().size(), 250u * 3);
+        if (wma.ReadFromFile(name)) {
+            EXPECT_LE(wma.Title().size(), 250u * 3);
+        }
         readAll(b);
     }
 }
