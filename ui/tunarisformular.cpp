@@ -26,6 +26,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -727,7 +728,7 @@ void TTunarisformular::wireCommands()
     auto cover = [this, &c, boxes](void (*fn)(TSearchContext&, bool, const TSearchBoxes&)) {
         return [this, &c, boxes, fn] {
             c.Dispatch([&c, boxes, fn] {
-                TSearchContext ctx{c.table, c.erg, c.frontend, c.searchState, IniFileName, '.', {}};
+                TSearchContext ctx{c.table, c.erg, c.frontend, c.searchState, IniFileName, UserDecimalSeparator, {}};
                 fn(ctx, c.buildflag, boxes());
             });
         };
@@ -806,6 +807,9 @@ void TTunarisformular::showPreview()
 void TTunarisformular::FormCreate()
 {
     TTunarisCore& c = *core_;
+    // Elapsed seconds in captions and messages use the user's decimal separator.
+    const QString point = QLocale::system().decimalPoint();
+    UserDecimalSeparator = point.size() == 1 && point[0].unicode() < 0x80 ? point[0].toLatin1() : '.';
     LoadFormSettings(this);
     c.RestoreSoundexMirror();
     c.buildflag = false;
