@@ -2,7 +2,9 @@
 
 #include "platform/unicode.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <iconv.h>
 #include <vector>
 
@@ -92,44 +94,16 @@ std::string Utf8ToAnsi(std::string_view utf8)
     return out;
 }
 
-std::string CodePageToUtf8(uint32_t codePage, std::string_view bytes)
-{
-    if (codePage == 0 || codePage == 1252) return AnsiToUtf8(bytes);
-    if (codePage == 65001) return SanitizeUtf8(bytes);
-    Iconv cv("UTF-8", iconvName(codePage));
-    if (!cv.ok()) return AnsiToUtf8(bytes);
-    std::string out;
-    std::vector<char> buf(bytes.size() * 4 + 16);
-    char* in = const_cast<char*>(bytes.data());
-    size_t inLeft = bytes.size();
-    while (inLeft > 0) {
-        char* o = buf.data();
-        size_t oLeft = buf.size();
-        size_t r = iconv(cv.cd, &in, &inLeft, &o, &oLeft);
-        out.append(buf.data(), static_cast<size_t>(o - buf.data()));
-        if (r == static_cast<size_t>(-1)) {
-            if (errno == E2BIG) continue;
-            // Undecodable or truncated sequence: one replacement character per byte.
-            AppendUtf8(out, 0xFFFD);
-            ++in;
-            --inLeft;
-            iconv(cv.cd, nullptr, nullptr, nullptr, nullptr);
-        }
-    }
-    return out;
-}
+namespace {
 
-std::string Utf8ToCodePage(uint32_t codePage, std::string_view utf8)
+// Runs all of input through cv. Where cv cannot convert, skip appends a replacement
+// for the sequence at the given input offset and returns how many bytes it covers.
+std::string convertAll(Iconv& cv, std::string_view input, const std::function<size_t(std::string&, size_t)>& skip)
 {
-    if (codePage == 0 || codePage == 1252) return Utf8ToAnsi(utf8);
-    if (codePage == 65001) return SanitizeUtf8(utf8);
-    Iconv cv(iconvName(codePage), "UTF-8");
-    if (!cv.ok()) return Utf8ToAnsi(utf8);
-    std::string clean = SanitizeUtf8(utf8);
     std::string out;
-    std::vector<char> buf(clean.size() * 4 + 16);
-    char* in = clean.data();
-    size_t inLeft = clean.size();
+    std::vector<char> buf(input.size() * 4 + 16);
+    char* in = const_cast<char*>(input.data());
+    size_t inLeft = input.size();
     while (inLeft > 0) {
         char* o = buf.data();
         size_t oLeft = buf.size();
@@ -137,12 +111,10 @@ std::string Utf8ToCodePage(uint32_t codePage, std::string_view utf8)
         out.append(buf.data(), static_cast<size_t>(o - buf.data()));
         if (r == static_cast<size_t>(-1)) {
             if (errno == E2BIG) continue;
-            // A character the code page lacks: '?' and skip the whole UTF-8 sequence.
-            out += '?';
-            size_t i = static_cast<size_t>(in - clean.data());
-            NextUtf8(clean, i);
-            inLeft -= i - static_cast<size_t>(in - clean.data());
-            in = clean.data() + i;
+            size_t n = std::min(inLeft, skip(out, static_cast<size_t>(in - input.data())));
+            in += n;
+            inLeft -= n;
+            iconv(cv.cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
     // Stateful encodings (ISO-2022-JP) end with a shift back to their initial state.
@@ -151,4 +123,35 @@ std::string Utf8ToCodePage(uint32_t codePage, std::string_view utf8)
     if (iconv(cv.cd, nullptr, nullptr, &o, &oLeft) != static_cast<size_t>(-1))
         out.append(buf.data(), static_cast<size_t>(o - buf.data()));
     return out;
+}
+
+} // namespace
+
+std::string CodePageToUtf8(uint32_t codePage, std::string_view bytes)
+{
+    if (codePage == 0 || codePage == 1252) return AnsiToUtf8(bytes);
+    if (codePage == 65001) return SanitizeUtf8(bytes);
+    Iconv cv("UTF-8", iconvName(codePage));
+    if (!cv.ok()) return AnsiToUtf8(bytes);
+    // Undecodable or truncated sequence: one replacement character per byte.
+    return convertAll(cv, bytes, [](std::string& out, size_t) {
+        AppendUtf8(out, 0xFFFD);
+        return size_t{1};
+    });
+}
+
+std::string Utf8ToCodePage(uint32_t codePage, std::string_view utf8)
+{
+    if (codePage == 0 || codePage == 1252) return Utf8ToAnsi(utf8);
+    if (codePage == 65001) return SanitizeUtf8(utf8);
+    Iconv cv(iconvName(codePage), "UTF-8");
+    if (!cv.ok()) return Utf8ToAnsi(utf8);
+    const std::string clean = SanitizeUtf8(utf8);
+    // A character the code page lacks: '?' for its whole UTF-8 sequence.
+    return convertAll(cv, clean, [&clean](std::string& out, size_t at) {
+        out += '?';
+        size_t next = at;
+        NextUtf8(clean, next);
+        return next - at;
+    });
 }
