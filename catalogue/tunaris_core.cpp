@@ -134,6 +134,8 @@ void TTunarisCore::UserField1Click()
             TMemIniFile ini(IniFileName);
             WriteUserFieldNumber(ini);
             if (!ini.UpdateFile()) throw std::runtime_error("Cannot write the settings file " + IniFileName);
+            // The label follows through ShowUserFieldCaption; the grid's column head is ours.
+            erg.SetCells(5, 0, UserFieldCaption());
             ShowUserFieldCaption();
         }
         SuchbuttonClick();

@@ -251,6 +251,8 @@ TEST_F(SearchCommands, UserFieldChoiceIsStoredAndTheSearchRunsEitherWay)
     core->UserField1Click();
     EXPECT_EQ(UserFieldNumber, 14);
     EXPECT_EQ(TMemIniFile(IniFileName).ReadInteger("Userfield", "Fieldnumber", -1), 14);
+    // The column heads at once, also when the search is refused.
+    EXPECT_EQ(core->erg.Cells(5, 0), "SampleRate");
     EXPECT_EQ(fe.calls[0].substr(0, 40), "ChooseListItem(Select Userfield,-1): Gen");
     EXPECT_EQ(fe.calls[1], kBuildFirst); // the search runs after the dialog
 
@@ -266,6 +268,7 @@ TEST_F(SearchCommands, UserFieldChoiceIsStoredAndTheSearchRunsEitherWay)
     core->UserField1Click();
     EXPECT_EQ(UserFieldNumber, 0);
     EXPECT_EQ(TMemIniFile(IniFileName).ReadInteger("Userfield", "Fieldnumber", -1), 0);
+    EXPECT_EQ(core->erg.Cells(5, 0), "None");
 }
 
 TEST_F(SearchCommands, TypeAheadDuringSynchronizeSeesTheTableAsFarAsItHasGot)
