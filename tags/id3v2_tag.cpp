@@ -559,9 +559,15 @@ TMP3Error TID3v2Tag::WriteImpl(TStream& Stream, const std::string* siblingOf)
             TAudioCache cache;
             if (TMP3Error r = cacheAudio(Stream, plan.oldSize, plan.audioSize, cache); r != MP3ERR_None) return r;
             FinishPlan(plan, Stream);
-            Stream.SetPosition(0);
-            Stream.WriteBuffer(plan.image.Data().data(), plan.image.Data().size());
-            writeZeros(Stream, plan.padding);
+            try {
+                Stream.SetPosition(0);
+                Stream.WriteBuffer(plan.image.Data().data(), plan.image.Data().size());
+                writeZeros(Stream, plan.padding);
+            } catch (...) {
+                // The new tag may already cover the first audio bytes: the cache keeps them.
+                cache.guard->Keep();
+                throw;
+            }
             try {
                 cache.stream->SetPosition(0);
                 copyBytes(*cache.stream, Stream, plan.audioSize);
@@ -615,10 +621,13 @@ TMP3Error TID3v2Tag::RemoveImpl(TStream& Stream, const std::string* siblingOf)
             Stream.SetPosition(0);
             cache.stream->SetPosition(0);
             copyBytes(*cache.stream, Stream, audioSize);
-        } catch (const std::exception&) {
+        } catch (const EReadError&) {
             // The stream is cut already; the cache keeps the audio for recovery.
             cache.guard->Keep();
             return ID3ERR_Cache;
+        } catch (...) {
+            cache.guard->Keep();
+            throw;
         }
         return MP3ERR_None;
     } catch (const EWriteError&) {

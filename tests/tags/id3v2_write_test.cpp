@@ -228,6 +228,29 @@ TEST(ID3v2Write, RebuildFailuresLeaveTheOriginalUntouched)
     }
 }
 
+// A memory stream whose writes fail: the stream side of a rebuild breaks after the audio is cached.
+class TWriteFailingStream : public TMemoryStream {
+public:
+    using TMemoryStream::TMemoryStream;
+    size_t Write(const void*, size_t) override { throw EWriteError("injected"); }
+};
+
+TEST(ID3v2Write, StreamWriteFailuresKeepTheCachedAudio)
+{
+    Bytes audio = Audio();
+    for (bool remove : {false, true}) {
+        SCOPED_TRACE(remove ? "remove" : "write");
+        TempDirScope tmp;
+        TWriteFailingStream s(Id3v2Builder(3).text("TIT2", "x").bytes() + audio);
+        TID3v2Tag tag;
+        ASSERT_EQ(tag.ReadFromStream(s), MP3ERR_None);
+        tag.SetTitle("a longer title than before");
+        EXPECT_EQ(remove ? tag.RemoveFromStream(s) : tag.WriteToStream(s), MP3ERR_SWrite);
+        ASSERT_EQ(CountTagTemps(tmp.dir().path()), 1);
+        EXPECT_EQ(ReadFileBytes(tmp.dir() / "TagTemp.t00"), Str(audio));
+    }
+}
+
 TEST(ID3v2Write, RefusalsChangeNothing)
 {
     TempFolder dir;
