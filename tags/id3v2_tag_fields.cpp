@@ -1,6 +1,7 @@
 // Typed access to the fields of an ID3v2 tag and the management of its frames.
 #include "tags/genres.h"
 #include "tags/id3v2_tag.h"
+#include "tags/text_helpers.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,48 +16,6 @@ public:
     int64_t Size() override { return 0; }
     void SetSize(int64_t) override {}
 };
-
-std::string trimControl(const std::string& s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-    return s.substr(b, e - b);
-}
-
-// Integer parsing as the original's StrToIntDef: leading blanks, a sign, decimal or
-// $/0x hexadecimal digits, nothing after them, within 32 bits.
-int strToIntDef(const std::string& s, int def)
-{
-    size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-    int base = 10;
-    if (i < s.size() && s[i] == '$') {
-        base = 16;
-        ++i;
-    } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-        base = 16;
-        i += 2;
-    }
-    if (i >= s.size()) return def;
-    int64_t v = 0;
-    for (; i < s.size(); ++i) {
-        char c = s[i];
-        int d = c >= '0' && c <= '9' ? c - '0'
-              : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
-              : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                    : -1;
-        if (d < 0) return def;
-        v = v * base + d;
-        if (v > (base == 16 ? int64_t(UINT32_MAX) : int64_t(INT_MAX) + 1)) return def;
-    }
-    if (base == 16) return static_cast<int>(static_cast<uint32_t>(negative ? -v : v));
-    if (negative) v = -v;
-    if (v > INT_MAX || v < INT_MIN) return def;
-    return static_cast<int>(v);
-}
 
 } // namespace
 
@@ -364,8 +323,8 @@ void TID3v2Tag::SetRatingAndCounter(const std::string& aEMail, int32_t aRating, 
 
 void TID3v2Tag::SetYear(const std::string& v)
 {
-    std::string text = trimControl(v);
-    int year = strToIntDef(text, 0);
+    std::string text = TrimControl(v);
+    int year = StrToIntDef(text, 0);
     if (year >= 1 && year <= 9999) {
         if (text.size() < 4) text.insert(0, 4 - text.size(), '0');
     } else {
@@ -388,7 +347,7 @@ std::string TID3v2Tag::Genre() const
     size_t p1 = open == std::string::npos ? 0 : open + 1;
     size_t p2 = close == std::string::npos ? 0 : close + 1;
     if (p1 < p2) {
-        int n = strToIntDef(text.substr(p1, p2 - p1 - 1), 255) & 0xFF;
+        int n = StrToIntDef(text.substr(p1, p2 - p1 - 1), 255) & 0xFF;
         if (n < Genres.Count()) return Genres[n];
     }
     return text;
