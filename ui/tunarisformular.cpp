@@ -78,7 +78,7 @@ const MenuEntry kMainMenu[] = {
     {1, "CreateDuplicateTitlesFileinHTML1", "Create Duplicate Titles File in HTML", "", "Duplicates|Create a file with songs from the same Artist which are double or more time in the database in HTML Format", 1, Check::None},
     {1, "ReplaceFilenamewithTagInformations1", "Replace Filename with Tag Informations", "", "Function to correct Filename which are not reflect the name or to delete prefix Numbers form the Filename", 0, Check::None},
     {1, "N2", "-", "", "", 0, Check::None},
-    {1, "Close1", "&Close", "Ctrl+W", "Close|Close the Program", 0, Check::None},
+    {1, "Close1", "&Close", "Ctrl+W", "", 0, Check::None},
     {1, "Test1", "Test", "", "", 0, Check::None},
     {0, "Export1", "Export", "", "", 0, Check::None},
     {1, "ExportasCSVFile1", "&Export as CSV File", "", "Export CSV|Export Selection or the whole database as Comma-separated Values", 0, Check::None},

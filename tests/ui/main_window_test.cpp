@@ -54,6 +54,25 @@ TEST_F(MainWindowTest, MenusToolBarAndPopupAsLaidOut)
     EXPECT_EQ(std::count_if(items.begin(), items.end(), [](QAction* a) { return a->isSeparator(); }), 8);
     EXPECT_EQ(items.first(), w->Action("NewDatabase"));
     EXPECT_EQ(w->Action("NewDatabase")->toolTip(), "New Database");
+    // Hints as the entries carry them: short part as tool tip, the rest as the long hint.
+    struct HintCase {
+        const char* entry;
+        const char* tip;
+        const char* longHint;
+    };
+    const HintCase hints[] = {
+        {"NewDatabase", "New Database", "Empty Database and build a new one"},
+        {"ClearSearchFields1", "Clear Search Fields", "Empty the Search Comboboxes  and the History"},
+        {"CopyfromCSVList1", "CSV Import;Creates an Export List of all Filenames from a List with CSV seperated Titles",
+         "CSV Import;Creates an Export List of all Filenames from a List with CSV seperated Titles"},
+        {"Close1", "Close", ""}, // no hint of its own
+        {"SortwholeDatabase1", "Sort Database", "Sort the whole Databsse"},
+    };
+    for (const auto& h : hints) {
+        SCOPED_TRACE(h.entry);
+        EXPECT_EQ(w->Action(h.entry)->toolTip(), h.tip);
+        EXPECT_EQ(w->Action(h.entry)->whatsThis(), h.longHint);
+    }
     int synchronized = 0;
     w->SetCommand("Synchronize1", [&] { ++synchronized; });
     qobject_cast<QToolButton*>(w->ToolBar1()->widgetForAction(w->Action("Synchronize1")))->click();
