@@ -83,8 +83,8 @@ QVariant TResultGridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid()) return {};
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::ToolTipRole: return qtext(grid_.CellView(index.column(), index.row() + 1));
+    // No tool tip of its own: the grid's hint shows over every cell.
+    case Qt::DisplayRole: return qtext(grid_.CellView(index.column(), index.row() + 1));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment((rightAligned(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     default: return {};

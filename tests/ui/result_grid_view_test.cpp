@@ -2,9 +2,12 @@
 
 #include "catalogue/search.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,6 +71,12 @@ TEST(ResultGridView, DoubleClicksOnCaptionsAndCells)
     EXPECT_EQ(cells[0][0].toInt(), 0);
     EXPECT_EQ(cells[0][1].toInt(), 2);
     EXPECT_EQ(g.grid.Row(), 2) << "the click made row 2 the current row";
+
+    // Hovering a cell shows the grid's hint, not the cell's text.
+    g.view.setToolTip("Search Result");
+    QHelpEvent hover(QEvent::ToolTip, cell.center(), g.view.viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(g.view.viewport(), &hover);
+    EXPECT_EQ(QToolTip::text(), "Search Result");
 }
 
 TEST(ResultGridView, ColumnsWidthsAndSelectionFollowTheGrid)
