@@ -234,7 +234,9 @@ struct TAudioCache {
     std::unique_ptr<TFdStream> stream;
 };
 
-TMP3Error cacheAudio(TStream& source, int64_t from, int64_t size, TAudioCache& cache)
+// Writing counts any failure here as a failed cache; removing only a short read, so a
+// write error reaches the caller as one.
+TMP3Error cacheAudio(TStream& source, int64_t from, int64_t size, TAudioCache& cache, bool anyFailureIsCache)
 {
     std::string name;
     int fd = CreateTempTagFile(name);
@@ -244,7 +246,10 @@ TMP3Error cacheAudio(TStream& source, int64_t from, int64_t size, TAudioCache& c
     try {
         source.SetPosition(from);
         copyBytes(source, *cache.stream, size);
+    } catch (const EReadError&) {
+        return ID3ERR_Cache;
     } catch (const std::exception&) {
+        if (!anyFailureIsCache) throw;
         return ID3ERR_Cache;
     }
     return MP3ERR_None;
@@ -557,7 +562,7 @@ TMP3Error TID3v2Tag::WriteImpl(TStream& Stream, const std::string* siblingOf)
             if (r != MP3ERR_None) return r;
         } else {
             TAudioCache cache;
-            if (TMP3Error r = cacheAudio(Stream, plan.oldSize, plan.audioSize, cache); r != MP3ERR_None) return r;
+            if (TMP3Error r = cacheAudio(Stream, plan.oldSize, plan.audioSize, cache, true); r != MP3ERR_None) return r;
             FinishPlan(plan, Stream);
             try {
                 Stream.SetPosition(0);
@@ -614,7 +619,7 @@ TMP3Error TID3v2Tag::RemoveImpl(TStream& Stream, const std::string* siblingOf)
         if (siblingOf) return rebuildBeside(*siblingOf, Stream, oldSize, audioSize, [](TStream&) {});
 
         TAudioCache cache;
-        if (TMP3Error r = cacheAudio(Stream, oldSize, audioSize, cache); r != MP3ERR_None) return r;
+        if (TMP3Error r = cacheAudio(Stream, oldSize, audioSize, cache, false); r != MP3ERR_None) return r;
         try {
             Stream.SetPosition(Stream.Size() - oldSize);
             TruncateStreamHere(Stream);

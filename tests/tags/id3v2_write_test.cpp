@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
@@ -248,6 +250,32 @@ TEST(ID3v2Write, StreamWriteFailuresKeepTheCachedAudio)
         EXPECT_EQ(remove ? tag.RemoveFromStream(s) : tag.WriteToStream(s), MP3ERR_SWrite);
         ASSERT_EQ(CountTagTemps(tmp.dir().path()), 1);
         EXPECT_EQ(ReadFileBytes(tmp.dir() / "TagTemp.t00"), Str(audio));
+    }
+}
+
+TEST(ID3v2Write, CacheWriteErrors)
+{
+    // The temporary file cannot grow: writing reports a failed cache, removing a write error.
+    for (bool remove : {false, true}) {
+        SCOPED_TRACE(remove ? "remove" : "write");
+        TempDirScope tmp;
+        Bytes file = Id3v2Builder(3).text("TIT2", "x").bytes() + Audio(200);
+        int code = RunInChild(
+            [&] {
+                ::signal(SIGXFSZ, SIG_IGN);
+                rlimit lim {1024, 1024};
+                if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) return 99;
+                TMemoryStream s(file);
+                TID3v2Tag tag;
+                tag.SetTitle("new");
+                TMP3Error r = remove ? tag.RemoveFromStream(s) : tag.WriteToStream(s);
+                if (s.Data() != file) return 98;
+                return int(r);
+            },
+            false);
+        if (code == 99) GTEST_SKIP() << "cannot limit file sizes";
+        EXPECT_EQ(code, remove ? MP3ERR_SWrite : ID3ERR_Cache);
+        EXPECT_EQ(CountTagTemps(tmp.dir().path()), 0);
     }
 }
 
