@@ -47,6 +47,8 @@ bool IniStrToFloat(const std::string& text, double& value)
     double v = 0;
     auto res = std::from_chars(first, last, v);
     if (res.ec != std::errc() || res.ptr != last || first == last) return false;
+    // "nan" and "inf" parse, but no control can hold them: they count as no number.
+    if (!std::isfinite(v)) return false;
     value = v;
     return true;
 }

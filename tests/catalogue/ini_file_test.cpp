@@ -67,7 +67,7 @@ TEST_F(IniFileTest, NumbersReadWithTheirDefaultsOnBadText)
 {
     ASSERT_FALSE(atomicWriteFile(path_,
         "[N]\nI=42\nNeg=-7\nHex=$1F\nBad=12x\nEmpty=\nBig=99999999999\nT=2\nF=0\nWord=true\n"
-        "Comma=1,5\nDot=0.25\nExp=1e3\nNaN=abc\n"));
+        "Comma=1,5\nDot=0.25\nExp=1e3\nNaN=abc\nRealNaN=nan\nInf=-inf\n"));
     TMemIniFile ini(path_);
     struct Row { const char* key; int i; } ints[] = {
         {"I", 42}, {"Neg", -7}, {"Hex", 31}, {"Bad", -1}, {"Empty", -1}, {"Big", -1}, {"Missing", -1},
@@ -83,6 +83,8 @@ TEST_F(IniFileTest, NumbersReadWithTheirDefaultsOnBadText)
     EXPECT_DOUBLE_EQ(ini.ReadFloat("N", "Dot", 0), 0.25);
     EXPECT_DOUBLE_EQ(ini.ReadFloat("N", "Exp", 0), 1000);
     EXPECT_DOUBLE_EQ(ini.ReadFloat("N", "NaN", 7.5), 7.5);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("N", "RealNaN", 7.5), 7.5);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("N", "Inf", 7.5), 7.5);
 }
 
 TEST_F(IniFileTest, FloatsWrittenInShortestForm)
