@@ -38,6 +38,10 @@ TDateTime UnixMsToDateTime(int64_t unixMs)
 
 int64_t DateTimeToUnixMs(TDateTime dt)
 {
+    // Values from files are clamped to the years 1..9999 so the conversions stay defined.
+    constexpr double kFirstDay = -693593.0, kLastDay = 2958465.0;
+    if (!(dt >= kFirstDay)) dt = kFirstDay;
+    if (dt > kLastDay) dt = kLastDay;
     // Delphi: the integer part counts days, the fraction is the time of day even for negative values.
     double whole = std::trunc(dt);
     int64_t msOfDay = std::llround(std::fabs(dt - whole) * kMsPerDay);

@@ -1,6 +1,7 @@
 #include "platform/datetime.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <cstdlib>
 #include <string>
@@ -72,4 +73,14 @@ TEST(DateTime, NegativeValuesCountTimeOfDayForward)
     EXPECT_EQ(DateTimeToUnixMs(-1.25), dayZero - 86400000 + 6 * 3600000);
     EXPECT_EQ(UnixMsToDateTime(dayZero - 86400000 + 6 * 3600000), -1.25);
     EXPECT_EQ(UnixMsToDateTime(dayZero + 18 * 3600000), 0.75);
+}
+
+TEST(DateTime, ValuesOutsideTheCalendarAreClamped)
+{
+    ZoneGuard zone("UTC");
+    const int64_t lastMs = DateTimeToUnixMs(2958465.0);
+    EXPECT_EQ(DateTimeToUnixMs(1e300), lastMs);
+    EXPECT_EQ(DateTimeToUnixMs(std::numeric_limits<double>::infinity()), lastMs);
+    EXPECT_EQ(DateTimeToUnixMs(-1e300), DateTimeToUnixMs(-693593.0));
+    EXPECT_EQ(DateTimeToUnixMs(std::numeric_limits<double>::quiet_NaN()), DateTimeToUnixMs(-693593.0));
 }
