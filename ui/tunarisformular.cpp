@@ -674,7 +674,9 @@ bool TTunarisformular::eventFilter(QObject* watched, QEvent* e)
     }
     if (e->type() == QEvent::Wheel && watched == erg_->viewport()) {
         auto* we = static_cast<QWheelEvent*>(e);
-        if (FormMouseWheel(we->globalPosition().toPoint(), we->angleDelta().y())) return true;
+        // Only the up-and-down wheel is the window's; a sideways one scrolls the grid as usual.
+        if (we->angleDelta().y() != 0 && FormMouseWheel(we->globalPosition().toPoint(), we->angleDelta().y()))
+            return true;
     }
     return QMainWindow::eventFilter(watched, e);
 }

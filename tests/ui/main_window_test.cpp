@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QHelpEvent>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -217,6 +218,25 @@ TEST_F(MainWindowTest, WheelScrollsTheGridOnlyOverTheGrid)
     const QPoint overStatus = w->statusBar()->mapToGlobal(QPoint(5, 5));
     EXPECT_FALSE(w->FormMouseWheel(overStatus, -120));
     EXPECT_EQ(bar->value(), 20);
+
+    // A sideways wheel over the grid keeps its normal effect: the grid scrolls sideways.
+    g.SetCells(6, 1, std::string(400, 'x'));
+    w->LayoutResults();
+    QApplication::processEvents();
+    QScrollBar* side = w->erg()->horizontalScrollBar();
+    ASSERT_GT(side->maximum(), 0);
+    side->setValue(0);
+    const QPoint local(20, 20);
+    QWheelEvent tilt(local, w->erg()->viewport()->mapToGlobal(local), QPoint(), QPoint(-120, 0), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w->erg()->viewport(), &tilt);
+    EXPECT_GT(side->value(), 0);
+    EXPECT_EQ(bar->value(), 20);
+    // The up-and-down wheel event itself goes through the window's rule.
+    QWheelEvent down(local, w->erg()->viewport()->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w->erg()->viewport(), &down);
+    EXPECT_EQ(bar->value(), 20 + QApplication::wheelScrollLines());
 }
 
 TEST_F(MainWindowTest, SharedShortcutsReachTheFirstEntryOnly)
