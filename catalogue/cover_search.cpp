@@ -67,7 +67,7 @@ void coverCommand(TSearchContext& ctx, bool buildflag, const TSearchBoxes& boxes
         if (!ctx.Ui.Confirm(question, 0)) return;
     }
     if (buildflag) {
-        ctx.Ui.ShowMessage(TMsgKind::Error, TextWaitForOperation, 0);
+        ctx.Ui.ShowMessage(TMsgKind::Error, TextWaitForOperation, 900);
         return;
     }
     ctx.State.Searchmode = mode;

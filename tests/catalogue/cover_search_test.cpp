@@ -153,6 +153,7 @@ TEST_F(CoverSearchTest, BusyCatalogueIsRefused)
     fe.caption = "before";
     SearchCoversClick(ctx, true, boxes("yesterday", ""));
     EXPECT_THAT(fe.messages(), ElementsAre("Please wait until Database Operation is finished!"));
+    EXPECT_EQ(fe.calls.back(), "ShowMessage(Error,900): Please wait until Database Operation is finished!");
     EXPECT_EQ(fe.caption, "before");
     EXPECT_TRUE(inPathOrder());
 }
