@@ -158,11 +158,12 @@ TResultGridView::TResultGridView(TResultGrid& grid, QWidget* parent)
             [this](const QModelIndex& i) { emit cellDoubleClicked(i.column(), i.row() + 1); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& cur) {
         if (syncing_ || !cur.isValid()) return;
-        syncing_ = true;
-        grid_.SetSelection(TGridRect{0, cur.row() + 1, TResultGrid::kColumns - 1, cur.row() + 1});
-        grid_.SetCol(cur.column());
-        syncing_ = false;
+        syncSelectionToGrid();
         emit cellSelected(cur.column(), cur.row() + 1);
+    });
+    // A drag or Shift marks several rows: the grid's selection spans them.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!syncing_) syncSelectionToGrid();
     });
 
     grid_.SetListener([this](const TGridChange& c) { onGridChanged(c); });
@@ -188,6 +189,23 @@ void TResultGridView::applyColumns()
         setColumnHidden(c, grid_.IsHiddenColumn(c));
         if (columnWidth(c) != grid_.ColWidths(c)) setColumnWidth(c, grid_.ColWidths(c));
     }
+    syncing_ = false;
+}
+
+void TResultGridView::syncSelectionToGrid()
+{
+    const QModelIndex cur = currentIndex();
+    int top = -1, bottom = -1;
+    for (const QItemSelectionRange& r : selectionModel()->selection()) {
+        top = top < 0 ? r.top() : std::min(top, r.top());
+        bottom = std::max(bottom, r.bottom());
+    }
+    // The current row outside the marked rows (the selection follows it in a moment).
+    if (cur.isValid() && (top < 0 || cur.row() < top || cur.row() > bottom)) top = bottom = cur.row();
+    if (top < 0) return;
+    syncing_ = true;
+    grid_.SetSelection(TGridRect{0, top + 1, TResultGrid::kColumns - 1, bottom + 1});
+    if (cur.isValid()) grid_.SetCol(cur.column());
     syncing_ = false;
 }
 

@@ -54,6 +54,7 @@ private:
     void onGridChanged(const TGridChange& change);
     void applyColumns();
     void applySelection();
+    void syncSelectionToGrid();
 
     TResultGrid& grid_;
     TResultGridModel* model_;

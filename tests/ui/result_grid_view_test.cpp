@@ -91,6 +91,11 @@ TEST(ResultGridView, ColumnsWidthsAndSelectionFollowTheGrid)
     g.grid.SetRow(4);
     EXPECT_EQ(g.view.currentIndex().row(), 3);
     EXPECT_TRUE(g.view.selectionModel()->isRowSelected(3, {}));
+    // Marking several rows with Shift: the grid's selection spans them.
+    QTest::mouseClick(g.view.viewport(), Qt::LeftButton, Qt::ShiftModifier, g.view.visualRect(g.model()->index(5, 0)).center());
+    EXPECT_EQ(g.grid.Selection(), (TGridRect{0, 4, 6, 6}));
+    QTest::keyClick(&g.view, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(g.grid.Selection(), (TGridRect{0, 4, 6, 5}));
     EXPECT_EQ(g.view.verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
 }
 
