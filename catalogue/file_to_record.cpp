@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "platform/unicode.h"
 #include "tags/stream.h"
+#include "tags/text_helpers.h"
 
 #include <climits>
 #include <cmath>
@@ -29,15 +30,6 @@ template <size_t N>
 void setTagText(TShortString<N>& field, const std::string& text)
 {
     SetRecordText(field, FilterTagText(text));
-}
-
-// Blanks and control characters off both ends.
-std::string trimControls(const std::string& s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
 }
 
 bool mp3ToRecord(TReaders& r, const std::string& path, Datenrecord& rec)
@@ -139,7 +131,7 @@ std::string CleanExportText(const std::string& Text)
         if (static_cast<unsigned char>(c) < 32) c = ' ';
         else if (c == '"') c = '\'';
     }
-    return trimControls(s);
+    return TrimControl(s);
 }
 
 std::string StripInvalidFileNameChars(const std::string& Name)
@@ -151,7 +143,7 @@ std::string StripInvalidFileNameChars(const std::string& Name)
             || c == '?' || c == '\\' || c == '|';
         if (!invalid) s += c;
     }
-    return trimControls(s);
+    return TrimControl(s);
 }
 
 bool AddFile(TAddFileContext& ctx, const std::string& Path)

@@ -8,6 +8,7 @@
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "tags/codepage.h"
+#include "tags/text_helpers.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -112,14 +113,6 @@ bool containsFolded(std::string_view f, std::string_view needle)
         if (k == m) return true;
     }
     return false;
-}
-
-std::string trimmed(std::string_view s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return std::string(s.substr(b, e - b));
 }
 
 // Windows-1252 bytes as UTF-8, into a buffer that keeps its capacity.
@@ -591,7 +584,7 @@ void Search(TSearchContext& ctx, std::string_view Title, std::string_view Artist
         if (t.size() > kMaxTermLength) t.resize(kMaxTermLength);
         if (upperCase)
             for (char& c : t) c = static_cast<char>(up(c));
-        return trimmed(t);
+        return TrimControl(t);
     };
 
     TSearchRun run(ctx, limit, Max);

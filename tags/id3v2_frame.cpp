@@ -1,6 +1,7 @@
 #include "tags/id3v2_frame.h"
 
 #include "platform/unicode.h"
+#include "tags/text_helpers.h"
 
 #include <algorithm>
 
@@ -12,14 +13,6 @@ constexpr uint8_t kMasks4[10] = {0x40, 0x20, 0x10, 0x8F, 0x08, 0x04, 0x40, 0x02,
 enum { kTagAlter, kFileAlter, kReadOnly, kUnknownStatus, kCompression, kEncryption, kGrouping, kUnsync, kDataLength, kUnknownFormat };
 
 bool wideEncoding(uint8_t enc) { return enc == 1 || enc == 2; }
-
-std::string trimControl(std::string s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-    return s.substr(b, e - b);
-}
 
 std::vector<uint8_t> wholeStream(TStream& s)
 {
@@ -307,7 +300,7 @@ std::string TID3v2Frame::DecodeFrameText(int64_t first, int64_t last, uint8_t en
         text = SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(count)));
         break;
     }
-    return trimControl(std::move(text));
+    return TrimControl(text);
 }
 
 void TID3v2Frame::AppendBytes(const std::string& bytes) { fData.insert(fData.end(), bytes.begin(), bytes.end()); }
@@ -402,7 +395,7 @@ std::string TID3v2Frame::GetUserdefinedURL(std::string& Description) const
     uint8_t enc = Encoding(0);
     int64_t next;
     SplitDescription(1, enc, Description, next);
-    return trimControl(SingleByteText(static_cast<size_t>(next), fData.size()));
+    return TrimControl(SingleByteText(static_cast<size_t>(next), fData.size()));
 }
 
 std::string TID3v2Frame::GetURL() const
