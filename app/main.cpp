@@ -6,10 +6,10 @@
 int main(int argc, char* argv[])
 {
     // The data folder and settings file are fixed before any setting is read.
-    InitDataFolders(TFolderEnvironment::FromProcess());
+    const TDataFolders folders = InitDataFolders(TFolderEnvironment::FromProcess());
     QApplication app(argc, argv);
     QApplication::setApplicationName("tunaris");
-    TTunarisformular window;
+    TTunarisformular window(folders);
     window.show();
     window.FormCreate();
     return QApplication::exec();

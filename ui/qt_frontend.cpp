@@ -214,4 +214,9 @@ void QtFrontend::SetHistory(TSearchBox b, const std::vector<std::string>& items)
 
 int QtFrontend::MaxErg() const { return window_->MaxErg()->value(); }
 
+void QtFrontend::ShowUserFieldCaption(const std::string& caption)
+{
+    if (QLabel* l = window_->findChild<QLabel*>("Userfieldlabel")) l->setText(Q(caption));
+}
+
 void QtFrontend::CloseMainWindow() { window_->close(); }
