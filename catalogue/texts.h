@@ -10,7 +10,8 @@ constexpr int kUserFieldCount = 15;
 // Export-field numbers 0..14: 0 title, 1 album, 2 artist ... 14 original lyricist.
 constexpr int kExportFieldCount = 15;
 
-// A line break in a message is "\n" (the message boxes break there).
+// Texts as the program has always shown them, typos included. A line break in a
+// message is "\n" (the message boxes break there).
 struct TTexts {
     std::string ApplicationTitle = "Tunaris";
     std::string StartCaption = "Tunaris, %d Songs catalogized";

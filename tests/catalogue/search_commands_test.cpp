@@ -3,6 +3,7 @@
 #include "catalogue/ini_file.h"
 #include "catalogue/search_history.h"
 #include "catalogue/song_fields.h"
+#include "catalogue/texts.h"
 #include "platform/paths.h"
 #include "support/core_fixture.h"
 
@@ -45,6 +46,18 @@ TEST_F(SearchCommands, SearchIsRefusedOnAnEmptyCatalogueAndWhileBusy)
     EXPECT_EQ(fe.calls, (std::vector<std::string>{kBuildFirst, kBuildFirst, kWait, kWait}));
     EXPECT_EQ(fe.caption, "before");
     for (const auto& h : fe.histories) EXPECT_TRUE(h.empty());
+}
+
+// The language switch installs another table; a fresh table brings the English back.
+TEST_F(SearchCommands, MessagesComeFromTheInstalledTexts)
+{
+    TTexts german;
+    german.BuildFirst = "Bitte zuerst eine Datenbank erstellen!";
+    InstallTexts(german);
+    core->search.SuchbuttonClick();
+    InstallTexts({});
+    core->search.SuchbuttonClick();
+    EXPECT_EQ(fe.messages(), (std::vector<std::string>{german.BuildFirst, "Please Build first an Database!"}));
 }
 
 TEST_F(SearchCommands, TypeAheadRunsWithoutTheChecksAndFillsTheHistoriesKeyByKey)

@@ -405,3 +405,40 @@ TEST(MainWindowStart, ControlsComeBackAfterARestart)
 }
 
 } // namespace
+
+namespace {
+
+// The start-up preview, written where the start calls it: the first three records
+// after record 0, "..." and the last three; tag texts decoded, paths as their bytes.
+TEST(MainWindowStart, PreviewShowsPathsAsTheirOwnBytes)
+{
+    FreshHome home;
+    TSongTable t;
+    t.Songs.resize(8);
+    t.Anzahl = 8;
+    for (int i = 0; i < 8; ++i) {
+        Datenrecord& r = t.Songs[i];
+        r = Datenrecord{};
+        SetRecordText(r.Titel, i == 1 ? "Café" : "Song " + std::to_string(i));
+        r.Laenge = 61;
+        r.Dateiname.SetBytes(i == 1 ? "/m/Café.mp3" : "/m/" + std::to_string(i) + ".mp3");
+    }
+    ASSERT_TRUE(SaveDatabase(home.folders.SettingsFolder + "mp3.db", t.Anzahl, t));
+    TTunarisformular w;
+    w.show();
+    w.FormCreate();
+    w.Core().ShowPreview(); // the initial search has replaced it
+    const TResultGrid& g = w.Core().state.erg;
+    ASSERT_EQ(g.RowCount(), 8);
+    EXPECT_EQ(g.Cells(0, 1), "Café");
+    EXPECT_EQ(g.Cells(6, 1), "/m/Café.mp3");
+    EXPECT_EQ(g.Cells(4, 1), "00:01:01");
+    EXPECT_EQ(g.Cells(5, 1), "");
+    EXPECT_EQ(g.Cells(6, 3), "/m/3.mp3");
+    EXPECT_EQ(g.Cells(3, 4), "...");
+    EXPECT_EQ(g.Cells(6, 5), "/m/5.mp3");
+    EXPECT_EQ(g.Cells(6, 7), "/m/7.mp3");
+    EXPECT_EQ(g.Selection(), (TGridRect{0, 0, 0, 0}));
+}
+
+} // namespace
