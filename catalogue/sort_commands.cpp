@@ -14,7 +14,7 @@ void TSortCommands::SortbyAlbum1Click() { SortResults(1); }
 void TSortCommands::SortbyArtist1Click() { SortResults(2); }
 void TSortCommands::SortbyDuration1Click() { SortResults(4); }
 void TSortCommands::SortbyDate2Click() { SortResults(3); }
-void TSortCommands::SortbyFilename1Click() { SortResults(6); }
+void TSortCommands::SortbyFilename() { SortResults(6); }
 void TSortCommands::SortbyUserfield1Click() { SortResults(5); }
 
 void TSortCommands::sortMenu(int mode)

@@ -14,7 +14,8 @@ public:
     void SortbyArtist1Click();
     void SortbyDuration1Click();
     void SortbyDate2Click();
-    void SortbyFilename1Click();
+    // Named as the design names it, without the item's "1Click".
+    void SortbyFilename();
     void SortbyUserfield1Click();
 
     void ByTitle1Click();

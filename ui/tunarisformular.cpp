@@ -728,7 +728,7 @@ void TTunarisformular::wireCommands()
     on("SortbyArtist1", [&so] { so.SortbyArtist1Click(); });
     on("SortbyDuration1", [&so] { so.SortbyDuration1Click(); });
     on("SortbyDate2", [&so] { so.SortbyDate2Click(); });
-    on("SortbyFilename1", [&so] { so.SortbyFilename1Click(); });
+    on("SortbyFilename1", [&so] { so.SortbyFilename(); });
     on("SortbyUserfield1", [&so] { so.SortbyUserfield1Click(); });
     on("ByTitle1", [&so] { so.ByTitle1Click(); });
     on("ByAlbum1", [&so] { so.ByAlbum1Click(); });
