@@ -62,7 +62,8 @@ void TMaintenanceCommands::CleardeletedfilesbuttonClick() { runCatalogueCommand(
 void TMaintenanceCommands::newDatabase()
 {
     state.scan.Renamefiles = frontend.Checked(kUmbenennen);
-    std::optional<std::string> folder = frontend.BrowseFolder(Texts().BrowseWindowTitle, Texts().ChooseStartFolder, state.Mp3basedir);
+    std::optional<std::string> folder =
+        frontend.BrowseFolder(Texts().BrowseWindowTitle, Texts().ChooseStartFolder, state.Mp3basedir);
     if (!folder) return;
     frontend.SetPositionTimer(false);
     state.buildflag = true;
@@ -124,7 +125,9 @@ void TMaintenanceCommands::appendToDatabase()
         ScanFiles(folder, "*.wma", AddFileCallback(state.scan), state.scan.Control);
     };
     if (frontend.Checked(kVerzeichnismode)) {
-        for (const auto& folder : state.table.Dirs) ScanDirectories(folder, "*.mp3", CollectNewFolder(state.table.Dirliste, state.scan.Control), state.scan.Control);
+        for (const auto& folder : state.table.Dirs)
+            ScanDirectories(folder, "*.mp3", CollectNewFolder(state.table.Dirliste, state.scan.Control),
+                            state.scan.Control);
         const std::vector<std::string> collected = state.table.Dirliste;
         for (const auto& folder : collected) {
             if (state.scan.Control.ScanAborted) return; // Cancel has saved the catalogue
@@ -145,7 +148,8 @@ void TMaintenanceCommands::appendToDatabase()
     if (state.scan.Umbenannt > 0)
         frontend.ShowMessage(
             TMsgKind::Information,
-            Fmt(Texts().AppendFinishedRenamed, {seconds, static_cast<long long>(added), static_cast<long long>(state.scan.Umbenannt)}),
+            Fmt(Texts().AppendFinishedRenamed,
+                {seconds, static_cast<long long>(added), static_cast<long long>(state.scan.Umbenannt)}),
             0);
     else
         frontend.ShowMessage(TMsgKind::Information, Fmt(Texts().AppendFinished, {seconds, static_cast<long long>(added)}),

@@ -61,7 +61,7 @@ void TSearchCommands::search(int limit)
     state.searchState.Searchmode = NormalSearch;
     TSearchContext ctx = core.SearchContext();
     RunSearch(frontend, ctx, frontend.SearchText(TSearchBox::Titel), frontend.SearchText(TSearchBox::Artist),
-           frontend.SearchText(TSearchBox::Album), frontend.SearchText(TSearchBox::Userfeldcombo), limit);
+              frontend.SearchText(TSearchBox::Album), frontend.SearchText(TSearchBox::Userfeldcombo), limit);
 }
 
 void TSearchCommands::SuchbuttonClick()
