@@ -17,6 +17,13 @@ struct TMissingTagSwitches {
     bool Album = false;
 };
 
+// What the missing-tags dialog asks for.
+struct TMissingTagsChoice {
+    TMissingTagSwitches Switches;
+    bool WholeDatabase = true;  // else the rows of the result grid
+    bool FolderMode = true;     // one line per folder with its count
+};
+
 // The title a song's file name stands for: the name after the last '/' (extension
 // included) cleaned as for an export, as Windows-1252 bytes cut to a tag's 50.
 std::string FileNameTitle(std::string_view path);

@@ -19,6 +19,12 @@ inline constexpr int kStatisticDuration = 5;
 // Artists and genres compare by Soundex codes of this length when Soundex is on.
 inline constexpr int kSoundexStatisticLength = 4;
 
+// What the statistics dialog asks for.
+struct TStatisticsChoice {
+    int Order = 1;     // 0 by name, 1 by count
+    int Minimum = 10;  // smallest group listed
+};
+
 // The catalogue sort mode the kind's walk runs over (2, 1, 7, 3, 4); -1 for no kind.
 int StatisticSortMode(int kind);
 

@@ -4,6 +4,8 @@
 #include "support/temp_folder.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
@@ -40,3 +42,14 @@ inline void AnswerNextModal(std::function<void(QWidget*)> answer)
     });
     timer->start(10);
 }
+
+// The child widget of that object name (a failure when there is none).
+template <class T>
+T* child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+inline void click(QWidget* w, const char* button) { child<QPushButton>(w, button)->click(); }
