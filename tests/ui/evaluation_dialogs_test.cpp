@@ -13,6 +13,17 @@
 
 namespace {
 
+// Keys go to the focus widget, which an inactive dialog does not have; a dialog that
+// never becomes active is closed so the test ends.
+bool activated(QWidget* d)
+{
+    d->activateWindow();
+    if (QTest::qWaitForWindowActive(d)) return true;
+    ADD_FAILURE() << "dialog not active";
+    d->close();
+    return false;
+}
+
 struct EvaluationDialogs : ::testing::Test {
     FreshHome home;
 };
@@ -37,6 +48,7 @@ TEST_F(EvaluationDialogs, MissingTagsAnswers)
 {
     AnswerNextModal([](QWidget* d) {
         auto* f = static_cast<TExportmissingtagsform*>(d);
+        if (!activated(d)) return;
         QListWidget* list = f->auswahl();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -74,6 +86,7 @@ TEST_F(EvaluationDialogs, StatisticsDefaultsAndAnswers)
         EXPECT_EQ(child<QPushButton>(&d, "CancelButton")->text(), "&Cancel");
     }
     AnswerNextModal([](QWidget* d) {
+        if (!activated(d)) return;
         child<QRadioButton>(d, "Sorttype0")->click();
         auto* spin = static_cast<TStatistikform*>(d)->NumValues();
         QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(5, spin->height() / 2));
