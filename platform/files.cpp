@@ -63,6 +63,8 @@ mode_t currentUmask()
     return 022;
 }
 
+} // namespace
+
 // The file a path finally names: symlinks are followed, also a dangling last one, so a
 // write through it creates the file it points at.
 std::string resolveWriteTarget(const std::string& path)
@@ -90,6 +92,14 @@ void syncFolder(const std::string& folder)
     UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir) ::fsync(dir.get());
 }
+
+unsigned replacementMode(const std::string& target)
+{
+    struct stat old {};
+    return ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~currentUmask());
+}
+
+namespace {
 
 bool sameIgnoringAsciiCase(const std::string& a, const std::string& b)
 {
@@ -142,8 +152,7 @@ std::error_code atomicWriteFile(const std::string& path, std::string_view bytes)
     const std::string target = resolveWriteTarget(path);
     std::string folder = ExtractFilePath(target);
     if (folder.empty()) folder = "./";
-    struct stat old {};
-    bool hadOld = ::stat(target.c_str(), &old) == 0;
+    const mode_t mode = replacementMode(target);
 
     std::string tmp;
     std::error_code ec;
@@ -153,7 +162,6 @@ std::error_code atomicWriteFile(const std::string& path, std::string_view bytes)
         ::unlink(tmp.c_str());
         return e;
     };
-    mode_t mode = hadOld ? (old.st_mode & 07777) : (0666 & ~currentUmask());
     if (::fchmod(fd.get(), mode) != 0) return fail(lastError());
     if (!writeAll(fd.get(), bytes)) return fail(lastError());
     if (::fsync(fd.get()) != 0) return fail(lastError());

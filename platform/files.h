@@ -10,6 +10,15 @@
 // is removed and the error is returned.
 std::error_code atomicWriteFile(const std::string& path, std::string_view bytes);
 
+// The file a write to path lands in: symlinks are followed, a dangling last one too.
+std::string resolveWriteTarget(const std::string& path);
+
+// The mode a file written over target gets: the old file's mode, else 0666 less the umask.
+unsigned replacementMode(const std::string& target);
+
+// Makes a rename in the folder durable.
+void syncFolder(const std::string& folder);
+
 // Renames without ever replacing an existing target: EEXIST when the target exists.
 std::error_code renameNoReplace(const std::string& from, const std::string& to);
 
