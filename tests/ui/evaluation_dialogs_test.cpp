@@ -13,17 +13,6 @@
 
 namespace {
 
-// Keys go to the focus widget, which an inactive dialog does not have; a dialog that
-// never becomes active is closed so the test ends.
-bool activated(QWidget* d)
-{
-    d->activateWindow();
-    if (QTest::qWaitForWindowActive(d)) return true;
-    ADD_FAILURE() << "dialog not active";
-    d->close();
-    return false;
-}
-
 struct EvaluationDialogs : ::testing::Test {
     FreshHome home;
 };
@@ -48,10 +37,9 @@ TEST_F(EvaluationDialogs, MissingTagsAnswers)
 {
     AnswerNextModal([](QWidget* d) {
         auto* f = static_cast<TExportmissingtagsform*>(d);
-        if (!activated(d)) return;
         QListWidget* list = f->auswahl();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ClickInto(list->viewport(), list->visualItemRect(list->item(1)).center());
+        PressKey(Qt::Key_Space);
         child<QRadioButton>(d, "ExportRange0")->click();
         child<QCheckBox>(d, "foldermode")->click();
         click(d, "okbut");
@@ -86,12 +74,11 @@ TEST_F(EvaluationDialogs, StatisticsDefaultsAndAnswers)
         EXPECT_EQ(child<QPushButton>(&d, "CancelButton")->text(), "&Cancel");
     }
     AnswerNextModal([](QWidget* d) {
-        if (!activated(d)) return;
         child<QRadioButton>(d, "Sorttype0")->click();
         auto* spin = static_cast<TStatistikform*>(d)->NumValues();
-        QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(5, spin->height() / 2));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), "3");
+        ClickInto(spin, QPoint(5, spin->height() / 2));
+        PressKey(Qt::Key_A, Qt::ControlModifier);
+        TypeKeys("3");
         click(d, "OkButton");
     });
     auto c = AskStatisticsChoice(nullptr);
