@@ -44,6 +44,12 @@ private:
 
 } // namespace
 
+std::string TMaintenanceCommands::tooLongLine() const
+{
+    if (state.scan.TooLong < 1) return {};
+    return "\n" + Fmt(Texts().PathsTooLong, {static_cast<long long>(state.scan.TooLong)});
+}
+
 void TMaintenanceCommands::runCatalogueCommand(void (TMaintenanceCommands::*body)())
 {
     core.Dispatch([this, body] {
@@ -72,6 +78,7 @@ void TMaintenanceCommands::newDatabase()
     state.scan.Appendmode = false;
     state.table.Anzahl = 0;
     state.scan.Umbenannt = 0;
+    state.scan.TooLong = 0;
     std::vector<Datenrecord>().swap(state.table.Songs);
     state.table.Filenames.clear();
     frontend.SetCaption(Texts().NewScan);
@@ -86,12 +93,15 @@ void TMaintenanceCommands::newDatabase()
     double seconds = elapsed.Seconds();
     if (state.scan.Umbenannt < 1)
         frontend.ShowMessage(TMsgKind::Information,
-                             Fmt(Texts().ScanFinished, {seconds, static_cast<long long>(state.table.Anzahl)}), 0);
+                             Fmt(Texts().ScanFinished, {seconds, static_cast<long long>(state.table.Anzahl)}) +
+                                 tooLongLine(),
+                             0);
     else
         frontend.ShowMessage(
             TMsgKind::Information,
             Fmt(Texts().ScanFinishedRenamed,
-                {seconds, static_cast<long long>(state.table.Anzahl), static_cast<long long>(state.scan.Umbenannt)}),
+                {seconds, static_cast<long long>(state.table.Anzahl), static_cast<long long>(state.scan.Umbenannt)}) +
+                tooLongLine(),
             0);
     ClearStatusPanels();
     frontend.SetPositionTimer(true);
@@ -114,6 +124,7 @@ void TMaintenanceCommands::appendToDatabase()
     state.scan.Appendmode = true;
     const int32_t before = state.table.Anzahl;
     state.scan.Umbenannt = 0;
+    state.scan.TooLong = 0;
     frontend.SetCaption(Texts().SearchingNewFiles);
 
     // PrepareScanFolders
@@ -149,11 +160,12 @@ void TMaintenanceCommands::appendToDatabase()
         frontend.ShowMessage(
             TMsgKind::Information,
             Fmt(Texts().AppendFinishedRenamed,
-                {seconds, static_cast<long long>(added), static_cast<long long>(state.scan.Umbenannt)}),
+                {seconds, static_cast<long long>(added), static_cast<long long>(state.scan.Umbenannt)}) +
+                tooLongLine(),
             0);
     else
-        frontend.ShowMessage(TMsgKind::Information, Fmt(Texts().AppendFinished, {seconds, static_cast<long long>(added)}),
-                             0);
+        frontend.ShowMessage(TMsgKind::Information,
+                             Fmt(Texts().AppendFinished, {seconds, static_cast<long long>(added)}) + tooLongLine(), 0);
     ClearStatusPanels();
     RestoreSortMode(state.table, context.IniFileName);
     frontend.SetPositionTimer(true);
@@ -224,6 +236,7 @@ void TMaintenanceCommands::synchronize()
     frontend.SetPositionTimer(false);
     state.scan.Renamefiles = frontend.Checked(kUmbenennen);
     state.scan.Appendmode = true;
+    state.scan.TooLong = 0;
     const int32_t before = state.table.Anzahl;
     ScanFiles(state.Mp3basedir, "*.mp3", AddFileCallback(state.scan), state.scan.Control);
     ScanFiles(state.Mp3basedir, "*.wma", AddFileCallback(state.scan), state.scan.Control);
@@ -236,7 +249,7 @@ void TMaintenanceCommands::synchronize()
     double seconds = elapsed.Seconds();
     std::initializer_list<FormatArg> args = {seconds, static_cast<long long>(changed), static_cast<long long>(deleted),
                                              static_cast<long long>(added)};
-    frontend.ShowMessage(TMsgKind::Information, Fmt(Texts().SyncFinished, args), 0);
+    frontend.ShowMessage(TMsgKind::Information, Fmt(Texts().SyncFinished, args) + tooLongLine(), 0);
     frontend.SetCaption(Fmt(Texts().SyncFinishedCaption, args));
 }
 
@@ -278,6 +291,8 @@ void TMaintenanceCommands::replaceTags()
 
 void TMaintenanceCommands::clearMissing()
 {
+    // Ctrl+C is a habitual copy key: a whole unplugged folder must not go unasked.
+    if (!frontend.Confirm(Texts().ClearMissingQuestion, 900)) return;
     state.scan.Control.ScanAborted = false;
     TElapsed elapsed;
     int deleted = 0;

@@ -39,5 +39,7 @@ private:
     void synchronize();
     void replaceTags();
     void clearMissing();
+    // The end message's line on files a record cannot hold, when the scan met any.
+    std::string tooLongLine() const;
     void rereadSong(Datenrecord& rec, const std::string& path, const TFileState& st, int& changed);
 };

@@ -14,7 +14,7 @@ class TMemIniFile;
 void AnsiToUtf8Into(std::string& out, std::string_view bytes);
 
 // Seconds as "%.2d:%.2d:%.2d"; hours are not limited to two digits.
-std::string FormatDuration(int32_t seconds);
+std::string FormatDuration(int64_t seconds);
 std::string FormatDurationMs(int32_t milliseconds);
 
 // [Userfield] "Fieldnumber"; a stored number outside 0..14 reads as 0 ("None").

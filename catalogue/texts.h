@@ -43,6 +43,8 @@ struct TTexts {
     std::string ClearProgress = "%d Songs processed, %d deleted";
     std::string ClearFinishedCaption = "Database was optimized in %.1f s.  %d Songs deleted.";
     std::string ClearFinished = "Database was optimized in %.1f s.\n%d Songs deleted.";
+    std::string ClearMissingQuestion = "Remove the songs whose files are missing from the catalogue?";
+    std::string PathsTooLong = "%d files not catalogued: path longer than 255 bytes";
     std::string ClearHistoryToo = "Clear also the history list?";
     std::string SongsFound = "%d Songs found";
     std::string SelectUserfield = "Select Userfield";
