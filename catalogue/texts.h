@@ -2,6 +2,8 @@
 // The message and caption texts of the core, one table with the English values.
 // The language switch installs the German table; a test that changes a text
 // installs a fresh table afterwards.
+#include "catalogue/evaluation_texts.h"
+
 #include <array>
 #include <string>
 
@@ -78,6 +80,8 @@ struct TTexts {
         "Title", "Album", "Artist", "Genre", "Composer", "Publisher", "Copyright", "Comment", "Track", "Duration", "Year",
         "Orginal Artist", "Orginal Release Year", "Orginal Albumtitel", "Orginal Lyrics",
     };
+    // The statistics page, the folder summary and the missing-tags list (handed to the export pages).
+    TEvaluationTexts Evaluation;
 };
 
 // The texts in use.
