@@ -170,9 +170,7 @@ std::string_view userFieldBytes(const Datenrecord& r, int number, char (&scratch
 
 std::string foldedKey(std::string_view bytes)
 {
-    std::string k(bytes);
-    for (char& c : k) c = static_cast<char>(AnsiUpper(static_cast<unsigned char>(c)));
-    return k;
+    return AnsiUpperText(bytes);
 }
 
 double steadySeconds()

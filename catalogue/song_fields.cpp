@@ -1,6 +1,7 @@
 #include "catalogue/song_fields.h"
 
 #include "catalogue/ini_file.h"
+#include "catalogue/result_grid.h"
 
 std::array<std::string, kUserFieldCount> FieldNames = {
     "None", "Genre", "Composer", "Publisher", "Copyright", "Comment", "Track", "Duration", "Year",
@@ -45,6 +46,18 @@ std::string FormatDuration(int32_t seconds)
 }
 
 std::string FormatDurationMs(int32_t milliseconds) { return FormatDuration(milliseconds / 1000); }
+
+void WriteSongRow(TResultGrid& grid, int row, const Datenrecord& rec, const std::string& userField,
+                  const std::string& path)
+{
+    grid.SetCells(0, row, RecordText(rec.Titel));
+    grid.SetCells(1, row, RecordText(rec.Album));
+    grid.SetCells(2, row, RecordText(rec.Artist));
+    grid.SetCells(3, row, RecordText(rec.Jahr));
+    grid.SetCells(4, row, FormatDuration(rec.Laenge));
+    grid.SetCells(5, row, userField);
+    grid.SetCells(6, row, path);
+}
 
 void ReadUserFieldNumber(const TMemIniFile& ini)
 {

@@ -13,6 +13,13 @@ class TMemIniFile;
 std::string FormatDuration(int32_t seconds);
 std::string FormatDurationMs(int32_t milliseconds);
 
+class TResultGrid;
+
+// A song as grid row `row`: title, album, artist, year, duration, userField, path (the
+// path's own bytes, never decoded from the record's code page).
+void WriteSongRow(TResultGrid& grid, int row, const Datenrecord& rec, const std::string& userField,
+                  const std::string& path);
+
 // User-field numbers 0..14: 0 none, 1 genre ... 13 bitrate, 14 sample rate.
 constexpr int kUserFieldCount = 15;
 // Names by user-field number (the language switch overwrites them).
