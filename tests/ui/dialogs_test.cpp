@@ -299,7 +299,7 @@ TEST_F(DialogTest, RenameDialogModeSetsPatternAndOnlyThePatternIsKept)
     AnswerNextModal([](QWidget* d) {
         auto* f = static_cast<TRenameForm*>(d);
         EXPECT_EQ(f->windowTitle(), "Rename Files");
-        EXPECT_EQ(QApplication::focusWidget(), f->Okbut());
+        EXPECT_EQ(f->focusWidget(), f->Okbut());
         EXPECT_EQ(f->Formatstr()->text(), "%t - %a");
         EXPECT_EQ(f->Selektion()->checkedId(), 1);
         // Hints follow the main window's switch.
@@ -310,7 +310,7 @@ TEST_F(DialogTest, RenameDialogModeSetsPatternAndOnlyThePatternIsKept)
         // A radio button takes clicks on its circle and text, not on the space beside.
         auto radio = [](QButtonGroup* g, int i) {
             QAbstractButton* b = g->button(i);
-            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+            ClickInto(b, QPoint(6, b->height() / 2));
         };
         radio(f->Modus(), 1);
         EXPECT_EQ(f->Formatstr()->text(), "%a - %t");
@@ -318,10 +318,10 @@ TEST_F(DialogTest, RenameDialogModeSetsPatternAndOnlyThePatternIsKept)
         EXPECT_EQ(f->Formatstr()->text(), "%t - %a");
         radio(f->Modus(), 1);
         radio(f->Selektion(), 0);
-        QTest::mouseClick(f->Formatstr(), Qt::LeftButton);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-        QTest::keyClicks(QApplication::focusWidget(), " %n");
-        QTest::mouseClick(f->Okbut(), Qt::LeftButton);
+        ClickInto(f->Formatstr());
+        PressKey(Qt::Key_End);
+        TypeKeys(" %n");
+        ClickInto(f->Okbut());
     });
     TRenameChoice choice;
     {
@@ -353,8 +353,12 @@ TEST_F(DialogTest, RenameDialogModeSetsPatternAndOnlyThePatternIsKept)
             EXPECT_TRUE(QToolTip::isVisible());
             QToolTip::hideText();
             f->Formatstr()->setText("%r");
-            if (escape) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            else QTest::mouseClick(f->Cancelbut(), Qt::LeftButton);
+            if (escape) {
+                ClickInto(f->Formatstr());
+                PressKey(Qt::Key_Escape);
+            } else {
+                ClickInto(f->Cancelbut());
+            }
         });
         TRenameForm f(&w);
         EXPECT_EQ(f.exec(), QDialog::Rejected);
