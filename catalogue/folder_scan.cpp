@@ -125,6 +125,18 @@ void ScanDirectories(const std::string& StartFolder, const std::string& Mask, co
     startWalk(StartFolder, Mask, Callback, true, Control);
 }
 
+std::vector<std::string> ListFiles(const std::string& Folder, const std::string& Mask)
+{
+    std::vector<std::string> names;
+    std::vector<Listed> entries;
+    dev_t dev;
+    ino_t ino;
+    if (Folder.empty() || !listFolder(IncludeTrailingPathDelimiter(Folder), entries, dev, ino)) return names;
+    for (auto& l : entries)
+        if (l.isFile && MatchesMask(l.entry.Name, Mask)) names.push_back(std::move(l.entry.Name));
+    return names;
+}
+
 bool DriveReady(const std::string& Path)
 {
     if (Path.empty()) return false;

@@ -5,6 +5,7 @@
 // own path is never entered again.
 #include <functional>
 #include <string>
+#include <vector>
 
 class Frontend;
 
@@ -31,6 +32,10 @@ void ScanFiles(const std::string& StartFolder, const std::string& Mask, const Sc
 // all folders below it; StartFolder itself never reaches the callback.
 void ScanDirectories(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback,
                      const TScanControl& Control = {});
+
+// Names of the regular files (links to them included) matching Mask in Folder itself,
+// no subfolders, in the walks' order; empty when the folder cannot be read.
+std::vector<std::string> ListFiles(const std::string& Folder, const std::string& Mask);
 
 // A folder is ready when it exists and can be listed (full and read-only file systems are walked).
 bool DriveReady(const std::string& Path);

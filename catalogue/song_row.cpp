@@ -7,6 +7,12 @@
 
 void WriteSongRow(TResultGrid& grid, int row, const Datenrecord& rec, int userField)
 {
+    WriteSongRow(grid, row, rec, UserFieldValue(rec, userField), std::string(rec.Dateiname.Bytes()));
+}
+
+void WriteSongRow(TResultGrid& grid, int row, const Datenrecord& rec, const std::string& userFieldText,
+                  const std::string& path)
+{
     std::string buf;
     buf.reserve(256);
     const std::string_view texts[4] = {rec.Titel.Bytes(), rec.Album.Bytes(), rec.Artist.Bytes(), rec.Jahr.Bytes()};
@@ -15,6 +21,6 @@ void WriteSongRow(TResultGrid& grid, int row, const Datenrecord& rec, int userFi
         grid.SetCells(c, row, buf);
     }
     grid.SetCells(4, row, FormatDuration(rec.Laenge));
-    grid.SetCells(5, row, UserFieldValue(rec, userField));
-    grid.SetCells(6, row, rec.Dateiname.Bytes());
+    grid.SetCells(5, row, userFieldText);
+    grid.SetCells(6, row, path);
 }

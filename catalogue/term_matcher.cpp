@@ -113,9 +113,7 @@ void decodeUpper32(std::u32string& out, std::string_view utf8)
 
 std::string FoldedKey(std::string_view bytes)
 {
-    std::string k(bytes);
-    for (char& c : k) c = static_cast<char>(AnsiUpper(static_cast<unsigned char>(c)));
-    return k;
+    return AnsiUpperText(bytes);
 }
 
 unsigned char UpperAscii(char c)

@@ -6,6 +6,7 @@
 #include "ui/duration_form.h"
 #include "ui/liste_select_form.h"
 #include "ui/qt_frontend.h"
+#include "ui/rename_form.h"
 #include "ui/settings_form.h"
 #include "ui/spalten_form.h"
 #include "ui/sql_export_settings_form.h"
@@ -16,11 +17,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -278,3 +281,77 @@ TEST_F(DialogTest, ListChooserReturnsSelectedRowsInOrder)
 }
 
 } // namespace
+
+TEST_F(DialogTest, RenameDialogModeSetsPatternAndOnlyThePatternIsKept)
+{
+    TTunarisformular w;
+    w.SetShowHint(false);
+    AnswerNextModal([](QWidget* d) {
+        auto* f = static_cast<TRenameForm*>(d);
+        EXPECT_EQ(f->windowTitle(), "Rename Files");
+        EXPECT_EQ(f->focusWidget(), f->Okbut());
+        EXPECT_EQ(f->Formatstr()->text(), "%t - %a");
+        EXPECT_EQ(f->Selektion()->checkedId(), 1);
+        // Hints follow the main window's switch.
+        QToolTip::hideText();
+        QHelpEvent e(QEvent::ToolTip, QPoint(2, 2), f->Formatstr()->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(f->Formatstr(), &e);
+        EXPECT_FALSE(QToolTip::isVisible());
+        // A radio button takes clicks on its circle and text, not on the space beside.
+        auto radio = [](QButtonGroup* g, int i) {
+            QAbstractButton* b = g->button(i);
+            ClickInto(b, QPoint(6, b->height() / 2));
+        };
+        radio(f->Modus(), 1);
+        EXPECT_EQ(f->Formatstr()->text(), "%a - %t");
+        radio(f->Modus(), 0);
+        EXPECT_EQ(f->Formatstr()->text(), "%t - %a");
+        radio(f->Modus(), 1);
+        radio(f->Selektion(), 0);
+        ClickInto(f->Formatstr());
+        PressKey(Qt::Key_End);
+        TypeKeys(" %n");
+        ClickInto(f->Okbut());
+    });
+    TRenameChoice choice;
+    {
+        TRenameForm f(w.Core().context.IniFileName, &w);
+        ASSERT_EQ(f.exec(), QDialog::Accepted);
+        choice = f.Choice();
+    }
+    EXPECT_EQ(choice.Pattern, "%a - %t %n");
+    EXPECT_EQ(choice.Modus, 1);
+    EXPECT_EQ(choice.Selektion, 0);
+    const TMemIniFile ini(w.Core().context.IniFileName);
+    EXPECT_EQ(ini.ReadString("RenameForm", "formatstr", ""), "%a - %t %n");
+    EXPECT_FALSE(ini.ValueExists("RenameForm", "Modus"));
+    EXPECT_FALSE(ini.ValueExists("RenameForm", "Selektion"));
+
+    // The next dialog brings back the pattern, the radio groups their defaults; Cancel
+    // and Escape still keep what was typed.
+    w.SetShowHint(true);
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape);
+        AnswerNextModal([escape](QWidget* d) {
+            auto* f = static_cast<TRenameForm*>(d);
+            EXPECT_EQ(f->Formatstr()->text(), escape ? "%r" : "%a - %t %n");
+            EXPECT_EQ(f->Modus()->checkedId(), 0);
+            EXPECT_EQ(f->Selektion()->checkedId(), 1);
+            QToolTip::hideText();
+            QHelpEvent e(QEvent::ToolTip, QPoint(2, 2), f->Formatstr()->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(f->Formatstr(), &e);
+            EXPECT_TRUE(QToolTip::isVisible());
+            QToolTip::hideText();
+            f->Formatstr()->setText("%r");
+            if (escape) {
+                ClickInto(f->Formatstr());
+                PressKey(Qt::Key_Escape);
+            } else {
+                ClickInto(f->Cancelbut());
+            }
+        });
+        TRenameForm f(w.Core().context.IniFileName, &w);
+        EXPECT_EQ(f.exec(), QDialog::Rejected);
+    }
+    EXPECT_EQ(TMemIniFile(w.Core().context.IniFileName).ReadString("RenameForm", "Formatstr", ""), "%r");
+}

@@ -18,6 +18,7 @@
 #include "ui/directory_select_form.h"
 #include "ui/duration_form.h"
 #include "ui/liste_select_form.h"
+#include "ui/rename_form.h"
 #include "ui/settings_form.h"
 #include "ui/spalten_form.h"
 #include "ui/splash_screen.h"
@@ -94,6 +95,7 @@ QWidget* makeDialog(const std::string& name, TTunarisformular& w)
         d->liste()->setCurrentRow(0);
         return d;
     }
+    if (name == "rename" || name == "RenameForm") return new TRenameForm(w.Core().context.IniFileName, &w);
     if (name == "message")
         return new QMessageBox(QMessageBox::Critical, "Error", "Please wait until Database Operation is finished!",
                                QMessageBox::Ok, &w);
@@ -164,7 +166,7 @@ int shot(const ProbeArgs& args)
         if (!dialog.empty()) {
             d.reset(makeDialog(dialog, *w));
             if (!d) {
-                std::fprintf(stderr, "shot: unknown dialog '%s' (scope, folders, columns, duration, settings, sqlexport, listselect, userfield, message)\n",
+                std::fprintf(stderr, "shot: unknown dialog '%s' (scope, folders, columns, duration, settings, sqlexport, listselect, userfield, rename, message)\n",
                              dialog.c_str());
                 rc = 2;
             } else {
