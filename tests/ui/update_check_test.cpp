@@ -10,6 +10,7 @@
 
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
@@ -109,7 +110,10 @@ ModalScript::Step SaveAs(const std::string& path)
     return [path](QWidget* w) {
         auto* d = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(d, nullptr);
-        d->selectFile(QString::fromStdString(path));
+        // What the user types into the name box (selectFile leaves a focused box alone).
+        auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromStdString(path));
         QMetaObject::invokeMethod(d, "accept");
     };
 }
@@ -256,11 +260,14 @@ TEST_F(UpdateCheck, MissingArchiveShowsTheConnectionText)
 TEST_F(UpdateCheck, UnwritableArchiveNamesTheFileAndAnOpenerFailureIsReported)
 {
     {
-        ModalScript script({PressYes(), SaveAs("/proc/update.zip"), PressOk()});
+        // The name the extension is forced to is taken by a folder, which no write replaces.
+        home.dir.write("Downloads/update.zip/keep", "x");
+        ModalScript script({PressYes(), SaveAs(downloads + "update.tar"), PressOk()});
         runCheck(script);
         ASSERT_EQ(script.Texts.size(), 2u);
-        EXPECT_EQ(script.Texts[1].rfind("The file /proc/update.zip can not be written: ", 0), 0u);
+        EXPECT_EQ(script.Texts[1].rfind("The file " + downloads + "update.zip can not be written: ", 0), 0u) << script.Texts[1];
         EXPECT_TRUE(opened.empty());
+        std::filesystem::remove_all(downloads + "update.zip");
     }
     {
         ModalScript script({PressYes(), SaveAs(downloads + "update.zip"), PressOk(), PressOk()});
