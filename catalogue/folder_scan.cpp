@@ -14,8 +14,6 @@
 #include <utility>
 #include <vector>
 
-bool ScanAborted = false;
-int ScanDelayMs = 0;
 
 namespace {
 
@@ -81,10 +79,11 @@ bool onPath(const PathIds& path, const Listed& l)
 
 // Depth first. The file walk reports matching files; the folder walk reports matching
 // folder entries and then each subfolder before entering it.
-void walk(const std::string& folder, const std::string& mask, const ScanCallback& callback, PathIds& path, bool folderWalk)
+void walk(const std::string& folder, const std::string& mask, const ScanCallback& callback, PathIds& path, bool folderWalk,
+          const TScanControl& control)
 {
-    ScanDelay(ScanDelayMs);
-    if (ScanAborted) return;
+    ScanDelay(control.ScanDelayMs);
+    if (control.ScanAborted) return;
     std::vector<Listed> entries;
     dev_t dev;
     ino_t ino;
@@ -95,32 +94,35 @@ void walk(const std::string& folder, const std::string& mask, const ScanCallback
     for (const auto& l : entries) {
         if (l.entry.IsDirectory && !isDots(l.entry.Name) && !onPath(path, l)) {
             if (folderWalk) callback(folder, l.entry);
-            walk(folder + l.entry.Name + "/", mask, callback, path, folderWalk);
+            walk(folder + l.entry.Name + "/", mask, callback, path, folderWalk, control);
         }
-        if (ScanAborted) break;
+        if (control.ScanAborted) break;
     }
     path.pop_back();
 }
 
-void startWalk(const std::string& start, const std::string& mask, const ScanCallback& callback, bool folderWalk)
+void startWalk(const std::string& start, const std::string& mask, const ScanCallback& callback, bool folderWalk,
+               const TScanControl& control)
 {
     if (start.empty()) return;
     std::string folder = IncludeTrailingPathDelimiter(start);
     if (!DriveReady(folder)) return;
     PathIds path;
-    walk(folder, mask, callback, path, folderWalk);
+    walk(folder, mask, callback, path, folderWalk, control);
 }
 
 } // namespace
 
-void ScanFiles(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback)
+void ScanFiles(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback,
+               const TScanControl& Control)
 {
-    startWalk(StartFolder, Mask, Callback, false);
+    startWalk(StartFolder, Mask, Callback, false, Control);
 }
 
-void ScanDirectories(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback)
+void ScanDirectories(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback,
+                     const TScanControl& Control)
 {
-    startWalk(StartFolder, Mask, Callback, true);
+    startWalk(StartFolder, Mask, Callback, true, Control);
 }
 
 bool DriveReady(const std::string& Path)

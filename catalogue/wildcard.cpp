@@ -1,6 +1,6 @@
 #include "catalogue/wildcard.h"
 
-#include "catalogue/search.h"
+#include "catalogue/search_error.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "tags/codepage.h"

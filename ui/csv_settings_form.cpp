@@ -1,6 +1,5 @@
 #include "ui/csv_settings_form.h"
 
-#include "catalogue/data_folder.h"
 #include "platform/paths.h"
 #include "ui/dialog_buttons.h"
 #include "ui/file_filters.h"
@@ -27,7 +26,7 @@ QComboBox* columnBox(QWidget* parent, const char* name)
 }
 } // namespace
 
-TCSVSettingsForm::TCSVSettingsForm(QWidget* parent) : QDialog(parent)
+TCSVSettingsForm::TCSVSettingsForm(const std::string& iniFile, QWidget* parent) : QDialog(parent), iniFile_(iniFile)
 {
     setObjectName("CSVSettingsForm");
     setWindowTitle(tr("CSV Settings"));
@@ -61,7 +60,7 @@ TCSVSettingsForm::TCSVSettingsForm(QWidget* parent) : QDialog(parent)
     g->addLayout(OkCancelRow(this, tr("&Ok"), "OkButton", tr("&Cancel"), "CancelButton").Row, 5, 0, 1, 2);
     connect(browse_, &QToolButton::clicked, this, &TCSVSettingsForm::browseClick);
 
-    LoadFormSettings(this, IniFileName, "CSVSettingsForm");
+    LoadFormSettings(this, iniFile_, "CSVSettingsForm");
     FollowOwnerHints(this);
     setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
 }
@@ -79,7 +78,7 @@ std::string TCSVSettingsForm::Separator() const { return csvchar_->text().toStdS
 
 void TCSVSettingsForm::done(int result)
 {
-    SaveFormSettings(this, IniFileName, "CSVSettingsForm");
+    SaveFormSettings(this, iniFile_, "CSVSettingsForm");
     QDialog::done(result);
 }
 

@@ -15,7 +15,7 @@ class TCSVSettingsForm : public QDialog {
     Q_OBJECT
 public:
     // Loads the saved state; closing the dialog either way saves it.
-    explicit TCSVSettingsForm(QWidget* parent = nullptr);
+    TCSVSettingsForm(const std::string& iniFile, QWidget* parent = nullptr);
 
     QComboBox* Titlebox() const { return titlebox_; }
     QComboBox* Albumbox() const { return albumbox_; }
@@ -39,4 +39,5 @@ private:
     QLineEdit* filename_;
     QToolButton* browse_;
     QLineEdit* csvchar_;
+    std::string iniFile_;
 };

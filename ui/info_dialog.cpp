@@ -104,8 +104,8 @@ bool OpenDonationPage(const std::function<bool(const QUrl&)>& openUrl)
     return openUrl(QUrl(Q(kDonationPage)));
 }
 
-Tinfodialog::Tinfodialog(QWidget* parent, int uiLanguage)
-    : QDialog(parent), cancel_(std::make_shared<std::atomic<bool>>(false))
+Tinfodialog::Tinfodialog(const std::string& iniFile, QWidget* parent, int uiLanguage)
+    : QDialog(parent), cancel_(std::make_shared<std::atomic<bool>>(false)), iniFile_(iniFile)
 {
     setObjectName("infodialog");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -250,7 +250,7 @@ void Tinfodialog::Getnewversionclick()
         }
     } reenable{self};
 
-    const TUpdateSettings settings = ReadUpdateSettings(IniFileName);
+    const TUpdateSettings settings = ReadUpdateSettings(iniFile_);
     const std::string zip = Zipname.toStdString();
     const std::shared_ptr<std::atomic<bool>> cancel = cancel_;
     const TFetchResult ver = fetchInBackground(VersionFileUrl(settings, zip), kVersionFileLimits, settings.CaFile, cancel);

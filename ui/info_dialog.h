@@ -34,8 +34,9 @@ TInfoDialogTexts InfoDialogTexts(int uiLanguage);
 class Tinfodialog : public QDialog {
     Q_OBJECT
 public:
-    // Modeless; the box deletes itself when closed. FormCreate runs here.
-    explicit Tinfodialog(QWidget* parent = nullptr, int uiLanguage = -1);
+    // Modeless; the box deletes itself when closed. FormCreate runs here with the language
+    // class (-1: the user's). The update check reads its settings from iniFile.
+    explicit Tinfodialog(const std::string& iniFile, QWidget* parent = nullptr, int uiLanguage = -1);
     ~Tinfodialog() override;
 
     QLabel* Versionlabel() const { return versionlabel_; }
@@ -85,6 +86,7 @@ private:
     QStatusBar* statusbar_;
     // Raised when the box goes, so a running transfer ends at once.
     std::shared_ptr<std::atomic<bool>> cancel_;
+    std::string iniFile_;
 };
 
 // Opens the donation page the way the box's button does (also the main window's Donate entry).

@@ -53,7 +53,7 @@ TEST(CSVSettingsForm, ChoicesAreRememberedAcrossUsesEvenAfterCancel)
 {
     FreshHome home;
     {
-        TCSVSettingsForm d;
+        TCSVSettingsForm d(home.folders.IniFileName);
         d.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
         EXPECT_EQ(d.windowTitle(), "CSV Settings");
@@ -69,9 +69,9 @@ TEST(CSVSettingsForm, ChoicesAreRememberedAcrossUsesEvenAfterCancel)
         QTest::keyClicks(QApplication::focusWidget(), "/lists/best of.csv");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     }
-    TMemIniFile ini(IniFileName);
+    TMemIniFile ini(home.folders.IniFileName);
     EXPECT_TRUE(ini.SectionExists("CSVSettingsForm"));
-    TCSVSettingsForm d;
+    TCSVSettingsForm d(home.folders.IniFileName);
     EXPECT_EQ(d.Columns().Title, 1);
     EXPECT_EQ(d.Columns().Album, 0);
     EXPECT_EQ(d.Columns().Artist, 2);
@@ -82,7 +82,7 @@ TEST(CSVSettingsForm, ChoicesAreRememberedAcrossUsesEvenAfterCancel)
 TEST(CSVSettingsForm, BrowseOffersCsvFiles)
 {
     FreshHome home;
-    TCSVSettingsForm d;
+    TCSVSettingsForm d(home.folders.IniFileName);
     d.show();
     QStringList filters;
     AnswerNextModal([&](QWidget* w) {

@@ -27,16 +27,6 @@
 
 namespace {
 
-template <class T>
-T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(name);
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-
-void click(QWidget* w, const char* button) { child<QPushButton>(w, button)->click(); }
-
 struct DialogTest : ::testing::Test {
     FreshHome home;
 };
@@ -150,7 +140,7 @@ TEST_F(DialogTest, ColumnDialogHidesStoresAndRestores)
     TResultGrid grid;
     WriteGridCaptions(grid, "Genre");
     {
-        TSpaltenForm d(grid);
+        TSpaltenForm d(grid, home.folders.IniFileName);
         QStringList items;
         for (int i = 0; i < d.Liste()->count(); ++i) items << d.Liste()->item(i)->text();
         EXPECT_EQ(items, (QStringList{"Title", "Album", "Artist", "Year", "Duration", "Genre", "Filename"}));
@@ -159,19 +149,19 @@ TEST_F(DialogTest, ColumnDialogHidesStoresAndRestores)
         EXPECT_FALSE(grid.IsHiddenColumn(1));
     }
     {
-        TSpaltenForm d(grid);
+        TSpaltenForm d(grid, home.folders.IniFileName);
         EXPECT_EQ(d.Liste()->item(1)->checkState(), Qt::Checked);
         d.Liste()->item(1)->setCheckState(Qt::Unchecked);
         click(&d, "okbut");
         EXPECT_TRUE(grid.IsHiddenColumn(1));
     }
     TResultGrid later; // a later start
-    ApplySavedColumns(later);
+    ApplySavedColumns(later, home.folders.IniFileName);
     EXPECT_TRUE(later.IsHiddenColumn(1));
     EXPECT_FALSE(later.IsHiddenColumn(0));
     {
         // Unchecking everything hides 0..5; the last shown column stays.
-        TSpaltenForm d(grid);
+        TSpaltenForm d(grid, home.folders.IniFileName);
         EXPECT_EQ(d.Liste()->item(1)->checkState(), Qt::Unchecked);
         for (int i = 0; i < 7; ++i) d.Liste()->item(i)->setCheckState(Qt::Unchecked);
         click(&d, "okbut");
@@ -183,7 +173,7 @@ TEST_F(DialogTest, ColumnDialogHidesStoresAndRestores)
 TEST_F(DialogTest, NoSettingsFileShowsEveryColumn)
 {
     TResultGrid grid;
-    ApplySavedColumns(grid);
+    ApplySavedColumns(grid, home.folders.IniFileName);
     EXPECT_EQ(grid.ColCount(), 7);
 }
 
@@ -198,10 +188,10 @@ TEST_F(DialogTest, DurationDialogStoresWholeNumbersTheWindowReads)
         click(d, "Button1");
     });
     w.DurationSearchClick();
-    EXPECT_TRUE(w.Core().searchState.Useduration);
-    EXPECT_EQ(w.Core().searchState.Startlength, 120);
-    EXPECT_EQ(w.Core().searchState.Endlength, 239);
-    const TMemIniFile ini(IniFileName);
+    EXPECT_TRUE(w.Core().state.searchState.Useduration);
+    EXPECT_EQ(w.Core().state.searchState.Startlength, 120);
+    EXPECT_EQ(w.Core().state.searchState.Endlength, 239);
+    const TMemIniFile ini(home.folders.IniFileName);
     EXPECT_EQ(ini.ReadString("DurationSettings", "MinStart", ""), "2");
     EXPECT_EQ(ini.ReadString("DurationSettings", "SecEnd", ""), "59");
     EXPECT_EQ(ini.ReadInteger("DurationSettings", "MinEnd", 0), 3);
@@ -214,14 +204,14 @@ TEST_F(DialogTest, DurationDialogStoresWholeNumbersTheWindowReads)
         click(d, "Button2");
     });
     w.DurationSearchClick();
-    EXPECT_EQ(w.Core().searchState.Startlength, 120);
-    EXPECT_EQ(TMemIniFile(IniFileName).ReadString("DurationSettings", "MinStart", ""), "2");
+    EXPECT_EQ(w.Core().state.searchState.Startlength, 120);
+    EXPECT_EQ(TMemIniFile(home.folders.IniFileName).ReadString("DurationSettings", "MinStart", ""), "2");
     AnswerNextModal([](QWidget* d) {
         static_cast<TDurationForm*>(d)->UseDuration()->setChecked(false);
         d->close();
     });
     w.DurationSearchClick();
-    EXPECT_TRUE(w.Core().searchState.Useduration);
+    EXPECT_TRUE(w.Core().state.searchState.Useduration);
 }
 
 TEST_F(DialogTest, SurfaceDialogSetsOrderAndHintsOnlyOnOk)

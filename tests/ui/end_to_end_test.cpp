@@ -65,13 +65,14 @@ TEST(EndToEnd, BuildCatalogueThenTypeAhead)
     w.Action("NewDatabase")->trigger();
     EXPECT_TRUE(report.startsWith("Scan finished after")) << report.toStdString();
     EXPECT_TRUE(report.endsWith("4 new songs catalogized.")) << report.toStdString();
-    EXPECT_EQ(w.Core().table.Anzahl, 4);
-    EXPECT_TRUE(std::filesystem::exists(SettingsFolder + "mp3.db"));
-    EXPECT_EQ(TMemIniFile(IniFileName).ReadString("Verzeichnisse", "LastUsed", ""), home.dir / "Music");
+    EXPECT_EQ(w.Core().state.table.Anzahl, 4);
+    EXPECT_TRUE(std::filesystem::exists(home.folders.SettingsFolder + "mp3.db"));
+    EXPECT_EQ(TMemIniFile(home.folders.IniFileName).ReadString("Verzeichnisse", "LastUsed", ""), home.dir / "Music");
 
     // Typing into Title searches on every key.
-    QTest::keyClicks(w.Titel()->lineEdit(), "Bench");
-    const TResultGrid& grid = w.Core().erg;
+    ClickInto(w.Titel());
+    TypeKeys("Bench");
+    const TResultGrid& grid = w.Core().state.erg;
     EXPECT_EQ(grid.RowCount(), 2);
     EXPECT_EQ(cell(grid, 0, 0), "Title");
     EXPECT_EQ(cell(grid, 1, 0), "Bench Title");
@@ -79,11 +80,11 @@ TEST(EndToEnd, BuildCatalogueThenTypeAhead)
     EXPECT_TRUE(w.windowTitle().startsWith("Search finished in")) << w.windowTitle().toStdString();
     EXPECT_TRUE(w.windowTitle().endsWith("1 files found")) << w.windowTitle().toStdString();
 
-    // Deleting back to "Ti..." widens the result; Enter runs the full search.
-    w.Titel()->lineEdit()->clear();
-    QTest::keyClicks(w.Titel()->lineEdit(), "Title");
+    // A new term typed over the old one widens the result; Enter runs the full search.
+    PressKey(Qt::Key_A, Qt::ControlModifier);
+    TypeKeys("Title");
     EXPECT_EQ(grid.RowCount(), 4);
-    QTest::keyClick(w.Titel()->lineEdit(), Qt::Key_Return);
+    PressKey(Qt::Key_Return);
     EXPECT_TRUE(w.windowTitle().endsWith("3 files found")) << w.windowTitle().toStdString();
 
     // "Sort Results ... by Artist" orders the shown rows.
@@ -119,8 +120,9 @@ TEST(EndToEnd, TypingInTheMiddleKeepsTheCursor)
     w.show();
     QLineEdit* edit = w.Titel()->lineEdit();
     edit->setText("Bnch");
+    ClickInto(w.Titel());
     edit->setCursorPosition(1);
-    QTest::keyClicks(edit, "e"); // each key adds the term to the history
+    TypeKeys("e"); // each key adds the term to the history
     EXPECT_EQ(edit->text(), "Bench");
     EXPECT_EQ(edit->cursorPosition(), 2);
     EXPECT_GT(w.Titel()->count(), 0);
@@ -164,12 +166,12 @@ TEST(EndToEnd, AppendAndClearThroughTheRealDialogs)
         acceptMessage(nullptr);
     });
     w.Action("NewDatabase")->trigger();
-    ASSERT_EQ(w.Core().table.Anzahl, 2);
+    ASSERT_EQ(w.Core().state.table.Anzahl, 2);
 
     // Cancel in the folder dialog ends Append without a trace; searching works afterwards.
     answerScopeAndFolders(1, false, nullptr);
     w.Action("AppendtoDatabase1")->trigger();
-    EXPECT_FALSE(w.Core().buildflag);
+    EXPECT_FALSE(w.Core().state.buildflag);
     w.Titel()->setEditText("Title");
     w.Action("Search1")->trigger();
     EXPECT_TRUE(w.windowTitle().endsWith("2 files found")) << w.windowTitle().toStdString();
@@ -180,15 +182,58 @@ TEST(EndToEnd, AppendAndClearThroughTheRealDialogs)
     answerScopeAndFolders(1, true, &report);
     w.Action("AppendtoDatabase1")->trigger();
     EXPECT_TRUE(report.endsWith("1 new Songs found.")) << report.toStdString();
-    EXPECT_EQ(w.Core().table.Anzahl, 3);
+    EXPECT_EQ(w.Core().state.table.Anzahl, 3);
 
-    // A vanished file leaves the catalogue through Clear.
+    // A vanished file leaves the catalogue through Clear, once the question is answered Yes.
     std::filesystem::remove(music + "/id3v11.mp3");
-    acceptMessage(&report);
+    AnswerNextModal([&](QWidget* m) {
+        auto* box = qobject_cast<QMessageBox*>(m);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), "Remove the songs whose files are missing from the catalogue?");
+        acceptMessage(&report);
+        box->findChild<QPushButton*>("YesButton")->click();
+    });
     w.Action("ClearfromSongsmissing1")->trigger();
     EXPECT_TRUE(report.endsWith("1 Songs deleted.")) << report.toStdString();
-    EXPECT_EQ(w.Core().table.Anzahl, 2);
+    EXPECT_EQ(w.Core().state.table.Anzahl, 2);
     for (int i = 0; i < 6; ++i) EXPECT_TRUE(w.StatusPanel(i)->text().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// With no base folder yet, the folder dialogs open in the music folder, else at home.
+TEST(EndToEnd, FirstFolderDialogsOpenInTheMusicFolderElseAtHome)
+{
+    FreshHome home;
+    auto startFolders = [] {
+        TTunarisformular w;
+        w.show();
+        AnswerNextModal([](QWidget* m) { m->close(); }); // "Please Build first an Database!"
+        w.FormCreate();
+        QString browser, folders;
+        AnswerNextModal([&](QWidget* d) {
+            browser = qobject_cast<QFileDialog*>(d)->directory().absolutePath();
+            static_cast<QDialog*>(d)->reject();
+        });
+        w.Action("NewDatabase")->trigger();
+        AnswerNextModal([&](QWidget* d) {
+            d->findChild<QRadioButton*>("Radio1")->click();
+            AnswerNextModal([&](QWidget* f) {
+                folders = qobject_cast<TDirectorySelectForm*>(f)->Directory();
+                f->findChild<QPushButton*>("CancelButton")->click();
+            });
+            d->findChild<QPushButton*>("OkButton")->click();
+        });
+        w.Action("AppendtoDatabase1")->trigger();
+        return std::pair{browser.toStdString(), folders.toStdString()};
+    };
+    const std::string dir = home.dir / "";
+    const std::string at = dir.substr(0, dir.size() - 1);
+    EXPECT_EQ(startFolders(), (std::pair{at, at}));
+    const std::string music = home.dir.mkdir("Music");
+    EXPECT_EQ(startFolders(), (std::pair{music, music}));
 }
 
 } // namespace

@@ -139,7 +139,7 @@ protected:
 
     void setBase(const std::string& base)
     {
-        TMemIniFile ini(IniFileName);
+        TMemIniFile ini(home.folders.IniFileName);
         ini.WriteString("Update", "BaseUrl", base);
         ini.WriteString("Update", "TestCaFile", server->CaFile());
         ASSERT_TRUE(ini.UpdateFile());
@@ -148,7 +148,7 @@ protected:
     // Runs the check in an English box whose desktop opener only records.
     void runCheck(ModalScript& script, bool openerWorks = true)
     {
-        QPointer<Tinfodialog> box = new Tinfodialog(nullptr, 1);
+        QPointer<Tinfodialog> box = new Tinfodialog(home.folders.IniFileName, nullptr, 1);
         box->Zipname = "tunaris.zip";
         box->OpenUrl = [this, openerWorks](const QUrl& url) {
             opened.push_back(url);
@@ -294,7 +294,7 @@ TEST(InfoDialog, ShowsVersionDateAndHomepageInEitherLanguage)
     FreshHome home;
     for (int language : {0, 1}) {
         SCOPED_TRACE(language);
-        QPointer<Tinfodialog> box = new Tinfodialog(nullptr, language);
+        QPointer<Tinfodialog> box = new Tinfodialog(home.folders.IniFileName, nullptr, language);
         box->show();
         std::string version;
         GetProgramVersionText(version);

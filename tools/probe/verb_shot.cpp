@@ -77,12 +77,12 @@ QWidget* makeDialog(const std::string& name, TTunarisformular& w)
                                       {"Whole Database", "Let me select the Folders to parse"}, &w);
     if (name == "folders") {
         auto* d = new TDirectorySelectForm(&w);
-        d->SetDirectory(QString::fromStdString(ExcludeTrailingPathDelimiter(SettingsFolder) + "/../.."));
+        d->SetDirectory(QString::fromStdString(ExcludeTrailingPathDelimiter(w.Core().context.SettingsFolder) + "/../.."));
         d->AddClick();
         return d;
     }
-    if (name == "columns") return new TSpaltenForm(w.Core().erg, &w);
-    if (name == "duration") return new TDurationForm(&w);
+    if (name == "columns") return new TSpaltenForm(w.Core().state.erg, w.Core().context.IniFileName, &w);
+    if (name == "duration") return new TDurationForm(w.Core().context.IniFileName, &w);
     if (name == "settings") return new TSettingsForm(&w);
     if (name == "sqlexport") return new TSqlExportsettingsform(&w);
     if (name == "listselect") {
@@ -99,12 +99,12 @@ QWidget* makeDialog(const std::string& name, TTunarisformular& w)
     }
     if (name == "copylist") {
         auto* d = new TCopyForm(&w);
-        for (int r = 1; r <= 3; ++r) d->AddItem(w.Core().erg.Cells(6, r));
+        for (int r = 1; r <= 3; ++r) d->AddItem(w.Core().state.erg.Cells(6, r));
         return d;
     }
-    if (name == "csvsettings") return new TCSVSettingsForm(&w);
+    if (name == "csvsettings") return new TCSVSettingsForm(w.Core().context.IniFileName, &w);
     if (name == "about") {
-        auto* d = new Tinfodialog(&w);
+        auto* d = new Tinfodialog(w.Core().context.IniFileName, &w);
         d->setAttribute(Qt::WA_DeleteOnClose, false);
         return d;
     }
@@ -136,10 +136,10 @@ int shot(const ProbeArgs& args)
     ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    InitDataFolders(TFolderEnvironment::FromProcess());
-    writeFixtureCatalogue(SettingsFolder + "mp3.db");
+    const TDataFolders folders = InitDataFolders(TFolderEnvironment::FromProcess());
+    writeFixtureCatalogue(folders.SettingsFolder + "mp3.db");
     {
-        TMemIniFile ini(IniFileName);
+        TMemIniFile ini(folders.IniFileName);
         ini.WriteInteger("Stil", "Stilnummer", style);
         ini.UpdateFile();
     }
@@ -150,7 +150,7 @@ int shot(const ProbeArgs& args)
     QApplication app(argc, argv);
     int rc = 0;
     if (splash) {
-        TSplashScreen* s = ShowLoadingSplash(GetUiLanguage());
+        TSplashScreen* s = ShowLoadingSplash(folders, GetUiLanguage());
         if (!s || !s->grab().save(QString::fromStdString(out))) {
             std::fprintf(stderr, "shot: cannot write %s\n", out.c_str());
             rc = 1;
@@ -160,7 +160,7 @@ int shot(const ProbeArgs& args)
         }
         delete s;
     } else {
-        auto w = std::make_unique<TTunarisformular>();
+        auto w = std::make_unique<TTunarisformular>(folders);
         w->show();
         // A message box of the start-up would wait for a click: close whatever opens.
         QTimer closer;
@@ -171,7 +171,7 @@ int shot(const ProbeArgs& args)
         w->FormCreate();
         closer.stop();
         w->Artist()->setEditText("Lena");
-        w->Core().KayUpSearch('A');
+        w->Core().search.KayUpSearch('A');
         QApplication::processEvents();
         QWidget* target = w.get();
         std::unique_ptr<QWidget> d;
