@@ -180,8 +180,7 @@ int shot(const ProbeArgs& args)
         if (!dialog.empty()) {
             d.reset(makeDialog(dialog, *w));
             if (!d) {
-                std::fprintf(stderr, "shot: unknown dialog '%s' (scope, folders, columns, duration, settings, sqlexport, listselect, userfield, rename, message)\n",
-                std::fprintf(stderr, "shot: unknown dialog '%s' (scope, folders, columns, duration, settings, sqlexport, listselect, userfield, copylist, csvsettings, about, message)\n",
+                std::fprintf(stderr, "shot: unknown dialog '%s' (scope, folders, columns, duration, settings, sqlexport, listselect, userfield, rename, copylist, csvsettings, about, message)\n",
                              dialog.c_str());
                 rc = 2;
             } else {
