@@ -261,6 +261,7 @@ TTunarisformular::TTunarisformular(const TDataFolders& folders, QWidget* parent)
 {
     setObjectName("Tunarisformular");
     setWindowTitle("Tunaris");
+    OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     frontend_ = std::make_unique<QtFrontend>(this);
     TCoreContext context;
     static_cast<TDataFolders&>(context) = folders;
@@ -681,7 +682,7 @@ void TTunarisformular::ShowHelp1Click() { ShowHelpContext(100); }
 
 void TTunarisformular::ShowHelpContext(int)
 {
-    if (QFileInfo(helpFile_).isFile()) QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile_));
+    if (QFileInfo(helpFile_).isFile()) OpenUrl(QUrl::fromLocalFile(helpFile_));
 }
 
 // German when the user's language is German and the German module loads; English otherwise.

@@ -22,6 +22,7 @@ class QtFrontend;
 class TTunarisCore;
 class QToolBar;
 class QToolButton;
+class QUrl;
 class QWidget;
 
 // The main window.
@@ -47,6 +48,8 @@ public:
     const QString& HelpFile() const { return helpFile_; }
     // The product page of the language in use (the about box shows it).
     QString homepage;
+    // Opens a document with the desktop's viewer (tests record instead).
+    std::function<bool(const QUrl&)> OpenUrl;
     QLabel* StatusPanel(int i) const { return panels_[i]; }
     int PanelWidth(int i) const { return panelWidths_[i]; }
 

@@ -136,6 +136,22 @@ TEST_F(Language, GermanModuleBesideTheProgram)
     EXPECT_EQ(boxWords([&] { w->Ui().Confirm("x", 0); }), QStringList({"Bestätigen", "&Ja", "&Nein"}));
 }
 
+TEST_F(Language, HelpOpensOnlyAnExistingHelpFile)
+{
+    auto w = start("en_US.UTF-8");
+    QList<QUrl> opened;
+    w->OpenUrl = [&](const QUrl& url) {
+        opened << url;
+        return true;
+    };
+    w->ShowHelpContext(100);
+    EXPECT_TRUE(opened.isEmpty());
+    t.write("prog/tunaris.chm", "help");
+    w->Action("ShowHelp1")->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].toLocalFile().toStdString(), folders.ProgramFolder + "tunaris.chm");
+}
+
 TEST_F(Language, EnglishUnlessAGermanUserHasAModuleThatLoads)
 {
     struct Case {
