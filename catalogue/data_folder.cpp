@@ -140,4 +140,6 @@ void InitDataFolders(const TFolderEnvironment& env)
         SettingsFolder = ProgramFolder;
         IniFileName = ProgramFolder + iniName;
     }
+    // Saves cut short by a crash leave their temporary files here.
+    removeLeftoverTempFiles(SettingsFolder);
 }

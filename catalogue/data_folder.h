@@ -36,5 +36,5 @@ std::string QuoteIfNeeded(const std::string& Text);
 // Sets the values above once at start, before any setting is read: also the
 // portable-mode switch (a settings file next to the program), so a setting read at
 // start and written later always lands in the same file. Runs the program-folder
-// write probe.
+// write probe, and removes the data folder's temporary files left by a crashed save.
 void InitDataFolders(const TFolderEnvironment& env);
