@@ -30,7 +30,8 @@ std::string GetSettingsFolder(const TFolderEnvironment& env);
 std::string GetTempDir(const TFolderEnvironment& env);
 // A folder of ~/.config/user-dirs.dirs ("DOCUMENTS", "MUSIC", ...), else HOME + fallback.
 std::string UserDirFolder(const TFolderEnvironment& env, const std::string& name, const std::string& fallback);
-// The settings store writes edit and combo texts through this; they stay unchanged.
+// A settings value in double quotes when it starts or ends with a blank or a quote, so
+// that it reads back unchanged; other texts are returned as they are.
 std::string QuoteIfNeeded(const std::string& Text);
 
 // Sets the values above once at start, before any setting is read: also the

@@ -1,5 +1,6 @@
 #include "catalogue/ini_file.h"
 
+#include "catalogue/data_folder.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <sys/stat.h>
 
 // The packaged header keeps its template bodies behind SI_IMPLEMENTATION; this is the one place that includes it.
@@ -26,6 +28,33 @@ std::string trimmed(const char* s)
     while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
     while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
     return std::string(v);
+}
+
+// Section and key names are one line each: line breaks and byte-order marks in them
+// would start new lines or be taken for the file's signature when read back.
+std::string iniName(const std::string& name)
+{
+    static const std::string kBom = "\xEF\xBB\xBF";
+    if (name.find_first_of("\r\n\xEF") == std::string::npos) return name;
+    std::string out;
+    out.reserve(name.size());
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name.compare(i, kBom.size(), kBom) == 0) {
+            i += kBom.size() - 1;
+            continue;
+        }
+        if (name[i] != '\r' && name[i] != '\n') out += name[i];
+    }
+    return out;
+}
+
+// A stored value without the one pair of double quotes that QuoteIfNeeded adds.
+const char* unquoted(const char* v, std::string& holder)
+{
+    const size_t n = v ? std::strlen(v) : 0;
+    if (n < 2 || v[0] != '"' || v[n - 1] != '"') return v;
+    holder.assign(v + 1, n - 2);
+    return holder.c_str();
 }
 
 } // namespace
@@ -68,9 +97,15 @@ TMemIniFile::TMemIniFile(std::string fileName) : d_(std::make_unique<Impl>()), f
 
 TMemIniFile::~TMemIniFile() = default;
 
+const char* TMemIniFile::Value(const std::string& section, const std::string& key, std::string& holder) const
+{
+    return unquoted(d_->ini.GetValue(iniName(section).c_str(), iniName(key).c_str(), nullptr), holder);
+}
+
 std::string TMemIniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const
 {
-    const char* v = d_->ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    std::string holder;
+    const char* v = Value(section, key, holder);
     return v ? std::string(v) : def;
 }
 
@@ -80,12 +115,13 @@ void TMemIniFile::WriteString(const std::string& section, const std::string& key
     // otherwise start new keys or sections in the file.
     std::string line = value;
     std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-    d_->ini.SetValue(section.c_str(), key.c_str(), line.c_str());
+    d_->ini.SetValue(iniName(section).c_str(), iniName(key).c_str(), QuoteIfNeeded(line).c_str());
 }
 
 int TMemIniFile::ReadInteger(const std::string& section, const std::string& key, int def) const
 {
-    const char* v = d_->ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    std::string holder;
+    const char* v = Value(section, key, holder);
     if (!v) return def;
     std::string t = trimmed(v);
     std::string_view s(t);
@@ -128,7 +164,8 @@ void TMemIniFile::WriteBool(const std::string& section, const std::string& key, 
 
 double TMemIniFile::ReadFloat(const std::string& section, const std::string& key, double def) const
 {
-    const char* v = d_->ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    std::string holder;
+    const char* v = Value(section, key, holder);
     double result = def;
     if (v && !IniStrToFloat(v, result)) result = def;
     return result;
@@ -141,18 +178,18 @@ void TMemIniFile::WriteFloat(const std::string& section, const std::string& key,
 
 bool TMemIniFile::SectionExists(const std::string& section) const
 {
-    return d_->ini.GetSectionSize(section.c_str()) >= 0;
+    return d_->ini.GetSectionSize(iniName(section).c_str()) >= 0;
 }
 
 bool TMemIniFile::ValueExists(const std::string& section, const std::string& key) const
 {
-    return d_->ini.KeyExists(section.c_str(), key.c_str());
+    return d_->ini.KeyExists(iniName(section).c_str(), iniName(key).c_str());
 }
 
 std::vector<std::string> TMemIniFile::ReadSection(const std::string& section) const
 {
     CSimpleIniA::TNamesDepend keys;
-    d_->ini.GetAllKeys(section.c_str(), keys);
+    d_->ini.GetAllKeys(iniName(section).c_str(), keys);
     keys.sort(CSimpleIniA::Entry::LoadOrder());
     std::vector<std::string> out;
     out.reserve(keys.size());
@@ -162,12 +199,12 @@ std::vector<std::string> TMemIniFile::ReadSection(const std::string& section) co
 
 void TMemIniFile::EraseSection(const std::string& section)
 {
-    d_->ini.Delete(section.c_str(), nullptr);
+    d_->ini.Delete(iniName(section).c_str(), nullptr);
 }
 
 void TMemIniFile::DeleteKey(const std::string& section, const std::string& key)
 {
-    d_->ini.Delete(section.c_str(), key.c_str());
+    d_->ini.Delete(iniName(section).c_str(), iniName(key).c_str());
 }
 
 bool TMemIniFile::UpdateFile()
