@@ -48,6 +48,40 @@ std::string iniName(const std::string& name)
     return out;
 }
 
+// The file's text with byte-order marks taken out of section and key names (the
+// file's own signature included), as names are written: a name read back then is
+// the name written, wherever its line lands in the saved file.
+std::string namesWithoutMarks(const std::string& text)
+{
+    static const std::string kBom = "\xEF\xBB\xBF";
+    if (text.find(kBom) == std::string::npos) return text;
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t eol = text.find_first_of("\r\n", pos);
+        if (eol == std::string::npos) eol = text.size();
+        std::string line = text.substr(pos, eol - pos);
+        size_t start = 0;
+        while (start < line.size()) {
+            if (line[start] == ' ' || line[start] == '\t') ++start;
+            else if (line.compare(start, kBom.size(), kBom) == 0) line.erase(start, kBom.size());
+            else break;
+        }
+        const bool comment = start < line.size() && (line[start] == ';' || line[start] == '#');
+        if (!comment) {
+            const bool section = start < line.size() && line[start] == '[';
+            const size_t nameEnd = std::min(line.find(section ? ']' : '='), line.size());
+            const std::string name = iniName(line.substr(0, nameEnd));
+            line = name + line.substr(nameEnd);
+        }
+        out += line;
+        pos = eol;
+        while (pos < text.size() && (text[pos] == '\r' || text[pos] == '\n')) out += text[pos++];
+    }
+    return out;
+}
+
 // A stored value without the one pair of double quotes that QuoteIfNeeded adds.
 const char* unquoted(const char* v, std::string& holder)
 {
@@ -87,7 +121,7 @@ TMemIniFile::TMemIniFile(std::string fileName) : d_(std::make_unique<Impl>()), f
     d_->ini.SetSpaces(false);
     std::string bytes;
     if (readWholeFile(fileName_, bytes)) {
-        d_->ini.LoadData(bytes);
+        d_->ini.LoadData(namesWithoutMarks(bytes));
     } else {
         // A missing file is an empty one; one that exists but cannot be read must not be overwritten.
         struct stat st {};

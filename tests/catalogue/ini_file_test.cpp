@@ -111,6 +111,17 @@ TEST_F(IniFileTest, WrittenValuesReadBackUnchanged)
     EXPECT_EQ(hand.ReadString("A", "b", ""), "\"y\"");
     EXPECT_EQ(hand.ReadString("A", "c", ""), "\"");
     EXPECT_EQ(hand.ReadInteger("A", "d", 0), 5);
+
+    // Byte-order marks in names of a file read are left out as when writing, so a key
+    // that a save puts at the very start of the file keeps its name.
+    ASSERT_FALSE(atomicWriteFile(path_, "[]\n\xEF\xBB\xBFkey=v\n[Sec\xEF\xBB\xBFtion]\nk=\xEF\xBB\xBFvalue\n"));
+    TMemIniFile marked(path_);
+    EXPECT_EQ(marked.ReadString("", "key", ""), "v");
+    EXPECT_EQ(marked.ReadString("Section", "k", ""), "\xEF\xBB\xBFvalue");
+    ASSERT_TRUE(marked.UpdateFile());
+    TMemIniFile saved(path_);
+    EXPECT_EQ(saved.ReadString("", "key", ""), "v");
+    EXPECT_EQ(saved.ReadString("Section", "k", ""), "\xEF\xBB\xBFvalue");
 }
 
 TEST_F(IniFileTest, NumbersReadWithTheirDefaultsOnBadText)
