@@ -32,9 +32,11 @@ std::string upper1252(std::string s)
 }
 
 // Terms the search takes exactly as given: ASCII letters, digits, blanks inside, masks.
+// Few '*': the backtracking reference takes time exponential in them.
 bool plainTerm(const std::string& t)
 {
     if (t.empty() || t.size() > 40 || t.front() == ' ' || t.back() == ' ') return false;
+    if (std::count(t.begin(), t.end(), '*') > 3) return false;
     return std::all_of(t.begin(), t.end(), [](char c) { return c == ' ' || c == '*' || c == '?' || (c > ' ' && c < 0x7F); });
 }
 
