@@ -28,6 +28,8 @@ std::vector<std::string> sectionNames(const std::string& file)
             std::string name = line.substr(open + 1, close - open - 1);
             while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.erase(0, 1);
             while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+            // The store reads names without their byte-order marks.
+            for (size_t bom; (bom = name.find("\xEF\xBB\xBF")) != std::string::npos;) name.erase(bom, 3);
             names.push_back(name);
         }
         pos = eol + 1;
