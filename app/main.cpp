@@ -1,16 +1,35 @@
+#include "app/instance_check.h"
+#include "app/one_instance.h"
+#include "app/start_up.h"
 #include "catalogue/data_folder.h"
+#include "catalogue/ui_language.h"
+#include "ui/splash_screen.h"
 #include "ui/tunarisformular.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    // The data folder and settings file are fixed before any setting is read.
-    InitDataFolders(TFolderEnvironment::FromProcess());
+    // The data folder and settings file, portable switch included, before any setting is read.
+    const TFolderEnvironment env = TFolderEnvironment::FromProcess();
+    InitDataFolders(env);
+    // A second start hands over to the running instance before it builds anything.
+    TOneInstance oneInstance(TInstanceSetup::FromProcess(argc, argv, env));
+    if (oneInstance.Start() == TOneInstance::Exit) return 0;
+    oneInstance.SetNewInstanceHandler(NewInstanceHandler);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("tunaris");
+    oneInstance.StartReceiving();
+    ShowLoadingSplash(GetUiLanguage());
+
     TTunarisformular window;
-    window.show();
+    CreateInstanceCheck(&window);
     window.FormCreate();
-    return QApplication::exec();
+    // Shown before the splash goes: the splash closing as the last window would end the program.
+    window.show();
+    if (SplashScreen) SplashScreen->Aktiv = false;
+    const int rc = QApplication::exec();
+    oneInstance.RemoveSocket();
+    return rc;
 }

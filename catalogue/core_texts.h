@@ -31,6 +31,8 @@ extern std::string TextReplaceFinishedCaption; // "Replace finished after %.1f s
 extern std::string TextClearProgress;          // "%d Songs processed, %d deleted"
 extern std::string TextClearFinishedCaption;   // "Database was optimized in %.1f s.  %d Songs deleted."
 extern std::string TextClearFinished;          // "Database was optimized in %.1f s.\n%d Songs deleted."
+extern std::string TextClearMissingQuestion;   // "Remove the songs whose files are missing from the catalogue?"
+extern std::string TextPathsTooLong;           // "%d files not catalogued: path longer than 255 bytes"
 extern std::string TextClearHistoryToo;        // "Clear also the history list?"
 extern std::string TextSongsFound;             // "%d Songs found"
 extern std::string TextSelectUserfield;        // "Select Userfield"

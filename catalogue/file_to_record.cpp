@@ -13,6 +13,7 @@
 
 #include <climits>
 #include <cmath>
+#include <iostream>
 #include <sys/stat.h>
 
 namespace {
@@ -150,7 +151,10 @@ bool AddFile(TAddFileContext& ctx, const std::string& Path)
 {
     if (ScanAborted) return false;
     // A longer path would be stored cut and name no file.
-    if (Path.size() > kMaxStoredPath) return true;
+    if (Path.size() > kMaxStoredPath) {
+        if (ctx.TooLong++ == 0) std::cerr << "tunaris: not catalogued, path longer than 255 bytes: " << Path << '\n';
+        return true;
+    }
     TSongTable& t = ctx.table;
     // Before the file's lookup: an append passes over most files this way.
     if (ctx.Appendmode && t.Filenames.count(Path)) return true;

@@ -42,11 +42,13 @@ struct TAddFileContext {
     bool Appendmode = false;  // skip files already in table.Filenames
     bool Renamefiles = false; // move files to their cleaned names
     int32_t Umbenannt = 0;    // files moved during this scan
+    int32_t TooLong = 0;      // files not catalogued during this scan: path longer than a record holds
     std::string Oldpath{};    // folder of the last song whose progress was shown
 };
 
 // Adds one file to the catalogue; false only when ScanAborted was set on entry.
-// A path longer than a record holds (255 bytes) is not catalogued.
+// A path longer than a record holds (255 bytes) is not catalogued but counted in
+// TooLong; the first of a scan goes to standard error.
 bool AddFile(TAddFileContext& ctx, const std::string& Path);
 // Status panels, caption and pending events, once per new folder.
 void ShowScanProgress(TAddFileContext& ctx, const std::string& Path, const Datenrecord& rec);

@@ -37,6 +37,13 @@ private:
     Frontend& fe_;
 };
 
+// The end message's line on files a record cannot hold, when a scan met any.
+std::string tooLongLine(const TAddFileContext& scan)
+{
+    if (scan.TooLong < 1) return {};
+    return "\n" + Fmt(TextPathsTooLong, {static_cast<long long>(scan.TooLong)});
+}
+
 } // namespace
 
 void TTunarisCore::runCatalogueCommand(void (TTunarisCore::*body)())
@@ -66,6 +73,7 @@ void TTunarisCore::newDatabase()
     scan.Appendmode = false;
     table.Anzahl = 0;
     scan.Umbenannt = 0;
+    scan.TooLong = 0;
     std::vector<Datenrecord>().swap(table.Songs);
     table.Filenames.clear();
     frontend.SetCaption(TextNewScan);
@@ -80,12 +88,14 @@ void TTunarisCore::newDatabase()
     double seconds = elapsed.Seconds();
     if (scan.Umbenannt < 1)
         frontend.ShowMessage(TMsgKind::Information,
-                             Fmt(TextScanFinished, {seconds, static_cast<long long>(table.Anzahl)}), 0);
+                             Fmt(TextScanFinished, {seconds, static_cast<long long>(table.Anzahl)}) + tooLongLine(scan),
+                             0);
     else
         frontend.ShowMessage(
             TMsgKind::Information,
             Fmt(TextScanFinishedRenamed,
-                {seconds, static_cast<long long>(table.Anzahl), static_cast<long long>(scan.Umbenannt)}),
+                {seconds, static_cast<long long>(table.Anzahl), static_cast<long long>(scan.Umbenannt)}) +
+                tooLongLine(scan),
             0);
     ClearStatusPanels();
     frontend.SetPositionTimer(true);
@@ -108,6 +118,7 @@ void TTunarisCore::appendToDatabase()
     scan.Appendmode = true;
     const int32_t before = table.Anzahl;
     scan.Umbenannt = 0;
+    scan.TooLong = 0;
     frontend.SetCaption(TextSearchingNewFiles);
 
     // PrepareScanFolders
@@ -140,11 +151,12 @@ void TTunarisCore::appendToDatabase()
     if (scan.Umbenannt > 0)
         frontend.ShowMessage(
             TMsgKind::Information,
-            Fmt(TextAppendFinishedRenamed, {seconds, static_cast<long long>(added), static_cast<long long>(scan.Umbenannt)}),
+            Fmt(TextAppendFinishedRenamed, {seconds, static_cast<long long>(added), static_cast<long long>(scan.Umbenannt)}) +
+                tooLongLine(scan),
             0);
     else
-        frontend.ShowMessage(TMsgKind::Information, Fmt(TextAppendFinished, {seconds, static_cast<long long>(added)}),
-                             0);
+        frontend.ShowMessage(TMsgKind::Information,
+                             Fmt(TextAppendFinished, {seconds, static_cast<long long>(added)}) + tooLongLine(scan), 0);
     ClearStatusPanels();
     restoreSortMode();
     frontend.SetPositionTimer(true);
@@ -215,6 +227,7 @@ void TTunarisCore::synchronize()
     frontend.SetPositionTimer(false);
     scan.Renamefiles = frontend.Checked("Umbenennen");
     scan.Appendmode = true;
+    scan.TooLong = 0;
     const int32_t before = table.Anzahl;
     ScanFiles(Mp3basedir, "*.mp3", AddFileCallback(scan));
     ScanFiles(Mp3basedir, "*.wma", AddFileCallback(scan));
@@ -227,7 +240,7 @@ void TTunarisCore::synchronize()
     double seconds = elapsed.Seconds();
     std::initializer_list<FormatArg> args = {seconds, static_cast<long long>(changed), static_cast<long long>(deleted),
                                              static_cast<long long>(added)};
-    frontend.ShowMessage(TMsgKind::Information, Fmt(TextSyncFinished, args), 0);
+    frontend.ShowMessage(TMsgKind::Information, Fmt(TextSyncFinished, args) + tooLongLine(scan), 0);
     frontend.SetCaption(Fmt(TextSyncFinishedCaption, args));
 }
 
@@ -269,6 +282,8 @@ void TTunarisCore::replaceTags()
 
 void TTunarisCore::clearMissing()
 {
+    // Ctrl+C is a habitual copy key: a whole unplugged folder must not go unasked.
+    if (!frontend.Confirm(TextClearMissingQuestion, 900)) return;
     ScanAborted = false;
     TElapsed elapsed;
     int deleted = 0;

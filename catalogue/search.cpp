@@ -342,7 +342,8 @@ void ResetResultGrid(TResultGrid& grid)
     TGridUpdate update(grid);
     grid.SetSelection(TGridRect{0, 0, 0, 0});
     grid.SetRowCount(2);
-    for (int c : {0, 1, 2, 3, 4, 6}) grid.SetCells(c, 1, "n/a");
+    // The user-field cell too: a value left by an earlier result would belong to no song.
+    for (int c = 0; c < TResultGrid::kColumns; ++c) grid.SetCells(c, 1, "n/a");
 }
 
 void WriteGridCaptions(TResultGrid& grid, const std::string& userFieldName)

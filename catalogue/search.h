@@ -75,8 +75,7 @@ public:
 void Search(TSearchContext& ctx, std::string_view Title, std::string_view Artist, std::string_view Album,
             std::string_view UserField, int Max);
 
-// The grid's "n/a" state: top-left cell selected, two rows, cells 0..4 and 6 of
-// row 1 "n/a"; cell 5 keeps its text.
+// The grid's "n/a" state: top-left cell selected, two rows, all seven cells of row 1 "n/a".
 void ResetResultGrid(TResultGrid& grid);
 
 // True when the texts hold nothing but blanks and control characters.

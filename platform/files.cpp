@@ -71,6 +71,8 @@ mode_t currentUmask()
     return 022;
 }
 
+} // namespace
+
 // The file a path finally names: symlinks are followed, also a dangling last one, so a
 // write through it creates the file it points at.
 std::string resolveWriteTarget(const std::string& path)
@@ -92,6 +94,20 @@ std::string resolveWriteTarget(const std::string& path)
     }
     return cur;
 }
+
+void syncFolder(const std::string& folder)
+{
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir) ::fsync(dir.get());
+}
+
+unsigned replacementMode(const std::string& target)
+{
+    struct stat old {};
+    return ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~currentUmask());
+}
+
+namespace {
 
 bool sameIgnoringAsciiCase(const std::string& a, const std::string& b)
 {
@@ -115,12 +131,6 @@ bool folderHasEntry(const std::string& folder, const std::string& name)
 }
 
 } // namespace
-
-void syncFolder(const std::string& folder)
-{
-    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir) ::fsync(dir.get());
-}
 
 int openNoWait(const std::string& path, int flags, std::error_code& ec, mode_t mode)
 {
@@ -174,12 +184,10 @@ std::error_code atomicWriteFile(const std::string& path, std::string_view bytes)
     const std::string target = resolveWriteTarget(path);
     std::string folder = ExtractFilePath(target);
     if (folder.empty()) folder = "./";
-    struct stat old {};
-    bool hadOld = ::stat(target.c_str(), &old) == 0;
+    const mode_t mode = replacementMode(target);
 
     TTempFile tmp;
     if (std::error_code ec = tmp.Create(folder, "." + ExtractFileName(target) + kTempMark)) return ec;
-    mode_t mode = hadOld ? (old.st_mode & 07777) : (0666 & ~currentUmask());
     if (::fchmod(tmp.Fd(), mode) != 0) return lastError();
     if (!writeAll(tmp.Fd(), bytes)) return lastError();
     if (::fsync(tmp.Fd()) != 0) return lastError();

@@ -11,7 +11,13 @@
 // is removed and the error is returned.
 std::error_code atomicWriteFile(const std::string& path, std::string_view bytes);
 
-// Makes the folder's entries durable (new names, renames); failures are ignored.
+// The file a write to path lands in: symlinks are followed, a dangling last one too.
+std::string resolveWriteTarget(const std::string& path);
+
+// The mode a file written over target gets: the old file's mode, else 0666 less the umask.
+unsigned replacementMode(const std::string& target);
+
+// Makes a rename in the folder durable.
 void syncFolder(const std::string& folder);
 
 // Renames without ever replacing an existing target: EEXIST when the target exists.

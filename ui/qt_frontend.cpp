@@ -1,5 +1,6 @@
 #include "ui/qt_frontend.h"
 
+#include "catalogue/data_folder.h"
 #include "ui/ask_scope_dialog.h"
 #include "ui/directory_select_form.h"
 #include "ui/tunarisformular.h"
@@ -8,7 +9,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QLabel>
@@ -22,6 +25,14 @@
 namespace {
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string S(const QString& s) { return s.toUtf8().toStdString(); }
+
+// A start folder that is not there yet (no base folder chosen) gives the music folder, else home.
+QString dialogStart(const std::string& start)
+{
+    for (const std::string& folder : {start, MusicFolder})
+        if (!folder.empty() && QFileInfo(Q(folder)).isDir()) return Q(folder);
+    return QDir::homePath();
+}
 
 const char* caption(TMsgKind kind)
 {
@@ -96,7 +107,7 @@ int QtFrontend::ChooseRadio(const std::string& caption, const std::string& instr
 std::optional<std::string> QtFrontend::BrowseFolder(const std::string& windowTitle, const std::string& title,
                                                     const std::string& start)
 {
-    QFileDialog d(window_, Q(windowTitle.empty() ? title : windowTitle), Q(start));
+    QFileDialog d(window_, Q(windowTitle.empty() ? title : windowTitle), dialogStart(start));
     d.setObjectName("Selectdir");
     d.setFileMode(QFileDialog::Directory);
     d.setOption(QFileDialog::ShowDirsOnly, true);
@@ -109,7 +120,7 @@ std::optional<std::string> QtFrontend::BrowseFolder(const std::string& windowTit
 std::optional<std::vector<std::string>> QtFrontend::SelectFolders(const std::string& start)
 {
     TDirectorySelectForm d(window_);
-    d.SetDirectory(Q(start));
+    d.SetDirectory(dialogStart(start));
     if (d.exec() != QDialog::Accepted) return std::nullopt;
     std::vector<std::string> out;
     for (const QString& f : d.Selection()) out.push_back(S(f));

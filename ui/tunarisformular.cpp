@@ -514,6 +514,8 @@ void TTunarisformular::buildGrid()
     erg_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(erg_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { popupMenu1_->popup(erg_->viewport()->mapToGlobal(p)); });
+    // A double click on a song marks the row the player and select-as-search take.
+    connect(erg_, &TResultGridView::cellDoubleClicked, this, [this](int, int row) { core_->tracknr = row; });
     // A double click on a caption sorts the shown results by that column.
     connect(erg_, &TResultGridView::captionDoubleClicked, this,
             [this](int col) { core_->Dispatch([this, col] { SortResults(core_->erg, col, sortmodus_); }); });
@@ -656,8 +658,8 @@ void TTunarisformular::resizeEvent(QResizeEvent* e)
 bool TTunarisformular::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::ToolTip && !ShowHint()) return true;
-    const bool searchBox = watched == titel_->lineEdit() || watched == album_->lineEdit() ||
-                           watched == artist_->lineEdit() || watched == userfeld_->lineEdit();
+    // Keys reach an editable box itself (the focus widget), which hands them to its line edit directly.
+    const bool searchBox = watched == titel_ || watched == album_ || watched == artist_ || watched == userfeld_;
     const bool maxErg = watched == maxErg_;
     if ((searchBox && e->type() == QEvent::KeyRelease) || (maxErg && e->type() == QEvent::KeyPress)) {
         auto* k = static_cast<QKeyEvent*>(e);

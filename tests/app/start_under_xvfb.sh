@@ -1,21 +1,37 @@
 #!/usr/bin/env bash
 # Starts the program on a virtual X display with a fresh home, takes a screenshot after a
 # few seconds and checks that a window was drawn; the program must still be running then.
+# A second start must hand over and end; closing the window (Ctrl+W) must end the program
+# and take its single-instance socket with it.
 set -euo pipefail
 program="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cat > "$work/inside.sh" <<'INNER'
 #!/usr/bin/env bash
-export HOME="$1/home" XDG_DATA_HOME= XDG_CONFIG_HOME= QT_QPA_PLATFORM=xcb
-mkdir -p "$HOME"
+set -u
+export HOME="$1/home" XDG_DATA_HOME="$1/data" XDG_CONFIG_HOME="$1/config" XDG_CACHE_HOME="$1/cache" \
+       XDG_STATE_HOME="$1/state" XDG_RUNTIME_DIR="$1/run" QT_QPA_PLATFORM=xcb
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 0700 "$XDG_RUNTIME_DIR"
 "$2" > "$1/program.log" 2>&1 &
 pid=$!
 sleep 4
 kill -0 "$pid" 2>/dev/null || { echo "the program ended early:"; cat "$1/program.log"; exit 1; }
 ffmpeg -loglevel error -y -f x11grab -video_size 1024x768 -i "$DISPLAY" -frames:v 1 -pix_fmt gray -f rawvideo "$1/shot.gray"
-kill "$pid"
-wait "$pid" || true
+# A second start ends at once with 0; the first one keeps running.
+timeout 15 "$2" /music/song.mp3 > "$1/second.log" 2>&1 || { echo "the second start did not end with 0:"; cat "$1/second.log"; kill "$pid"; exit 1; }
+kill -0 "$pid" 2>/dev/null || { echo "the first instance ended on the second start"; exit 1; }
+ls "$XDG_RUNTIME_DIR"/tunaris/oneinst-*.sock > /dev/null || { echo "no single-instance socket"; kill "$pid"; exit 1; }
+# The first start's "build a database first" message goes with Escape; then Ctrl+W closes.
+xdotool key Escape
+sleep 0.5
+window="$(xdotool search --pid "$pid" --onlyvisible --name Tunaris | head -1)"
+xdotool windowfocus --sync "$window" key ctrl+w
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+if kill -0 "$pid" 2>/dev/null; then echo "Ctrl+W did not end the program"; kill "$pid"; exit 1; fi
+if ls "$XDG_RUNTIME_DIR"/tunaris/oneinst-*.sock > /dev/null 2>&1; then echo "the socket was left behind"; exit 1; fi
+exit 0
 INNER
 chmod +x "$work/inside.sh"
 xvfb-run -a -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" "$program"

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace {
@@ -319,6 +320,7 @@ TEST_F(Maintenance, ClearRemovesMissingSongs)
             else kept.push_back(std::to_string(i));
         }
         resetCalls();
+        fe.confirmAnswers = {true};
         core->CleardeletedfilesbuttonClick();
         std::vector<std::string> titles;
         for (int i = 0; i < core->table.Anzahl; ++i) titles.push_back(title(i));
@@ -334,11 +336,44 @@ TEST_F(Maintenance, ClearRemovesMissingSongs)
     }
 }
 
+TEST_F(Maintenance, ClearAsksFirstAndNoChangesNothing)
+{
+    const std::string here = song("here.mp3");
+    push(here, "kept");
+    push(music + "unplugged/a.mp3", "gone");
+    SaveCatalogue(core->table, fe);
+    const std::string before = dbBytes();
+    resetCalls();
+    ScanAborted = true; // left by an earlier Cancel: No leaves it too
+
+    fe.confirmAnswers = {false};
+    core->CleardeletedfilesbuttonClick();
+    EXPECT_EQ(fe.calls, std::vector<std::string>{
+                            "Confirm(900): Remove the songs whose files are missing from the catalogue?"});
+    EXPECT_EQ(paths(), (std::vector<std::string>{here, music + "unplugged/a.mp3"}));
+    EXPECT_EQ(filenames(), (std::set<std::string>{here, music + "unplugged/a.mp3"}));
+    EXPECT_EQ(dbBytes(), before);
+    EXPECT_TRUE(fe.captions.empty());
+    EXPECT_TRUE(ScanAborted);
+    EXPECT_FALSE(core->buildflag);
+
+    // Yes: asked once, before the pass.
+    resetCalls();
+    fe.confirmAnswers = {true};
+    core->CleardeletedfilesbuttonClick();
+    ASSERT_FALSE(fe.calls.empty());
+    EXPECT_EQ(fe.calls.front(), "Confirm(900): Remove the songs whose files are missing from the catalogue?");
+    EXPECT_EQ(std::count_if(fe.calls.begin(), fe.calls.end(), [](auto& c) { return c.rfind("Confirm", 0) == 0; }), 1);
+    EXPECT_EQ(paths(), std::vector<std::string>{here});
+    EXPECT_EQ(dbRecords(), 1);
+}
+
 TEST_F(Maintenance, ClearCancelledEndsWithoutMessageOrSave)
 {
     for (int i = 0; i < 120; ++i) push(music + "gone/" + std::to_string(i) + ".mp3", std::to_string(i));
     // Progress at i = 100 and i = 50; Cancel at the second.
     fe.onPendingEvents[2] = [&] { core->CanceladdfilesbuttonClick(); };
+    fe.confirmAnswers = {true};
     core->CleardeletedfilesbuttonClick();
     std::vector<std::string> titles;
     for (int i = 0; i < core->table.Anzahl; ++i) titles.push_back(title(i));
@@ -386,6 +421,7 @@ TEST_F(Maintenance, CatalogueCommandsAndSortsAreRefusedWhileOneRuns)
 
     // Once it has ended, the next command runs.
     resetCalls();
+    fe.confirmAnswers = {true};
     core->CleardeletedfilesbuttonClick();
     EXPECT_EQ(WithoutSecondsAll(fe.messages()), std::vector<std::string>{"Database was optimized in S s.\n0 Songs deleted."});
 }
@@ -458,6 +494,7 @@ TEST_F(Maintenance, RemovalPassesShowTheTableOfTheBlockMovesAtEveryStep)
             if (gone(t[i])) t.erase(t.begin() + i);
         }
         fill();
+        fe.confirmAnswers = {true};
         core->CleardeletedfilesbuttonClick();
         EXPECT_EQ(titles(), t);
         EXPECT_EQ(seen, expected);
@@ -486,6 +523,45 @@ TEST_F(Maintenance, BaseFolderDefaultsToTheMusicFolderAndFollowsNewDatabase)
         (core.get()->*click)();
         EXPECT_EQ(fe.Checked(item), !before) << item;
     }
+}
+
+TEST_F(Maintenance, PathsTooLongForARecordAreCountedInTheEndMessages)
+{
+    // Two paths of 300 bytes and more beside normal ones; the scans sort "deep" first.
+    const std::string deep = "deep/" + std::string(150, 'd') + "/";
+    const std::string tail(300 - music.size() - deep.size() - 4, 'n');
+    const std::string first = song(deep + tail + ".mp3");
+    ASSERT_EQ(first.size(), 300u);
+    song(deep + tail + "n.mp3");
+    const std::string kLine = "\n2 files not catalogued: path longer than 255 bytes";
+
+    struct Case {
+        const char* command;
+        std::function<void()> run;
+        std::string message;
+    } cases[] = {
+        {"New Database", [&] { newDatabase(); }, "Scan finished after S s.\n1 new songs catalogized." + kLine},
+        {"Append", [&] {
+             song("b/new.mp3");
+             fe.radioAnswers = {0};
+             core->AppendToDatabase();
+         }, "Search after S s finished.\n1 new Songs found." + kLine},
+        {"Synchronize", [&] { core->Synchronize1Click(); },
+         "Synchronize finished after S sec\n0 entrys replaced\n0 Titles deleted\n0 Titles added" + kLine},
+    };
+    song("a/1.mp3");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        resetCalls();
+        testing::internal::CaptureStderr();
+        c.run();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(WithoutSecondsAll(fe.messages()), std::vector<std::string>{c.message});
+        EXPECT_EQ(err, "tunaris: not catalogued, path longer than 255 bytes: " + first + "\n");
+        for (const std::string& p : paths()) EXPECT_LE(p.size(), 255u) << p;
+    }
+    EXPECT_EQ(filenames(), (std::set<std::string>{music + "a/1.mp3", music + "b/new.mp3"}));
+    EXPECT_EQ(core->table.Anzahl, 2);
 }
 
 TEST_F(Maintenance, RenamedFilesAreCountedInTheReports)

@@ -85,8 +85,7 @@ TEST(ResultGrid, ResetStateAndSelection)
     ResetResultGrid(g);
     EXPECT_EQ(g.RowCount(), 2);
     EXPECT_EQ(g.Selection(), (TGridRect{0, 0, 0, 0}));
-    for (int c : {0, 1, 2, 3, 4, 6}) EXPECT_EQ(g.Cells(c, 1), "n/a");
-    EXPECT_EQ(g.Cells(5, 1), "stale");
+    for (int c = 0; c < 7; ++c) EXPECT_EQ(g.Cells(c, 1), "n/a") << c;
     g.SetRow(0);
     EXPECT_EQ(g.Row(), 1) << "the current row stays on a data row";
     g.SetRow(9);

@@ -116,7 +116,7 @@ TEST_F(SearchTest, ErrorsLeaveTheGridInItsNaStateAndTheSearchingCaption)
             search(c.term);
             ADD_FAILURE() << "no error";
         } catch (const ESearchError& e) {
-            if (!c.message.empty()) EXPECT_EQ(e.what(), c.message);
+            if (!c.message.empty()) { EXPECT_EQ(e.what(), c.message); }
         }
         EXPECT_EQ(fe.caption, "Tunaris: Searching ...");
         EXPECT_EQ(grid.RowCount(), 2);
@@ -173,11 +173,11 @@ TEST_F(SearchTest, EmptyTermsListTheFirstSongsWhateverTheDuration)
     search("", "", "", "", 3);
     EXPECT_THAT(titles(), ElementsAre("Lovesong", "I Love You", "GLOVES"));
     EXPECT_EQ(fe.caption, found(3) + kMore);
-    // Blank terms empty the data cells first, the user value of the n/a row too.
+    // Nothing found: the n/a row, its user-field cell too.
     grid.SetCells(5, 1, "stale");
     table.Anzahl = 0;
     search(" ", "", "", "", 3);
-    EXPECT_EQ(grid.Cells(5, 1), "");
+    EXPECT_EQ(grid.Cells(5, 1), "n/a");
     EXPECT_EQ(fe.caption, kNothing);
 }
 
@@ -227,15 +227,15 @@ TEST_F(SearchTest, FileNameIsTriedForTheTitleOnly)
     EXPECT_EQ(fe.caption, kNothing);
 }
 
-TEST_F(SearchTest, StaleUserValueStaysInTheNaRow)
+TEST_F(SearchTest, NothingFoundResetsAllSevenCellsOfTheNaRow)
 {
-    UserFieldNumber = 13;
+    UserFieldNumber = 1;
+    table.Songs[0].Genre.SetBytes("Jazz");
     search("Lovesong");
-    EXPECT_EQ(grid.Cells(5, 1), "128");
+    EXPECT_EQ(grid.Cells(5, 1), "Jazz");
     search("nothing at all");
     EXPECT_EQ(grid.RowCount(), 2);
-    for (int c : {0, 1, 2, 3, 4, 6}) EXPECT_EQ(grid.Cells(c, 1), "n/a");
-    EXPECT_EQ(grid.Cells(5, 1), "128");
+    for (int c = 0; c < 7; ++c) EXPECT_EQ(grid.Cells(c, 1), "n/a") << c;
 }
 
 TEST_F(SearchTest, RowsHoldAllSevenColumns)

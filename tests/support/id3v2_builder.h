@@ -60,6 +60,11 @@ public:
         body_ = body_ + h + body;
         return *this;
     }
+    // A picture frame (2.3/2.4) of type 3, front cover, in encoding 0.
+    Id3v2Builder& picture(const std::string& mime, const Bytes& data, const std::string& description = "")
+    {
+        return frame("APIC", B({0}) + B(mime) + B({0, 3}) + B(description) + B({0}) + data);
+    }
     // A text frame in encoding 0.
     Id3v2Builder& text(const std::string& id, const std::string& latin1) { return frame(id, B({0}) + B(latin1)); }
     Id3v2Builder& raw(const Bytes& b) { body_ = body_ + b; return *this; }

@@ -133,9 +133,7 @@ TEST(MpegRealFiles, AgreeWithMutagen)
         EXPECT_EQ(std::to_string(info.samplerate()), m["samplerate"]);
         EXPECT_EQ(std::to_string(info.layer()), m["layer"]);
         EXPECT_EQ(std::to_string(info.Version()), m["version"]);
-        if (!info.Vbr()) {
-            EXPECT_NEAR(info.bitrate() * 1000.0, std::stod(m["bitrate"]), 1000.0);
-        }
+        if (!info.Vbr()) { EXPECT_NEAR(info.bitrate() * 1000.0, std::stod(m["bitrate"]), 1000.0); }
 
         TID3v1Tag tag;
         const TMP3Error r = tag.ReadFromFile(path);

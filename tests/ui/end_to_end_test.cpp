@@ -70,7 +70,8 @@ TEST(EndToEnd, BuildCatalogueThenTypeAhead)
     EXPECT_EQ(TMemIniFile(IniFileName).ReadString("Verzeichnisse", "LastUsed", ""), home.dir / "Music");
 
     // Typing into Title searches on every key.
-    QTest::keyClicks(w.Titel()->lineEdit(), "Bench");
+    ClickInto(w.Titel());
+    TypeKeys("Bench");
     const TResultGrid& grid = w.Core().erg;
     EXPECT_EQ(grid.RowCount(), 2);
     EXPECT_EQ(cell(grid, 0, 0), "Title");
@@ -79,11 +80,11 @@ TEST(EndToEnd, BuildCatalogueThenTypeAhead)
     EXPECT_TRUE(w.windowTitle().startsWith("Search finished in")) << w.windowTitle().toStdString();
     EXPECT_TRUE(w.windowTitle().endsWith("1 files found")) << w.windowTitle().toStdString();
 
-    // Deleting back to "Ti..." widens the result; Enter runs the full search.
-    w.Titel()->lineEdit()->clear();
-    QTest::keyClicks(w.Titel()->lineEdit(), "Title");
+    // A new term typed over the old one widens the result; Enter runs the full search.
+    PressKey(Qt::Key_A, Qt::ControlModifier);
+    TypeKeys("Title");
     EXPECT_EQ(grid.RowCount(), 4);
-    QTest::keyClick(w.Titel()->lineEdit(), Qt::Key_Return);
+    PressKey(Qt::Key_Return);
     EXPECT_TRUE(w.windowTitle().endsWith("3 files found")) << w.windowTitle().toStdString();
 
     // "Sort Results ... by Artist" orders the shown rows.
@@ -119,8 +120,9 @@ TEST(EndToEnd, TypingInTheMiddleKeepsTheCursor)
     w.show();
     QLineEdit* edit = w.Titel()->lineEdit();
     edit->setText("Bnch");
+    ClickInto(w.Titel());
     edit->setCursorPosition(1);
-    QTest::keyClicks(edit, "e"); // each key adds the term to the history
+    TypeKeys("e"); // each key adds the term to the history
     EXPECT_EQ(edit->text(), "Bench");
     EXPECT_EQ(edit->cursorPosition(), 2);
     EXPECT_GT(w.Titel()->count(), 0);
@@ -182,13 +184,56 @@ TEST(EndToEnd, AppendAndClearThroughTheRealDialogs)
     EXPECT_TRUE(report.endsWith("1 new Songs found.")) << report.toStdString();
     EXPECT_EQ(w.Core().table.Anzahl, 3);
 
-    // A vanished file leaves the catalogue through Clear.
+    // A vanished file leaves the catalogue through Clear, once the question is answered Yes.
     std::filesystem::remove(music + "/id3v11.mp3");
-    acceptMessage(&report);
+    AnswerNextModal([&](QWidget* m) {
+        auto* box = qobject_cast<QMessageBox*>(m);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), "Remove the songs whose files are missing from the catalogue?");
+        acceptMessage(&report);
+        box->findChild<QPushButton*>("YesButton")->click();
+    });
     w.Action("ClearfromSongsmissing1")->trigger();
     EXPECT_TRUE(report.endsWith("1 Songs deleted.")) << report.toStdString();
     EXPECT_EQ(w.Core().table.Anzahl, 2);
     for (int i = 0; i < 6; ++i) EXPECT_TRUE(w.StatusPanel(i)->text().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// With no base folder yet, the folder dialogs open in the music folder, else at home.
+TEST(EndToEnd, FirstFolderDialogsOpenInTheMusicFolderElseAtHome)
+{
+    FreshHome home;
+    auto startFolders = [] {
+        TTunarisformular w;
+        w.show();
+        AnswerNextModal([](QWidget* m) { m->close(); }); // "Please Build first an Database!"
+        w.FormCreate();
+        QString browser, folders;
+        AnswerNextModal([&](QWidget* d) {
+            browser = qobject_cast<QFileDialog*>(d)->directory().absolutePath();
+            static_cast<QDialog*>(d)->reject();
+        });
+        w.Action("NewDatabase")->trigger();
+        AnswerNextModal([&](QWidget* d) {
+            d->findChild<QRadioButton*>("Radio1")->click();
+            AnswerNextModal([&](QWidget* f) {
+                folders = qobject_cast<TDirectorySelectForm*>(f)->Directory();
+                f->findChild<QPushButton*>("CancelButton")->click();
+            });
+            d->findChild<QPushButton*>("OkButton")->click();
+        });
+        w.Action("AppendtoDatabase1")->trigger();
+        return std::pair{browser.toStdString(), folders.toStdString()};
+    };
+    const std::string dir = home.dir / "";
+    const std::string at = dir.substr(0, dir.size() - 1);
+    EXPECT_EQ(startFolders(), (std::pair{at, at}));
+    const std::string music = home.dir.mkdir("Music");
+    EXPECT_EQ(startFolders(), (std::pair{music, music}));
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 #pragma once
-// Window-test helpers: a fresh home and data folder per test, and answers to modal dialogs.
+// Window-test helpers: a fresh home and data folder per test, answers to modal dialogs,
+// and mouse and keys delivered the way the window system delivers them.
 #include "catalogue/data_folder.h"
 #include "support/temp_folder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
@@ -39,4 +43,32 @@ inline void AnswerNextModal(std::function<void(QWidget*)> answer)
         if (w) answer(w);
     });
     timer->start(10);
+}
+
+// Clicks into a widget through its window, as a mouse does: the press reaches the child
+// under the point (the line edit of a box, say), and the focus goes where a click puts it.
+inline void ClickInto(QWidget* w, QPoint pos = {})
+{
+    QWidget* top = w->window();
+    if (!top->isActiveWindow()) {
+        top->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(top));
+    }
+    if (pos.isNull()) pos = w->rect().center();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, pos));
+}
+
+// Keys go to the focus widget, as a keyboard's do; never straight to an inner widget.
+inline void TypeKeys(const QString& text)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no widget has the focus";
+    QTest::keyClicks(focus, text);
+}
+
+inline void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no widget has the focus";
+    QTest::keyClick(focus, key, modifiers);
 }

@@ -1,6 +1,9 @@
 // `shot OUT.png [--style N]` renders the main window offscreen over a 20-song catalogue;
-// `shot --dialog NAME OUT.png` renders one dialog.
+// `shot --dialog NAME OUT.png` renders one dialog; `shot OUT.png --splash` the loading splash
+// in the user's language.
 #include "tools/probe/probe.h"
+
+#include "app/start_up.h"
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/data_folder.h"
@@ -9,6 +12,7 @@
 #include "catalogue/search.h"
 #include "catalogue/song_table.h"
 #include "catalogue/tunaris_core.h"
+#include "catalogue/ui_language.h"
 #include "platform/paths.h"
 #include "ui/ask_scope_dialog.h"
 #include "ui/directory_select_form.h"
@@ -16,12 +20,14 @@
 #include "ui/liste_select_form.h"
 #include "ui/settings_form.h"
 #include "ui/spalten_form.h"
+#include "ui/splash_screen.h"
 #include "ui/sql_export_settings_form.h"
 #include "ui/tunarisformular.h"
 #include "ui/userfield_select_form.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPixmap>
@@ -98,8 +104,10 @@ int shot(const ProbeArgs& args)
 {
     std::string out, dialog;
     int style = 0;
+    bool splash = false;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--style" && i + 1 < args.size()) style = std::stoi(args[++i]);
+        else if (args[i] == "--splash") splash = true;
         else if (args[i] == "--dialog" && i + 1 < args.size()) dialog = args[++i];
         else out = args[i];
     }
@@ -127,7 +135,17 @@ int shot(const ProbeArgs& args)
     char* argv[] = {arg0, nullptr};
     QApplication app(argc, argv);
     int rc = 0;
-    {
+    if (splash) {
+        TSplashScreen* s = ShowLoadingSplash(GetUiLanguage());
+        if (!s || !s->grab().save(QString::fromStdString(out))) {
+            std::fprintf(stderr, "shot: cannot write %s\n", out.c_str());
+            rc = 1;
+        } else {
+            PrintValue("file", out);
+            PrintValue("text", s->Nachricht->text().toStdString());
+        }
+        delete s;
+    } else {
         auto w = std::make_unique<TTunarisformular>();
         w->show();
         // A message box of the start-up would wait for a click: close whatever opens.
@@ -172,5 +190,5 @@ int shot(const ProbeArgs& args)
     return rc;
 }
 
-ProbeVerb reg("shot", "OUT.png [--style N] | --dialog NAME OUT.png", shot);
+ProbeVerb reg("shot", "OUT.png [--style N | --splash] | --dialog NAME OUT.png", shot);
 } // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// The writer of every export file: lines go to a temporary file beside the target,
+// which replaces the target only on Commit, so a failed export leaves the old file.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+// A failed export write: the file it was writing and the system's reason.
+class EReportFileError : public std::runtime_error {
+public:
+    EReportFileError(const std::string& path, std::error_code reason);
+    const std::string& Path() const { return path_; }
+    std::error_code Reason() const { return reason_; }
+
+private:
+    std::string path_;
+    std::error_code reason_;
+};
+
+class TReportFile {
+public:
+    static constexpr size_t kBufferSize = 1 << 20;
+
+    TReportFile() = default;
+    ~TReportFile();
+    TReportFile(const TReportFile&) = delete;
+    TReportFile& operator=(const TReportFile&) = delete;
+
+    // Starts a new file for path (a link is written through to the file it names).
+    void Open(const std::string& path);
+    // Adds text and CR LF; the text is written as it is (UTF-8, no byte-order mark).
+    void Line(std::string_view text);
+    // Makes the written lines the file at the path; the old file's mode is kept.
+    void Commit();
+    // As Commit, but never replaces anything: false (and nothing written) when an
+    // entry of that name exists by now.
+    bool CommitNoReplace();
+
+    const std::string& Path() const { return path_; }
+
+private:
+    void finishTemp();
+    void placed();
+    void flush();
+    [[noreturn]] void fail(int err);
+    void discard();
+
+    std::string path_;    // as the caller named it, for messages
+    std::string target_;  // the file finally replaced
+    std::string temp_;
+    int fd_ = -1;
+    std::string buffer_;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// Rows of the album track list and their order: album, then track number, then track text.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TrackRow {
+    std::string Album;
+    std::string Title;
+    std::string Artist;
+    std::string Duration;  // "hh:mm:ss"
+    std::string Track;
+};
+
+// The number a track text starts with: the part before any "/", blanks trimmed, its
+// leading digits as an integer ("3/12" is 3); -1 when it starts with no digit.
+int64_t TrackNumber(std::string_view track);
+
+// Album by byte order (letter case counts), then track number, then the track text.
+bool TrackRowLess(const TrackRow& a, const TrackRow& b);
+void SwapTrackRows(std::vector<TrackRow>& rows, int i, int j);
+// Sorts rows lo..hi in place (middle pivot, Hoare partition).
+void QuickSortTrackRows(std::vector<TrackRow>& rows, int lo, int hi);
+void SortTrackRows(std::vector<TrackRow>& rows);

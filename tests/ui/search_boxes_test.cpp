@@ -1,0 +1,125 @@
+// The search boxes and the result grid under mouse and keyboard input as the window
+// system delivers it: clicks go through the window, keys to the focus widget.
+#include "catalogue/song_fields.h"
+#include "catalogue/tunaris_core.h"
+#include "support/song_fixture.h"
+#include "ui/result_grid_view.h"
+#include "ui/tunarisformular.h"
+#include "ui_test_support.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct SearchBoxes : ::testing::Test {
+    FreshHome home;
+    std::unique_ptr<TTunarisformular> w = std::make_unique<TTunarisformular>();
+
+    void SetUp() override
+    {
+        // Twelve songs: term "1" finds songs 1, 10, 11 and 12 in every field.
+        std::vector<SongSpec> songs;
+        for (int i = 1; i <= 12; ++i) {
+            const std::string n = std::to_string(i);
+            SongSpec s{"Song " + n, "Artist " + n, "Album " + n};
+            s.Genre = "Genre " + n;
+            songs.push_back(s);
+        }
+        SetSongs(w->Core().table, songs);
+        UserFieldNumber = 1; // genre
+        w->show();
+    }
+    void TearDown() override { UserFieldNumber = 0; }
+
+    // The caption's hit count, without the time taken: "3 files found", "nothing found" ...
+    std::string found() const { return w->windowTitle().section(" s, ", 1).toStdString(); }
+    void clearBoxes()
+    {
+        for (QComboBox* b : {w->Titel(), w->Album(), w->Artist(), w->Userfeldcombo()}) b->setEditText("");
+    }
+};
+
+TEST_F(SearchBoxes, EveryBoxSearchesAsTheUserTypesAndOnEnter)
+{
+    const std::string kMore = ". There might be more Songs. Refine your search or increase the limit of displayed songs";
+    const std::string kFour = "4 files found";
+    // Digits only in the result limit; each key there runs the type-ahead search.
+    ClickInto(w->MaxErg());
+    PressKey(Qt::Key_A, Qt::ControlModifier);
+    TypeKeys("x2y");
+    EXPECT_EQ(w->MaxErg()->value(), 2);
+
+    struct Box {
+        const char* name;
+        QComboBox* box;
+        int column;
+        const char* first;
+    } boxes[] = {{"Titel", w->Titel(), 0, "Song 1"},
+                 {"Album", w->Album(), 1, "Album 1"},
+                 {"Artist", w->Artist(), 2, "Artist 1"},
+                 {"Userfeldcombo", w->Userfeldcombo(), 5, "Genre 1"}};
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.name);
+        clearBoxes();
+        ClickInto(b.box);
+        ASSERT_EQ(QApplication::focusWidget(), b.box);
+        TypeKeys("1");
+        EXPECT_EQ(b.box->currentText(), "1");
+        EXPECT_EQ(found(), kFour);
+        EXPECT_EQ(w->Core().erg.Cells(b.column, 1), b.first);
+
+        // Enter searches with the result limit.
+        PressKey(Qt::Key_Return);
+        EXPECT_EQ(found(), "2 files found" + kMore);
+        EXPECT_EQ(b.box->currentText(), "1");
+
+        // Shift and the arrows run the type-ahead search like any other key.
+        for (Qt::Key key : {Qt::Key_Shift, Qt::Key_Left, Qt::Key_Right}) {
+            w->setWindowTitle("-");
+            PressKey(key);
+            EXPECT_EQ(found(), kFour) << key;
+        }
+
+        // A key in the result limit searches too, before it changes the field.
+        w->setWindowTitle("-");
+        ClickInto(w->MaxErg());
+        PressKey(Qt::Key_End);
+        EXPECT_EQ(found(), kFour);
+    }
+    // Erasing the last character leaves blank boxes: the rows are emptied.
+    clearBoxes();
+    ClickInto(w->Artist());
+    TypeKeys("1");
+    PressKey(Qt::Key_Backspace);
+    EXPECT_EQ(w->Core().erg.Cells(2, 1), "");
+}
+
+TEST_F(SearchBoxes, DoubleClickedRowIsTheOneSelectAsSearchTakes)
+{
+    ClickInto(w->Titel());
+    TypeKeys("Song");
+    PressKey(Qt::Key_Return);
+    const TResultGrid& grid = w->Core().erg;
+    ASSERT_EQ(grid.Cells(2, 2), "Artist 2");
+
+    TResultGridView* view = w->erg();
+    const QRect row2 = view->visualRect(view->model()->index(1, 0));
+    QTest::mouseDClick(view->window()->windowHandle(), Qt::LeftButton, {},
+                       view->viewport()->mapTo(view->window(), row2.center()));
+    EXPECT_EQ(w->Core().tracknr, 2);
+
+    w->Action("SelectArtistasSearch1")->trigger();
+    EXPECT_EQ(w->Artist()->currentText(), "Artist 2");
+    EXPECT_EQ(w->Titel()->currentText(), "");
+    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(grid.Cells(2, 1), "Artist 2");
+    EXPECT_EQ(found(), "1 files found");
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+// Every "Stil" entry, picked while results show, leaves the grid readable and the
+// disabled menu entries marked: measured on the pixels the window draws.
+#include "catalogue/tunaris_core.h"
+#include "support/song_fixture.h"
+#include "ui/result_grid_view.h"
+#include "ui/tunarisformular.h"
+#include "ui_test_support.h"
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace {
+
+double luminance(QRgb c)
+{
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Background (the most frequent colour) and text (the colour farthest from it) of a
+// rectangle holding one line of text.
+struct Ink {
+    QRgb background = 0;
+    QRgb text = 0;
+};
+
+Ink inkOf(const QImage& image, const QRect& r)
+{
+    std::map<QRgb, int> counts;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) ++counts[image.pixel(x, y) | 0xFF000000];
+    Ink ink;
+    ink.background = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    double best = 0;
+    for (const auto& [colour, n] : counts)
+        if (double c = contrast(colour, ink.background); c > best) {
+            best = c;
+            ink.text = colour;
+        }
+    return ink;
+}
+
+TEST(Styles, EveryEntryKeepsRowsReadableAndDisabledEntriesMarked)
+{
+    FreshHome home;
+    TTunarisformular w;
+    SetSongs(w.Core().table, {{"Wavelength", "Artist A"}, {"Wanderer", "Artist B"}, {"Wildflower", "Artist C"}});
+    w.show();
+    w.Action("Search1")->trigger();
+    ASSERT_EQ(w.Core().erg.RowCount(), 4);
+    TResultGridView* view = w.erg();
+    w.Core().erg.SetRow(3);
+
+    QMenu* files = w.menuBar()->findChild<QMenu*>("Files1");
+    QAction* disabled = w.Action("Test1");
+    QAction* enabled = w.Action("CreateDuplicateTitlesFile1"); // no icon, like "Test"
+    ASSERT_FALSE(disabled->isEnabled());
+    enabled->setEnabled(true);
+
+    const QList<QAction*> entries = w.menuBar()->findChild<QMenu*>("Stil1")->actions();
+    ASSERT_EQ(entries.size(), 16);
+    for (QAction* entry : entries) {
+        SCOPED_TRACE(entry->text().toStdString());
+        entry->trigger();
+        QApplication::processEvents();
+
+        const QImage grid = view->viewport()->grab().toImage();
+        const char* rows[] = {"plain", "banded", "selected"};
+        for (int row = 0; row < 3; ++row) {
+            SCOPED_TRACE(rows[row]);
+            const Ink ink = inkOf(grid, view->visualRect(view->model()->index(row, 0)).adjusted(2, 2, -2, -2));
+            EXPECT_GE(contrast(ink.text, ink.background), 4.5)
+                << std::hex << ink.text << " on " << ink.background;
+        }
+
+        files->popup(w.mapToGlobal(QPoint(0, 0)));
+        QApplication::processEvents();
+        const QImage menu = files->grab().toImage();
+        const Ink on = inkOf(menu, files->actionGeometry(enabled).adjusted(2, 2, -2, -2));
+        const Ink off = inkOf(menu, files->actionGeometry(disabled).adjusted(2, 2, -2, -2));
+        files->hide();
+        EXPECT_EQ(on.background, off.background);
+        EXPECT_GE(contrast(on.text, on.background), 4.5) << std::hex << on.text << " on " << on.background;
+        // The disabled entry stands back from the enabled ones.
+        EXPECT_LT(contrast(off.text, off.background), contrast(on.text, on.background) / 1.5)
+            << std::hex << off.text << " against " << on.text << " on " << on.background;
+    }
+    w.ApplyStyle(0);
+}
+
+} // namespace
