@@ -36,15 +36,10 @@ std::string iniName(const std::string& name)
 {
     static const std::string kBom = "\xEF\xBB\xBF";
     if (name.find_first_of("\r\n\xEF") == std::string::npos) return name;
-    std::string out;
-    out.reserve(name.size());
-    for (size_t i = 0; i < name.size(); ++i) {
-        if (name.compare(i, kBom.size(), kBom) == 0) {
-            i += kBom.size() - 1;
-            continue;
-        }
-        if (name[i] != '\r' && name[i] != '\n') out += name[i];
-    }
+    std::string out = name;
+    out.erase(std::remove_if(out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }), out.end());
+    // Taking one mark out can join the bytes around it into another.
+    for (size_t at; (at = out.find(kBom)) != std::string::npos;) out.erase(at, kBom.size());
     return out;
 }
 

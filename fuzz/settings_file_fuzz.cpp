@@ -80,6 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const auto& [name, v] : before) {
         if (::strcasecmp(name.first.c_str(), "Fuzz") == 0 || ::strcasecmp(name.first.c_str(), "Verzeichnisse") == 0) continue;
         const auto it = after.find(name);
+        if (it == after.end() || it->second != v)
+            std::fprintf(stderr, "[%s] %s: \"%s\" became \"%s\"\n", name.first.c_str(), name.second.c_str(), v.c_str(),
+                         it == after.end() ? "(gone)" : it->second.c_str());
         Check(it != after.end() && it->second == v, "an earlier value survives the save");
     }
     return 0;

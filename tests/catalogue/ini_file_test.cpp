@@ -114,7 +114,8 @@ TEST_F(IniFileTest, WrittenValuesReadBackUnchanged)
 
     // Byte-order marks in names of a file read are left out as when writing, so a key
     // that a save puts at the very start of the file keeps its name.
-    ASSERT_FALSE(atomicWriteFile(path_, "[]\n\xEF\xBB\xBFkey=v\n[Sec\xEF\xBB\xBFtion]\nk=\xEF\xBB\xBFvalue\n"));
+    ASSERT_FALSE(atomicWriteFile(path_, "[]\n\xEF\xBB\xBFkey=v\n[Sec\xEF\xBB\xBFtion]\nk=\xEF\xBB\xBFvalue\n"
+                                        "\xEF\xBB\xEF\xBB\xBF\xBFnested=n\n"));
     TMemIniFile marked(path_);
     EXPECT_EQ(marked.ReadString("", "key", ""), "v");
     EXPECT_EQ(marked.ReadString("Section", "k", ""), "\xEF\xBB\xBFvalue");
@@ -122,6 +123,7 @@ TEST_F(IniFileTest, WrittenValuesReadBackUnchanged)
     TMemIniFile saved(path_);
     EXPECT_EQ(saved.ReadString("", "key", ""), "v");
     EXPECT_EQ(saved.ReadString("Section", "k", ""), "\xEF\xBB\xBFvalue");
+    EXPECT_EQ(saved.ReadSection("Section"), (std::vector<std::string>{"k", "nested"}));
 }
 
 TEST_F(IniFileTest, NumbersReadWithTheirDefaultsOnBadText)
