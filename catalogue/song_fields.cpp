@@ -29,7 +29,7 @@ void appendTwoDigits(std::string& out, int64_t n)
 }
 } // namespace
 
-std::string FormatDuration(int32_t seconds)
+std::string FormatDuration(int64_t seconds)
 {
     int64_t s = seconds;
     int64_t hours = s / 3600;

@@ -10,7 +10,7 @@
 class TMemIniFile;
 
 // Seconds as "%.2d:%.2d:%.2d"; hours are not limited to two digits.
-std::string FormatDuration(int32_t seconds);
+std::string FormatDuration(int64_t seconds);
 std::string FormatDurationMs(int32_t milliseconds);
 
 // User-field numbers 0..14: 0 none, 1 genre ... 13 bitrate, 14 sample rate.

@@ -1,6 +1,7 @@
 #include "catalogue/sort.h"
 
 #include "catalogue/ini_file.h"
+#include "catalogue/quick_sort.h"
 #include "catalogue/search.h"
 #include "catalogue/soundex.h"
 #include "platform/format.h"
@@ -165,34 +166,6 @@ private:
     std::vector<int8_t> decided_;
 };
 
-// The catalogue's quicksort: pivot the middle slot's copy, scan from both ends,
-// swap, recurse. The order of equal keys depends on exactly these steps. Recursing
-// into the smaller part and looping on the larger keeps the same order.
-template <class T, class Less>
-void quickSort(T* a, int lo, int hi, const Less& less)
-{
-    while (lo < hi) {
-        int i = lo, j = hi;
-        const T pivot = a[lo + (hi - lo) / 2];
-        do {
-            while (less(a[i], pivot)) ++i;
-            while (less(pivot, a[j])) --j;
-            if (i <= j) {
-                std::swap(a[i], a[j]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (j - lo < hi - i) {
-            if (lo < j) quickSort(a, lo, j, less);
-            lo = i;
-        } else {
-            if (i < hi) quickSort(a, i, hi, less);
-            hi = j;
-        }
-    }
-}
-
 // Moves records so that slot lo+k receives the record that was at lo+from[k],
 // one cycle at a time with a single spare record.
 void applyPermutation(std::vector<Datenrecord>& songs, int lo, const std::vector<Entry>& order)
@@ -267,7 +240,7 @@ void QuickSortSongs(TSongTable& table, int lo, int hi, int mode)
     auto& songs = table.Songs;
     if (isSoundexMode(mode)) {
         SoundexKeys keys(songs, lo, hi, mode, entries);
-        quickSort(entries.data(), 0, n - 1, keys);
+        HoareQuickSort(entries.data(), 0, n - 1, keys);
     } else {
         for (int k = 0; k < n; ++k) {
             const Datenrecord& r = songs[lo + k];
@@ -276,7 +249,7 @@ void QuickSortSongs(TSongTable& table, int lo, int hi, int mode)
             entries[k] = Entry{key, static_cast<uint32_t>(k)};
         }
         if (mode == 4) {
-            quickSort(entries.data(), 0, n - 1, DurationKeys{});
+            HoareQuickSort(entries.data(), 0, n - 1, DurationKeys{});
         } else if (mode == 1 || mode == 3 || mode == 5 || mode == 6) {
             // Prefix keys first, then the whole fields of the records lo + Index.
             struct ByteKeys {
@@ -289,9 +262,9 @@ void QuickSortSongs(TSongTable& table, int lo, int hi, int mode)
                     return compareBytes(sortField((*songs)[lo + a.Index], mode), sortField((*songs)[lo + b.Index], mode)) < 0;
                 }
             };
-            quickSort(entries.data(), 0, n - 1, ByteKeys{&songs, lo, mode});
+            HoareQuickSort(entries.data(), 0, n - 1, ByteKeys{&songs, lo, mode});
         } else {
-            quickSort(entries.data(), 0, n - 1, NeverLess{});
+            HoareQuickSort(entries.data(), 0, n - 1, NeverLess{});
         }
     }
     applyPermutation(songs, lo, entries);
@@ -355,7 +328,7 @@ void SortResults(TResultGrid& grid, int column, int& Sortmodus)
     if (n >= 2) {
         std::vector<int32_t> order(n);
         for (int k = 0; k < n; ++k) order[k] = k;
-        quickSort(order.data(), 0, n - 1,
+        HoareQuickSort(order.data(), 0, n - 1,
                   [&](int32_t x, int32_t y) { return RowLess(grid, x + 1, y + 1, column); });
         grid.PermuteRows(1, order);
     }

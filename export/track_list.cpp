@@ -1,5 +1,7 @@
 #include "export/track_list.h"
 
+#include "catalogue/quick_sort.h"
+
 #include <limits>
 #include <utility>
 
@@ -33,28 +35,7 @@ void SwapTrackRows(std::vector<TrackRow>& rows, int i, int j)
 
 void QuickSortTrackRows(std::vector<TrackRow>& rows, int lo, int hi)
 {
-    // The smaller side recurses and the larger one loops, so the stack stays shallow;
-    // the two sides are disjoint, so the result is that of the plain recursion.
-    while (lo < hi) {
-        const TrackRow pivot = rows[static_cast<size_t>(lo + (hi - lo) / 2)];
-        int i = lo, j = hi;
-        do {
-            while (TrackRowLess(rows[static_cast<size_t>(i)], pivot)) ++i;
-            while (TrackRowLess(pivot, rows[static_cast<size_t>(j)])) --j;
-            if (i <= j) {
-                SwapTrackRows(rows, i, j);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (j - lo < hi - i) {
-            if (lo < j) QuickSortTrackRows(rows, lo, j);
-            lo = i;
-        } else {
-            if (i < hi) QuickSortTrackRows(rows, i, hi);
-            hi = j;
-        }
-    }
+    HoareQuickSort(rows.data(), lo, hi, TrackRowLess);
 }
 
 void SortTrackRows(std::vector<TrackRow>& rows)

@@ -1,8 +1,12 @@
 #include "ui/dialog_buttons.h"
 
+#include <QButtonGroup>
 #include <QDialog>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 QPushButton* DialogButton(QWidget* parent, const QString& text, const char* name, bool isDefault)
 {
@@ -22,4 +26,20 @@ TOkCancel OkCancelRow(QDialog* d, const QString& okText, const char* okName, con
     QObject::connect(r.Ok, &QPushButton::clicked, d, &QDialog::accept);
     QObject::connect(r.Cancel, &QPushButton::clicked, d, &QDialog::reject);
     return r;
+}
+
+QGroupBox* RadioGroupBox(QWidget* parent, const QString& title, const char* name, const QStringList& items,
+                         int checked, QButtonGroup* group)
+{
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    auto* layout = new QVBoxLayout(box);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* r = new QRadioButton(items[i], box);
+        r->setObjectName(QString("%1%2").arg(name).arg(i));
+        group->addButton(r, i);
+        r->setChecked(i == checked);
+        layout->addWidget(r);
+    }
+    return box;
 }

@@ -27,16 +27,6 @@
 
 namespace {
 
-template <class T>
-T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(name);
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-
-void click(QWidget* w, const char* button) { child<QPushButton>(w, button)->click(); }
-
 struct DialogTest : ::testing::Test {
     FreshHome home;
 };

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -44,6 +45,17 @@ inline void AnswerNextModal(std::function<void(QWidget*)> answer)
     });
     timer->start(10);
 }
+
+// The child widget of that object name (a failure when there is none).
+template <class T>
+T* child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+inline void click(QWidget* w, const char* button) { child<QPushButton>(w, button)->click(); }
 
 // Clicks into a widget through its window, as a mouse does: the press reaches the child
 // under the point (the line edit of a box, say), and the focus goes where a click puts it.
