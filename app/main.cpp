@@ -12,7 +12,7 @@ int main(int argc, char* argv[])
 {
     // The data folder and settings file, portable switch included, before any setting is read.
     const TFolderEnvironment env = TFolderEnvironment::FromProcess();
-    InitDataFolders(env);
+    const TDataFolders folders = InitDataFolders(env);
     // A second start hands over to the running instance before it builds anything.
     TOneInstance oneInstance(TInstanceSetup::FromProcess(argc, argv, env));
     if (oneInstance.Start() == TOneInstance::Exit) return 0;
@@ -21,9 +21,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName("tunaris");
     oneInstance.StartReceiving();
-    ShowLoadingSplash(GetUiLanguage());
+    ShowLoadingSplash(folders, GetUiLanguage());
 
-    TTunarisformular window;
+    TTunarisformular window(folders);
     CreateInstanceCheck(&window);
     window.FormCreate();
     // Shown before the splash goes: the splash closing as the last window would end the program.

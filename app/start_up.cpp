@@ -11,9 +11,9 @@ QString SplashText(int uiLanguage)
     return uiLanguage == 0 ? QStringLiteral("Lade Datenbank ein\nBitte warten Sie ...") : QStringLiteral("Loading Database\nPlase Wait ...");
 }
 
-TSplashScreen* ShowLoadingSplash(int uiLanguage)
+TSplashScreen* ShowLoadingSplash(const TDataFolders& folders, int uiLanguage)
 {
-    if (!FileExists(SettingsFolder + "mp3.db")) return nullptr;
+    if (!FileExists(folders.SettingsFolder + "mp3.db")) return nullptr;
     SplashScreen = new TSplashScreen;
     SplashScreen->SetzeNachricht(SplashText(uiLanguage));
     return SplashScreen;

@@ -2,8 +2,6 @@
 // and decoding it for the picture box. Goals: <= 30 ms, and >= 4 x faster than a
 // full-size decode of the same picture measured in the same run.
 #include "catalogue/cover_picture.h"
-#include "tests/support/id3v2_builder.h"
-#include "tests/support/temp_folder.h"
 #include "ui/cover_image.h"
 
 #include <QBuffer>
@@ -12,9 +10,44 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// An ID3v2.3 tag holding one front-cover picture frame, then silence, as a file of
+// its own in the temporary folder (removed at the end).
+class CoverSong {
+public:
+    explicit CoverSong(const Bytes& jpeg)
+    {
+        const std::string mime = "image/jpeg";
+        std::string body(1, '\0');
+        body += mime + '\0' + '\3' + '\0'; // encoding, MIME type, picture type 3, empty description
+        body.append(jpeg.begin(), jpeg.end());
+        std::string frame = "APIC";
+        for (int shift : {24, 16, 8, 0}) frame += static_cast<char>(body.size() >> shift & 0xFF);
+        frame += std::string(2, '\0') + body;
+        std::string tag = "ID3";
+        tag += {3, 0, 0};
+        for (int shift : {21, 14, 7, 0}) tag += static_cast<char>(frame.size() >> shift & 0x7F); // sync-safe
+        path_ = (std::filesystem::temp_directory_path() / ("tunaris-cover-" + std::to_string(::getpid()) + ".mp3")).string();
+        std::ofstream(path_, std::ios::binary) << tag << frame << std::string(4096, '\0');
+    }
+    ~CoverSong() { std::remove(path_.c_str()); }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 // A photo-like picture: smooth gradients with some texture, so the JPEG is of a realistic size.
 Bytes bigJpeg()
@@ -39,10 +72,9 @@ double msSince(std::chrono::steady_clock::time_point t0)
 
 void BM_ShowCover3000(benchmark::State& state)
 {
-    TempFolder tmp;
     const Bytes jpeg = bigJpeg();
-    const std::string song = tmp.write("song.mp3", Id3v2Builder(3).text("TIT2", "Cover").picture("image/jpeg", jpeg).str() +
-                                                        std::string(4096, '\0'));
+    const CoverSong file(jpeg);
+    const std::string& song = file.path();
     double scaledMs = 0, fullMs = 0;
     QSize shown, full;
     for (auto _ : state) {

@@ -5,6 +5,7 @@
 #include "catalogue/data_folder.h"
 #include "catalogue/folder_scan.h"
 #include "catalogue/ini_file.h"
+#include "catalogue/menu_items.h"
 #include "catalogue/tunaris_core.h"
 
 #include <benchmark/benchmark.h>
@@ -45,13 +46,14 @@ public:
     void SetPositionTimer(bool) override {}
     void SetPlayerButtonsEnabled(bool) override {}
     void LayoutResults() override {}
-    bool Checked(const std::string& item) const override { return item == "UseFilesize" || item == "UseFiledate"; }
+    bool Checked(const std::string& item) const override { return item == kUseFilesize || item == kUseFiledate; }
     void SetChecked(const std::string&, bool) override {}
     std::string SearchText(TSearchBox) const override { return {}; }
     void SetSearchText(TSearchBox, const std::string&) override {}
     std::vector<std::string> History(TSearchBox) const override { return {}; }
     void SetHistory(TSearchBox, const std::vector<std::string>&) override {}
     int MaxErg() const override { return 10; }
+    void ShowUserFieldCaption(const std::string&) override {}
     void CloseMainWindow() override {}
 
 private:
@@ -64,6 +66,7 @@ struct SongTree {
     std::string music;
     std::string empty;
     std::vector<std::string> files;
+    TCoreContext context;
 
     SongTree()
     {
@@ -73,9 +76,9 @@ struct SongTree {
         empty = root + "empty/";
         std::filesystem::create_directories(empty);
         std::filesystem::create_directories(root + "data");
-        SettingsFolder = root + "data/";
-        IniFileName = SettingsFolder + "tunaris.ini";
-        TMemIniFile ini(IniFileName);
+        context.SettingsFolder = root + "data/";
+        context.IniFileName = context.SettingsFolder + "tunaris.ini";
+        TMemIniFile ini(context.IniFileName);
         // Append re-applies the stored sort mode; path order keeps that step out of the figure.
         ini.WriteInteger("Sortmode", "Mode", 6);
         ini.UpdateFile();
@@ -107,9 +110,9 @@ SongTree& Tree()
 // Every missingEvery-th song's path names no file (1: all, 0: none).
 void Fill(TTunarisCore& core, int missingEvery)
 {
-    TSongTable& t = core.table;
+    TSongTable& t = core.state.table;
     t = TSongTable{};
-    t.Datenbank = SettingsFolder + "mp3.db";
+    t.Datenbank = core.context.SettingsFolder + "mp3.db";
     t.Songs.resize(kSongs);
     for (int i = 0; i < kSongs; ++i) {
         Datenrecord& r = t.Songs[i];
@@ -123,39 +126,39 @@ void Fill(TTunarisCore& core, int missingEvery)
     t.Anzahl = kSongs;
 }
 
-void RunCommand(benchmark::State& state, void (TTunarisCore::*command)())
+void RunCommand(benchmark::State& state, void (TMaintenanceCommands::*command)())
 {
     const int missingEvery = static_cast<int>(state.range(0));
     NullFrontend fe;
-    TTunarisCore core(fe);
-    core.Mp3basedir = Tree().empty;
+    TTunarisCore core(fe, Tree().context);
+    core.state.Mp3basedir = Tree().empty;
     for (auto _ : state) {
         state.PauseTiming();
         Fill(core, missingEvery);
-        ScanAborted = false;
+        core.state.scan.Control.ScanAborted = false;
         state.ResumeTiming();
-        (core.*command)();
+        (core.maintenance.*command)();
     }
-    state.counters["songs_left"] = core.table.Anzahl;
+    state.counters["songs_left"] = core.state.table.Anzahl;
 }
 
-void BM_Synchronize(benchmark::State& state) { RunCommand(state, &TTunarisCore::Synchronize1Click); }
-void BM_ClearMissing(benchmark::State& state) { RunCommand(state, &TTunarisCore::CleardeletedfilesbuttonClick); }
+void BM_Synchronize(benchmark::State& state) { RunCommand(state, &TMaintenanceCommands::Synchronize1Click); }
+void BM_ClearMissing(benchmark::State& state) { RunCommand(state, &TMaintenanceCommands::CleardeletedfilesbuttonClick); }
 
 // Append over the whole tree when every file is catalogued already.
 void BM_AppendNothingNew(benchmark::State& state)
 {
     NullFrontend fe;
-    TTunarisCore core(fe);
-    core.Mp3basedir = Tree().music;
+    TTunarisCore core(fe, Tree().context);
+    core.state.Mp3basedir = Tree().music;
     for (auto _ : state) {
         state.PauseTiming();
         Fill(core, 0);
-        ScanAborted = false;
+        core.state.scan.Control.ScanAborted = false;
         state.ResumeTiming();
-        core.AppendToDatabase();
+        core.maintenance.AppendToDatabase();
     }
-    state.counters["songs"] = core.table.Anzahl;
+    state.counters["songs"] = core.state.table.Anzahl;
 }
 
 } // namespace

@@ -3,8 +3,6 @@
 // installed, also walks the same files reading the same fields with TagLib.
 #include "catalogue/catalogue_file.h"
 #include "catalogue/file_to_record.h"
-// The scripted fake serves as a silent frontend.
-#include "tests/support/fake_frontend.h"
 
 #include <benchmark/benchmark.h>
 #ifdef TUNARIS_HAVE_TAGLIB
@@ -96,9 +94,7 @@ void BM_ScanNewDatabase(benchmark::State& state)
     int32_t found = 0;
     for (auto _ : state) {
         TSongTable table;
-        FakeFrontend frontend;
-        TAddFileContext ctx{table, *readers, frontend};
-        ScanAborted = false;
+        TAddFileContext ctx{table, *readers}; // a scan without windows
         ScanFiles(dir, "*.mp3", AddFileForNewDatabase(ctx));
         ScanFiles(dir, "*.wma", AddFileForNewDatabase(ctx));
         SaveDatabase(db, table.Anzahl, table);

@@ -5,11 +5,10 @@
 // filling the grid with 100k results including the column auto-fit <= 300 ms.
 #include "bench/catalogue_generator.h"
 #include "catalogue/search.h"
+#include "catalogue/search_commands.h"
 #include "catalogue/song_fields.h"
 #include "tags/codepage.h"
 #include "ui/result_grid_view.h"
-// The scripted fake serves as a silent frontend.
-#include "tests/support/fake_frontend.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -19,16 +18,6 @@
 #include <stdexcept>
 
 namespace {
-
-// The search's frontend: menu checks as set, layout through the grid view when there is one.
-class BenchFrontend : public FakeFrontend {
-public:
-    TResultGridView* view = nullptr;
-    void LayoutResults() override
-    {
-        if (view) view->AutoSizeGridColumns();
-    }
-};
 
 struct Options {
     bool start = false;
@@ -40,17 +29,20 @@ struct Options {
 void runSearch(benchmark::State& state, const std::string& term, Options o, const char* goal)
 {
     TSongTable& table = Catalogue(static_cast<int>(state.range(0)));
-    BenchFrontend fe;
-    fe.checks = {{"SearchatanyPosition", !o.start}, {"SoundexSearch", o.soundex}, {"Wildcards", o.wildcard},
-                 {"Regularexpression", o.regex}};
+    TSearchOptions options;
+    options.SearchatanyPosition = !o.start;
+    options.SoundexSearch = o.soundex;
+    options.Wildcards = o.wildcard;
+    options.Regularexpression = o.regex;
     TResultGrid grid;
     TSearchState st;
-    TSearchContext ctx{table, grid, fe, st, "", '.', {}};
+    TSearchContext ctx{table, grid, st, options, "", '.', {}};
+    std::string caption;
     for (auto _ : state) {
-        Search(ctx, term, "", "", "", 10);
+        caption = SearchCaption(Search(ctx, term, "", "", "", 10), '.');
         benchmark::DoNotOptimize(grid.RowCount());
     }
-    state.SetLabel(std::string(goal) + " | " + fe.caption.substr(0, fe.caption.find(" s,") + 2) + ", rows " +
+    state.SetLabel(std::string(goal) + " | " + caption.substr(0, caption.find(" s,") + 2) + ", rows " +
                    std::to_string(grid.RowCount() - 1));
 }
 
@@ -93,11 +85,9 @@ void BM_SearchVsSqliteLike(benchmark::State& state)
     sqlite3_prepare_v2(db, "SELECT Titel, Album, Artist, Jahr, Laenge, Dateiname FROM songs WHERE Titel LIKE '%quixotic%'",
                        -1, &q, nullptr);
 
-    BenchFrontend fe;
-    fe.checks = {{"SearchatanyPosition", true}};
     TResultGrid grid;
     TSearchState st;
-    TSearchContext ctx{table, grid, fe, st, "", '.', {}};
+    TSearchContext ctx{table, grid, st, {}, "", '.', {}};
     double searchMs = 0, sqliteMs = 0;
     int sqliteRows = 0;
     for (auto _ : state) {
@@ -127,16 +117,14 @@ BENCHMARK(BM_SearchVsSqliteLike)->Arg(1000000)->UseManualTime()->Unit(benchmark:
 void BM_FillGrid100k(benchmark::State& state)
 {
     TSongTable& table = Catalogue(1000000);
-    BenchFrontend fe;
-    fe.checks = {{"SearchatanyPosition", true}};
     TResultGrid grid;
     TResultGridView view(grid);
-    fe.view = &view;
-    WriteGridCaptions(grid, FieldNames[0]);
+    WriteGridCaptions(grid, UserFieldCaption(0));
     TSearchState st;
-    TSearchContext ctx{table, grid, fe, st, "", '.', {}};
+    TSearchContext ctx{table, grid, st, {}, "", '.', {}};
     for (auto _ : state) {
-        Search(ctx, "", "", "", "", 100000);
+        // The search command fits the columns once songs were found.
+        if (Search(ctx, "", "", "", "", 100000).Kind == TSearchOutcome::Found) view.AutoSizeGridColumns();
         benchmark::DoNotOptimize(grid.ColWidths(6));
     }
     state.SetLabel("goal <= 300 ms | rows " + std::to_string(grid.RowCount() - 1));

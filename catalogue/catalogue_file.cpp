@@ -1,6 +1,7 @@
 #include "catalogue/catalogue_file.h"
 
 #include "catalogue/frontend.h"
+#include "catalogue/texts.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -13,8 +14,6 @@
 #include <system_error>
 #include <unistd.h>
 
-std::string TextFileInUse = "File ist in Use. Close assoziated Programm and try again!";
-std::string TextRecordSizeDiffers = "Size of Records in Database and Recordsize are different\nThe Database must be rebuild!";
 
 namespace {
 constexpr int64_t kRecordSize = sizeof(Datenrecord);
@@ -40,7 +39,7 @@ bool SaveDatabase(const std::string& FileName, int32_t Count, const TSongTable& 
 
 void SaveCatalogue(const TSongTable& table, Frontend& frontend)
 {
-    if (!SaveDatabase(table.Datenbank, table.Anzahl, table)) frontend.ShowMessage(TMsgKind::Error, TextFileInUse, 900);
+    if (!SaveDatabase(table.Datenbank, table.Anzahl, table)) frontend.ShowMessage(TMsgKind::Error, Texts().FileInUse, 900);
 }
 
 namespace {
@@ -101,6 +100,6 @@ TLoadResult LoadDatabase(const std::string& FileName, TSongTable& table)
 bool LoadCatalogue(TSongTable& table, Frontend& frontend)
 {
     if (LoadDatabase(table.Datenbank, table) != TLoadResult::WrongSize) return true;
-    frontend.ShowMessage(TMsgKind::Information, TextRecordSizeDiffers, 0);
+    frontend.ShowMessage(TMsgKind::Information, Texts().RecordSizeDiffers, 0);
     return false;
 }

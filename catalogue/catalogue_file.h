@@ -6,10 +6,6 @@
 
 class Frontend;
 
-// Message texts (the language switch overwrites them with their German twins).
-extern std::string TextFileInUse;         // "File ist in Use. ..."
-extern std::string TextRecordSizeDiffers; // "Size of Records in Database ..."
-
 // Writes Songs[0..Count-1] to FileName through a temporary file in the same folder
 // that replaces the old file only when it is complete; a missing folder is created.
 // Count 0 or less writes nothing and keeps the old file. False when the file could not

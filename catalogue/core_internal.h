@@ -1,6 +1,6 @@
 #pragma once
 // Pieces shared by the command files of TTunarisCore.
-#include "catalogue/core_texts.h"
+#include "catalogue/texts.h"
 #include "catalogue/tunaris_core.h"
 #include "platform/datetime.h"
 #include "platform/format.h"
@@ -10,11 +10,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-
-inline std::string Fmt(std::string_view fmt, std::initializer_list<FormatArg> args)
-{
-    return Format(fmt, args, UserDecimalSeparator);
-}
 
 // Runs a cleanup on every way out of a scope.
 template <class F>
@@ -53,12 +48,12 @@ TFileState StatSongFile(const std::string& path);
 
 // Keeps DatabaseOperationRunning() true while a catalogue command runs, and clears
 // buildflag on every way out; closes the window afterwards when that was asked for.
-class TTunarisCore::OperationScope {
+class TOperationScope {
 public:
-    explicit OperationScope(TTunarisCore& core);
-    ~OperationScope();
-    OperationScope(const OperationScope&) = delete;
-    OperationScope& operator=(const OperationScope&) = delete;
+    explicit TOperationScope(TTunarisCore& core);
+    ~TOperationScope();
+    TOperationScope(const TOperationScope&) = delete;
+    TOperationScope& operator=(const TOperationScope&) = delete;
 
 private:
     TTunarisCore& core_;

@@ -1,6 +1,5 @@
 #include "catalogue/cover_search.h"
 
-#include "catalogue/core_texts.h"
 #include "catalogue/sort.h"
 
 namespace {
@@ -34,7 +33,7 @@ void fillDuplicateRows(TSearchRun& run, bool restoreSort)
     }
     TSearchContext& ctx = run.Context();
     if (restoreSort) {
-        // The lists hold texts, not places in the catalogue: take them before it moves.
+        // The results are places in the catalogue: copy them before it moves.
         run.Materialize();
         RestoreSortMode(ctx.Table, ctx.IniFile);
     }
@@ -46,7 +45,7 @@ void fillDuplicateRows(TSearchRun& run, bool restoreSort)
         while (k < count - 1) {
             if (run.ResultTitle(k) == run.ResultTitle(k + 1)) {
                 do {
-                    run.WriteResultRow(row, k); // WriteDuplicateRow
+                    run.WriteResultRow(row, k); // the design's WriteDuplicateRow
                     ++k;
                 } while (k < count && run.ResultTitle(k - 1) == run.ResultTitle(k));
             } else {
@@ -57,21 +56,6 @@ void fillDuplicateRows(TSearchRun& run, bool restoreSort)
     }
     if (row > 1) run.FinishSearch();
     else run.ReportNothingFound();
-}
-
-void coverCommand(TSearchContext& ctx, bool buildflag, const TSearchBoxes& boxes, TSearchmode mode)
-{
-    const std::string& term = mode == TitleCovers ? boxes.Titel : boxes.Artist;
-    if (TermsAreBlank(term, {}, {}, {})) {
-        const std::string& question = mode == TitleCovers ? TextTitleFieldEmpty : TextArtistFieldEmpty;
-        if (!ctx.Ui.Confirm(question, 0)) return;
-    }
-    if (buildflag) {
-        ctx.Ui.ShowMessage(TMsgKind::Error, TextWaitForOperation, 900);
-        return;
-    }
-    ctx.State.Searchmode = mode;
-    Search(ctx, boxes.Titel, boxes.Artist, boxes.Album, boxes.Userfeldcombo, boxes.MaxErg);
 }
 
 } // namespace
@@ -99,7 +83,7 @@ bool AddResultOnePerArtist(TSearchRun& run, int index, bool firstOfGroup)
 void SearchTitleCovers(TSearchRun& run)
 {
     TSearchContext& ctx = run.Context();
-    ctx.State.SearchinFilenametoo = ctx.Ui.Checked("SearchinFilenametoo1");
+    ctx.State.SearchinFilenametoo = ctx.Options.SearchinFilenametoo;
     SortDatabase(ctx.Table, 0, true);
     const auto& songs = ctx.Table.Songs;
     const int n = ctx.Table.Anzahl;
@@ -153,19 +137,4 @@ void SearchArtistDuplicateTitles(TSearchRun& run)
         if (run.ArtistMatches(i) && !run.AddResult(i)) return;
     FillDuplicateRows(run);
     RestoreSortMode(ctx.Table, ctx.IniFile);
-}
-
-void SearchCoversClick(TSearchContext& ctx, bool buildflag, const TSearchBoxes& boxes)
-{
-    coverCommand(ctx, buildflag, boxes, TitleCovers);
-}
-
-void SearchCoversbyArtist1Click(TSearchContext& ctx, bool buildflag, const TSearchBoxes& boxes)
-{
-    coverCommand(ctx, buildflag, boxes, ArtistCovers);
-}
-
-void SearchDuplicateTitlesofanArtist1Click(TSearchContext& ctx, bool buildflag, const TSearchBoxes& boxes)
-{
-    coverCommand(ctx, buildflag, boxes, ArtistDuplicateTitles);
 }

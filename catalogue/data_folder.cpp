@@ -10,13 +10,6 @@
 #include <sstream>
 #include <unistd.h>
 
-std::string SettingsFolder;
-std::string IniFileName;
-std::string ProgramFolder;
-std::string DocumentsFolder;
-std::string MusicFolder;
-bool PortableMode = false;
-
 namespace {
 std::string envOr(const char* name)
 {
@@ -131,21 +124,23 @@ std::string QuoteIfNeeded(const std::string& Text)
     return '"' + Text + '"';
 }
 
-void InitDataFolders(const TFolderEnvironment& env)
+TDataFolders InitDataFolders(const TFolderEnvironment& env)
 {
-    SettingsFolder = GetSettingsFolder(env);
-    DocumentsFolder = UserDirFolder(env, "DOCUMENTS", "Documents");
-    MusicFolder = UserDirFolder(env, "MUSIC", "Music");
+    TDataFolders f;
+    f.SettingsFolder = GetSettingsFolder(env);
+    f.DocumentsFolder = UserDirFolder(env, "DOCUMENTS", "Documents");
+    f.MusicFolder = UserDirFolder(env, "MUSIC", "Music");
     std::string iniName = ProgramBaseName(env) + ".ini";
-    IniFileName = SettingsFolder + iniName;
-    ProgramFolder = ExtractFilePath(env.ProgramPath);
-    if (ProgramFolder.empty()) ProgramFolder = "./";
-    writeProbe(ProgramFolder);
-    PortableMode = FileExists(ProgramFolder + iniName);
-    if (PortableMode) {
-        SettingsFolder = ProgramFolder;
-        IniFileName = ProgramFolder + iniName;
+    f.IniFileName = f.SettingsFolder + iniName;
+    f.ProgramFolder = ExtractFilePath(env.ProgramPath);
+    if (f.ProgramFolder.empty()) f.ProgramFolder = "./";
+    writeProbe(f.ProgramFolder);
+    f.PortableMode = FileExists(f.ProgramFolder + iniName);
+    if (f.PortableMode) {
+        f.SettingsFolder = f.ProgramFolder;
+        f.IniFileName = f.ProgramFolder + iniName;
     }
     // Saves cut short by a crash leave their temporary files here.
-    removeLeftoverTempFiles(SettingsFolder);
+    removeLeftoverTempFiles(f.SettingsFolder);
+    return f;
 }

@@ -15,12 +15,15 @@ struct TFolderEnvironment {
     static TFolderEnvironment FromProcess();
 };
 
-extern std::string SettingsFolder;  // data folder, holds "mp3.db", the histories, the settings file
-extern std::string IniFileName;     // SettingsFolder + program base name + ".ini"
-extern std::string ProgramFolder;   // folder of the program file
-extern std::string DocumentsFolder; // the user's documents folder
-extern std::string MusicFolder;     // the user's music folder
-extern bool PortableMode;           // a settings file next to the program made it the data folder
+// Where the program's files are, fixed once at start.
+struct TDataFolders {
+    std::string SettingsFolder;  // data folder, holds "mp3.db", the histories, the settings file
+    std::string IniFileName;     // SettingsFolder + program base name + ".ini"
+    std::string ProgramFolder;   // folder of the program file
+    std::string DocumentsFolder; // the user's documents folder
+    std::string MusicFolder;     // the user's music folder
+    bool PortableMode = false;   // a settings file next to the program made it the data folder
+};
 
 // The program file's name without folder and extension ("tunaris").
 std::string ProgramBaseName(const TFolderEnvironment& env);
@@ -34,8 +37,9 @@ std::string UserDirFolder(const TFolderEnvironment& env, const std::string& name
 // that it reads back unchanged; other texts are returned as they are.
 std::string QuoteIfNeeded(const std::string& Text);
 
-// Sets the values above once at start, before any setting is read: also the
+// The folders, found once at start before any setting is read: also the
 // portable-mode switch (a settings file next to the program), so a setting read at
-// start and written later always lands in the same file. Runs the program-folder
-// write probe, and removes the data folder's temporary files left by a crashed save.
-void InitDataFolders(const TFolderEnvironment& env);
+// start and written later always lands in the same file. Creates the data folder,
+// runs the program-folder write probe and removes the data folder's temporary files
+// left by a crashed save.
+TDataFolders InitDataFolders(const TFolderEnvironment& env);

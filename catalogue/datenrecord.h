@@ -39,10 +39,10 @@ struct Datenrecord {
     Tagstring Artist;
     Datestring Jahr;
     uint8_t Filler1[2];
-    int32_t Laenge;
+    int32_t Laenge;     // duration in seconds
     uint8_t Filler2[4];
-    int64_t Dateilaenge;
-    double Datedatum;
+    int64_t Dateilaenge; // file size in bytes
+    double Datedatum;   // last write, in days since 1899-12-30 (local time)
     Tagstring Genre;
     Tagstring Composer;
     Tagstring Publisher;

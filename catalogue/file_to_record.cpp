@@ -1,6 +1,6 @@
 #include "catalogue/file_to_record.h"
 
-#include "catalogue/core_texts.h"
+#include "catalogue/texts.h"
 #include "catalogue/frontend.h"
 #include "catalogue/song_fields.h"
 #include "platform/datetime.h"
@@ -149,7 +149,7 @@ std::string StripInvalidFileNameChars(const std::string& Name)
 
 bool AddFile(TAddFileContext& ctx, const std::string& Path)
 {
-    if (ScanAborted) return false;
+    if (ctx.Control.ScanAborted) return false;
     // A longer path would be stored cut and name no file.
     if (Path.size() > kMaxStoredPath) {
         if (ctx.TooLong++ == 0) std::cerr << "tunaris: not catalogued, path longer than 255 bytes: " << Path << '\n';
@@ -194,15 +194,15 @@ bool AddFile(TAddFileContext& ctx, const std::string& Path)
 void ShowScanProgress(TAddFileContext& ctx, const std::string& Path, const Datenrecord& rec)
 {
     std::string folder = ExtractFilePath(Path);
-    if (folder == ctx.Oldpath) return;
-    Frontend& fe = ctx.frontend;
+    if (folder == ctx.Oldpath || !ctx.frontend) return;
+    Frontend& fe = *ctx.frontend;
     fe.SetStatusPanel(0, RecordText(rec.Titel));
     fe.SetStatusPanel(1, RecordText(rec.Album));
     fe.SetStatusPanel(2, RecordText(rec.Artist));
     fe.SetStatusPanel(3, RecordText(rec.Jahr));
     fe.SetStatusPanel(4, FormatDuration(rec.Laenge));
     fe.SetStatusPanel(5, SanitizeUtf8(folder));
-    fe.SetCaption(Format(TextSongsFound, {static_cast<long long>(ctx.table.Anzahl)}));
+    fe.SetCaption(Format(Texts().SongsFound, {static_cast<long long>(ctx.table.Anzahl)}));
     ctx.Oldpath = folder;
     // Where a scan lets the user press Cancel.
     fe.ProcessPendingEvents();
@@ -212,7 +212,7 @@ namespace {
 ScanCallback addingCallback(TAddFileContext& ctx)
 {
     return [&ctx](const std::string& folder, const TScanEntry& entry) {
-        if (ScanAborted || entry.Name.empty()) return false;
+        if (ctx.Control.ScanAborted || entry.Name.empty()) return false;
         return AddFile(ctx, IncludeTrailingPathDelimiter(folder) + entry.Name);
     };
 }
@@ -221,10 +221,10 @@ ScanCallback addingCallback(TAddFileContext& ctx)
 ScanCallback AddFileForNewDatabase(TAddFileContext& ctx) { return addingCallback(ctx); }
 ScanCallback AddFileCallback(TAddFileContext& ctx) { return addingCallback(ctx); }
 
-ScanCallback CollectNewFolder(std::vector<std::string>& Dirliste)
+ScanCallback CollectNewFolder(std::vector<std::string>& Dirliste, const TScanControl& Control)
 {
-    return [&Dirliste](const std::string& folder, const TScanEntry& entry) {
-        if (ScanAborted || entry.Name.empty()) return false;
+    return [&Dirliste, &Control](const std::string& folder, const TScanEntry& entry) {
+        if (Control.ScanAborted || entry.Name.empty()) return false;
         Dirliste.push_back(IncludeTrailingPathDelimiter(folder) + entry.Name + "/");
         return true;
     };

@@ -33,12 +33,13 @@ std::string CleanExportText(const std::string& Text);
 // Drops the characters a file name may not hold (codes 0-31 and " * / : < > ? \ |); then trimmed.
 std::string StripInvalidFileNameChars(const std::string& Name);
 
-// What AddFile works on: the catalogue, the readers, the window and the scan's state
-// (fields of the main window, set by the commands).
+// The scan's state: what AddFile works on (the catalogue and the readers), the window
+// it reports to, the cancel flag and the options the commands copy in.
 struct TAddFileContext {
     TSongTable& table;
     TReaders& readers;
-    Frontend& frontend;
+    Frontend* frontend = nullptr; // progress and Cancel; a scan without windows has none
+    TScanControl Control{};       // ScanAborted
     bool Appendmode = false;  // skip files already in table.Filenames
     bool Renamefiles = false; // move files to their cleaned names
     int32_t Umbenannt = 0;    // files moved during this scan
@@ -46,14 +47,14 @@ struct TAddFileContext {
     std::string Oldpath{};    // folder of the last song whose progress was shown
 };
 
-// Adds one file to the catalogue; false only when ScanAborted was set on entry.
+// Adds one file to the catalogue; false only when Control.ScanAborted was set on entry.
 // A path longer than a record holds (255 bytes) is not catalogued but counted in
 // TooLong; the first of a scan goes to standard error.
 bool AddFile(TAddFileContext& ctx, const std::string& Path);
-// Status panels, caption and pending events, once per new folder.
+// Status panels, caption and pending events, once per new folder (with a frontend).
 void ShowScanProgress(TAddFileContext& ctx, const std::string& Path, const Datenrecord& rec);
 
 // Scan callbacks: New Database, Append / Synchronize, and folder mode's collector.
 ScanCallback AddFileForNewDatabase(TAddFileContext& ctx);
 ScanCallback AddFileCallback(TAddFileContext& ctx);
-ScanCallback CollectNewFolder(std::vector<std::string>& Dirliste);
+ScanCallback CollectNewFolder(std::vector<std::string>& Dirliste, const TScanControl& Control);

@@ -15,8 +15,6 @@
 #include <utility>
 #include <vector>
 
-bool ScanAborted = false;
-int ScanDelayMs = 0;
 
 namespace {
 
@@ -79,10 +77,11 @@ bool isDots(const std::string& n) { return n == "." || n == ".."; }
 
 // Depth first. The file walk reports matching files; the folder walk reports matching
 // folder entries and then each subfolder before entering it.
-void walk(const std::string& folder, const std::string& mask, const ScanCallback& callback, FolderIds& visited, bool folderWalk)
+void walk(const std::string& folder, const std::string& mask, const ScanCallback& callback, FolderIds& visited, bool folderWalk,
+          const TScanControl& control)
 {
-    ScanDelay(ScanDelayMs);
-    if (ScanAborted) return;
+    ScanDelay(control.ScanDelayMs);
+    if (control.ScanAborted) return;
     std::vector<Listed> entries;
     dev_t dev;
     ino_t ino;
@@ -93,31 +92,46 @@ void walk(const std::string& folder, const std::string& mask, const ScanCallback
     for (const auto& l : entries) {
         if (l.entry.IsDirectory && !isDots(l.entry.Name) && !visited.count({l.dev, l.ino})) {
             if (folderWalk) callback(folder, l.entry);
-            walk(folder + l.entry.Name + "/", mask, callback, visited, folderWalk);
+            walk(folder + l.entry.Name + "/", mask, callback, visited, folderWalk, control);
         }
-        if (ScanAborted) break;
+        if (control.ScanAborted) break;
     }
 }
 
-void startWalk(const std::string& start, const std::string& mask, const ScanCallback& callback, bool folderWalk)
+void startWalk(const std::string& start, const std::string& mask, const ScanCallback& callback, bool folderWalk,
+               const TScanControl& control)
 {
     if (start.empty()) return;
     std::string folder = IncludeTrailingPathDelimiter(start);
     if (!DriveReady(folder)) return;
     FolderIds visited;
-    walk(folder, mask, callback, visited, folderWalk);
+    walk(folder, mask, callback, visited, folderWalk, control);
 }
 
 } // namespace
 
-void ScanFiles(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback)
+void ScanFiles(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback,
+               const TScanControl& Control)
 {
-    startWalk(StartFolder, Mask, Callback, false);
+    startWalk(StartFolder, Mask, Callback, false, Control);
 }
 
-void ScanDirectories(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback)
+void ScanDirectories(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback,
+                     const TScanControl& Control)
 {
-    startWalk(StartFolder, Mask, Callback, true);
+    startWalk(StartFolder, Mask, Callback, true, Control);
+}
+
+std::vector<std::string> ListFiles(const std::string& Folder, const std::string& Mask)
+{
+    std::vector<std::string> names;
+    std::vector<Listed> entries;
+    dev_t dev;
+    ino_t ino;
+    if (Folder.empty() || !listFolder(IncludeTrailingPathDelimiter(Folder), entries, dev, ino)) return names;
+    for (auto& l : entries)
+        if (l.isFile && MatchesMask(l.entry.Name, Mask)) names.push_back(std::move(l.entry.Name));
+    return names;
 }
 
 bool DriveReady(const std::string& Path)

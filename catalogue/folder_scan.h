@@ -5,14 +5,17 @@
 // inode) once, by the first path that reaches it in that order.
 #include <functional>
 #include <string>
+#include <vector>
 
 class Frontend;
 
-// The cancel flag of all catalogue operations: raised by Cancel and by closing the
-// main window, cleared by each scanning command when it starts; the walks only read it.
-extern bool ScanAborted;
-// Pause before each folder, in milliseconds.
-extern int ScanDelayMs;
+// What a walk reads while it runs.
+struct TScanControl {
+    // The cancel flag of the catalogue operations: raised by Cancel and by closing the
+    // main window, cleared by each scanning command when it starts.
+    bool ScanAborted = false;
+    int ScanDelayMs = 0; // pause before each folder
+};
 
 struct TScanEntry {
     std::string Name;
@@ -23,10 +26,16 @@ struct TScanEntry {
 using ScanCallback = std::function<bool(const std::string& folder, const TScanEntry& entry)>;
 
 // Callback for every regular file matching Mask, in StartFolder and all folders below.
-void ScanFiles(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback);
+void ScanFiles(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback,
+               const TScanControl& Control = {});
 // Callback for every folder matching Mask and for every subfolder, in StartFolder and
 // all folders below it; StartFolder itself never reaches the callback.
-void ScanDirectories(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback);
+void ScanDirectories(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback,
+                     const TScanControl& Control = {});
+
+// Names of the regular files (links to them included) matching Mask in Folder itself,
+// no subfolders, in the walks' order; empty when the folder cannot be read.
+std::vector<std::string> ListFiles(const std::string& Folder, const std::string& Mask);
 
 // A folder is ready when it exists and can be listed (full and read-only file systems are walked).
 bool DriveReady(const std::string& Path);

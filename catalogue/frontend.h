@@ -48,7 +48,7 @@ public:
     // status panels, as a search that found songs ends.
     virtual void LayoutResults() = 0;
 
-    // Check marks of menu items, by the item's component name ("Verzeichnismode", ...).
+    // Check marks of menu items, by the item's component name (catalogue/menu_items.h).
     // Setting a radio item checks it and unchecks the other items of its group.
     virtual bool Checked(const std::string& item) const = 0;
     virtual void SetChecked(const std::string& item, bool checked) = 0;
@@ -59,6 +59,9 @@ public:
     virtual std::vector<std::string> History(TSearchBox box) const = 0;
     virtual void SetHistory(TSearchBox box, const std::vector<std::string>& items) = 0;
     virtual int MaxErg() const = 0;
+
+    // The caption of the user-field search box's label.
+    virtual void ShowUserFieldCaption(const std::string& caption) = 0;
 
     // Closes the main window (a close asked for while a catalogue command ran).
     virtual void CloseMainWindow() = 0;

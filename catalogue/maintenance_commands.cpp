@@ -1,12 +1,17 @@
-// The commands that build the catalogue and bring it in line with the disk.
+// The commands that build the catalogue and bring it in line with the disk, and the
+// scan options and base folder they use.
 #include "catalogue/catalogue_file.h"
 #include "catalogue/core_internal.h"
-#include "catalogue/core_texts.h"
+#include "catalogue/texts.h"
 #include "catalogue/folder_scan.h"
+#include "catalogue/ini_file.h"
+#include "catalogue/menu_items.h"
 #include "catalogue/scope_question.h"
+#include "catalogue/sort.h"
 #include "platform/paths.h"
 
 #include <cerrno>
+#include <stdexcept>
 #include <sys/stat.h>
 
 TFileState StatSongFile(const std::string& path)
@@ -37,141 +42,145 @@ private:
     Frontend& fe_;
 };
 
-// The end message's line on files a record cannot hold, when a scan met any.
-std::string tooLongLine(const TAddFileContext& scan)
-{
-    if (scan.TooLong < 1) return {};
-    return "\n" + Fmt(TextPathsTooLong, {static_cast<long long>(scan.TooLong)});
-}
-
 } // namespace
 
-void TTunarisCore::runCatalogueCommand(void (TTunarisCore::*body)())
+std::string TMaintenanceCommands::tooLongLine() const
 {
-    Dispatch([this, body] {
-        if (RefuseWhileOperation()) return;
-        OperationScope scope(*this);
+    if (state.scan.TooLong < 1) return {};
+    return "\n" + Fmt(Texts().PathsTooLong, {static_cast<long long>(state.scan.TooLong)});
+}
+
+void TMaintenanceCommands::runCatalogueCommand(void (TMaintenanceCommands::*body)())
+{
+    core.Dispatch([this, body] {
+        if (core.RefuseWhileOperation()) return;
+        TOperationScope scope(core);
         (this->*body)();
     });
 }
 
-void TTunarisCore::NewDatabaseClick() { runCatalogueCommand(&TTunarisCore::newDatabase); }
-void TTunarisCore::AppendToDatabase() { runCatalogueCommand(&TTunarisCore::appendToDatabase); }
-void TTunarisCore::Synchronize1Click() { runCatalogueCommand(&TTunarisCore::synchronize); }
-void TTunarisCore::ReplaceTagsClick() { runCatalogueCommand(&TTunarisCore::replaceTags); }
-void TTunarisCore::CleardeletedfilesbuttonClick() { runCatalogueCommand(&TTunarisCore::clearMissing); }
+void TMaintenanceCommands::NewDatabaseClick() { runCatalogueCommand(&TMaintenanceCommands::newDatabase); }
+void TMaintenanceCommands::AppendToDatabase() { runCatalogueCommand(&TMaintenanceCommands::appendToDatabase); }
+void TMaintenanceCommands::Synchronize1Click() { runCatalogueCommand(&TMaintenanceCommands::synchronize); }
+void TMaintenanceCommands::ReplaceTagsClick() { runCatalogueCommand(&TMaintenanceCommands::replaceTags); }
+void TMaintenanceCommands::CleardeletedfilesbuttonClick() { runCatalogueCommand(&TMaintenanceCommands::clearMissing); }
 
-void TTunarisCore::newDatabase()
+void TMaintenanceCommands::newDatabase()
 {
-    scan.Renamefiles = frontend.Checked("Umbenennen");
-    std::optional<std::string> folder = frontend.BrowseFolder(TextBrowseWindowTitle, TextChooseStartFolder, Mp3basedir);
+    state.scan.Renamefiles = frontend.Checked(kUmbenennen);
+    std::optional<std::string> folder =
+        frontend.BrowseFolder(Texts().BrowseWindowTitle, Texts().ChooseStartFolder, state.Mp3basedir);
     if (!folder) return;
     frontend.SetPositionTimer(false);
-    buildflag = true;
+    state.buildflag = true;
     SaveBaseFolder(*folder);
-    ScanAborted = false;
-    scan.Appendmode = false;
-    table.Anzahl = 0;
-    scan.Umbenannt = 0;
-    scan.TooLong = 0;
-    std::vector<Datenrecord>().swap(table.Songs);
-    table.Filenames.clear();
-    frontend.SetCaption(TextNewScan);
+    state.scan.Control.ScanAborted = false;
+    state.scan.Appendmode = false;
+    state.table.Anzahl = 0;
+    state.scan.Umbenannt = 0;
+    state.scan.TooLong = 0;
+    std::vector<Datenrecord>().swap(state.table.Songs);
+    state.table.Filenames.clear();
+    frontend.SetCaption(Texts().NewScan);
     TElapsed elapsed;
-    ScanFiles(Mp3basedir, "*.mp3", AddFileForNewDatabase(scan));
-    ScanFiles(Mp3basedir, "*.wma", AddFileForNewDatabase(scan));
-    frontend.SetCaption(Fmt(TextSongCountCaption, {static_cast<long long>(table.Anzahl)}));
+    ScanFiles(state.Mp3basedir, "*.mp3", AddFileForNewDatabase(state.scan), state.scan.Control);
+    ScanFiles(state.Mp3basedir, "*.wma", AddFileForNewDatabase(state.scan), state.scan.Control);
+    frontend.SetCaption(Fmt(Texts().SongCountCaption, {static_cast<long long>(state.table.Anzahl)}));
     {
-        WaitNote note(frontend, TextWaitDatabaseWritten);
-        SaveCatalogue(table, frontend);
+        WaitNote note(frontend, Texts().WaitDatabaseWritten);
+        SaveCatalogue(state.table, frontend);
     }
     double seconds = elapsed.Seconds();
-    if (scan.Umbenannt < 1)
+    if (state.scan.Umbenannt < 1)
         frontend.ShowMessage(TMsgKind::Information,
-                             Fmt(TextScanFinished, {seconds, static_cast<long long>(table.Anzahl)}) + tooLongLine(scan),
+                             Fmt(Texts().ScanFinished, {seconds, static_cast<long long>(state.table.Anzahl)}) +
+                                 tooLongLine(),
                              0);
     else
         frontend.ShowMessage(
             TMsgKind::Information,
-            Fmt(TextScanFinishedRenamed,
-                {seconds, static_cast<long long>(table.Anzahl), static_cast<long long>(scan.Umbenannt)}) +
-                tooLongLine(scan),
+            Fmt(Texts().ScanFinishedRenamed,
+                {seconds, static_cast<long long>(state.table.Anzahl), static_cast<long long>(state.scan.Umbenannt)}) +
+                tooLongLine(),
             0);
     ClearStatusPanels();
     frontend.SetPositionTimer(true);
-    buildflag = false;
+    state.buildflag = false;
 }
 
-void TTunarisCore::appendToDatabase()
+void TMaintenanceCommands::appendToDatabase()
 {
-    scan.Renamefiles = frontend.Checked("Umbenennen");
+    state.scan.Renamefiles = frontend.Checked(kUmbenennen);
     int choice = AskWholeDatabaseOrFolders(frontend);
     if (choice == -1) return;
-    buildflag = true;
-    std::optional<std::vector<std::string>> folders = ScopeFolders(frontend, choice, Mp3basedir);
+    state.buildflag = true;
+    std::optional<std::vector<std::string>> folders = ScopeFolders(frontend, choice, state.Mp3basedir);
     if (!folders) return;
 
     TElapsed elapsed;
     frontend.SetPositionTimer(false);
-    sortDatabaseSilent(6);
-    ScanAborted = false;
-    scan.Appendmode = true;
-    const int32_t before = table.Anzahl;
-    scan.Umbenannt = 0;
-    scan.TooLong = 0;
-    frontend.SetCaption(TextSearchingNewFiles);
+    SortDatabase(state.table, 6, true);
+    state.scan.Control.ScanAborted = false;
+    state.scan.Appendmode = true;
+    const int32_t before = state.table.Anzahl;
+    state.scan.Umbenannt = 0;
+    state.scan.TooLong = 0;
+    frontend.SetCaption(Texts().SearchingNewFiles);
 
     // PrepareScanFolders
-    table.Dirliste.clear();
-    table.Dirs = *folders;
+    state.table.Dirliste.clear();
+    state.table.Dirs = *folders;
 
     auto scanBoth = [this](const std::string& folder) {
-        ScanFiles(folder, "*.mp3", AddFileCallback(scan));
-        ScanFiles(folder, "*.wma", AddFileCallback(scan));
+        ScanFiles(folder, "*.mp3", AddFileCallback(state.scan), state.scan.Control);
+        ScanFiles(folder, "*.wma", AddFileCallback(state.scan), state.scan.Control);
     };
-    if (frontend.Checked("Verzeichnismode")) {
-        for (const auto& folder : table.Dirs) ScanDirectories(folder, "*.mp3", CollectNewFolder(table.Dirliste));
-        const std::vector<std::string> collected = table.Dirliste;
+    if (frontend.Checked(kVerzeichnismode)) {
+        for (const auto& folder : state.table.Dirs)
+            ScanDirectories(folder, "*.mp3", CollectNewFolder(state.table.Dirliste, state.scan.Control),
+                            state.scan.Control);
+        const std::vector<std::string> collected = state.table.Dirliste;
         for (const auto& folder : collected) {
-            if (ScanAborted) return; // Cancel has saved the catalogue
+            if (state.scan.Control.ScanAborted) return; // Cancel has saved the catalogue
             scanBoth(folder);
         }
     } else {
-        const std::vector<std::string> dirs = table.Dirs;
+        const std::vector<std::string> dirs = state.table.Dirs;
         for (const auto& folder : dirs) {
-            if (ScanAborted) return;
+            if (state.scan.Control.ScanAborted) return;
             scanBoth(folder);
         }
     }
 
-    const int32_t added = table.Anzahl - before;
+    const int32_t added = state.table.Anzahl - before;
     double seconds = elapsed.Seconds();
-    frontend.SetCaption(Fmt(TextNewSongsFoundCaption, {static_cast<long long>(added), seconds}));
-    SaveCatalogue(table, frontend);
-    if (scan.Umbenannt > 0)
+    frontend.SetCaption(Fmt(Texts().NewSongsFoundCaption, {static_cast<long long>(added), seconds}));
+    SaveCatalogue(state.table, frontend);
+    if (state.scan.Umbenannt > 0)
         frontend.ShowMessage(
             TMsgKind::Information,
-            Fmt(TextAppendFinishedRenamed, {seconds, static_cast<long long>(added), static_cast<long long>(scan.Umbenannt)}) +
-                tooLongLine(scan),
+            Fmt(Texts().AppendFinishedRenamed,
+                {seconds, static_cast<long long>(added), static_cast<long long>(state.scan.Umbenannt)}) +
+                tooLongLine(),
             0);
     else
         frontend.ShowMessage(TMsgKind::Information,
-                             Fmt(TextAppendFinished, {seconds, static_cast<long long>(added)}) + tooLongLine(scan), 0);
+                             Fmt(Texts().AppendFinished, {seconds, static_cast<long long>(added)}) + tooLongLine(), 0);
     ClearStatusPanels();
-    restoreSortMode();
+    RestoreSortMode(state.table, context.IniFileName);
     frontend.SetPositionTimer(true);
 }
 
 // Re-reads the tags of record rec (whose file is described by st) unless the size or
 // time test says it is unchanged; counts it when title, album or artist changed.
-void TTunarisCore::rereadSong(Datenrecord& rec, const std::string& path, const TFileState& st, int& changed)
+void TMaintenanceCommands::rereadSong(Datenrecord& rec, const std::string& path, const TFileState& st, int& changed)
 {
     const int64_t size = st.Found ? st.Size : rec.Dateilaenge;
     const TDateTime time = st.Found ? st.Time : rec.Datedatum;
-    if (Usesize && size == rec.Dateilaenge) return;
-    if (Usedate && time == rec.Datedatum) return;
+    if (state.Usesize && size == rec.Dateilaenge) return;
+    if (state.Usedate && time == rec.Datedatum) return;
     Datenrecord fresh;
-    if (!TagsToRecord(readers, path, fresh)) return;
+    if (!TagsToRecord(state.readers, path, fresh)) return;
     const bool isChanged =
         !SameBytes(fresh.Titel, rec.Titel) || !SameBytes(fresh.Album, rec.Album) || !SameBytes(fresh.Artist, rec.Artist);
     fresh.Dateiname = rec.Dateiname;
@@ -182,149 +191,185 @@ void TTunarisCore::rereadSong(Datenrecord& rec, const std::string& path, const T
 }
 
 
-void TTunarisCore::synchronize()
+void TMaintenanceCommands::synchronize()
 {
-    Usesize = frontend.Checked("UseFilesize");
-    Usedate = frontend.Checked("UseFiledate");
-    buildflag = true;
-    ScanAborted = false;
+    state.Usesize = frontend.Checked(kUseFilesize);
+    state.Usedate = frontend.Checked(kUseFiledate);
+    state.buildflag = true;
+    state.scan.Control.ScanAborted = false;
     int changed = 0, deleted = 0;
     TElapsed elapsed;
 
     // Records [0, gapBegin) are done, [gapEnd, n) still to come; i is gapBegin.
-    RemovalPass pass{table, 0, 0, table.Anzahl};
+    TTunarisCore::RemovalPass pass{state.table, 0, 0, state.table.Anzahl};
     {
-        removal_ = &pass;
+        core.removal_ = &pass;
         ScopeExit unregister([&] {
             pass.settle();
-            removal_ = nullptr;
+            core.removal_ = nullptr;
         });
         while (pass.gapEnd < pass.n) {
             const int32_t i = pass.gapBegin;
             if (i % 100 == 0) {
-                frontend.SetCaption(Fmt(TextSyncProgress, {static_cast<long long>(i), static_cast<long long>(changed),
+                frontend.SetCaption(Fmt(Texts().SyncProgress, {static_cast<long long>(i), static_cast<long long>(changed),
                                                            static_cast<long long>(deleted)}));
                 frontend.ProcessPendingEvents();
             }
-            if (ScanAborted) break;
-            const std::string path(table.Songs[pass.gapEnd].Dateiname.Bytes());
+            if (state.scan.Control.ScanAborted) break;
+            const std::string path(state.table.Songs[pass.gapEnd].Dateiname.Bytes());
             const TFileState st = StatSongFile(path);
             if (st.Missing) {
-                table.Filenames.erase(path);
+                state.table.Filenames.erase(path);
                 ++pass.gapEnd;
-                --table.Anzahl;
+                --state.table.Anzahl;
                 ++deleted;
                 continue;
             }
-            if (pass.gapEnd != pass.gapBegin) table.Songs[pass.gapBegin] = table.Songs[pass.gapEnd];
+            if (pass.gapEnd != pass.gapBegin) state.table.Songs[pass.gapBegin] = state.table.Songs[pass.gapEnd];
             ++pass.gapBegin;
             ++pass.gapEnd;
-            rereadSong(table.Songs[i], path, st, changed);
+            rereadSong(state.table.Songs[i], path, st, changed);
         }
     }
-    table.Songs.resize(table.Anzahl);
+    state.table.Songs.resize(state.table.Anzahl);
 
     frontend.SetPositionTimer(false);
-    scan.Renamefiles = frontend.Checked("Umbenennen");
-    scan.Appendmode = true;
-    scan.TooLong = 0;
-    const int32_t before = table.Anzahl;
-    ScanFiles(Mp3basedir, "*.mp3", AddFileCallback(scan));
-    ScanFiles(Mp3basedir, "*.wma", AddFileCallback(scan));
-    const int32_t added = table.Anzahl - before;
+    state.scan.Renamefiles = frontend.Checked(kUmbenennen);
+    state.scan.Appendmode = true;
+    state.scan.TooLong = 0;
+    const int32_t before = state.table.Anzahl;
+    ScanFiles(state.Mp3basedir, "*.mp3", AddFileCallback(state.scan), state.scan.Control);
+    ScanFiles(state.Mp3basedir, "*.wma", AddFileCallback(state.scan), state.scan.Control);
+    const int32_t added = state.table.Anzahl - before;
 
-    SaveCatalogue(table, frontend);
+    SaveCatalogue(state.table, frontend);
     ClearStatusPanels();
     frontend.SetPositionTimer(true);
-    buildflag = false;
+    state.buildflag = false;
     double seconds = elapsed.Seconds();
     std::initializer_list<FormatArg> args = {seconds, static_cast<long long>(changed), static_cast<long long>(deleted),
                                              static_cast<long long>(added)};
-    frontend.ShowMessage(TMsgKind::Information, Fmt(TextSyncFinished, args) + tooLongLine(scan), 0);
-    frontend.SetCaption(Fmt(TextSyncFinishedCaption, args));
+    frontend.ShowMessage(TMsgKind::Information, Fmt(Texts().SyncFinished, args) + tooLongLine(), 0);
+    frontend.SetCaption(Fmt(Texts().SyncFinishedCaption, args));
 }
 
-void TTunarisCore::replaceTags()
+void TMaintenanceCommands::replaceTags()
 {
-    Usesize = frontend.Checked("UseFilesize");
-    Usedate = frontend.Checked("UseFiledate");
-    int choice = frontend.ChooseRadio(TextApplicationTitle, TextReplaceInstruction, TextWholeOrFolders,
-                                      {TextWholeDatabase, TextSelectFolders});
+    state.Usesize = frontend.Checked(kUseFilesize);
+    state.Usedate = frontend.Checked(kUseFiledate);
+    int choice = frontend.ChooseRadio(Texts().ApplicationTitle, Texts().ReplaceInstruction, Texts().WholeOrFolders,
+                                      {Texts().WholeDatabase, Texts().SelectFolders});
     if (choice == -1) return;
-    buildflag = true;
-    std::optional<std::vector<std::string>> folders = ScopeFolders(frontend, choice == 0 ? 0 : 1, Mp3basedir);
+    state.buildflag = true;
+    std::optional<std::vector<std::string>> folders = ScopeFolders(frontend, choice == 0 ? 0 : 1, state.Mp3basedir);
     if (!folders) return;
-    ScanAborted = false;
+    state.scan.Control.ScanAborted = false;
     int changed = 0;
     TElapsed elapsed;
 
-    for (int32_t i = 0; i < table.Anzahl; ++i) {
+    for (int32_t i = 0; i < state.table.Anzahl; ++i) {
         if (i % 50 == 0) {
-            frontend.SetCaption(Fmt(TextReplaceProgress, {static_cast<long long>(i), static_cast<long long>(changed)}));
+            frontend.SetCaption(Fmt(Texts().ReplaceProgress, {static_cast<long long>(i), static_cast<long long>(changed)}));
             frontend.ProcessPendingEvents();
         }
-        if (ScanAborted) break;
+        if (state.scan.Control.ScanAborted) break;
         for (const auto& folder : *folders) {
-            const std::string path(table.Songs[i].Dateiname.Bytes());
+            const std::string path(state.table.Songs[i].Dateiname.Bytes());
             if (!IsUnderFolder(path, folder)) continue;
             const TFileState st = StatSongFile(path);
             if (st.Missing) continue;
-            rereadSong(table.Songs[i], path, st, changed);
+            rereadSong(state.table.Songs[i], path, st, changed);
         }
     }
 
-    buildflag = false;
+    state.buildflag = false;
     double seconds = elapsed.Seconds();
-    frontend.ShowMessage(TMsgKind::Information, Fmt(TextReplaceFinished, {seconds, static_cast<long long>(changed)}), 0);
-    frontend.SetCaption(Fmt(TextReplaceFinishedCaption, {seconds, static_cast<long long>(changed)}));
-    SaveCatalogue(table, frontend);
+    frontend.ShowMessage(TMsgKind::Information, Fmt(Texts().ReplaceFinished, {seconds, static_cast<long long>(changed)}), 0);
+    frontend.SetCaption(Fmt(Texts().ReplaceFinishedCaption, {seconds, static_cast<long long>(changed)}));
+    SaveCatalogue(state.table, frontend);
 }
 
-void TTunarisCore::clearMissing()
+void TMaintenanceCommands::clearMissing()
 {
     // Ctrl+C is a habitual copy key: a whole unplugged folder must not go unasked.
-    if (!frontend.Confirm(TextClearMissingQuestion, 900)) return;
-    ScanAborted = false;
+    if (!frontend.Confirm(Texts().ClearMissingQuestion, 900)) return;
+    state.scan.Control.ScanAborted = false;
     TElapsed elapsed;
     int deleted = 0;
-    buildflag = true;
+    state.buildflag = true;
 
     // Records [0, i] are still to come, [gapEnd, n) are kept; the holes lie between.
-    RemovalPass pass{table, table.Anzahl, table.Anzahl, table.Anzahl};
+    TTunarisCore::RemovalPass pass{state.table, state.table.Anzahl, state.table.Anzahl, state.table.Anzahl};
     {
-        removal_ = &pass;
+        core.removal_ = &pass;
         ScopeExit unregister([&] {
             pass.settle();
-            removal_ = nullptr;
+            core.removal_ = nullptr;
         });
-        for (int32_t i = table.Anzahl - 1; i >= 0; --i) {
+        for (int32_t i = state.table.Anzahl - 1; i >= 0; --i) {
             if (i % 50 == 0) {
-                frontend.SetCaption(Fmt(TextClearProgress, {static_cast<long long>(table.Anzahl - i),
+                frontend.SetCaption(Fmt(Texts().ClearProgress, {static_cast<long long>(state.table.Anzahl - i),
                                                             static_cast<long long>(deleted)}));
                 frontend.ProcessPendingEvents();
-                if (ScanAborted) return; // Cancel has saved the catalogue and cleared buildflag
+                if (state.scan.Control.ScanAborted) return; // Cancel has saved the catalogue and cleared state.buildflag
             }
-            const std::string path(table.Songs[i].Dateiname.Bytes());
+            const std::string path(state.table.Songs[i].Dateiname.Bytes());
             if (StatSongFile(path).Missing) {
-                table.Filenames.erase(path);
-                --table.Anzahl;
+                state.table.Filenames.erase(path);
+                --state.table.Anzahl;
                 ++deleted;
             } else if (pass.gapEnd > pass.gapBegin) {
-                table.Songs[--pass.gapEnd] = table.Songs[i];
+                state.table.Songs[--pass.gapEnd] = state.table.Songs[i];
             } else {
                 pass.gapEnd = i;
             }
             pass.gapBegin = i;
         }
     }
-    table.Songs.resize(table.Anzahl);
-    table.Filenames.clear();
-    for (int32_t i = 0; i < table.Anzahl; ++i) table.Filenames.emplace(table.Songs[i].Dateiname.Bytes());
+    state.table.Songs.resize(state.table.Anzahl);
+    state.table.Filenames.clear();
+    for (int32_t i = 0; i < state.table.Anzahl; ++i) state.table.Filenames.emplace(state.table.Songs[i].Dateiname.Bytes());
 
-    buildflag = false;
+    state.buildflag = false;
     double seconds = elapsed.Seconds();
-    frontend.SetCaption(Fmt(TextClearFinishedCaption, {seconds, static_cast<long long>(deleted)}));
-    frontend.ShowMessage(TMsgKind::Information, Fmt(TextClearFinished, {seconds, static_cast<long long>(deleted)}), 0);
+    frontend.SetCaption(Fmt(Texts().ClearFinishedCaption, {seconds, static_cast<long long>(deleted)}));
+    frontend.ShowMessage(TMsgKind::Information, Fmt(Texts().ClearFinished, {seconds, static_cast<long long>(deleted)}), 0);
     ClearStatusPanels();
-    SaveCatalogue(table, frontend);
+    SaveCatalogue(state.table, frontend);
+}
+
+void TMaintenanceCommands::LoadBaseFolder()
+{
+    TMemIniFile ini(context.IniFileName);
+    state.Mp3basedir = ini.ReadString("Verzeichnisse", "LastUsed", context.MusicFolder);
+    state.SelectdirPath = state.Mp3basedir;
+}
+
+void TMaintenanceCommands::SaveBaseFolder(const std::string& path)
+{
+    TMemIniFile ini(context.IniFileName);
+    ini.WriteString("Verzeichnisse", "LastUsed", path);
+    if (!ini.UpdateFile()) throw std::runtime_error("Cannot write the settings file " + context.IniFileName);
+    state.Mp3basedir = path;
+    state.SelectdirPath = path;
+}
+
+void TMaintenanceCommands::FolderMode1Click() { core.Dispatch([this] { toggle(kVerzeichnismode); }); }
+void TMaintenanceCommands::UseFilesizeClick() { core.Dispatch([this] { toggle(kUseFilesize); }); }
+void TMaintenanceCommands::UseFiledateClick() { core.Dispatch([this] { toggle(kUseFiledate); }); }
+void TMaintenanceCommands::UmbenennenClick() { core.Dispatch([this] { toggle(kUmbenennen); }); }
+
+void TMaintenanceCommands::ClearStatusPanels()
+{
+    for (int i = 0; i < 6; ++i) frontend.SetStatusPanel(i, "");
+}
+
+void TMaintenanceCommands::CanceladdfilesbuttonClick()
+{
+    core.Dispatch([this] {
+        state.scan.Control.ScanAborted = true;
+        SaveCatalogue(state.table, frontend);
+        frontend.SetCaption(Fmt(Texts().SongCountCaption, {static_cast<long long>(state.table.Anzahl)}));
+        state.buildflag = false;
+    });
 }

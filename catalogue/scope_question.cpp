@@ -1,11 +1,11 @@
 #include "catalogue/scope_question.h"
 
-#include "catalogue/core_texts.h"
+#include "catalogue/texts.h"
 
 int AskWholeDatabaseOrFolders(Frontend& frontend)
 {
-    return frontend.ChooseRadio(TextApplicationTitle, TextProcessDatabase, TextWholeOrFolders,
-                                {TextWholeDatabase, TextSelectFolders});
+    return frontend.ChooseRadio(Texts().ApplicationTitle, Texts().ProcessDatabase, Texts().WholeOrFolders,
+                                {Texts().WholeDatabase, Texts().SelectFolders});
 }
 
 std::optional<std::vector<std::string>> ScopeFolders(Frontend& frontend, int choice, const std::string& baseFolder)

@@ -1,158 +1,195 @@
-// The user's side of the search: the Search command, the type-ahead search, the
-// options of the Search menu, clearing boxes and histories, select-as-search and
-// the listing of a folder's songs.
+#include "catalogue/search_commands.h"
+
 #include "catalogue/core_internal.h"
-#include "catalogue/core_texts.h"
-#include "catalogue/data_folder.h"
+#include "catalogue/menu_items.h"
 #include "catalogue/search.h"
 #include "catalogue/search_history.h"
 #include "catalogue/song_fields.h"
-#include "platform/paths.h"
-#include "tags/codepage.h"
 
-void TTunarisCore::search(int limit)
+TSearchOptions SearchOptionsFromChecks(const Frontend& frontend, uint8_t userFieldNumber)
 {
-    searchState.Searchmode = NormalSearch;
-    TSearchContext ctx{table, erg, frontend, searchState, IniFileName, UserDecimalSeparator, {}};
-    Search(ctx, frontend.SearchText(TSearchBox::Titel), frontend.SearchText(TSearchBox::Artist),
-           frontend.SearchText(TSearchBox::Album), frontend.SearchText(TSearchBox::Userfeldcombo), limit);
+    TSearchOptions o;
+    o.SearchatanyPosition = frontend.Checked(kSearchatanyPosition);
+    o.SearchinFilenametoo = frontend.Checked(kSearchinFilenametoo1);
+    o.OnlyoneTitleperArtist = frontend.Checked(kOnlyoneTitleperArtist1);
+    o.SoundexSearch = frontend.Checked(kSoundexSearch);
+    o.Wildcards = frontend.Checked(kWildcards);
+    o.Regularexpression = frontend.Checked(kRegularexpression);
+    o.UserFieldNumber = userFieldNumber;
+    return o;
 }
 
-void TTunarisCore::SuchbuttonClick()
+std::string SearchCaption(const TSearchOutcome& outcome, char decimalSeparator)
 {
-    Dispatch([this] {
-        if (table.Anzahl < 1) {
-            frontend.ShowMessage(TMsgKind::Error, TextBuildFirst, 900);
+    const TTexts& t = Texts();
+    switch (outcome.Kind) {
+    case TSearchOutcome::NotRun: break;
+    case TSearchOutcome::NothingFound: return Format(t.NothingFound, {outcome.Seconds}, decimalSeparator);
+    case TSearchOutcome::Found:
+        return Format(outcome.LimitReached ? t.FilesFoundMore : t.FilesFound,
+                      {outcome.Seconds, static_cast<long long>(outcome.Count)}, decimalSeparator);
+    }
+    return {};
+}
+
+void RunSearch(Frontend& frontend, TSearchContext& ctx, std::string_view Title, std::string_view Artist,
+               std::string_view Album, std::string_view UserField, int Max)
+{
+    if (Max <= 0) return;
+    frontend.SetCaption(Texts().Searching);
+    if (ctx.State.Searchmode != Searchforlist) {
+        AddToHistory(frontend, TSearchBox::Titel, std::string(Title));
+        AddToHistory(frontend, TSearchBox::Album, std::string(Album));
+        AddToHistory(frontend, TSearchBox::Artist, std::string(Artist));
+        AddToHistory(frontend, TSearchBox::Userfeldcombo, std::string(UserField));
+    }
+    ctx.Options = SearchOptionsFromChecks(frontend, ctx.Options.UserFieldNumber);
+    const TSearchOutcome outcome = Search(ctx, Title, Artist, Album, UserField, Max);
+    if (outcome.Kind == TSearchOutcome::Found) {
+        frontend.ShowUserFieldCaption(UserFieldCaption(ctx.Options.UserFieldNumber));
+        frontend.LayoutResults();
+    }
+    if (outcome.Kind != TSearchOutcome::NotRun) frontend.SetCaption(SearchCaption(outcome, ctx.DecimalSeparator));
+    if (outcome.Kind == TSearchOutcome::Found) {
+        frontend.SetPositionTimer(true);
+        frontend.SetPlayerButtonsEnabled(true);
+    }
+}
+
+void TSearchCommands::search(int limit)
+{
+    state.searchState.Searchmode = NormalSearch;
+    TSearchContext ctx = core.SearchContext();
+    RunSearch(frontend, ctx, frontend.SearchText(TSearchBox::Titel), frontend.SearchText(TSearchBox::Artist),
+              frontend.SearchText(TSearchBox::Album), frontend.SearchText(TSearchBox::Userfeldcombo), limit);
+}
+
+void TSearchCommands::SuchbuttonClick()
+{
+    core.Dispatch([this] {
+        if (state.table.Anzahl < 1) {
+            frontend.ShowMessage(TMsgKind::Error, Texts().BuildFirst, 900);
             return;
         }
-        if (buildflag) {
-            frontend.ShowMessage(TMsgKind::Error, TextWaitForOperation, 900);
+        if (state.buildflag) {
+            frontend.ShowMessage(TMsgKind::Error, Texts().WaitForOperation, 900);
             return;
         }
         search(frontend.MaxErg());
     });
 }
 
-void TTunarisCore::KayUpSearch(int key)
+void TSearchCommands::KayUpSearch(int key)
 {
     if (key == kKeyEnter) {
         SuchbuttonClick();
         return;
     }
-    Dispatch([this] {
+    core.Dispatch([this] {
         if (TermsAreBlank(frontend.SearchText(TSearchBox::Titel), frontend.SearchText(TSearchBox::Artist),
                           frontend.SearchText(TSearchBox::Album), frontend.SearchText(TSearchBox::Userfeldcombo))) {
-            erg.ClearNormalCells();
+            state.erg.ClearNormalCells();
             return;
         }
-        search(Ntypeahead);
+        search(state.Ntypeahead);
     });
 }
 
-void TTunarisCore::NTypeAheadSettingsClick(int tag)
+void TSearchCommands::NTypeAheadSettingsClick(int tag)
 {
     static const int kLimits[7] = {0, 10, 20, 50, 100, 200, 500};
-    Dispatch([this, tag] {
+    core.Dispatch([this, tag] {
         const bool known = tag >= 0 && tag < 7;
         if (known) frontend.SetChecked(kTypeAheadItems[tag], true);
-        Ntypeahead = known ? kLimits[tag] : 0;
+        state.Ntypeahead = known ? kLimits[tag] : 0;
     });
 }
 
-void TTunarisCore::SearchatanyPositionClick() { Dispatch([this] { toggle("SearchatanyPosition"); }); }
-void TTunarisCore::SearchinFilenametoo1Click() { Dispatch([this] { toggle("SearchinFilenametoo1"); }); }
-void TTunarisCore::OnlyoneTitleperArtist1Click() { Dispatch([this] { toggle("OnlyoneTitleperArtist1"); }); }
+void TSearchCommands::SearchatanyPositionClick() { core.Dispatch([this] { toggle(kSearchatanyPosition); }); }
+void TSearchCommands::SearchinFilenametoo1Click() { core.Dispatch([this] { toggle(kSearchinFilenametoo1); }); }
+void TSearchCommands::OnlyoneTitleperArtist1Click() { core.Dispatch([this] { toggle(kOnlyoneTitleperArtist1); }); }
 
-void TTunarisCore::SoundexSearchClick()
+void TSearchCommands::SoundexSearchClick()
 {
-    Dispatch([this] {
-        toggle("SoundexSearch");
-        Soundex = frontend.Checked("SoundexSearch");
+    core.Dispatch([this] {
+        toggle(kSoundexSearch);
+        state.Soundex = frontend.Checked(kSoundexSearch);
     });
 }
 
-void TTunarisCore::RestoreSoundexMirror() { Soundex = frontend.Checked("SoundexSearch"); }
+void TSearchCommands::RestoreSoundexMirror() { state.Soundex = frontend.Checked(kSoundexSearch); }
 
-void TTunarisCore::WildcardsearchClick()
+void TSearchCommands::WildcardsearchClick()
 {
-    Dispatch([this] {
-        toggle("Wildcards");
-        if (frontend.Checked("Wildcards")) frontend.SetChecked("Regularexpression", false);
+    core.Dispatch([this] {
+        toggle(kWildcards);
+        if (frontend.Checked(kWildcards)) frontend.SetChecked(kRegularexpression, false);
     });
 }
 
-void TTunarisCore::SearchregexClick()
+void TSearchCommands::SearchregexClick()
 {
-    Dispatch([this] {
-        toggle("Regularexpression");
-        if (frontend.Checked("Regularexpression")) frontend.SetChecked("Wildcards", false);
+    core.Dispatch([this] {
+        toggle(kRegularexpression);
+        if (frontend.Checked(kRegularexpression)) frontend.SetChecked(kWildcards, false);
     });
 }
 
-void TTunarisCore::ResetsearchbuttonClick()
+void TSearchCommands::ResetsearchbuttonClick()
 {
-    Dispatch([this] {
+    core.Dispatch([this] {
         frontend.SetSearchText(TSearchBox::Titel, "");
         frontend.SetSearchText(TSearchBox::Artist, "");
         frontend.SetSearchText(TSearchBox::Album, "");
-        ResetResultGrid(erg);
-        if (frontend.Confirm(TextClearHistoryToo, 0))
+        ResetResultGrid(state.erg);
+        if (frontend.Confirm(Texts().ClearHistoryToo, 0))
             clearHistories({TSearchBox::Titel, TSearchBox::Artist, TSearchBox::Album, TSearchBox::Userfeldcombo});
     });
 }
 
-void TTunarisCore::clearHistories(std::initializer_list<TSearchBox> boxes)
+void TSearchCommands::clearHistories(std::initializer_list<TSearchBox> boxes)
 {
     for (TSearchBox b : boxes) frontend.SetHistory(b, {});
 }
 
-void TTunarisCore::itles1Click() { Dispatch([this] { clearHistories({TSearchBox::Titel}); }); }
-void TTunarisCore::Album1Click() { Dispatch([this] { clearHistories({TSearchBox::Album}); }); }
-void TTunarisCore::Artists1Click() { Dispatch([this] { clearHistories({TSearchBox::Artist}); }); }
-void TTunarisCore::Userfield2Click() { Dispatch([this] { clearHistories({TSearchBox::Userfeldcombo}); }); }
-void TTunarisCore::AllFields1Click()
+void TSearchCommands::itles1Click() { core.Dispatch([this] { clearHistories({TSearchBox::Titel}); }); }
+void TSearchCommands::Album1Click() { core.Dispatch([this] { clearHistories({TSearchBox::Album}); }); }
+void TSearchCommands::Artists1Click() { core.Dispatch([this] { clearHistories({TSearchBox::Artist}); }); }
+void TSearchCommands::Userfield2Click() { core.Dispatch([this] { clearHistories({TSearchBox::Userfeldcombo}); }); }
+void TSearchCommands::AllFields1Click()
 {
-    Dispatch([this] {
+    core.Dispatch([this] {
         clearHistories({TSearchBox::Artist, TSearchBox::Album, TSearchBox::Titel, TSearchBox::Userfeldcombo});
     });
 }
 
-void TTunarisCore::selectAsSearch(TSearchBox box, int column)
+void TSearchCommands::selectAsSearch(TSearchBox box, int column)
 {
-    Dispatch([this, box, column] {
-        const std::string text = erg.Cells(column, tracknr);
+    core.Dispatch([this, box, column] {
+        const std::string text = state.erg.Cells(column, state.tracknr);
         for (TSearchBox b : {TSearchBox::Titel, TSearchBox::Album, TSearchBox::Artist})
             frontend.SetSearchText(b, b == box ? text : std::string());
         SuchbuttonClick();
     });
 }
 
-void TTunarisCore::SelectTitelasSearch1Click() { selectAsSearch(TSearchBox::Titel, 0); }
-void TTunarisCore::SelectArtistasSearch1Click() { selectAsSearch(TSearchBox::Artist, 2); }
-void TTunarisCore::SelectAlbumasSearch1Click() { selectAsSearch(TSearchBox::Album, 1); }
+void TSearchCommands::SelectTitelasSearch1Click() { selectAsSearch(TSearchBox::Titel, 0); }
+void TSearchCommands::SelectArtistasSearch1Click() { selectAsSearch(TSearchBox::Artist, 2); }
+void TSearchCommands::SelectAlbumasSearch1Click() { selectAsSearch(TSearchBox::Album, 1); }
 
-void TTunarisCore::ListofSongsofafolder1Click()
+void TSearchCommands::LoadSearchHistories()
 {
-    Dispatch([this] {
-        std::optional<std::string> folder = frontend.BrowseFolder(TextBrowseWindowTitle, TextChooseStartFolder, SelectdirPath);
-        if (!folder) return;
-        SelectdirPath = *folder;
-        const std::string p = *folder;
-        TGridUpdate update(erg);
-        int row = 1;
-        for (int32_t i = 0; i < table.Anzahl; ++i) {
-            const Datenrecord& r = table.Songs[i];
-            if (!IsUnderFolder(r.Dateiname.Bytes(), p)) continue;
-            erg.SetCells(0, row, AnsiToUtf8(r.Titel.Bytes()));
-            erg.SetCells(1, row, AnsiToUtf8(r.Album.Bytes()));
-            erg.SetCells(2, row, AnsiToUtf8(r.Artist.Bytes()));
-            erg.SetCells(3, row, AnsiToUtf8(r.Jahr.Bytes()));
-            erg.SetCells(4, row, FormatDuration(r.Laenge));
-            erg.SetCells(5, row, "");
-            erg.SetCells(6, row, std::string(r.Dateiname.Bytes()));
-            ++row;
-        }
-        erg.SetRowCount(row);
-        frontend.SetCaption(Fmt(TextSongsFound, {static_cast<long long>(row - 1)}));
-    });
+    const TSearchBox boxes[3] = {TSearchBox::Titel, TSearchBox::Album, TSearchBox::Artist};
+    for (int i = 0; i < 3; ++i) {
+        std::vector<std::string> list;
+        if (!LoadHistoryFile(context.SettingsFolder + kHistoryFiles[i], list)) continue;
+        SortHistory(list);
+        frontend.SetHistory(boxes[i], list);
+    }
+}
+
+void TSearchCommands::SaveSearchHistories()
+{
+    const TSearchBox boxes[3] = {TSearchBox::Titel, TSearchBox::Album, TSearchBox::Artist};
+    for (int i = 0; i < 3; ++i) SaveHistoryFile(context.SettingsFolder + kHistoryFiles[i], frontend.History(boxes[i]));
 }

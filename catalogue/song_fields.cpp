@@ -1,20 +1,8 @@
 #include "catalogue/song_fields.h"
 
 #include "catalogue/ini_file.h"
-
-std::array<std::string, kUserFieldCount> FieldNames = {
-    "None", "Genre", "Composer", "Publisher", "Copyright", "Comment", "Track", "Duration", "Year",
-    "OriginalArtist", "OriginalReleaseYear", "OriginalAlbumTitel", "OriginalLyricst", "Birate", "SampleRate",
-};
-
-uint8_t UserFieldNumber = 0;
-
-std::array<std::string, kExportFieldCount> FieldCaptions = {
-    "Title", "Album", "Artist", "Genre", "Composer", "Publisher", "Copyright", "Comment", "Track", "Duration", "Year",
-    "Orginal Artist", "Orginal Release Year", "Orginal Albumtitel", "Orginal Lyrics",
-};
-
-std::function<void(const std::string&)> OnUserFieldCaption;
+#include "platform/unicode.h"
+#include "tags/codepage.h"
 
 namespace {
 // Delphi's "%.2d": at least two digits, the sign before them.
@@ -44,19 +32,29 @@ std::string FormatDuration(int64_t seconds)
     return out;
 }
 
-std::string FormatDurationMs(int32_t milliseconds) { return FormatDuration(milliseconds / 1000); }
-
-void ReadUserFieldNumber(const TMemIniFile& ini)
+void AnsiToUtf8Into(std::string& out, std::string_view bytes)
 {
-    int n = ini.ReadInteger("Userfield", "Fieldnumber", 0);
-    UserFieldNumber = n >= 0 && n < kUserFieldCount ? static_cast<uint8_t>(n) : 0;
+    out.clear();
+    for (char ch : bytes) {
+        unsigned char b = static_cast<unsigned char>(ch);
+        if (b < 0x80) out += ch;
+        else AppendUtf8(out, Cp1252ToUnicode(b));
+    }
 }
 
-void WriteUserFieldNumber(TMemIniFile& ini) { ini.WriteInteger("Userfield", "Fieldnumber", UserFieldNumber); }
+std::string FormatDurationMs(int32_t milliseconds) { return FormatDuration(milliseconds / 1000); }
 
-std::string UserFieldValue(const Datenrecord& rec)
+uint8_t ReadUserFieldNumber(const TMemIniFile& ini)
 {
-    switch (UserFieldNumber) {
+    int n = ini.ReadInteger("Userfield", "Fieldnumber", 0);
+    return n >= 0 && n < kUserFieldCount ? static_cast<uint8_t>(n) : 0;
+}
+
+void WriteUserFieldNumber(TMemIniFile& ini, uint8_t number) { ini.WriteInteger("Userfield", "Fieldnumber", number); }
+
+std::string UserFieldValue(const Datenrecord& rec, int number)
+{
+    switch (number) {
     case 1: return RecordText(rec.Genre);
     case 2: return RecordText(rec.Composer);
     case 3: return RecordText(rec.Publisher);
@@ -75,11 +73,14 @@ std::string UserFieldValue(const Datenrecord& rec)
     }
 }
 
-std::string UserFieldValue(const TSongTable& table, int index) { return UserFieldValue(table.Songs[index]); }
+std::string UserFieldValue(const TSongTable& table, int index, int number)
+{
+    return UserFieldValue(table.Songs[index], number);
+}
 
 std::string FieldCaption(int field)
 {
-    return field >= 0 && field < kExportFieldCount ? FieldCaptions[field] : std::string();
+    return field >= 0 && field < kExportFieldCount ? Texts().FieldCaptions[field] : std::string();
 }
 
 std::string FieldValue(int field, const Datenrecord& rec)
@@ -106,9 +107,7 @@ std::string FieldValue(int field, const Datenrecord& rec)
 
 std::string FieldValue(const TSongTable& table, int field, int index) { return FieldValue(field, table.Songs[index]); }
 
-std::string UserFieldCaption() { return FieldNames[UserFieldNumber < kUserFieldCount ? UserFieldNumber : 0]; }
-
-void ShowUserFieldCaption()
+std::string UserFieldCaption(int number)
 {
-    if (OnUserFieldCaption) OnUserFieldCaption(UserFieldCaption());
+    return Texts().FieldNames[number >= 0 && number < kUserFieldCount ? number : 0];
 }

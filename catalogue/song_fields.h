@@ -1,44 +1,34 @@
 #pragma once
 // Song fields by number: the duration text, the export fields and the user field.
 #include "catalogue/song_table.h"
+#include "catalogue/texts.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
+#include <string_view>
 
 class TMemIniFile;
+
+// Windows-1252 bytes of a record field as UTF-8, into a buffer that keeps its capacity.
+void AnsiToUtf8Into(std::string& out, std::string_view bytes);
 
 // Seconds as "%.2d:%.2d:%.2d"; hours are not limited to two digits.
 std::string FormatDuration(int64_t seconds);
 std::string FormatDurationMs(int32_t milliseconds);
 
-// User-field numbers 0..14: 0 none, 1 genre ... 13 bitrate, 14 sample rate.
-constexpr int kUserFieldCount = 15;
-// Names by user-field number (the language switch overwrites them).
-extern std::array<std::string, kUserFieldCount> FieldNames;
-// The chosen user field, 0..14.
-extern uint8_t UserFieldNumber;
-
 // [Userfield] "Fieldnumber"; a stored number outside 0..14 reads as 0 ("None").
-void ReadUserFieldNumber(const TMemIniFile& ini);
-void WriteUserFieldNumber(TMemIniFile& ini);
+uint8_t ReadUserFieldNumber(const TMemIniFile& ini);
+void WriteUserFieldNumber(TMemIniFile& ini, uint8_t number);
 
-// Value text of the user field; empty for 0.
-std::string UserFieldValue(const Datenrecord& rec);
-std::string UserFieldValue(const TSongTable& table, int index);
+// Value text of user field `number` (0..14, see TTexts::FieldNames); empty for 0.
+std::string UserFieldValue(const Datenrecord& rec, int number);
+std::string UserFieldValue(const TSongTable& table, int index, int number);
 
-// Export-field numbers 0..14: 0 title, 1 album, 2 artist ... 14 original lyricist.
-constexpr int kExportFieldCount = 15;
-// Captions by export-field number (the language switch overwrites them, except
-// "Album" and "Copyright", which are the same in both languages).
-extern std::array<std::string, kExportFieldCount> FieldCaptions;
+// Caption by export-field number (TTexts::FieldCaptions); empty outside 0..14.
 std::string FieldCaption(int field);
 std::string FieldValue(int field, const Datenrecord& rec);
 std::string FieldValue(const TSongTable& table, int field, int index);
 
-// Caption of the user-field column and its search-box label.
-std::string UserFieldCaption();
-// Receives the caption where the grid's column 5 header and the label are set.
-extern std::function<void(const std::string& caption)> OnUserFieldCaption;
-void ShowUserFieldCaption();
+// Caption of the user-field column and its search-box label; "None" outside 0..14.
+std::string UserFieldCaption(int number);

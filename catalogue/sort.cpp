@@ -2,7 +2,7 @@
 
 #include "catalogue/ini_file.h"
 #include "catalogue/quick_sort.h"
-#include "catalogue/search.h"
+#include "catalogue/texts.h"
 #include "catalogue/soundex.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
@@ -276,7 +276,7 @@ void SortDatabase(TSongTable& table, int mode, bool silent, Frontend* ui, char d
     const int n = std::min<int>(table.Anzahl, static_cast<int>(table.Songs.size()));
     if (n >= 2) QuickSortSongs(table, 0, n - 1, mode);
     if (!silent && ui)
-        ui->ShowMessage(TMsgKind::Information, Format(TextDatabaseSorted, {steadySeconds() - t0}, decimalSeparator), 0);
+        ui->ShowMessage(TMsgKind::Information, Format(Texts().DatabaseSorted, {steadySeconds() - t0}, decimalSeparator), 0);
 }
 
 void SaveSortMode(const std::string& iniFile, int mode)

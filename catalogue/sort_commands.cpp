@@ -1,23 +1,33 @@
-// The catalogue sort as the commands use it, and its menu items.
+// The catalogue sort and the result sort as the Sort menu runs them.
+#include "catalogue/sort_commands.h"
+
 #include "catalogue/core_internal.h"
-#include "catalogue/data_folder.h"
 #include "catalogue/sort.h"
 
-void TTunarisCore::sortDatabaseSilent(int mode) { SortDatabase(table, mode, true); }
-
-void TTunarisCore::restoreSortMode() { RestoreSortMode(table, IniFileName); }
-
-void TTunarisCore::sortMenu(int mode)
+void TSortCommands::SortResults(int column)
 {
-    Dispatch([this, mode] {
-        if (RefuseWhileOperation()) return;
-        SortDatabaseCommand(table, mode, frontend, IniFileName, UserDecimalSeparator);
+    core.Dispatch([this, column] { ::SortResults(state.erg, column, state.Sortmodus); });
+}
+
+void TSortCommands::SortbyTitle1Click() { SortResults(0); }
+void TSortCommands::SortbyAlbum1Click() { SortResults(1); }
+void TSortCommands::SortbyArtist1Click() { SortResults(2); }
+void TSortCommands::SortbyDuration1Click() { SortResults(4); }
+void TSortCommands::SortbyDate2Click() { SortResults(3); }
+void TSortCommands::SortbyFilename() { SortResults(6); }
+void TSortCommands::SortbyUserfield1Click() { SortResults(5); }
+
+void TSortCommands::sortMenu(int mode)
+{
+    core.Dispatch([this, mode] {
+        if (core.RefuseWhileOperation()) return;
+        SortDatabaseCommand(state.table, mode, frontend, context.IniFileName, context.DecimalSeparator);
     });
 }
 
-void TTunarisCore::ByTitle1Click() { sortMenu(0); }
-void TTunarisCore::ByAlbum1Click() { sortMenu(1); }
-void TTunarisCore::ByArtist1Click() { sortMenu(2); }
-void TTunarisCore::ByDuration1Click() { sortMenu(4); }
-void TTunarisCore::ByDate1Click() { sortMenu(3); }
-void TTunarisCore::ByFilename1Click() { sortMenu(6); }
+void TSortCommands::ByTitle1Click() { sortMenu(0); }
+void TSortCommands::ByAlbum1Click() { sortMenu(1); }
+void TSortCommands::ByArtist1Click() { sortMenu(2); }
+void TSortCommands::ByDuration1Click() { sortMenu(4); }
+void TSortCommands::ByDate1Click() { sortMenu(3); }
+void TSortCommands::ByFilename1Click() { sortMenu(6); }

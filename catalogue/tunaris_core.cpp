@@ -2,28 +2,35 @@
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/core_internal.h"
-#include "catalogue/core_texts.h"
-#include "catalogue/data_folder.h"
-#include "catalogue/folder_scan.h"
 #include "catalogue/ini_file.h"
 #include "catalogue/search_history.h"
 #include "catalogue/song_fields.h"
+#include "catalogue/song_row.h"
 
 #include <exception>
-#include <stdexcept>
+#include <utility>
 
-const char* const TTunarisCore::kTypeAheadItems[7] = {"Keineabgeschaltet1", "N10results1",  "N20results1", "N50results1",
-                                                      "N100results1",       "N200results1", "N500results1"};
-
-TTunarisCore::TTunarisCore(Frontend& fe) : frontend(fe) { WriteGridCaptions(erg, UserFieldCaption()); }
+TTunarisCore::TTunarisCore(Frontend& fe, TCoreContext ctx)
+    : frontend(fe),
+      context(std::move(ctx)),
+      maintenance(*this, state, context, fe),
+      search(*this, state, context, fe),
+      covers(*this, state, context, fe),
+      sort(*this, state, context, fe),
+      evaluation(*this, state, context, fe),
+      userField(*this, state, context, fe)
+{
+    state.scan.frontend = &frontend;
+    WriteGridCaptions(state.erg, UserFieldCaption(context.UserFieldNumber));
+}
 
 TTunarisCore::~TTunarisCore() = default;
 
-TTunarisCore::OperationScope::OperationScope(TTunarisCore& core) : core_(core) { ++core_.operationDepth_; }
+TOperationScope::TOperationScope(TTunarisCore& core) : core_(core) { ++core_.operationDepth_; }
 
-TTunarisCore::OperationScope::~OperationScope()
+TOperationScope::~TOperationScope()
 {
-    core_.buildflag = false;
+    core_.state.buildflag = false;
     if (--core_.operationDepth_ == 0 && core_.closePending_) {
         core_.closePending_ = false;
         core_.frontend.CloseMainWindow();
@@ -57,87 +64,63 @@ void TTunarisCore::Dispatch(const std::function<void()>& command)
 bool TTunarisCore::RefuseWhileOperation()
 {
     if (!DatabaseOperationRunning()) return false;
-    frontend.ShowMessage(TMsgKind::Error, TextWaitForOperation, 900);
+    frontend.ShowMessage(TMsgKind::Error, Texts().WaitForOperation, 900);
     return true;
 }
 
 bool TTunarisCore::FormCloseQuery()
 {
-    ScanAborted = true;
+    state.scan.Control.ScanAborted = true;
     if (!DatabaseOperationRunning()) return true;
     closePending_ = true;
     return false;
 }
 
-void TTunarisCore::LoadBaseFolder()
+TSearchContext TTunarisCore::SearchContext()
 {
-    TMemIniFile ini(IniFileName);
-    Mp3basedir = ini.ReadString("Verzeichnisse", "LastUsed", MusicFolder);
-    SelectdirPath = Mp3basedir;
+    TSearchContext ctx{state.table, state.erg, state.searchState, {}, context.IniFileName, context.DecimalSeparator, {}};
+    ctx.Options.UserFieldNumber = context.UserFieldNumber;
+    return ctx;
 }
 
-void TTunarisCore::SaveBaseFolder(const std::string& path)
+bool TTunarisCore::Start(const TMemIniFile& ini)
 {
-    TMemIniFile ini(IniFileName);
-    ini.WriteString("Verzeichnisse", "LastUsed", path);
-    if (!ini.UpdateFile()) throw std::runtime_error("Cannot write the settings file " + IniFileName);
-    Mp3basedir = path;
-    SelectdirPath = path;
+    search.RestoreSoundexMirror();
+    state.buildflag = false;
+    context.UserFieldNumber = ReadUserFieldNumber(ini);
+    WriteGridCaptions(state.erg, UserFieldCaption(context.UserFieldNumber));
+    TSearchState& st = state.searchState;
+    st.Useduration = ini.ReadBool("DurationSettings", "UseDuration", false);
+    const int minStart = ini.ReadInteger("DurationSettings", "MinStart", 0);
+    state.Ntypeahead = ini.ReadInteger("TypeAhead", "NumberOfResults", 10);
+    st.Startlength = minStart * 60 + ini.ReadInteger("DurationSettings", "SecStart", 0);
+    st.Endlength =
+        ini.ReadInteger("DurationSettings", "MinEnd", 100) * 60 + ini.ReadInteger("DurationSettings", "SecEnd", 0);
+    frontend.ShowUserFieldCaption(UserFieldCaption(context.UserFieldNumber));
+    maintenance.LoadBaseFolder();
+    state.table.Datenbank = context.SettingsFolder + "mp3.db";
+    search.LoadSearchHistories();
+    bool loaded = false;
+    Dispatch([&] { loaded = LoadCatalogue(state.table, frontend); });
+    return loaded;
 }
 
-void TTunarisCore::toggle(const char* item) { frontend.SetChecked(item, !frontend.Checked(item)); }
-
-void TTunarisCore::FolderMode1Click() { Dispatch([this] { toggle("Verzeichnismode"); }); }
-void TTunarisCore::UseFilesizeClick() { Dispatch([this] { toggle("UseFilesize"); }); }
-void TTunarisCore::UseFiledateClick() { Dispatch([this] { toggle("UseFiledate"); }); }
-void TTunarisCore::UmbenennenClick() { Dispatch([this] { toggle("Umbenennen"); }); }
-
-void TTunarisCore::ClearStatusPanels()
+void TTunarisCore::ShowPreview()
 {
-    for (int i = 0; i < 6; ++i) frontend.SetStatusPanel(i, "");
+    TResultGrid& g = state.erg;
+    const TSongTable& t = state.table;
+    if (t.Anzahl <= 7) return;
+    TGridUpdate batch(g);
+    g.SetRowCount(8);
+    // Records 1 to 3 (not 0 to 2), as the program has always shown them.
+    for (int r = 1; r <= 3; ++r) WriteSongRow(g, r, t.Songs[r]);
+    for (int col = 0; col < g.AllColCount(); ++col) g.SetCells(col, 4, "...");
+    for (int r = 5; r <= 7; ++r) WriteSongRow(g, r, t.Songs[t.Anzahl - 8 + r]);
+    g.SetSelection({0, 0, 0, 0});
 }
 
-void TTunarisCore::CanceladdfilesbuttonClick()
+void TTunarisCore::Close(TMemIniFile& ini)
 {
-    Dispatch([this] {
-        ScanAborted = true;
-        SaveCatalogue(table, frontend);
-        frontend.SetCaption(Fmt(TextSongCountCaption, {static_cast<long long>(table.Anzahl)}));
-        buildflag = false;
-    });
-}
-
-void TTunarisCore::LoadSearchHistories()
-{
-    const TSearchBox boxes[3] = {TSearchBox::Titel, TSearchBox::Album, TSearchBox::Artist};
-    for (int i = 0; i < 3; ++i) {
-        std::vector<std::string> list;
-        if (!LoadHistoryFile(SettingsFolder + kHistoryFiles[i], list)) continue;
-        SortHistory(list);
-        frontend.SetHistory(boxes[i], list);
-    }
-}
-
-void TTunarisCore::SaveSearchHistories()
-{
-    const TSearchBox boxes[3] = {TSearchBox::Titel, TSearchBox::Album, TSearchBox::Artist};
-    for (int i = 0; i < 3; ++i) SaveHistoryFile(SettingsFolder + kHistoryFiles[i], frontend.History(boxes[i]));
-}
-
-void TTunarisCore::UserField1Click()
-{
-    Dispatch([this] {
-        std::vector<std::string> items(FieldNames.begin() + 1, FieldNames.end());
-        std::optional<int> chosen = frontend.ChooseListItem(TextSelectUserfield, items, int(UserFieldNumber) - 1);
-        if (chosen) {
-            UserFieldNumber = static_cast<uint8_t>(*chosen + 1);
-            TMemIniFile ini(IniFileName);
-            WriteUserFieldNumber(ini);
-            if (!ini.UpdateFile()) throw std::runtime_error("Cannot write the settings file " + IniFileName);
-            // The label follows through ShowUserFieldCaption; the grid's column head is ours.
-            erg.SetCells(5, 0, UserFieldCaption());
-            ShowUserFieldCaption();
-        }
-        SuchbuttonClick();
-    });
+    ini.WriteInteger("TypeAhead", "NumberOfResults", state.Ntypeahead);
+    Dispatch([this] { search.SaveSearchHistories(); });
 }

@@ -1,6 +1,6 @@
 #include "catalogue/wildcard.h"
 
-#include "catalogue/search.h"
+#include "catalogue/search_error.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "tags/codepage.h"
@@ -85,6 +85,13 @@ unsigned char AnsiUpper(unsigned char c)
     return kUpper.t[c];
 }
 
+std::string AnsiUpperText(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(AnsiUpper(static_cast<unsigned char>(c)));
+    return out;
+}
+
 char32_t UnicodeUpper1252(char32_t c)
 {
     if (c < 0x80) return c >= 'a' && c <= 'z' ? c - 32 : c;
@@ -102,10 +109,7 @@ bool CompareWildString(std::string_view Mask, std::string_view S)
 
 bool CompareWildText(std::string_view Mask, std::string_view S)
 {
-    std::string m(Mask), s(S);
-    for (char& c : m) c = static_cast<char>(AnsiUpper(static_cast<unsigned char>(c)));
-    for (char& c : s) c = static_cast<char>(AnsiUpper(static_cast<unsigned char>(c)));
-    return CompareWildString(m, s);
+    return CompareWildString(AnsiUpperText(Mask), AnsiUpperText(S));
 }
 
 bool CompareWildString32(std::u32string_view Mask, std::u32string_view S)

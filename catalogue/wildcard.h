@@ -16,4 +16,6 @@ bool CompareWildString32(std::u32string_view Mask, std::u32string_view S);
 // Upper case of a Windows-1252 byte for every letter that has both cases in the
 // code page (a-z, the accented letters, š œ ž ÿ).
 unsigned char AnsiUpper(unsigned char c);
+// AnsiUpper on every byte.
+std::string AnsiUpperText(std::string_view s);
 char32_t UnicodeUpper1252(char32_t c);

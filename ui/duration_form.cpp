@@ -1,6 +1,5 @@
 #include "ui/duration_form.h"
 
-#include "catalogue/data_folder.h"
 #include "ui/dialog_buttons.h"
 #include "ui/form_state_widgets.h"
 
@@ -23,7 +22,7 @@ QSpinBox* field(QWidget* parent, const char* name, int value)
 }
 } // namespace
 
-TDurationForm::TDurationForm(QWidget* parent) : QDialog(parent)
+TDurationForm::TDurationForm(const std::string& iniFile, QWidget* parent) : QDialog(parent), iniFile_(iniFile)
 {
     setObjectName("DurationForm");
     setWindowTitle(tr("Search by Duration"));
@@ -51,13 +50,13 @@ TDurationForm::TDurationForm(QWidget* parent) : QDialog(parent)
     g->addWidget(cancel, 5, 2, 1, 2);
     connect(ok, &QPushButton::clicked, this, &TDurationForm::Button1Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    LoadFormSettings(this, IniFileName, "DurationSettings");
+    LoadFormSettings(this, iniFile_, "DurationSettings");
     setFixedSize(sizeHint().expandedTo(QSize(189, 180)));
 }
 
 void TDurationForm::Button1Click()
 {
-    SaveFormSettings(this, IniFileName, "DurationSettings");
+    SaveFormSettings(this, iniFile_, "DurationSettings");
     accept();
 }
 

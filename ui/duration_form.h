@@ -2,6 +2,8 @@
 // The duration dialog: the length range a search applies.
 #include <QDialog>
 
+#include <string>
+
 class QCheckBox;
 class QSpinBox;
 
@@ -14,7 +16,8 @@ struct TDurationRange {
 class TDurationForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TDurationForm(QWidget* parent = nullptr);
+    // iniFile: the settings file that keeps the range.
+    explicit TDurationForm(const std::string& iniFile, QWidget* parent = nullptr);
     // The range as chosen; valid after OK.
     TDurationRange Range() const;
 
@@ -33,4 +36,5 @@ private:
     QSpinBox* minEnd_;
     QSpinBox* secEnd_;
     QCheckBox* useDuration_;
+    std::string iniFile_;
 };

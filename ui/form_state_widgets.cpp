@@ -1,6 +1,5 @@
 #include "ui/form_state_widgets.h"
 
-#include "catalogue/data_folder.h"
 #include "platform/datetime.h"
 
 #include <QAbstractButton>
@@ -236,14 +235,4 @@ bool LoadFormSettings(QWidget* window, const std::string& iniPath, const std::st
 {
     auto controls = FormControlsOf(window);
     return LoadFormSettings(pointers(controls), iniPath, name);
-}
-
-void SaveFormSettings(QWidget* window)
-{
-    SaveFormSettings(window, IniFileName, us(window->objectName()));
-}
-
-bool LoadFormSettings(QWidget* window)
-{
-    return LoadFormSettings(window, IniFileName, us(window->objectName()));
 }

@@ -19,6 +19,3 @@ std::vector<std::unique_ptr<TFormControl>> FormControlsOf(QObject* window);
 
 void SaveFormSettings(QWidget* window, const std::string& iniPath, const std::string& name);
 bool LoadFormSettings(QWidget* window, const std::string& iniPath, const std::string& name);
-// The settings file IniFileName and the window's own objectName.
-void SaveFormSettings(QWidget* window);
-bool LoadFormSettings(QWidget* window);

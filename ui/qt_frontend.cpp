@@ -1,6 +1,6 @@
 #include "ui/qt_frontend.h"
 
-#include "catalogue/data_folder.h"
+#include "catalogue/tunaris_core.h"
 #include "ui/ask_scope_dialog.h"
 #include "ui/directory_select_form.h"
 #include "ui/tunarisformular.h"
@@ -27,9 +27,9 @@ QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast
 std::string S(const QString& s) { return s.toUtf8().toStdString(); }
 
 // A start folder that is not there yet (no base folder chosen) gives the music folder, else home.
-QString dialogStart(const std::string& start)
+QString dialogStart(const std::string& start, const std::string& musicFolder)
 {
-    for (const std::string& folder : {start, MusicFolder})
+    for (const std::string& folder : {start, musicFolder})
         if (!folder.empty() && QFileInfo(Q(folder)).isDir()) return Q(folder);
     return QDir::homePath();
 }
@@ -107,7 +107,8 @@ int QtFrontend::ChooseRadio(const std::string& caption, const std::string& instr
 std::optional<std::string> QtFrontend::BrowseFolder(const std::string& windowTitle, const std::string& title,
                                                     const std::string& start)
 {
-    QFileDialog d(window_, Q(windowTitle.empty() ? title : windowTitle), dialogStart(start));
+    QFileDialog d(window_, Q(windowTitle.empty() ? title : windowTitle),
+                  dialogStart(start, window_->Core().context.MusicFolder));
     d.setObjectName("Selectdir");
     d.setFileMode(QFileDialog::Directory);
     d.setOption(QFileDialog::ShowDirsOnly, true);
@@ -120,7 +121,7 @@ std::optional<std::string> QtFrontend::BrowseFolder(const std::string& windowTit
 std::optional<std::vector<std::string>> QtFrontend::SelectFolders(const std::string& start)
 {
     TDirectorySelectForm d(window_);
-    d.SetDirectory(dialogStart(start));
+    d.SetDirectory(dialogStart(start, window_->Core().context.MusicFolder));
     if (d.exec() != QDialog::Accepted) return std::nullopt;
     std::vector<std::string> out;
     for (const QString& f : d.Selection()) out.push_back(S(f));
@@ -224,5 +225,10 @@ void QtFrontend::SetHistory(TSearchBox b, const std::vector<std::string>& items)
 }
 
 int QtFrontend::MaxErg() const { return window_->MaxErg()->value(); }
+
+void QtFrontend::ShowUserFieldCaption(const std::string& caption)
+{
+    if (QLabel* l = window_->findChild<QLabel*>("Userfieldlabel")) l->setText(Q(caption));
+}
 
 void QtFrontend::CloseMainWindow() { window_->close(); }

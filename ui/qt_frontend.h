@@ -35,6 +35,7 @@ public:
     std::vector<std::string> History(TSearchBox box) const override;
     void SetHistory(TSearchBox box, const std::vector<std::string>& items) override;
     int MaxErg() const override;
+    void ShowUserFieldCaption(const std::string& caption) override;
     void CloseMainWindow() override;
 
 private:

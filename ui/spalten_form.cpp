@@ -1,6 +1,5 @@
 #include "ui/spalten_form.h"
 
-#include "catalogue/data_folder.h"
 #include "catalogue/ini_file.h"
 #include "catalogue/result_grid.h"
 #include "ui/dialog_buttons.h"
@@ -15,7 +14,8 @@ namespace {
 const char* const kSection = "SpaltenFormular";
 }
 
-TSpaltenForm::TSpaltenForm(TResultGrid& grid, QWidget* parent) : QDialog(parent), grid_(grid)
+TSpaltenForm::TSpaltenForm(TResultGrid& grid, const std::string& iniFile, QWidget* parent)
+    : QDialog(parent), grid_(grid), iniFile_(iniFile)
 {
     setObjectName("SpaltenForm");
     setWindowTitle(tr("Col selection"));
@@ -38,7 +38,7 @@ TSpaltenForm::TSpaltenForm(TResultGrid& grid, QWidget* parent) : QDialog(parent)
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(Qt::Checked);
     }
-    LoadFormSettings(this, IniFileName, kSection);
+    LoadFormSettings(this, iniFile_, kSection);
     setFixedSize(QSize(160, 260).expandedTo(sizeHint()));
     ok->setFocus();
 }
@@ -55,12 +55,12 @@ void TSpaltenForm::SetzeWerte()
         if (liste_->item(i)->checkState() == Qt::Checked) grid_.UnHideColumn(i);
         else grid_.HideColumn(i);
     }
-    SaveFormSettings(this, IniFileName, kSection);
+    SaveFormSettings(this, iniFile_, kSection);
 }
 
-void ApplySavedColumns(TResultGrid& grid)
+void ApplySavedColumns(TResultGrid& grid, const std::string& iniFile)
 {
-    const TMemIniFile ini(IniFileName);
+    const TMemIniFile ini(iniFile);
     const int n = grid.ColCount();
     for (int i = 0; i < n; ++i) {
         if (ini.ReadBool("Spaltenformular", "liste" + std::to_string(i), true)) grid.UnHideColumn(i);

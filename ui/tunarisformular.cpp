@@ -1,14 +1,11 @@
 #include "ui/tunarisformular.h"
 
 #include "catalogue/catalogue_file.h"
-#include "catalogue/core_texts.h"
-#include "catalogue/cover_search.h"
 #include "catalogue/data_folder.h"
+#include "catalogue/menu_items.h"
 #include "catalogue/ini_file.h"
 #include "catalogue/result_grid.h"
-#include "catalogue/search.h"
-#include "catalogue/song_fields.h"
-#include "catalogue/sort.h"
+#include "catalogue/texts.h"
 #include "catalogue/tunaris_core.h"
 #include "platform/format.h"
 #include "ui/duration_form.h"
@@ -46,8 +43,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-// Window caption after start-up (the language switch replaces it).
-std::string TextStartCaption = "Tunaris, %d Songs catalogized";
 
 namespace {
 
@@ -97,12 +92,12 @@ const MenuEntry kMainMenu[] = {
     {1, "SearchCoversbyArtist1", "Search Covers by Artist", "", "Coversearch 2|Search Artists which performed the same Title", 0, Check::None},
     {1, "SearchDuplicateTitlesofanArtist1", "Search Duplicate Titles of an Artist", "", "", 0, Check::None},
     {1, "N4", "-", "", "", 0, Check::None},
-    {1, "SearchatanyPosition", "Search at &any Position", "Ctrl+P", "Search at any Position|Search can be in any Position of the Result", 0, Check::ToggleOn},
-    {1, "SearchinFilenametoo1", "Search in Filename too", "", "", 0, Check::Toggle},
-    {1, "OnlyoneTitleperArtist1", "Only one Title per Artist ", "Ctrl+N", "Only one title|Show only one Title per Artist at the result", 0, Check::Toggle},
-    {1, "SoundexSearch", "&Use SoundEx-Search", "", "", 0, Check::Toggle},
-    {1, "Wildcards", "&Search conatins &Wildcards", "", "", 0, Check::Toggle},
-    {1, "Regularexpression", "&Search is a &regular Expression", "", "", 0, Check::Toggle},
+    {1, kSearchatanyPosition, "Search at &any Position", "Ctrl+P", "Search at any Position|Search can be in any Position of the Result", 0, Check::ToggleOn},
+    {1, kSearchinFilenametoo1, "Search in Filename too", "", "", 0, Check::Toggle},
+    {1, kOnlyoneTitleperArtist1, "Only one Title per Artist ", "Ctrl+N", "Only one title|Show only one Title per Artist at the result", 0, Check::Toggle},
+    {1, kSoundexSearch, "&Use SoundEx-Search", "", "", 0, Check::Toggle},
+    {1, kWildcards, "&Search conatins &Wildcards", "", "", 0, Check::Toggle},
+    {1, kRegularexpression, "&Search is a &regular Expression", "", "", 0, Check::Toggle},
     {0, "Action1", "&Action", "", "", 0, Check::None},
     {1, "Canceladdfiles1", "&Cancel Add Files", "", "Cancel|Stopps a New Database, Append to Database or Replace Database Action", 0, Check::None},
     {1, "N5", "-", "", "", 0, Check::None},
@@ -165,20 +160,20 @@ const MenuEntry kMainMenu[] = {
     {2, "Userfield2", "Userfield", "", "", 0, Check::None},
     {2, "AllFields1", "All Fields", "", "", 0, Check::None},
     {1, "NumberofResulstsasyouType1", "Number of Resulsts as you Type", "", "", 0, Check::None},
-    {2, "Keineabgeschaltet1", "None (disabled)", "", "", 0, Check::Radio},
-    {2, "N10results1", "10 results", "", "", 1, Check::Radio},
-    {2, "N20results1", "20 results", "", "", 2, Check::Radio},
-    {2, "N50results1", "50 results", "", "", 3, Check::Radio},
-    {2, "N100results1", "100 results", "", "", 4, Check::Radio},
-    {2, "N200results1", "200 results", "", "", 5, Check::Radio},
-    {2, "N500results1", "500 results", "", "", 6, Check::Radio},
+    {2, kTypeAheadItems[0], "None (disabled)", "", "", 0, Check::Radio},
+    {2, kTypeAheadItems[1], "10 results", "", "", 1, Check::Radio},
+    {2, kTypeAheadItems[2], "20 results", "", "", 2, Check::Radio},
+    {2, kTypeAheadItems[3], "50 results", "", "", 3, Check::Radio},
+    {2, kTypeAheadItems[4], "100 results", "", "", 4, Check::Radio},
+    {2, kTypeAheadItems[5], "200 results", "", "", 5, Check::Radio},
+    {2, kTypeAheadItems[6], "500 results", "", "", 6, Check::Radio},
     {1, "N9", "-", "", "", 0, Check::None},
     {1, "UseintrnalPlayer1", "Use internal &Player", "", "Internal Player|Use the build in Player. Otherwise launch assoziated program", 0, Check::Toggle},
-    {1, "Verzeichnismode", "&Folder Mode", "", "Folder mode|Check at Append Modes only if there are new Folders there not every file", 0, Check::Toggle},
-    {1, "UseFilesize", "Use Filesize to see Changes", "", "Filesize|open a file at replace operation only if the file size is different form the stored in the database", 0, Check::ToggleOn},
-    {1, "UseFiledate", "Use Filedate to see Changes", "", "File date|open a file at replace operation only if the file last access time is different form the stored in the database", 0, Check::ToggleOn},
-    {1, "Umbenennen", "&Rename Files with Non-Ansi Chars", "", "Rename|Rename files if they contain Chars in the Code Range <32 or >127", 0, Check::Toggle},
-    {1, "RememberColumnWidths1", "&Remember Column Widths", "", "", 0, Check::Toggle},
+    {1, kVerzeichnismode, "&Folder Mode", "", "Folder mode|Check at Append Modes only if there are new Folders there not every file", 0, Check::Toggle},
+    {1, kUseFilesize, "Use Filesize to see Changes", "", "Filesize|open a file at replace operation only if the file size is different form the stored in the database", 0, Check::ToggleOn},
+    {1, kUseFiledate, "Use Filedate to see Changes", "", "File date|open a file at replace operation only if the file last access time is different form the stored in the database", 0, Check::ToggleOn},
+    {1, kUmbenennen, "&Rename Files with Non-Ansi Chars", "", "Rename|Rename files if they contain Chars in the Code Range <32 or >127", 0, Check::Toggle},
+    {1, kRememberColumnWidths1, "&Remember Column Widths", "", "", 0, Check::Toggle},
     {1, "LaunchBrowser", "&Launch Browser when an HTML File is created", "", "", 0, Check::Toggle},
     {0, "Stil1", "Stil", "", "", 0, Check::None},
     {1, "Standard1", "Standard", "", "", -1, Check::Style},
@@ -252,12 +247,14 @@ QString longHint(const QString& hint) { return hint.contains('|') ? hint.section
 
 } // namespace
 
-TTunarisformular::TTunarisformular(QWidget* parent) : QMainWindow(parent)
+TTunarisformular::TTunarisformular(const TDataFolders& folders, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("Tunarisformular");
     setWindowTitle("Tunaris");
     frontend_ = std::make_unique<QtFrontend>(this);
-    core_ = std::make_unique<TTunarisCore>(*frontend_);
+    TCoreContext context;
+    static_cast<TDataFolders&>(context) = folders;
+    core_ = std::make_unique<TTunarisCore>(*frontend_, std::move(context));
     buildMenus();
     buildToolBar();
 
@@ -283,7 +280,6 @@ TTunarisformular::TTunarisformular(QWidget* parent) : QMainWindow(parent)
 TTunarisformular::~TTunarisformular()
 {
     qApp->removeEventFilter(this);
-    OnUserFieldCaption = nullptr;
     // The view listens to the core's grid: it goes before the core.
     delete erg_;
     erg_ = nullptr;
@@ -376,7 +372,7 @@ void TTunarisformular::buildMenus()
             styleActions_.push_back(actions_[e.name]);
             SetCommand(e.name, [this, a = actions_[e.name]] { SetzeStil(a); });
         }
-    SetCommand("RememberColumnWidths1", [this] { RememberColumnWidths1Click(); });
+    SetCommand(kRememberColumnWidths1, [this] { RememberColumnWidths1Click(); });
     SetCommand("Close1", [this] { BeendenbutClick(); });
     SetCommand("ShowHelp1", [this] { ShowHelp1Click(); });
 
@@ -507,7 +503,7 @@ void TTunarisformular::buildSearchPanel()
 
 void TTunarisformular::buildGrid()
 {
-    erg_ = new TResultGridView(core_->erg, this);
+    erg_ = new TResultGridView(core_->state.erg, this);
     erg_->setObjectName("erg");
     erg_->setToolTip(tr("Search Result"));
     erg_->setWhatsThis(tr("Double Click to play the Song"));
@@ -515,10 +511,10 @@ void TTunarisformular::buildGrid()
     connect(erg_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { popupMenu1_->popup(erg_->viewport()->mapToGlobal(p)); });
     // A double click on a song marks the row the player and select-as-search take.
-    connect(erg_, &TResultGridView::cellDoubleClicked, this, [this](int, int row) { core_->tracknr = row; });
+    connect(erg_, &TResultGridView::cellDoubleClicked, this, [this](int, int row) { core_->state.tracknr = row; });
     // A double click on a caption sorts the shown results by that column.
     connect(erg_, &TResultGridView::captionDoubleClicked, this,
-            [this](int col) { core_->Dispatch([this, col] { SortResults(core_->erg, col, sortmodus_); }); });
+            [this](int col) { core_->sort.SortResults(col); });
 }
 
 void TTunarisformular::buildStatusBar()
@@ -567,7 +563,7 @@ void TTunarisformular::SetShowHint(bool on) { setProperty("ShowHint", on); }
 // Column auto-fit unless widths are remembered, then the status panels follow the grid.
 void TTunarisformular::LayoutResults()
 {
-    if (!Action("RememberColumnWidths1")->isChecked()) erg_->AutoSizeGridColumns();
+    if (!Action(kRememberColumnWidths1)->isChecked()) erg_->AutoSizeGridColumns();
     const int w = erg_->viewport()->width();
     const int d = QFontMetrics(statusBar()->font()).horizontalAdvance("1984") + 16;
     panelWidths_[0] = panelWidths_[1] = panelWidths_[2] = (w - 2 * d) / 5 - 8;
@@ -587,7 +583,7 @@ void TTunarisformular::ApplyStyle(int n)
     windowsStil_ = n;
     {
         // A settings file that cannot be written must not stop the window.
-        TMemIniFile ini(IniFileName);
+        TMemIniFile ini(core_->context.IniFileName);
         ini.WriteInteger("Stil", "Stilnummer", n);
         ini.UpdateFile();
     }
@@ -665,7 +661,7 @@ bool TTunarisformular::eventFilter(QObject* watched, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         if (!k->isAutoRepeat() || maxErg) {
             const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-            core_->KayUpSearch(enter ? kKeyEnter : k->key());
+            core_->search.KayUpSearch(enter ? kKeyEnter : k->key());
         }
         return false;
     }
@@ -687,96 +683,82 @@ void TTunarisformular::wireCommands()
 {
     TTunarisCore& c = *core_;
     auto on = [this](const char* name, auto fn, bool flips = false) { SetCommand(name, fn, flips); };
-    // Catalogue maintenance.
-    on("NewDatabase", [&c] { c.NewDatabaseClick(); });
-    on("Synchronize1", [&c] { c.Synchronize1Click(); });
-    on("AppendtoDatabase1", [&c] { c.AppendToDatabase(); });
-    on("ReplaceTags", [&c] { c.ReplaceTagsClick(); });
-    on("ClearfromSongsmissing1", [&c] { c.CleardeletedfilesbuttonClick(); });
-    on("Canceladdfiles1", [&c] { c.CanceladdfilesbuttonClick(); });
-    on("Verzeichnismode", [&c] { c.FolderMode1Click(); }, true);
-    on("UseFilesize", [&c] { c.UseFilesizeClick(); }, true);
-    on("UseFiledate", [&c] { c.UseFiledateClick(); }, true);
-    on("Umbenennen", [&c] { c.UmbenennenClick(); }, true);
-    // Search commands and options.
-    on("Search1", [&c] { c.SuchbuttonClick(); });
-    on("ClearSearchFields1", [&c] { c.ResetsearchbuttonClick(); });
-    on("SearchatanyPosition", [&c] { c.SearchatanyPositionClick(); }, true);
-    on("SearchinFilenametoo1", [&c] { c.SearchinFilenametoo1Click(); }, true);
-    on("OnlyoneTitleperArtist1", [&c] { c.OnlyoneTitleperArtist1Click(); }, true);
-    on("SoundexSearch", [&c] { c.SoundexSearchClick(); }, true);
-    on("Wildcards", [&c] { c.WildcardsearchClick(); }, true);
-    on("Regularexpression", [&c] { c.SearchregexClick(); }, true);
-    for (int tag = 0; tag < 7; ++tag)
-        on(TTunarisCore::kTypeAheadItems[tag], [&c, tag] { c.NTypeAheadSettingsClick(tag); });
-    on("itles1", [&c] { c.itles1Click(); });
-    on("Album1", [&c] { c.Album1Click(); });
-    on("Artists1", [&c] { c.Artists1Click(); });
-    on("Userfield2", [&c] { c.Userfield2Click(); });
-    on("AllFields1", [&c] { c.AllFields1Click(); });
-    on("SelectTitelasSearch1", [&c] { c.SelectTitelasSearch1Click(); });
-    on("SelectArtistasSearch1", [&c] { c.SelectArtistasSearch1Click(); });
-    on("SelectAlbumasSearch1", [&c] { c.SelectAlbumasSearch1Click(); });
-    on("ListofSongsofafolder1", [&c] { c.ListofSongsofafolder1Click(); });
-    on("UserField1", [&c] { c.UserField1Click(); });
-    // Cover and duplicate-title searches.
-    auto boxes = [this] {
-        TSearchBoxes b;
-        b.Titel = titel_->currentText().toStdString();
-        b.Artist = artist_->currentText().toStdString();
-        b.Album = album_->currentText().toStdString();
-        b.Userfeldcombo = userfeld_->currentText().toStdString();
-        b.MaxErg = maxErg_->value();
-        return b;
-    };
-    auto cover = [this, &c, boxes](void (*fn)(TSearchContext&, bool, const TSearchBoxes&)) {
-        return [this, &c, boxes, fn] {
-            c.Dispatch([&c, boxes, fn] {
-                TSearchContext ctx{c.table, c.erg, c.frontend, c.searchState, IniFileName, UserDecimalSeparator, {}};
-                fn(ctx, c.buildflag, boxes());
-            });
-        };
-    };
-    on("SearchCovers1", cover(&SearchCoversClick));
-    on("SearchCoversbyArtist1", cover(&SearchCoversbyArtist1Click));
-    on("SearchDuplicateTitlesofanArtist1", cover(&SearchDuplicateTitlesofanArtist1Click));
-    // Sorting the results and the catalogue.
-    static const std::pair<const char*, int> kResultSorts[] = {
-        {"SortbyTitle1", 0}, {"SortbyAlbum1", 1}, {"SortbyArtist1", 2}, {"SortbyDuration1", 4},
-        {"SortbyDate2", 3},  {"SortbyFilename1", 6}, {"SortbyUserfield1", 5},
-    };
-    for (const auto& [name, col] : kResultSorts)
-        on(name, [this, &c, col = col] { c.Dispatch([this, &c, col] { SortResults(c.erg, col, sortmodus_); }); });
-    on("ByTitle1", [&c] { c.ByTitle1Click(); });
-    on("ByAlbum1", [&c] { c.ByAlbum1Click(); });
-    on("ByArtist1", [&c] { c.ByArtist1Click(); });
-    on("ByDuration1", [&c] { c.ByDuration1Click(); });
-    on("ByDate1", [&c] { c.ByDate1Click(); });
-    on("ByFilename1", [&c] { c.ByFilename1Click(); });
+    // Files menu and scan options: catalogue/maintenance_commands.h.
+    TMaintenanceCommands& m = c.maintenance;
+    on("NewDatabase", [&m] { m.NewDatabaseClick(); });
+    on("Synchronize1", [&m] { m.Synchronize1Click(); });
+    on("AppendtoDatabase1", [&m] { m.AppendToDatabase(); });
+    on("ReplaceTags", [&m] { m.ReplaceTagsClick(); });
+    on("ClearfromSongsmissing1", [&m] { m.CleardeletedfilesbuttonClick(); });
+    on("Canceladdfiles1", [&m] { m.CanceladdfilesbuttonClick(); });
+    on(kVerzeichnismode, [&m] { m.FolderMode1Click(); }, true);
+    on(kUseFilesize, [&m] { m.UseFilesizeClick(); }, true);
+    on(kUseFiledate, [&m] { m.UseFiledateClick(); }, true);
+    on(kUmbenennen, [&m] { m.UmbenennenClick(); }, true);
+    // Search menu, options and histories: catalogue/search_commands.h.
+    TSearchCommands& s = c.search;
+    on("Search1", [&s] { s.SuchbuttonClick(); });
+    on("ClearSearchFields1", [&s] { s.ResetsearchbuttonClick(); });
+    on(kSearchatanyPosition, [&s] { s.SearchatanyPositionClick(); }, true);
+    on(kSearchinFilenametoo1, [&s] { s.SearchinFilenametoo1Click(); }, true);
+    on(kOnlyoneTitleperArtist1, [&s] { s.OnlyoneTitleperArtist1Click(); }, true);
+    on(kSoundexSearch, [&s] { s.SoundexSearchClick(); }, true);
+    on(kWildcards, [&s] { s.WildcardsearchClick(); }, true);
+    on(kRegularexpression, [&s] { s.SearchregexClick(); }, true);
+    for (int tag = 0; tag < 7; ++tag) on(kTypeAheadItems[tag], [&s, tag] { s.NTypeAheadSettingsClick(tag); });
+    on("itles1", [&s] { s.itles1Click(); });
+    on("Album1", [&s] { s.Album1Click(); });
+    on("Artists1", [&s] { s.Artists1Click(); });
+    on("Userfield2", [&s] { s.Userfield2Click(); });
+    on("AllFields1", [&s] { s.AllFields1Click(); });
+    on("SelectTitelasSearch1", [&s] { s.SelectTitelasSearch1Click(); });
+    on("SelectArtistasSearch1", [&s] { s.SelectArtistasSearch1Click(); });
+    on("SelectAlbumasSearch1", [&s] { s.SelectAlbumasSearch1Click(); });
+    // Cover and duplicate-title searches: catalogue/cover_search_commands.h.
+    TCoverSearchCommands& cv = c.covers;
+    on("SearchCovers1", [&cv] { cv.SearchCoversClick(); });
+    on("SearchCoversbyArtist1", [&cv] { cv.SearchCoversbyArtist1Click(); });
+    on("SearchDuplicateTitlesofanArtist1", [&cv] { cv.SearchDuplicateTitlesofanArtist1Click(); });
+    // Evaluation menu: catalogue/evaluation_commands.h.
+    on("ListofSongsofafolder1", [&c] { c.evaluation.ListofSongsofafolder1Click(); });
+    // Settings menu, user field: catalogue/user_field_commands.h.
+    on("UserField1", [&c] { c.userField.UserField1Click(); });
+    // Sort menu: catalogue/sort_commands.h.
+    TSortCommands& so = c.sort;
+    on("SortbyTitle1", [&so] { so.SortbyTitle1Click(); });
+    on("SortbyAlbum1", [&so] { so.SortbyAlbum1Click(); });
+    on("SortbyArtist1", [&so] { so.SortbyArtist1Click(); });
+    on("SortbyDuration1", [&so] { so.SortbyDuration1Click(); });
+    on("SortbyDate2", [&so] { so.SortbyDate2Click(); });
+    on("SortbyFilename1", [&so] { so.SortbyFilename(); });
+    on("SortbyUserfield1", [&so] { so.SortbyUserfield1Click(); });
+    on("ByTitle1", [&so] { so.ByTitle1Click(); });
+    on("ByAlbum1", [&so] { so.ByAlbum1Click(); });
+    on("ByArtist1", [&so] { so.ByArtist1Click(); });
+    on("ByDuration1", [&so] { so.ByDuration1Click(); });
+    on("ByDate1", [&so] { so.ByDate1Click(); });
+    on("ByFilename1", [&so] { so.ByFilename1Click(); });
     // Dialogs of the window.
     on("VisibleColumns1", [this] { VisibleColumns1Click(); });
     on("DurationSearch", [this] { DurationSearchClick(); });
     on("Surface1", [this] { Surface1Click(); });
-
-    OnUserFieldCaption = [this](const std::string& caption) {
-        if (QLabel* l = findChild<QLabel*>("Userfieldlabel")) l->setText(QString::fromStdString(caption));
-    };
 }
 
 void TTunarisformular::VisibleColumns1Click()
 {
-    TSpaltenForm d(core_->erg, this);
+    TSpaltenForm d(core_->state.erg, core_->context.IniFileName, this);
     d.exec();
 }
 
 void TTunarisformular::DurationSearchClick()
 {
-    TDurationForm d(this);
+    TDurationForm d(core_->context.IniFileName, this);
     if (d.exec() != QDialog::Accepted) return;
     const TDurationRange r = d.Range();
-    core_->searchState.Useduration = r.Useduration;
-    core_->searchState.Startlength = r.Startlength;
-    core_->searchState.Endlength = r.Endlength;
+    TSearchState& st = core_->state.searchState;
+    st.Useduration = r.Useduration;
+    st.Startlength = r.Startlength;
+    st.Endlength = r.Endlength;
 }
 
 void TTunarisformular::Surface1Click()
@@ -785,68 +767,29 @@ void TTunarisformular::Surface1Click()
     d.exec();
 }
 
-void TTunarisformular::showPreview()
-{
-    TResultGrid& g = core_->erg;
-    const TSongTable& t = core_->table;
-    if (t.Anzahl <= 7) return;
-    TGridUpdate batch(g);
-    g.SetRowCount(8);
-    auto row = [&](int r, int i) {
-        const Datenrecord& rec = t.Songs[i];
-        g.SetCells(0, r, RecordText(rec.Titel));
-        g.SetCells(1, r, RecordText(rec.Album));
-        g.SetCells(2, r, RecordText(rec.Artist));
-        g.SetCells(3, r, RecordText(rec.Jahr));
-        g.SetCells(4, r, FormatDuration(rec.Laenge));
-        g.SetCells(5, r, "");
-        g.SetCells(6, r, RecordText(rec.Dateiname));
-    };
-    for (int r = 1; r <= 3; ++r) row(r, r);
-    for (int col = 0; col < g.AllColCount(); ++col) g.SetCells(col, 4, "...");
-    for (int r = 5; r <= 7; ++r) row(r, t.Anzahl - 8 + r);
-    g.SetSelection({0, 0, 0, 0});
-}
-
 void TTunarisformular::FormCreate()
 {
     TTunarisCore& c = *core_;
+    const std::string& iniFile = c.context.IniFileName;
     // Elapsed seconds in captions and messages use the user's decimal separator.
     const QString point = QLocale::system().decimalPoint();
-    UserDecimalSeparator = point.size() == 1 && point[0].unicode() < 0x80 ? point[0].toLatin1() : '.';
-    LoadFormSettings(this);
-    c.RestoreSoundexMirror();
-    c.buildflag = false;
-    {
-        const TMemIniFile ini(IniFileName);
-        ReadUserFieldNumber(ini);
-        WriteGridCaptions(c.erg, UserFieldCaption());
-        ApplyStyle(ini.ReadInteger("Stil", "Stilnummer", 0));
-        c.searchState.Useduration = ini.ReadBool("DurationSettings", "UseDuration", false);
-        const int minStart = ini.ReadInteger("DurationSettings", "MinStart", 0);
-        posmode_ = ini.ReadInteger("Positions", "Posmode", 0);
-        SetShowHint(ini.ReadBool("Hints", "EnableHints", true));
-        c.Ntypeahead = ini.ReadInteger("TypeAhead", "NumberOfResults", 10);
-        Reallign();
-        c.searchState.Startlength = minStart * 60 + ini.ReadInteger("DurationSettings", "SecStart", 0);
-        c.searchState.Endlength = ini.ReadInteger("DurationSettings", "MinEnd", 100) * 60 +
-                                  ini.ReadInteger("DurationSettings", "SecEnd", 0);
-        if (Action("RememberColumnWidths1")->isChecked())
-            for (int col = 0; col < c.erg.AllColCount(); ++col)
-                c.erg.SetColWidths(col, ini.ReadInteger("Columns", "Width" + std::to_string(col), c.erg.ColWidths(col)));
-    }
-    ApplySavedColumns(c.erg);
-    ShowUserFieldCaption();
-    c.LoadBaseFolder();
-    c.table.Datenbank = SettingsFolder + "mp3.db";
-    c.LoadSearchHistories();
-    bool loaded = false;
-    c.Dispatch([&] { loaded = LoadCatalogue(c.table, c.frontend); });
-    if (!loaded) return;
-    showPreview();
-    c.frontend.SetCaption(Format(TextStartCaption, {static_cast<long long>(c.table.Anzahl)}));
+    c.context.DecimalSeparator = point.size() == 1 && point[0].unicode() < 0x80 ? point[0].toLatin1() : '.';
+    LoadFormSettings(this, iniFile, objectName().toStdString());
+    const TMemIniFile ini(iniFile);
+    ApplyStyle(ini.ReadInteger("Stil", "Stilnummer", 0));
+    posmode_ = ini.ReadInteger("Positions", "Posmode", 0);
+    SetShowHint(ini.ReadBool("Hints", "EnableHints", true));
+    Reallign();
+    TResultGrid& erg = c.state.erg;
+    if (Action(kRememberColumnWidths1)->isChecked())
+        for (int col = 0; col < erg.AllColCount(); ++col)
+            erg.SetColWidths(col, ini.ReadInteger("Columns", "Width" + std::to_string(col), erg.ColWidths(col)));
+    ApplySavedColumns(erg, iniFile);
+    if (!c.Start(ini)) return;
+    c.ShowPreview();
+    c.frontend.SetCaption(Format(Texts().StartCaption, {static_cast<long long>(c.state.table.Anzahl)}));
     LayoutResults();
-    c.SuchbuttonClick();
+    c.search.SuchbuttonClick();
 }
 
 void TTunarisformular::FormClose()
@@ -854,19 +797,19 @@ void TTunarisformular::FormClose()
     if (closed_) return;
     closed_ = true;
     TTunarisCore& c = *core_;
-    SaveFormSettings(this);
-    TMemIniFile ini(IniFileName);
+    SaveFormSettings(this, c.context.IniFileName, objectName().toStdString());
+    TMemIniFile ini(c.context.IniFileName);
     ini.WriteInteger("Stil", "Stilnummer", windowsStil_);
     ini.WriteInteger("Positions", "Posmode", posmode_);
-    ini.WriteInteger("TypeAhead", "NumberOfResults", c.Ntypeahead);
+    c.Close(ini);
     ini.WriteBool("Hints", "EnableHints", ShowHint());
-    if (Action("RememberColumnWidths1")->isChecked())
-        for (int col = 0; col < c.erg.AllColCount(); ++col) {
-            c.erg.UnHideColumn(col);
-            ini.WriteInteger("Columns", "Width" + std::to_string(col), c.erg.ColWidths(col));
+    TResultGrid& erg = c.state.erg;
+    if (Action(kRememberColumnWidths1)->isChecked())
+        for (int col = 0; col < erg.AllColCount(); ++col) {
+            erg.UnHideColumn(col);
+            ini.WriteInteger("Columns", "Width" + std::to_string(col), erg.ColWidths(col));
         }
     ini.UpdateFile();
-    c.Dispatch([&c] { c.SaveSearchHistories(); });
 }
 
 void TTunarisformular::closeEvent(QCloseEvent* e)

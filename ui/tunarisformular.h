@@ -1,4 +1,6 @@
 #pragma once
+#include "catalogue/data_folder.h"
+
 #include <QMainWindow>
 
 #include <functional>
@@ -26,15 +28,18 @@ class QWidget;
 class TTunarisformular : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TTunarisformular(QWidget* parent = nullptr);
+    // The folders default to those of the running process and its environment.
+    explicit TTunarisformular(const TDataFolders& folders = InitDataFolders(TFolderEnvironment::FromProcess()),
+                              QWidget* parent = nullptr);
     ~TTunarisformular() override;
 
     TResultGridView* erg() const { return erg_; }
     TTunarisCore& Core() const { return *core_; }
     QtFrontend& Ui() const { return *frontend_; }
 
-    // The start-up work of the window's creation: settings, histories, catalogue,
-    // preview, caption, layout and the initial search.
+    // The start-up work of the window's creation: the window's settings, then the
+    // core's start (settings, histories, catalogue), preview, caption, layout and the
+    // initial search.
     void FormCreate();
     // The help page of a context; nothing yet, as there are no help pages.
     void ShowHelpContext(int context);
@@ -44,6 +49,7 @@ public:
     // A menu entry (main menu, PopupMenu1 or a drop-down) by its component name.
     QAction* Action(const QString& name) const;
     QMenu* PopupMenu1() const { return popupMenu1_; }
+    // The result-sort pop-up, named as the design spells it.
     QMenu* SortResulstspopupmenu() const { return sortResultsPopup_; }
     QMenu* SortWholeDatabasePopup() const { return sortDatabasePopup_; }
     QToolBar* ToolBar1() const { return toolBar_; }
@@ -67,6 +73,7 @@ public:
 
     void LayoutResults();
     void ApplyStyle(int n);
+    // Places the three search boxes by Posmode ("Reallign" as the design spells it).
     void Reallign();
     // Scrolls the grid when the wheel turns over it; false leaves the event its normal effect.
     bool FormMouseWheel(const QPoint& globalPos, int wheelDelta);
@@ -99,13 +106,11 @@ private:
     void buildStatusBar();
     void runAction(QAction* a);
     void wireCommands();
-    void showPreview();
     void FormClose();
 
     TResultGridView* erg_ = nullptr;
     std::unique_ptr<QtFrontend> frontend_;
     std::unique_ptr<TTunarisCore> core_;
-    int sortmodus_ = 0;
     bool closed_ = false;
     QLabel* panels_[6] = {};
     int panelWidths_[6] = {50, 50, 50, 50, 50, 50};

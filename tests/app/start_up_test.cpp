@@ -11,14 +11,14 @@
 
 namespace {
 // The folders as the program would fix them, the program file in t/prog/.
-void initFolders(const TempFolder& t)
+TDataFolders initFolders(const TempFolder& t)
 {
     TFolderEnvironment env;
     env.Home = t / "home";
     env.XdgDataHome = t / "data";
     env.XdgConfigHome = t / "config";
     env.ProgramPath = t / "prog/tunaris";
-    InitDataFolders(env);
+    return InitDataFolders(env);
 }
 } // namespace
 
@@ -43,8 +43,7 @@ TEST(StartUp, SplashOnlyWithTheCatalogueThatWillBeLoaded)
         if (c.userCatalogue) t.write("data/Korvath/tunaris/mp3.db");
         if (c.portable) t.write("prog/tunaris.ini");
         if (c.portableCatalogue) t.write("prog/mp3.db");
-        initFolders(t);
-        TSplashScreen* s = ShowLoadingSplash(1);
+        TSplashScreen* s = ShowLoadingSplash(initFolders(t), 1);
         EXPECT_EQ(s != nullptr, c.splash);
         EXPECT_EQ(SplashScreen.data(), s);
         if (s) {

@@ -1,4 +1,5 @@
 #include "catalogue/catalogue_file.h"
+#include "catalogue/texts.h"
 
 #include "support/fake_frontend.h"
 #include "support/temp_folder.h"
@@ -135,7 +136,7 @@ TEST(CatalogueFile, WrongSizeShowsTheMessageAndLoadsNothing)
     TSongTable t;
     t.Datenbank = tmp.write("mp3.db", std::string(1369, 'a'));
     EXPECT_FALSE(LoadCatalogue(t, fe));
-    EXPECT_EQ(fe.calls, std::vector<std::string>{"ShowMessage(Information,0): " + TextRecordSizeDiffers});
+    EXPECT_EQ(fe.calls, std::vector<std::string>{"ShowMessage(Information,0): " + Texts().RecordSizeDiffers});
     EXPECT_EQ(t.Anzahl, 0);
     EXPECT_TRUE(t.Songs.empty());
     EXPECT_TRUE(t.Filenames.empty());
@@ -209,7 +210,7 @@ TEST(CatalogueFile, FailedSaveShowsTheMessageAndKeepsTheOldFile)
         t.Datenbank = db;
         FakeFrontend fe;
         SaveCatalogue(t, fe);
-        return fe.calls == std::vector<std::string>{"ShowMessage(Error,900): " + TextFileInUse} ? 0 : 1;
+        return fe.calls == std::vector<std::string>{"ShowMessage(Error,900): " + Texts().FileInUse} ? 0 : 1;
     };
     EXPECT_EQ(RunInChild(save, false), 0);
     EXPECT_EQ(ReadFileBytes(db), old);

@@ -30,7 +30,7 @@ protected:
     void newDatabase()
     {
         fe.folderAnswers.push_back(ExcludeTrailingPathDelimiter(music));
-        core->NewDatabaseClick();
+        core->maintenance.NewDatabaseClick();
     }
     void resetCalls()
     {
@@ -39,18 +39,18 @@ protected:
         fe.onPendingEvents.clear();
         fe.pendingEventsCount = 0;
     }
-    std::set<std::string> filenames() const { return {core->table.Filenames.begin(), core->table.Filenames.end()}; }
+    std::set<std::string> filenames() const { return {core->state.table.Filenames.begin(), core->state.table.Filenames.end()}; }
 };
 
 TEST_F(Maintenance, NewDatabaseCancelledInTheBrowserChangesNothing)
 {
     push("/elsewhere/a.mp3");
     fe.folderAnswers.push_back(std::nullopt);
-    core->NewDatabaseClick();
+    core->maintenance.NewDatabaseClick();
     EXPECT_EQ(paths(), std::vector<std::string>{"/elsewhere/a.mp3"});
-    EXPECT_EQ(core->Mp3basedir, music);
-    EXPECT_FALSE(core->buildflag);
-    EXPECT_FALSE(FileExists(IniFileName));
+    EXPECT_EQ(core->state.Mp3basedir, music);
+    EXPECT_FALSE(core->state.buildflag);
+    EXPECT_FALSE(FileExists(iniFile()));
     EXPECT_EQ(fe.calls, std::vector<std::string>{"BrowseFolder(Search ...): Choose MP3 Start Folder | " + music});
 }
 
@@ -73,20 +73,20 @@ TEST_F(Maintenance, NewDatabaseWalksMp3ThenWmaSavesAndReports)
     ASSERT_NE(note, fe.calls.end());
     EXPECT_EQ(*(note + 1), "HideWaitNote");
     EXPECT_EQ(dbRecords(), 3);
-    EXPECT_EQ(core->Mp3basedir, ExcludeTrailingPathDelimiter(music));
-    EXPECT_EQ(TMemIniFile(IniFileName).ReadString("Verzeichnisse", "LastUsed", ""), ExcludeTrailingPathDelimiter(music));
+    EXPECT_EQ(core->state.Mp3basedir, ExcludeTrailingPathDelimiter(music));
+    EXPECT_EQ(TMemIniFile(iniFile()).ReadString("Verzeichnisse", "LastUsed", ""), ExcludeTrailingPathDelimiter(music));
     EXPECT_TRUE(fe.positionTimer);
-    EXPECT_FALSE(core->buildflag);
+    EXPECT_FALSE(core->state.buildflag);
     for (const auto& [i, text] : fe.statusPanels) EXPECT_EQ(text, "") << i;
 }
 
 TEST_F(Maintenance, NewDatabaseOfAnEmptyFolderKeepsThePreviousFile)
 {
     push("/elsewhere/old.mp3");
-    SaveCatalogue(core->table, fe);
+    SaveCatalogue(core->state.table, fe);
     newDatabase();
-    EXPECT_EQ(core->table.Anzahl, 0);
-    EXPECT_TRUE(core->table.Filenames.empty());
+    EXPECT_EQ(core->state.table.Anzahl, 0);
+    EXPECT_TRUE(core->state.table.Filenames.empty());
     EXPECT_EQ(WithoutSecondsAll(fe.messages()),
               std::vector<std::string>{"Scan finished after S s.\n0 new songs catalogized."});
     EXPECT_EQ(dbRecords(), 1);
@@ -98,13 +98,13 @@ TEST_F(Maintenance, NewDatabaseCancelledMidWalkSavesAndReportsWhatItFound)
     song("a/2.mp3");
     song("b/3.mp3");
     song("c/4.wma", "tagged.wma");
-    fe.onPendingEvents[1] = [&] { core->CanceladdfilesbuttonClick(); };
+    fe.onPendingEvents[1] = [&] { core->maintenance.CanceladdfilesbuttonClick(); };
     newDatabase();
     EXPECT_EQ(paths(), std::vector<std::string>{a1});
     EXPECT_EQ(WithoutSecondsAll(fe.messages()),
               std::vector<std::string>{"Scan finished after S s.\n1 new songs catalogized."});
     EXPECT_EQ(dbRecords(), 1);
-    EXPECT_FALSE(core->buildflag);
+    EXPECT_FALSE(core->state.buildflag);
 }
 
 TEST_F(Maintenance, AppendWithNothingNewReportsZeroAndReappliesTheStoredSortMode)
@@ -112,13 +112,13 @@ TEST_F(Maintenance, AppendWithNothingNewReportsZeroAndReappliesTheStoredSortMode
     const std::string longer = song("a.mp3", "vbr_xing.mp3"), shorter = song("b.mp3", "cbr64.mp3");
     newDatabase();
     ASSERT_EQ(paths(), (std::vector<std::string>{longer, shorter}));
-    TMemIniFile ini(IniFileName);
+    TMemIniFile ini(iniFile());
     ini.WriteInteger("Sortmode", "Mode", 4); // by duration
     ASSERT_TRUE(ini.UpdateFile());
     resetCalls();
 
     fe.radioAnswers.push_back(0);
-    core->AppendToDatabase();
+    core->maintenance.AppendToDatabase();
     EXPECT_EQ(fe.calls.front(), "ChooseRadio(Tunaris): Process the Database | Parse the whole Database or manual "
                                 "selected Folders? | Whole Database | Let me select the Folders to parse");
     EXPECT_EQ(WithoutSecondsAll(fe.messages()),
@@ -128,7 +128,7 @@ TEST_F(Maintenance, AppendWithNothingNewReportsZeroAndReappliesTheStoredSortMode
     EXPECT_EQ(paths(), (std::vector<std::string>{shorter, longer}));
     EXPECT_EQ(dbRecords(), 2);
     EXPECT_TRUE(fe.positionTimer);
-    EXPECT_FALSE(core->buildflag);
+    EXPECT_FALSE(core->state.buildflag);
 }
 
 TEST_F(Maintenance, AppendInFolderModeScansTheSubfoldersOfTheChosenFolders)
@@ -142,7 +142,7 @@ TEST_F(Maintenance, AppendInFolderModeScansTheSubfoldersOfTheChosenFolders)
     fe.checks["Verzeichnismode"] = true;
     fe.radioAnswers.push_back(1);
     fe.selectFoldersAnswers.push_back(std::vector<std::string>{music + "x"});
-    core->AppendToDatabase();
+    core->maintenance.AppendToDatabase();
     EXPECT_EQ(fe.calls[1], "SelectFolders: " + ExcludeTrailingPathDelimiter(music));
     const auto now = paths();
     EXPECT_EQ(std::set<std::string>(now.begin(), now.end()), (std::set<std::string>{old, fresh, wma}));
@@ -153,13 +153,13 @@ TEST_F(Maintenance, AppendInFolderModeScansTheSubfoldersOfTheChosenFolders)
 TEST_F(Maintenance, AppendCancelledInItsDialogsDoesNothing)
 {
     fe.radioAnswers.push_back(-1);
-    core->AppendToDatabase();
+    core->maintenance.AppendToDatabase();
     fe.radioAnswers.push_back(1);
     fe.selectFoldersAnswers.push_back(std::nullopt);
-    core->AppendToDatabase();
+    core->maintenance.AppendToDatabase();
     EXPECT_TRUE(fe.messages().empty());
-    EXPECT_FALSE(core->buildflag);
-    EXPECT_FALSE(FileExists(core->table.Datenbank));
+    EXPECT_FALSE(core->state.buildflag);
+    EXPECT_FALSE(FileExists(core->state.table.Datenbank));
 }
 
 TEST_F(Maintenance, AppendCancelledMidWalkEndsWithoutMessageInPathOrder)
@@ -172,23 +172,23 @@ TEST_F(Maintenance, AppendCancelledMidWalkEndsWithoutMessageInPathOrder)
     song("c/2.mp3");
     fe.radioAnswers.push_back(1);
     fe.selectFoldersAnswers.push_back(std::vector<std::string>{music + "b", music + "c"});
-    fe.onPendingEvents[1] = [&] { core->CanceladdfilesbuttonClick(); };
-    core->AppendToDatabase();
+    fe.onPendingEvents[1] = [&] { core->maintenance.CanceladdfilesbuttonClick(); };
+    core->maintenance.AppendToDatabase();
 
     EXPECT_EQ(paths(), (std::vector<std::string>{a, z, music + "b/1.mp3"}));
     EXPECT_TRUE(fe.messages().empty());
     EXPECT_EQ(dbRecords(), 3); // written by Cancel
     EXPECT_EQ(fe.caption, "Tunaris - 3 Songs");
     EXPECT_FALSE(fe.positionTimer);
-    EXPECT_FALSE(core->buildflag);
+    EXPECT_FALSE(core->state.buildflag);
 }
 
 TEST_F(Maintenance, SynchronizeRereadsAsTheSizeAndDateTogglesSay)
 {
     const std::string p = song("s.mp3");
     newDatabase();
-    const int64_t size = core->table.Songs[0].Dateilaenge;
-    const double date = core->table.Songs[0].Datedatum;
+    const int64_t size = core->state.table.Songs[0].Dateilaenge;
+    const double date = core->state.table.Songs[0].Datedatum;
     struct Row {
         bool useSize, useDate, sameSize, sameDate, reread;
     } rows[] = {
@@ -199,14 +199,14 @@ TEST_F(Maintenance, SynchronizeRereadsAsTheSizeAndDateTogglesSay)
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.useSize << r.useDate << r.sameSize << r.sameDate);
         resetCalls();
-        Datenrecord& rec = core->table.Songs[0];
+        Datenrecord& rec = core->state.table.Songs[0];
         rec.Titel.SetBytes("Stale");
         rec.Dateilaenge = r.sameSize ? size : size + 1;
         rec.Datedatum = r.sameDate ? date : date - 1;
         fe.checks["UseFilesize"] = r.useSize;
         fe.checks["UseFiledate"] = r.useDate;
-        core->Synchronize1Click();
-        ASSERT_EQ(core->table.Anzahl, 1);
+        core->maintenance.Synchronize1Click();
+        ASSERT_EQ(core->state.table.Anzahl, 1);
         EXPECT_EQ(title(0), r.reread ? "Short Title" : "Stale");
         EXPECT_EQ(WithoutSecondsAll(fe.messages()),
                   std::vector<std::string>{std::string("Synchronize finished after S sec\n") + (r.reread ? "1" : "0") +
@@ -214,8 +214,8 @@ TEST_F(Maintenance, SynchronizeRereadsAsTheSizeAndDateTogglesSay)
         if (r.reread) {
             // A re-read song keeps its path and takes the file's size and time stamp.
             EXPECT_EQ(paths()[0], p);
-            EXPECT_EQ(core->table.Songs[0].Dateilaenge, size);
-            EXPECT_EQ(core->table.Songs[0].Datedatum, date);
+            EXPECT_EQ(core->state.table.Songs[0].Dateilaenge, size);
+            EXPECT_EQ(core->state.table.Songs[0].Datedatum, date);
         }
     }
 }
@@ -228,13 +228,13 @@ TEST_F(Maintenance, SynchronizeDropsVanishedSongsAndAddsNewOnes)
     const std::string loop = music + "zloop.mp3";
     ASSERT_EQ(::symlink(loop.c_str(), loop.c_str()), 0);
     push(loop);
-    std::swap(core->table.Songs[3], core->table.Songs[4]); // the vanished song last
+    std::swap(core->state.table.Songs[3], core->state.table.Songs[4]); // the vanished song last
     std::filesystem::remove(gone);
     std::filesystem::remove(last);
     const std::string c = song("c.mp3");
     resetCalls();
 
-    core->Synchronize1Click();
+    core->maintenance.Synchronize1Click();
     EXPECT_EQ(paths(), (std::vector<std::string>{a, b, loop, c}));
     EXPECT_EQ(filenames(), (std::set<std::string>{a, b, loop, c}));
     EXPECT_EQ(WithoutSecondsAll(fe.messages()),
@@ -243,12 +243,12 @@ TEST_F(Maintenance, SynchronizeDropsVanishedSongsAndAddsNewOnes)
               "Synchronize finished after S sec, 0 entrys replaced, 2 Titles deleted, 1 Titles added");
     EXPECT_EQ(fe.captions.front(), "0 Songs processed, 0 changed 0 deleted");
     EXPECT_EQ(dbRecords(), 4);
-    EXPECT_FALSE(core->buildflag);
+    EXPECT_FALSE(core->state.buildflag);
 
     // A removed song that comes back is catalogued again.
     song("last.mp3");
     resetCalls();
-    core->Synchronize1Click();
+    core->maintenance.Synchronize1Click();
     EXPECT_EQ(paths().back(), last);
     EXPECT_EQ(WithoutSecondsAll(fe.messages()),
               std::vector<std::string>{"Synchronize finished after S sec\n0 entrys replaced\n0 Titles deleted\n1 Titles added"});
@@ -262,14 +262,14 @@ TEST_F(Maintenance, ReplaceRereadsSongsUnderTheChosenFoldersOnly)
     newDatabase();
     fe.checks["UseFilesize"] = fe.checks["UseFiledate"] = false;
     auto stale = [&] {
-        for (int i = 0; i < core->table.Anzahl; ++i) core->table.Songs[i].Titel.SetBytes("Stale");
+        for (int i = 0; i < core->state.table.Anzahl; ++i) core->state.table.Songs[i].Titel.SetBytes("Stale");
     };
     stale();
     resetCalls();
 
     fe.radioAnswers.push_back(1);
     fe.selectFoldersAnswers.push_back(std::vector<std::string>{music + "A"});
-    core->ReplaceTagsClick();
+    core->maintenance.ReplaceTagsClick();
     EXPECT_EQ(fe.calls.front(), "ChooseRadio(Tunaris): Replace Database Information with Actual Tags | Parse the whole "
                                 "Database or manual selected Folders? | Whole Database | Let me select the Folders to parse");
     // A/1 only: the sibling folder A2 is not inside A.
@@ -278,15 +278,15 @@ TEST_F(Maintenance, ReplaceRereadsSongsUnderTheChosenFoldersOnly)
     EXPECT_EQ(title(2), "Stale");
     EXPECT_EQ(WithoutSecondsAll(fe.messages()), std::vector<std::string>{"Replace finished after S sec\n1 entrys replaced"});
     EXPECT_EQ(WithoutSeconds(fe.caption), "Replace finished after S sec, 1 entrys replaced");
-    EXPECT_FALSE(core->buildflag);
+    EXPECT_FALSE(core->state.buildflag);
 
     // The whole catalogue; a missing file is neither re-read nor removed.
     std::filesystem::remove(music + "B/3.mp3");
     stale();
     resetCalls();
     fe.radioAnswers.push_back(0);
-    core->ReplaceTagsClick();
-    EXPECT_EQ(core->table.Anzahl, 3);
+    core->maintenance.ReplaceTagsClick();
+    EXPECT_EQ(core->state.table.Anzahl, 3);
     EXPECT_EQ(title(0), "Short Title");
     EXPECT_EQ(title(1), "Short Title");
     EXPECT_EQ(title(2), "Stale");
@@ -307,9 +307,9 @@ TEST_F(Maintenance, ClearRemovesMissingSongs)
         SetUp();
         song("here.mp3");
         push("/elsewhere/old.mp3");
-        SaveCatalogue(core->table, fe);
-        core->table = TSongTable{};
-        core->table.Datenbank = SettingsFolder + "mp3.db";
+        SaveCatalogue(core->state.table, fe);
+        core->state.table = TSongTable{};
+        core->state.table.Datenbank = settingsFolder() + "mp3.db";
         std::vector<std::string> kept;
         int missing = 0;
         for (int i = 0; i < r.records; ++i) {
@@ -321,9 +321,9 @@ TEST_F(Maintenance, ClearRemovesMissingSongs)
         }
         resetCalls();
         fe.confirmAnswers = {true};
-        core->CleardeletedfilesbuttonClick();
+        core->maintenance.CleardeletedfilesbuttonClick();
         std::vector<std::string> titles;
-        for (int i = 0; i < core->table.Anzahl; ++i) titles.push_back(title(i));
+        for (int i = 0; i < core->state.table.Anzahl; ++i) titles.push_back(title(i));
         EXPECT_EQ(titles, kept);
         EXPECT_EQ(filenames(), kept.empty() ? std::set<std::string>{} : std::set<std::string>{here});
         const std::string n = std::to_string(missing);
@@ -332,7 +332,7 @@ TEST_F(Maintenance, ClearRemovesMissingSongs)
         EXPECT_EQ(WithoutSeconds(fe.caption), "Database was optimized in S s.  " + n + " Songs deleted.");
         // Nothing left: the save writes nothing and the previous file stays.
         EXPECT_EQ(dbRecords(), kept.empty() ? 1 : static_cast<long>(kept.size()));
-        EXPECT_FALSE(core->buildflag);
+        EXPECT_FALSE(core->state.buildflag);
     }
 }
 
@@ -341,26 +341,26 @@ TEST_F(Maintenance, ClearAsksFirstAndNoChangesNothing)
     const std::string here = song("here.mp3");
     push(here, "kept");
     push(music + "unplugged/a.mp3", "gone");
-    SaveCatalogue(core->table, fe);
+    SaveCatalogue(core->state.table, fe);
     const std::string before = dbBytes();
     resetCalls();
-    ScanAborted = true; // left by an earlier Cancel: No leaves it too
+    core->state.scan.Control.ScanAborted = true; // left by an earlier Cancel: No leaves it too
 
     fe.confirmAnswers = {false};
-    core->CleardeletedfilesbuttonClick();
+    core->maintenance.CleardeletedfilesbuttonClick();
     EXPECT_EQ(fe.calls, std::vector<std::string>{
                             "Confirm(900): Remove the songs whose files are missing from the catalogue?"});
     EXPECT_EQ(paths(), (std::vector<std::string>{here, music + "unplugged/a.mp3"}));
     EXPECT_EQ(filenames(), (std::set<std::string>{here, music + "unplugged/a.mp3"}));
     EXPECT_EQ(dbBytes(), before);
     EXPECT_TRUE(fe.captions.empty());
-    EXPECT_TRUE(ScanAborted);
-    EXPECT_FALSE(core->buildflag);
+    EXPECT_TRUE(core->state.scan.Control.ScanAborted);
+    EXPECT_FALSE(core->state.buildflag);
 
     // Yes: asked once, before the pass.
     resetCalls();
     fe.confirmAnswers = {true};
-    core->CleardeletedfilesbuttonClick();
+    core->maintenance.CleardeletedfilesbuttonClick();
     ASSERT_FALSE(fe.calls.empty());
     EXPECT_EQ(fe.calls.front(), "Confirm(900): Remove the songs whose files are missing from the catalogue?");
     EXPECT_EQ(std::count_if(fe.calls.begin(), fe.calls.end(), [](auto& c) { return c.rfind("Confirm", 0) == 0; }), 1);
@@ -372,11 +372,11 @@ TEST_F(Maintenance, ClearCancelledEndsWithoutMessageOrSave)
 {
     for (int i = 0; i < 120; ++i) push(music + "gone/" + std::to_string(i) + ".mp3", std::to_string(i));
     // Progress at i = 100 and i = 50; Cancel at the second.
-    fe.onPendingEvents[2] = [&] { core->CanceladdfilesbuttonClick(); };
+    fe.onPendingEvents[2] = [&] { core->maintenance.CanceladdfilesbuttonClick(); };
     fe.confirmAnswers = {true};
-    core->CleardeletedfilesbuttonClick();
+    core->maintenance.CleardeletedfilesbuttonClick();
     std::vector<std::string> titles;
-    for (int i = 0; i < core->table.Anzahl; ++i) titles.push_back(title(i));
+    for (int i = 0; i < core->state.table.Anzahl; ++i) titles.push_back(title(i));
     std::vector<std::string> expected;
     for (int i = 0; i <= 50; ++i) expected.push_back(std::to_string(i));
     EXPECT_EQ(titles, expected);
@@ -384,18 +384,18 @@ TEST_F(Maintenance, ClearCancelledEndsWithoutMessageOrSave)
     EXPECT_EQ(fe.captions, (std::vector<std::string>{"1 Songs processed, 19 deleted", "1 Songs processed, 69 deleted",
                                                      "Tunaris - 51 Songs"}));
     EXPECT_EQ(dbRecords(), 51); // written by Cancel
-    EXPECT_FALSE(core->buildflag);
+    EXPECT_FALSE(core->state.buildflag);
 }
 
 TEST_F(Maintenance, CancelWhileIdleSavesAndShowsTheCount)
 {
     push("/elsewhere/a.mp3");
     push("/elsewhere/b.mp3");
-    core->CanceladdfilesbuttonClick();
+    core->maintenance.CanceladdfilesbuttonClick();
     EXPECT_EQ(dbRecords(), 2);
     EXPECT_EQ(fe.caption, "Tunaris - 2 Songs");
-    EXPECT_TRUE(ScanAborted);
-    EXPECT_FALSE(core->buildflag);
+    EXPECT_TRUE(core->state.scan.Control.ScanAborted);
+    EXPECT_FALSE(core->state.buildflag);
 }
 
 TEST_F(Maintenance, CatalogueCommandsAndSortsAreRefusedWhileOneRuns)
@@ -404,15 +404,15 @@ TEST_F(Maintenance, CatalogueCommandsAndSortsAreRefusedWhileOneRuns)
     newDatabase();
     resetCalls();
     fe.onPendingEvents[1] = [&] {
-        core->NewDatabaseClick();
-        core->AppendToDatabase();
-        core->Synchronize1Click();
-        core->ReplaceTagsClick();
-        core->CleardeletedfilesbuttonClick();
-        core->ByTitle1Click();
-        core->ByFilename1Click();
+        core->maintenance.NewDatabaseClick();
+        core->maintenance.AppendToDatabase();
+        core->maintenance.Synchronize1Click();
+        core->maintenance.ReplaceTagsClick();
+        core->maintenance.CleardeletedfilesbuttonClick();
+        core->sort.ByTitle1Click();
+        core->sort.ByFilename1Click();
     };
-    core->Synchronize1Click();
+    core->maintenance.Synchronize1Click();
     auto msgs = fe.messages();
     ASSERT_EQ(msgs.size(), 8u);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(msgs[i], kWait) << i;
@@ -422,7 +422,7 @@ TEST_F(Maintenance, CatalogueCommandsAndSortsAreRefusedWhileOneRuns)
     // Once it has ended, the next command runs.
     resetCalls();
     fe.confirmAnswers = {true};
-    core->CleardeletedfilesbuttonClick();
+    core->maintenance.CleardeletedfilesbuttonClick();
     EXPECT_EQ(WithoutSecondsAll(fe.messages()), std::vector<std::string>{"Database was optimized in S s.\n0 Songs deleted."});
 }
 
@@ -434,10 +434,10 @@ TEST_F(Maintenance, ClosingDuringACommandWaitsUntilItHasReturned)
         mayClose = core->FormCloseQuery();
         EXPECT_EQ(fe.closeMainWindowCount, 0);
     };
-    core->Synchronize1Click();
+    core->maintenance.Synchronize1Click();
     EXPECT_FALSE(mayClose);
     EXPECT_EQ(fe.closeMainWindowCount, 1);
-    EXPECT_EQ(core->table.Anzahl, 250); // the pass stopped at its next test of the flag
+    EXPECT_EQ(core->state.table.Anzahl, 250); // the pass stopped at its next test of the flag
     EXPECT_EQ(fe.messages().size(), 1u); // and reported before the window closed
     EXPECT_TRUE(core->FormCloseQuery());
     EXPECT_EQ(fe.closeMainWindowCount, 1);
@@ -452,16 +452,16 @@ TEST_F(Maintenance, RemovalPassesShowTheTableOfTheBlockMovesAtEveryStep)
     ASSERT_EQ(::stat(here.c_str(), &sb), 0);
     auto isGone = [](int i) { return (i * 7) % 11 < 4 || (i >= 120 && i < 260); };
     auto fill = [&] {
-        core->table = TSongTable{};
-        core->table.Datenbank = SettingsFolder + "mp3.db";
+        core->state.table = TSongTable{};
+        core->state.table.Datenbank = settingsFolder() + "mp3.db";
         for (int i = 0; i < 400; ++i) {
             push(isGone(i) ? music + "gone/" + std::to_string(i) : here, std::to_string(i));
-            core->table.Songs[i].Dateilaenge = sb.st_size; // unchanged: not re-read
+            core->state.table.Songs[i].Dateilaenge = sb.st_size; // unchanged: not re-read
         }
     };
     auto titles = [&] {
         std::vector<std::string> t;
-        for (int i = 0; i < core->table.Anzahl; ++i) t.push_back(title(i));
+        for (int i = 0; i < core->state.table.Anzahl; ++i) t.push_back(title(i));
         return t;
     };
     std::vector<std::string> start;
@@ -480,7 +480,7 @@ TEST_F(Maintenance, RemovalPassesShowTheTableOfTheBlockMovesAtEveryStep)
             else ++i;
         }
         fill();
-        core->Synchronize1Click();
+        core->maintenance.Synchronize1Click();
         EXPECT_EQ(titles(), t);
         EXPECT_EQ(seen, expected);
     }
@@ -495,7 +495,7 @@ TEST_F(Maintenance, RemovalPassesShowTheTableOfTheBlockMovesAtEveryStep)
         }
         fill();
         fe.confirmAnswers = {true};
-        core->CleardeletedfilesbuttonClick();
+        core->maintenance.CleardeletedfilesbuttonClick();
         EXPECT_EQ(titles(), t);
         EXPECT_EQ(seen, expected);
     }
@@ -503,24 +503,24 @@ TEST_F(Maintenance, RemovalPassesShowTheTableOfTheBlockMovesAtEveryStep)
 
 TEST_F(Maintenance, BaseFolderDefaultsToTheMusicFolderAndFollowsNewDatabase)
 {
-    core->LoadBaseFolder();
-    EXPECT_EQ(core->Mp3basedir, MusicFolder);
-    EXPECT_EQ(core->SelectdirPath, MusicFolder);
+    core->maintenance.LoadBaseFolder();
+    EXPECT_EQ(core->state.Mp3basedir, context().MusicFolder);
+    EXPECT_EQ(core->state.SelectdirPath, context().MusicFolder);
     const std::string chosen = tmp.mkdir("Other");
     fe.folderAnswers.push_back(chosen);
-    core->NewDatabaseClick();
-    TTunarisCore restarted(fe);
-    restarted.LoadBaseFolder();
-    EXPECT_EQ(restarted.Mp3basedir, chosen);
-    EXPECT_EQ(restarted.SelectdirPath, chosen);
+    core->maintenance.NewDatabaseClick();
+    TTunarisCore restarted(fe, context());
+    restarted.maintenance.LoadBaseFolder();
+    EXPECT_EQ(restarted.state.Mp3basedir, chosen);
+    EXPECT_EQ(restarted.state.SelectdirPath, chosen);
 
     // The four toggles only flip their check marks.
-    for (auto [click, item] : {std::pair{&TTunarisCore::FolderMode1Click, "Verzeichnismode"},
-                               std::pair{&TTunarisCore::UseFilesizeClick, "UseFilesize"},
-                               std::pair{&TTunarisCore::UseFiledateClick, "UseFiledate"},
-                               std::pair{&TTunarisCore::UmbenennenClick, "Umbenennen"}}) {
+    for (auto [click, item] : {std::pair{&TMaintenanceCommands::FolderMode1Click, "Verzeichnismode"},
+                               std::pair{&TMaintenanceCommands::UseFilesizeClick, "UseFilesize"},
+                               std::pair{&TMaintenanceCommands::UseFiledateClick, "UseFiledate"},
+                               std::pair{&TMaintenanceCommands::UmbenennenClick, "Umbenennen"}}) {
         const bool before = fe.Checked(item);
-        (core.get()->*click)();
+        (core->maintenance.*click)();
         EXPECT_EQ(fe.Checked(item), !before) << item;
     }
 }
@@ -544,9 +544,9 @@ TEST_F(Maintenance, PathsTooLongForARecordAreCountedInTheEndMessages)
         {"Append", [&] {
              song("b/new.mp3");
              fe.radioAnswers = {0};
-             core->AppendToDatabase();
+             core->maintenance.AppendToDatabase();
          }, "Search after S s finished.\n1 new Songs found." + kLine},
-        {"Synchronize", [&] { core->Synchronize1Click(); },
+        {"Synchronize", [&] { core->maintenance.Synchronize1Click(); },
          "Synchronize finished after S sec\n0 entrys replaced\n0 Titles deleted\n0 Titles added" + kLine},
     };
     song("a/1.mp3");
@@ -561,7 +561,7 @@ TEST_F(Maintenance, PathsTooLongForARecordAreCountedInTheEndMessages)
         for (const std::string& p : paths()) EXPECT_LE(p.size(), 255u) << p;
     }
     EXPECT_EQ(filenames(), (std::set<std::string>{music + "a/1.mp3", music + "b/new.mp3"}));
-    EXPECT_EQ(core->table.Anzahl, 2);
+    EXPECT_EQ(core->state.table.Anzahl, 2);
 }
 
 TEST_F(Maintenance, RenamedFilesAreCountedInTheReports)
@@ -576,7 +576,7 @@ TEST_F(Maintenance, RenamedFilesAreCountedInTheReports)
     song(" two.mp3");
     resetCalls();
     fe.radioAnswers.push_back(0);
-    core->AppendToDatabase();
+    core->maintenance.AppendToDatabase();
     const auto now = paths();
     EXPECT_EQ(std::set<std::string>(now.begin(), now.end()), (std::set<std::string>{music + "lead.mp3", music + "two.mp3"}));
     EXPECT_EQ(WithoutSecondsAll(fe.messages()),

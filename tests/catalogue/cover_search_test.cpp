@@ -1,4 +1,6 @@
 #include "catalogue/cover_search.h"
+#include "catalogue/cover_search_commands.h"
+#include "catalogue/search_commands.h"
 
 #include "catalogue/sort.h"
 #include "catalogue/soundex.h"
@@ -65,7 +67,7 @@ protected:
 TEST_F(CoverSearchTest, TitleCoversListOneSongPerArtistOfTitlesThatOccurTwice)
 {
     songs({{"Yesterday", "A"}, {"Yesterday Once More", "C"}, {"Yesterday", "A"}, {"Yesterday", "B"}, {"Zebra", "D"}});
-    SearchCoversClick(ctx, false, boxes("yesterday", ""));
+    SearchCoversClick(fe, ctx, false, boxes("yesterday", ""));
     EXPECT_THAT(titles(), ElementsAre("Yesterday", "Yesterday"));
     EXPECT_THAT(column(2), UnorderedElementsAre("A", "B"));
     EXPECT_EQ(fe.caption, found(2));
@@ -75,7 +77,7 @@ TEST_F(CoverSearchTest, TitleCoversListOneSongPerArtistOfTitlesThatOccurTwice)
 TEST_F(CoverSearchTest, TitleCoversListNeighbouringGroups)
 {
     songs({{"Love Me Do", "A"}, {"Love Me Tender", "C"}, {"Love Me Do", "B"}, {"Love Me Tender", "D"}});
-    SearchCoversClick(ctx, false, boxes("love", ""));
+    SearchCoversClick(fe, ctx, false, boxes("love", ""));
     EXPECT_EQ(grid.RowCount(), 5);
     EXPECT_THAT(column(2), UnorderedElementsAre("A", "B", "C", "D"));
 }
@@ -83,7 +85,7 @@ TEST_F(CoverSearchTest, TitleCoversListNeighbouringGroups)
 TEST_F(CoverSearchTest, TitleCoversThatCollectNothingKeepTheTitleOrder)
 {
     songs({{"Alpha", "A"}, {"Beta", "B"}, {"Gamma", "C"}});
-    SearchCoversClick(ctx, false, boxes("a", ""));
+    SearchCoversClick(fe, ctx, false, boxes("a", ""));
     EXPECT_EQ(fe.caption, kNothing);
     EXPECT_TRUE(inTitleOrder());
     EXPECT_FALSE(inPathOrder());
@@ -92,17 +94,17 @@ TEST_F(CoverSearchTest, TitleCoversThatCollectNothingKeepTheTitleOrder)
 TEST_F(CoverSearchTest, ArtistCoversNeedTwoOtherVersionsOfOneSpelling)
 {
     songs({{"Yesterday", "The Smiths"}, {"Yesterday", "Jones"}, {"Other", "X"}});
-    SearchCoversbyArtist1Click(ctx, false, boxes("", "smith"));
+    SearchCoversbyArtist1Click(fe, ctx, false, boxes("", "smith"));
     EXPECT_EQ(fe.caption, kNothing) << "Jones alone is a run of one";
     EXPECT_TRUE(inPathOrder());
 
     songs({{"Yesterday", "The Smiths"}, {"Yesterday", "Jones"}, {"Other", "X"}, {"Yesterday", "Brown"}});
-    SearchCoversbyArtist1Click(ctx, false, boxes("", "smith"));
+    SearchCoversbyArtist1Click(fe, ctx, false, boxes("", "smith"));
     EXPECT_THAT(column(2), UnorderedElementsAre("Jones", "Brown"));
     EXPECT_TRUE(inPathOrder());
 
     songs({{"Yesterday", "The Smiths"}, {"Yesterday", "Jones"}, {"YESTERDAY", "Brown"}});
-    SearchCoversbyArtist1Click(ctx, false, boxes("", "smith"));
+    SearchCoversbyArtist1Click(fe, ctx, false, boxes("", "smith"));
     EXPECT_EQ(fe.caption, kNothing) << "grouped without case, filtered with it";
 }
 
@@ -111,11 +113,11 @@ TEST_F(CoverSearchTest, ArtistCoversWithAnEmptyTermAskFirst)
     songs({{"Yesterday", "A"}, {"Yesterday", "B"}});
     fe.confirmAnswers = {false};
     fe.caption = "before";
-    SearchCoversbyArtist1Click(ctx, false, boxes("", "  "));
+    SearchCoversbyArtist1Click(fe, ctx, false, boxes("", "  "));
     EXPECT_EQ(fe.caption, "before");
     fe.confirmAnswers = {true};
-    SearchCoversbyArtist1Click(ctx, false, boxes("", ""));
-    EXPECT_EQ(fe.calls.back(), "Confirm(0): " + TextArtistFieldEmpty);
+    SearchCoversbyArtist1Click(fe, ctx, false, boxes("", ""));
+    EXPECT_EQ(fe.calls.back(), "Confirm(0): " + Texts().ArtistFieldEmpty);
     EXPECT_EQ(fe.caption, kNothing) << "every record matches the empty term, so none is collected";
     EXPECT_TRUE(inPathOrder());
 }
@@ -123,7 +125,7 @@ TEST_F(CoverSearchTest, ArtistCoversWithAnEmptyTermAskFirst)
 TEST_F(CoverSearchTest, DuplicateTitlesOfAnArtist)
 {
     songs({{"Waterloo", "The Smiths"}, {"Fernando", "The Smiths"}, {"Waterloo", "The Smiths"}, {"Waterloo", "Abba"}});
-    SearchDuplicateTitlesofanArtist1Click(ctx, false, boxes("", "smith"));
+    SearchDuplicateTitlesofanArtist1Click(fe, ctx, false, boxes("", "smith"));
     EXPECT_THAT(titles(), ElementsAre("Waterloo", "Waterloo"));
     EXPECT_THAT(column(2), ElementsAre("The Smiths", "The Smiths"));
     EXPECT_TRUE(inPathOrder());
@@ -134,7 +136,7 @@ TEST_F(CoverSearchTest, LimitReachedShowsTheFirstSongsUnfilteredInTitleOrder)
     std::vector<SongSpec> specs;
     for (char c : std::string("ABCDEFGH")) specs.push_back({std::string(1, c), "Smith"});
     songs(specs);
-    SearchDuplicateTitlesofanArtist1Click(ctx, false, boxes("", "smith", 5));
+    SearchDuplicateTitlesofanArtist1Click(fe, ctx, false, boxes("", "smith", 5));
     EXPECT_THAT(titles(), ElementsAre("A", "B", "C", "D", "E"));
     EXPECT_EQ(fe.caption, found(5) + ". There might be more Songs. Refine your search or increase the limit of displayed songs");
     EXPECT_TRUE(inTitleOrder());
@@ -142,7 +144,7 @@ TEST_F(CoverSearchTest, LimitReachedShowsTheFirstSongsUnfilteredInTitleOrder)
 
     // The title-cover walk restores the stored order at its limit too.
     songs({{"A", "1"}, {"A", "2"}, {"A", "3"}, {"B", "1"}});
-    SearchCoversClick(ctx, false, boxes("a", "", 2));
+    SearchCoversClick(fe, ctx, false, boxes("a", "", 2));
     EXPECT_THAT(titles(), ElementsAre("A", "A"));
     EXPECT_TRUE(inPathOrder());
 }
@@ -151,7 +153,7 @@ TEST_F(CoverSearchTest, BusyCatalogueIsRefused)
 {
     songs({{"Yesterday", "A"}, {"Yesterday", "B"}});
     fe.caption = "before";
-    SearchCoversClick(ctx, true, boxes("yesterday", ""));
+    SearchCoversClick(fe, ctx, true, boxes("yesterday", ""));
     EXPECT_THAT(fe.messages(), ElementsAre("Please wait until Database Operation is finished!"));
     EXPECT_EQ(fe.calls.back(), "ShowMessage(Error,900): Please wait until Database Operation is finished!");
     EXPECT_EQ(fe.caption, "before");
@@ -207,10 +209,10 @@ TEST_F(CoverSearchTest, ArtistCoversVisitEachGroupOnceWithTheSameResult)
                 ResetResultGrid(grid);
                 if (pass == 0) SearchArtistCovers(run);
                 else literalArtistCovers(run);
+                captions[pass] = SearchCaption(run.Outcome(), '.');
             }
             for (int c = 0; c < 7; ++c) grids[pass].push_back(column(c));
             for (int i = 0; i < table.Anzahl; ++i) grids[pass].push_back({std::string(table.Songs[i].Dateiname.Bytes())});
-            captions[pass] = fe.caption;
         }
         EXPECT_EQ(grids[0], grids[1]);
         EXPECT_EQ(captions[0], captions[1]);

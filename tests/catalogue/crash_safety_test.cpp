@@ -109,9 +109,6 @@ TEST(CrashSafety, KilledTagRebuildsLeaveEverySongWhole)
 
 TEST(CrashSafety, KilledCatalogueSavesLeaveTheOldOrTheNewFile)
 {
-    const std::string settings = SettingsFolder, ini = IniFileName, program = ProgramFolder, documents = DocumentsFolder,
-                      musicFolder = MusicFolder;
-    const bool portable = PortableMode;
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
@@ -119,8 +116,8 @@ TEST(CrashSafety, KilledCatalogueSavesLeaveTheOldOrTheNewFile)
     TFolderEnvironment env;
     env.Home = tmp.mkdir("home");
     env.ProgramPath = tmp.write("bin/tunaris", "#!");
-    InitDataFolders(env);
-    const std::string db = SettingsFolder + "mp3.db";
+    const std::string dataFolder = InitDataFolders(env).SettingsFolder;
+    const std::string db = dataFolder + "mp3.db";
     const TSongTable older = Catalogue(300, db), newer = Catalogue(700, db);
     ASSERT_TRUE(SaveDatabase(db, older.Anzahl, older));
     const std::string olderBytes = ReadFileBytes(db);
@@ -147,8 +144,5 @@ TEST(CrashSafety, KilledCatalogueSavesLeaveTheOldOrTheNewFile)
     // A save cut short where the file system names its temporary file at once.
     tmp.write("home/.local/share/Korvath/tunaris/.mp3.db.tmp0000ABCD", olderBytes.substr(0, 5000));
     InitDataFolders(env);
-    EXPECT_EQ(FolderNames(SettingsFolder), std::vector<std::string>{"mp3.db"});
-
-    SettingsFolder = settings, IniFileName = ini, ProgramFolder = program, DocumentsFolder = documents;
-    MusicFolder = musicFolder, PortableMode = portable;
+    EXPECT_EQ(FolderNames(dataFolder), std::vector<std::string>{"mp3.db"});
 }

@@ -6,18 +6,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-// The folder values are globals other tests read: each test here leaves them as it found them.
+// What the last InitDataFolders found.
 class DataFolder : public ::testing::Test {
-    std::string settings_ = SettingsFolder, ini_ = IniFileName, program_ = ProgramFolder, documents_ = DocumentsFolder,
-                music_ = MusicFolder;
-    bool portable_ = PortableMode;
-
 protected:
-    ~DataFolder() override
-    {
-        SettingsFolder = settings_, IniFileName = ini_, ProgramFolder = program_, DocumentsFolder = documents_;
-        MusicFolder = music_, PortableMode = portable_;
-    }
+    TDataFolders f;
 };
 
 TFolderEnvironment envIn(const TempFolder& tmp, const std::string& program = "bin/tunaris")
@@ -35,14 +27,14 @@ TEST_F(DataFolder, PerUserFolders)
 {
     TempFolder tmp;
     TFolderEnvironment env = envIn(tmp);
-    InitDataFolders(env);
-    EXPECT_EQ(SettingsFolder, tmp / "home/.local/share/Korvath/tunaris/");
-    EXPECT_TRUE(DirectoryExists(SettingsFolder));
-    EXPECT_EQ(IniFileName, SettingsFolder + "tunaris.ini");
-    EXPECT_EQ(ProgramFolder, tmp / "bin/");
-    EXPECT_EQ(DocumentsFolder, tmp / "home/Documents/");
-    EXPECT_EQ(MusicFolder, tmp / "home/Music/");
-    EXPECT_FALSE(PortableMode);
+    f = InitDataFolders(env);
+    EXPECT_EQ(f.SettingsFolder, tmp / "home/.local/share/Korvath/tunaris/");
+    EXPECT_TRUE(DirectoryExists(f.SettingsFolder));
+    EXPECT_EQ(f.IniFileName, f.SettingsFolder + "tunaris.ini");
+    EXPECT_EQ(f.ProgramFolder, tmp / "bin/");
+    EXPECT_EQ(f.DocumentsFolder, tmp / "home/Documents/");
+    EXPECT_EQ(f.MusicFolder, tmp / "home/Music/");
+    EXPECT_FALSE(f.PortableMode);
     EXPECT_EQ(GetTempDir(env), "/tmp/");
     env.TmpDir = tmp / "t";
     EXPECT_EQ(GetTempDir(env), tmp / "t/");
@@ -53,9 +45,9 @@ TEST_F(DataFolder, ProgramNameAndXdgDataHome)
     TempFolder tmp;
     TFolderEnvironment env = envIn(tmp, "bin/music.bin");
     env.XdgDataHome = tmp / "data";
-    InitDataFolders(env);
-    EXPECT_EQ(SettingsFolder, tmp / "data/Korvath/music/");
-    EXPECT_EQ(IniFileName, tmp / "data/Korvath/music/music.ini");
+    f = InitDataFolders(env);
+    EXPECT_EQ(f.SettingsFolder, tmp / "data/Korvath/music/");
+    EXPECT_EQ(f.IniFileName, tmp / "data/Korvath/music/music.ini");
     env.XdgDataHome = "relative/data";  // not absolute: ignored
     EXPECT_EQ(GetSettingsFolder(env), tmp / "home/.local/share/Korvath/music/");
 }
@@ -81,10 +73,10 @@ TEST_F(DataFolder, PortableModeUsesTheProgramFolder)
     TempFolder tmp;
     TFolderEnvironment env = envIn(tmp);
     tmp.write("bin/tunaris.ini", "[Check]\r\n");
-    InitDataFolders(env);
-    EXPECT_TRUE(PortableMode);
-    EXPECT_EQ(SettingsFolder, tmp / "bin/");
-    EXPECT_EQ(IniFileName, tmp / "bin/tunaris.ini");
+    f = InitDataFolders(env);
+    EXPECT_TRUE(f.PortableMode);
+    EXPECT_EQ(f.SettingsFolder, tmp / "bin/");
+    EXPECT_EQ(f.IniFileName, tmp / "bin/tunaris.ini");
     // The per-user folder is created all the same.
     EXPECT_TRUE(DirectoryExists(tmp / "home/.local/share/Korvath/tunaris/"));
 }
@@ -93,11 +85,11 @@ TEST_F(DataFolder, WriteProbeLeavesTheProgramFolderAsItWas)
 {
     TempFolder tmp;
     TFolderEnvironment env = envIn(tmp);
-    InitDataFolders(env);
+    f = InitDataFolders(env);
     EXPECT_FALSE(FileExists(tmp / "bin/temp-test"));
     // Someone else's file of that name is not touched.
     tmp.write("bin/temp-test", "mine");
-    InitDataFolders(env);
+    f = InitDataFolders(env);
     EXPECT_EQ(ReadFileBytes(tmp / "bin/temp-test"), "mine");
 }
 

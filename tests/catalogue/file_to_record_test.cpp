@@ -1,6 +1,6 @@
 #include "catalogue/file_to_record.h"
 
-#include "catalogue/core_texts.h"
+#include "catalogue/texts.h"
 #include "platform/datetime.h"
 #include "platform/format.h"
 #include "platform/paths.h"
@@ -40,16 +40,12 @@ Bytes id3v23(std::initializer_list<std::pair<const char*, std::string>> frames)
     return tag;
 }
 
-struct AbortGuard {
-    ~AbortGuard() { ScanAborted = false; }
-};
-
 struct Fixture {
     TempFolder tmp;
     TSongTable table;
     TReaders readers;
     FakeFrontend fe;
-    TAddFileContext ctx{table, readers, fe};
+    TAddFileContext ctx{table, readers, &fe};
 };
 
 } // namespace
@@ -263,7 +259,6 @@ TEST(AddFile, AddsTheRecordWithSizeAndTimeStamp)
 
 TEST(AddFile, SkipsWhatItMustNotCatalogue)
 {
-    AbortGuard guard;
     Fixture fx;
     std::string song = ReadFileBytes(kData + "cbr64.mp3");
     std::string f = fx.tmp.write("Song.mp3", song);
@@ -282,7 +277,7 @@ TEST(AddFile, SkipsWhatItMustNotCatalogue)
     EXPECT_TRUE(AddFile(fx.ctx, fx.tmp.write("notes.txt", "x")));
     EXPECT_EQ(fx.table.Anzahl, 1);
 
-    ScanAborted = true;
+    fx.ctx.Control.ScanAborted = true;
     EXPECT_FALSE(AddFile(fx.ctx, fx.tmp.write("late.mp3", song)));
     EXPECT_EQ(fx.table.Anzahl, 1);
 }
@@ -312,18 +307,16 @@ TEST(AddFile, RenamesToTheCleanNameWithoutOverwriting)
 
 TEST(AddFile, ProgressOncePerFolderAndCancel)
 {
-    AbortGuard guard;
     Fixture fx;
     std::string song = ReadFileBytes(kData + "id3v11.mp3");
     for (const char* f : {"m/a1.mp3", "m/a2.mp3", "m/b/b1.mp3", "m/b/b2.mp3", "m/c/c1.mp3", "m/d.wma"}) fx.tmp.write(f, song);
     // Cancel is pressed when the second folder shows its progress.
-    fx.fe.onPendingEvents[2] = [] { ScanAborted = true; };
-    ScanAborted = false;
-    ScanFiles(fx.tmp / "m", "*.mp3", AddFileForNewDatabase(fx.ctx));
-    ScanFiles(fx.tmp / "m", "*.wma", AddFileForNewDatabase(fx.ctx));
+    fx.fe.onPendingEvents[2] = [&] { fx.ctx.Control.ScanAborted = true; };
+    ScanFiles(fx.tmp / "m", "*.mp3", AddFileForNewDatabase(fx.ctx), fx.ctx.Control);
+    ScanFiles(fx.tmp / "m", "*.wma", AddFileForNewDatabase(fx.ctx), fx.ctx.Control);
     EXPECT_EQ(fx.table.Anzahl, 3);  // a1, a2, b1
     EXPECT_EQ(fx.fe.pendingEventsCount, 2);
-    EXPECT_EQ(fx.fe.caption, Format(TextSongsFound, {3LL}));
+    EXPECT_EQ(fx.fe.caption, Format(Texts().SongsFound, {3LL}));
     EXPECT_EQ(fx.fe.statusPanels[0], "Short Title");
     EXPECT_EQ(fx.fe.statusPanels[1], "An Album");
     EXPECT_EQ(fx.fe.statusPanels[2], "Some Artist");
@@ -335,14 +328,14 @@ TEST(AddFile, ProgressOncePerFolderAndCancel)
 
 TEST(AddFile, CollectNewFolder)
 {
-    AbortGuard guard;
     TempFolder tmp;
     tmp.mkdir("m/x/y");
     tmp.mkdir("m/z");
     std::vector<std::string> dirs;
-    ScanDirectories(tmp / "m", "*.mp3", CollectNewFolder(dirs));
+    TScanControl control;
+    ScanDirectories(tmp / "m", "*.mp3", CollectNewFolder(dirs, control), control);
     EXPECT_EQ(dirs, (std::vector<std::string>{tmp / "m/x/", tmp / "m/x/y/", tmp / "m/z/"}));
-    ScanAborted = true;
-    CollectNewFolder(dirs)(tmp / "m", TScanEntry{"late", true});
+    control.ScanAborted = true;
+    CollectNewFolder(dirs, control)(tmp / "m", TScanEntry{"late", true});
     EXPECT_EQ(dirs.size(), 3u);
 }

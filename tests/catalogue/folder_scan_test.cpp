@@ -9,10 +9,6 @@
 #include <sys/stat.h>
 
 namespace {
-struct AbortGuard {
-    ~AbortGuard() { ScanAborted = false; }
-};
-
 // Every callback as "folder-relative-to-root|name".
 struct Recorder {
     std::string root;
@@ -70,20 +66,22 @@ TEST(FolderScan, DirectoriesMatchingTheMaskAreReportedTwice)
 
 TEST(FolderScan, CancelStopsThisWalkAndTheNext)
 {
-    AbortGuard guard;
     TempFolder tmp;
     makeTree(tmp);
     Recorder r{tmp / "m/"};
-    ScanAborted = false;
-    ScanFiles(tmp / "m", "*.mp3", [&](const std::string& f, const TScanEntry& e) {
-        r.callback()(f, e);
-        ScanAborted = true;  // Cancel pressed while the first file was added
-        return true;
-    });
+    TScanControl control;
+    ScanFiles(
+        tmp / "m", "*.mp3",
+        [&](const std::string& f, const TScanEntry& e) {
+            r.callback()(f, e);
+            control.ScanAborted = true; // Cancel pressed while the first file was added
+            return true;
+        },
+        control);
     // The files of the folder being read are still reported; no folder below is entered.
     EXPECT_EQ(r.seen, (std::vector<std::string>{"|a.mp3", "|B.mp3", "|b.MP3"}));
     r.seen.clear();
-    ScanFiles(tmp / "m", "*.wma", r.callback());
+    ScanFiles(tmp / "m", "*.wma", r.callback(), control);
     EXPECT_TRUE(r.seen.empty());
 }
 

@@ -3,6 +3,7 @@
 #include "catalogue/ini_file.h"
 #include "catalogue/search_history.h"
 #include "catalogue/song_fields.h"
+#include "catalogue/texts.h"
 #include "platform/paths.h"
 #include "support/core_fixture.h"
 
@@ -18,17 +19,16 @@ protected:
     void SetUp() override
     {
         CoreFixture::SetUp();
-        UserFieldNumber = 0;
     }
     void type(TSearchBox box, const std::string& text, int key = 'A')
     {
         fe.SetSearchText(box, text);
-        core->KayUpSearch(key);
+        core->search.KayUpSearch(key);
     }
     std::vector<std::string> column(int col) const
     {
         std::vector<std::string> out;
-        for (int r = 1; r < core->erg.RowCount(); ++r) out.push_back(core->erg.Cells(col, r));
+        for (int r = 1; r < core->state.erg.RowCount(); ++r) out.push_back(core->state.erg.Cells(col, r));
         return out;
     }
 };
@@ -37,15 +37,27 @@ TEST_F(SearchCommands, SearchIsRefusedOnAnEmptyCatalogueAndWhileBusy)
 {
     fe.SetSearchText(TSearchBox::Titel, "x");
     fe.caption = "before";
-    core->SuchbuttonClick();
-    core->KayUpSearch(kKeyEnter);
+    core->search.SuchbuttonClick();
+    core->search.KayUpSearch(kKeyEnter);
     push("/m/a.mp3", "x");
-    core->buildflag = true;
-    core->SuchbuttonClick();
-    core->SelectTitelasSearch1Click();
+    core->state.buildflag = true;
+    core->search.SuchbuttonClick();
+    core->search.SelectTitelasSearch1Click();
     EXPECT_EQ(fe.calls, (std::vector<std::string>{kBuildFirst, kBuildFirst, kWait, kWait}));
     EXPECT_EQ(fe.caption, "before");
     for (const auto& h : fe.histories) EXPECT_TRUE(h.empty());
+}
+
+// The language switch installs another table; a fresh table brings the English back.
+TEST_F(SearchCommands, MessagesComeFromTheInstalledTexts)
+{
+    TTexts german;
+    german.BuildFirst = "Bitte zuerst eine Datenbank erstellen!";
+    InstallTexts(german);
+    core->search.SuchbuttonClick();
+    InstallTexts({});
+    core->search.SuchbuttonClick();
+    EXPECT_EQ(fe.messages(), (std::vector<std::string>{german.BuildFirst, "Please Build first an Database!"}));
 }
 
 TEST_F(SearchCommands, TypeAheadRunsWithoutTheChecksAndFillsTheHistoriesKeyByKey)
@@ -60,13 +72,13 @@ TEST_F(SearchCommands, TypeAheadRunsWithoutTheChecksAndFillsTheHistoriesKeyByKey
     for (int b = 1; b < 4; ++b) EXPECT_EQ(fe.histories[b], std::vector<std::string>{""}) << b;
 
     // Written with CR LF, read back into the boxes at the next start.
-    core->SaveSearchHistories();
-    EXPECT_EQ(ReadFileBytes(SettingsFolder + "titel.txt"), "B\r\nBE\r\nBEA\r\nBEAT\r\n");
-    EXPECT_EQ(ReadFileBytes(SettingsFolder + "album.txt"), "\r\n");
-    EXPECT_EQ(ReadFileBytes(SettingsFolder + "artist.txt"), "\r\n");
+    core->search.SaveSearchHistories();
+    EXPECT_EQ(ReadFileBytes(settingsFolder() + "titel.txt"), "B\r\nBE\r\nBEA\r\nBEAT\r\n");
+    EXPECT_EQ(ReadFileBytes(settingsFolder() + "album.txt"), "\r\n");
+    EXPECT_EQ(ReadFileBytes(settingsFolder() + "artist.txt"), "\r\n");
     FakeFrontend next;
-    TTunarisCore restarted(next);
-    restarted.LoadSearchHistories();
+    TTunarisCore restarted(next, context());
+    restarted.search.LoadSearchHistories();
     EXPECT_EQ(next.histories[0], fe.histories[0]);
     EXPECT_EQ(next.histories[1], std::vector<std::string>{""});
     EXPECT_TRUE(next.histories[3].empty()); // the user-field box keeps no file
@@ -76,22 +88,22 @@ TEST_F(SearchCommands, TypeAheadLimitFromTheRadioItems)
 {
     const int limits[] = {0, 10, 20, 50, 100, 200, 500};
     for (int tag = 0; tag < 7; ++tag) {
-        core->NTypeAheadSettingsClick(tag);
-        EXPECT_EQ(core->Ntypeahead, limits[tag]);
+        core->search.NTypeAheadSettingsClick(tag);
+        EXPECT_EQ(core->state.Ntypeahead, limits[tag]);
         for (int other = 0; other < 7; ++other)
-            EXPECT_EQ(fe.Checked(TTunarisCore::kTypeAheadItems[other]), other == tag) << tag << " " << other;
+            EXPECT_EQ(fe.Checked(kTypeAheadItems[other]), other == tag) << tag << " " << other;
     }
-    core->NTypeAheadSettingsClick(9);
-    EXPECT_EQ(core->Ntypeahead, 0);
+    core->search.NTypeAheadSettingsClick(9);
+    EXPECT_EQ(core->state.Ntypeahead, 0);
     EXPECT_TRUE(fe.Checked("N500results1"));
 
     // With the limit 0 typing leaves the grid alone, unless every box is blank.
     for (int i = 0; i < 3; ++i) push("/m/" + std::to_string(i) + ".mp3", "Song " + std::to_string(i));
     fe.SetSearchText(TSearchBox::Titel, "SONG");
-    core->SuchbuttonClick();
+    core->search.SuchbuttonClick();
     ASSERT_EQ(column(0), (std::vector<std::string>{"Song 0", "Song 1", "Song 2"}));
     const std::string caption = fe.caption;
-    core->NTypeAheadSettingsClick(0);
+    core->search.NTypeAheadSettingsClick(0);
     type(TSearchBox::Titel, "SONG 1");
     EXPECT_EQ(column(0), (std::vector<std::string>{"Song 0", "Song 1", "Song 2"}));
     EXPECT_EQ(fe.caption, caption);
@@ -104,34 +116,34 @@ TEST_F(SearchCommands, WildcardsAndRegularExpressionsExcludeEachOther)
 {
     struct Row {
         bool wildcards, regex;
-        void (TTunarisCore::*click)();
+        void (TSearchCommands::*click)();
         bool wildcardsAfter, regexAfter;
     } rows[] = {
-        {false, true, &TTunarisCore::WildcardsearchClick, true, false},
-        {true, false, &TTunarisCore::SearchregexClick, false, true},
-        {true, false, &TTunarisCore::WildcardsearchClick, false, false},
-        {false, true, &TTunarisCore::SearchregexClick, false, false},
-        {false, false, &TTunarisCore::WildcardsearchClick, true, false},
+        {false, true, &TSearchCommands::WildcardsearchClick, true, false},
+        {true, false, &TSearchCommands::SearchregexClick, false, true},
+        {true, false, &TSearchCommands::WildcardsearchClick, false, false},
+        {false, true, &TSearchCommands::SearchregexClick, false, false},
+        {false, false, &TSearchCommands::WildcardsearchClick, true, false},
     };
     for (const Row& r : rows) {
         fe.checks["Wildcards"] = r.wildcards;
         fe.checks["Regularexpression"] = r.regex;
-        (core.get()->*r.click)();
+        (core->search.*r.click)();
         EXPECT_EQ(fe.Checked("Wildcards"), r.wildcardsAfter);
         EXPECT_EQ(fe.Checked("Regularexpression"), r.regexAfter);
     }
 
     // The Soundex mirror follows the check, also the one restored at start.
     fe.checks["SoundexSearch"] = true;
-    core->RestoreSoundexMirror();
-    EXPECT_TRUE(core->Soundex);
-    core->SoundexSearchClick();
+    core->search.RestoreSoundexMirror();
+    EXPECT_TRUE(core->state.Soundex);
+    core->search.SoundexSearchClick();
     EXPECT_FALSE(fe.Checked("SoundexSearch"));
-    EXPECT_FALSE(core->Soundex);
+    EXPECT_FALSE(core->state.Soundex);
 
-    core->SearchatanyPositionClick();
-    core->SearchinFilenametoo1Click();
-    core->OnlyoneTitleperArtist1Click();
+    core->search.SearchatanyPositionClick();
+    core->search.SearchinFilenametoo1Click();
+    core->search.OnlyoneTitleperArtist1Click();
     EXPECT_FALSE(fe.Checked("SearchatanyPosition"));
     EXPECT_TRUE(fe.Checked("SearchinFilenametoo1"));
     EXPECT_TRUE(fe.Checked("OnlyoneTitleperArtist1"));
@@ -144,35 +156,35 @@ TEST_F(SearchCommands, ClearSearchFieldsAndHistories)
             fe.searchTexts[b] = "text" + std::to_string(b);
             fe.histories[b] = {"h" + std::to_string(b)};
         }
-        core->erg.SetCells(0, 1, "old");
+        core->state.erg.SetCells(0, 1, "old");
     };
     fill();
     fe.confirmAnswers.push_back(false);
-    core->ResetsearchbuttonClick();
+    core->search.ResetsearchbuttonClick();
     EXPECT_EQ(fe.calls, std::vector<std::string>{"Confirm(0): Clear also the history list?"});
     EXPECT_EQ(fe.searchTexts, (std::array<std::string, 4>{"", "", "", "text3"}));
     EXPECT_EQ(fe.histories[0], std::vector<std::string>{"h0"});
-    EXPECT_EQ(core->erg.RowCount(), 2);
-    EXPECT_EQ(core->erg.Cells(0, 1), "n/a");
+    EXPECT_EQ(core->state.erg.RowCount(), 2);
+    EXPECT_EQ(core->state.erg.Cells(0, 1), "n/a");
 
     fill();
     fe.confirmAnswers.push_back(true);
-    core->ResetsearchbuttonClick();
+    core->search.ResetsearchbuttonClick();
     for (const auto& h : fe.histories) EXPECT_TRUE(h.empty());
 
     // The history items empty their lists only, and ask nothing.
     struct Row {
-        void (TTunarisCore::*click)();
+        void (TSearchCommands::*click)();
         std::array<bool, 4> emptied;
-    } rows[] = {{&TTunarisCore::itles1Click, {true, false, false, false}},
-                {&TTunarisCore::Album1Click, {false, true, false, false}},
-                {&TTunarisCore::Artists1Click, {false, false, true, false}},
-                {&TTunarisCore::Userfield2Click, {false, false, false, true}},
-                {&TTunarisCore::AllFields1Click, {true, true, true, true}}};
+    } rows[] = {{&TSearchCommands::itles1Click, {true, false, false, false}},
+                {&TSearchCommands::Album1Click, {false, true, false, false}},
+                {&TSearchCommands::Artists1Click, {false, false, true, false}},
+                {&TSearchCommands::Userfield2Click, {false, false, false, true}},
+                {&TSearchCommands::AllFields1Click, {true, true, true, true}}};
     for (const Row& r : rows) {
         fill();
         fe.calls.clear();
-        (core.get()->*r.click)();
+        (core->search.*r.click)();
         EXPECT_TRUE(fe.calls.empty());
         for (int b = 0; b < 4; ++b) {
             EXPECT_EQ(fe.histories[b].empty(), r.emptied[b]) << b;
@@ -185,26 +197,26 @@ TEST_F(SearchCommands, SelectAsSearchPutsTheCellIntoItsBoxAndSearches)
 {
     push("/m/1.mp3", "Title");
     push("/m/2.mp3", "Other");
-    core->table.Songs[1].Artist.SetBytes("Band");
-    core->table.Songs[1].Album.SetBytes("Record");
+    core->state.table.Songs[1].Artist.SetBytes("Band");
+    core->state.table.Songs[1].Album.SetBytes("Record");
     fe.searchTexts = {"a", "b", "c", ""};
 
     // Before any row was played the row is 0: the caption row.
-    core->SelectTitelasSearch1Click();
+    core->search.SelectTitelasSearch1Click();
     EXPECT_EQ(fe.searchTexts, (std::array<std::string, 4>{"Title", "", "", ""}));
     EXPECT_EQ(column(6), std::vector<std::string>{"/m/1.mp3"});
 
-    core->tracknr = 1;
+    core->state.tracknr = 1;
     struct Row {
-        void (TTunarisCore::*click)();
+        void (TSearchCommands::*click)();
         std::array<std::string, 4> boxes;
-    } rows[] = {{&TTunarisCore::SelectArtistasSearch1Click, {"", "", "Band", "u"}},
-                {&TTunarisCore::SelectAlbumasSearch1Click, {"", "Record", "", "u"}}};
+    } rows[] = {{&TSearchCommands::SelectArtistasSearch1Click, {"", "", "Band", "u"}},
+                {&TSearchCommands::SelectAlbumasSearch1Click, {"", "Record", "", "u"}}};
     for (const Row& r : rows) {
         fe.searchTexts = {"OTHER", "", "", ""};
-        core->SuchbuttonClick();
+        core->search.SuchbuttonClick();
         fe.searchTexts = {"x", "y", "z", "u"};
-        (core.get()->*r.click)();
+        (core->search.*r.click)();
         EXPECT_EQ(fe.searchTexts, r.boxes);
         // With the user field "None" a user-field term finds nothing; the search ran.
         EXPECT_EQ(WithoutSeconds(fe.caption), "Search finished in S s, nothing found");
@@ -217,58 +229,58 @@ TEST_F(SearchCommands, ListOfSongsOfAFolderStopsAtTheFolderBoundary)
     push("/m/Music2/c.mp3", "C");
     push("/m/Music/sub/b.mp3", "B");
     push("/m/Musi.mp3", "D");
-    core->table.Songs[0].Laenge = 185;
-    core->table.Songs[0].Jahr.SetBytes("1999");
-    core->table.Songs[0].Artist.SetBytes("Art\xe9"); // Windows-1252 e acute
-    core->erg.SetCells(5, 1, "stale");
-    core->SelectdirPath = "/m";
+    core->state.table.Songs[0].Laenge = 185;
+    core->state.table.Songs[0].Jahr.SetBytes("1999");
+    core->state.table.Songs[0].Artist.SetBytes("Art\xe9"); // Windows-1252 e acute
+    core->state.erg.SetCells(5, 1, "stale");
+    core->state.SelectdirPath = "/m";
 
     fe.folderAnswers.push_back("/m/Music");
-    core->ListofSongsofafolder1Click();
+    core->evaluation.ListofSongsofafolder1Click();
     EXPECT_EQ(fe.calls.front(), "BrowseFolder(Search ...): Choose MP3 Start Folder | /m");
     EXPECT_EQ(column(0), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(column(6), (std::vector<std::string>{"/m/Music/a.mp3", "/m/Music/sub/b.mp3"}));
-    EXPECT_EQ(core->erg.Cells(2, 1), "Art\xc3\xa9");
-    EXPECT_EQ(core->erg.Cells(3, 1), "1999");
-    EXPECT_EQ(core->erg.Cells(4, 1), "00:03:05");
-    EXPECT_EQ(core->erg.Cells(5, 1), "");
+    EXPECT_EQ(core->state.erg.Cells(2, 1), "Art\xc3\xa9");
+    EXPECT_EQ(core->state.erg.Cells(3, 1), "1999");
+    EXPECT_EQ(core->state.erg.Cells(4, 1), "00:03:05");
+    EXPECT_EQ(core->state.erg.Cells(5, 1), "");
     EXPECT_EQ(fe.caption, "2 Songs found");
-    EXPECT_EQ(core->SelectdirPath, "/m/Music");
+    EXPECT_EQ(core->state.SelectdirPath, "/m/Music");
 
     fe.folderAnswers.push_back("/m/Empty");
-    core->ListofSongsofafolder1Click();
-    EXPECT_EQ(core->erg.RowCount(), 1);
+    core->evaluation.ListofSongsofafolder1Click();
+    EXPECT_EQ(core->state.erg.RowCount(), 1);
     EXPECT_EQ(fe.caption, "0 Songs found");
 
     fe.folderAnswers.push_back(std::nullopt);
-    core->ListofSongsofafolder1Click();
+    core->evaluation.ListofSongsofafolder1Click();
     EXPECT_EQ(fe.caption, "0 Songs found");
 }
 
 TEST_F(SearchCommands, UserFieldChoiceIsStoredAndTheSearchRunsEitherWay)
 {
     fe.listAnswers.push_back(13); // "SampleRate"
-    core->UserField1Click();
-    EXPECT_EQ(UserFieldNumber, 14);
-    EXPECT_EQ(TMemIniFile(IniFileName).ReadInteger("Userfield", "Fieldnumber", -1), 14);
+    core->userField.UserField1Click();
+    EXPECT_EQ(context().UserFieldNumber, 14);
+    EXPECT_EQ(TMemIniFile(iniFile()).ReadInteger("Userfield", "Fieldnumber", -1), 14);
     // The column heads at once, also when the search is refused.
-    EXPECT_EQ(core->erg.Cells(5, 0), "SampleRate");
+    EXPECT_EQ(core->state.erg.Cells(5, 0), "SampleRate");
     EXPECT_EQ(fe.calls[0].substr(0, 40), "ChooseListItem(Select Userfield,-1): Gen");
     EXPECT_EQ(fe.calls[1], kBuildFirst); // the search runs after the dialog
 
     fe.calls.clear();
     fe.listAnswers.push_back(std::nullopt);
-    core->UserField1Click();
-    EXPECT_EQ(UserFieldNumber, 14);
+    core->userField.UserField1Click();
+    EXPECT_EQ(context().UserFieldNumber, 14);
     EXPECT_EQ(fe.calls[0].substr(0, 40), "ChooseListItem(Select Userfield,13): Gen");
     EXPECT_EQ(fe.calls[1], kBuildFirst);
 
     // No entry selected gives "None".
     fe.listAnswers.push_back(-1);
-    core->UserField1Click();
-    EXPECT_EQ(UserFieldNumber, 0);
-    EXPECT_EQ(TMemIniFile(IniFileName).ReadInteger("Userfield", "Fieldnumber", -1), 0);
-    EXPECT_EQ(core->erg.Cells(5, 0), "None");
+    core->userField.UserField1Click();
+    EXPECT_EQ(context().UserFieldNumber, 0);
+    EXPECT_EQ(TMemIniFile(iniFile()).ReadInteger("Userfield", "Fieldnumber", -1), 0);
+    EXPECT_EQ(core->state.erg.Cells(5, 0), "None");
 }
 
 TEST_F(SearchCommands, TypeAheadDuringSynchronizeSeesTheTableAsFarAsItHasGot)
@@ -279,21 +291,21 @@ TEST_F(SearchCommands, TypeAheadDuringSynchronizeSeesTheTableAsFarAsItHasGot)
     for (int i = 0; i < 250; ++i) {
         const bool gone = i >= 100 && i < 150;
         push(gone ? music + "gone" + std::to_string(i) : here, gone ? "GONE" : "KEEP");
-        core->table.Songs[i].Dateilaenge = size;
+        core->state.table.Songs[i].Dateilaenge = size;
     }
-    core->NTypeAheadSettingsClick(6);
+    core->search.NTypeAheadSettingsClick(6);
     std::vector<std::string> seen;
     fe.everyPendingEvent = [&](int n) {
         if (n < 2 || n > 4) return;
         type(TSearchBox::Titel, "GONE");
         seen.push_back(WithoutSeconds(fe.caption));
     };
-    core->Synchronize1Click();
+    core->maintenance.Synchronize1Click();
     // Records 0..99 are done; then record 100 is examined again after each removal.
     EXPECT_EQ(seen, (std::vector<std::string>{"Search finished in S s, 50 files found",
                                               "Search finished in S s, 49 files found",
                                               "Search finished in S s, 48 files found"}));
-    EXPECT_EQ(core->table.Anzahl, 200);
+    EXPECT_EQ(core->state.table.Anzahl, 200);
 }
 
 TEST(SearchHistory, EntriesAreSortedAndAddedOnceWithoutRegardToCase)

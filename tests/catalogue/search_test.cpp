@@ -205,12 +205,12 @@ TEST_F(SearchTest, UserFieldTerm)
 {
     search("", "", "", "1", 10);
     EXPECT_EQ(fe.caption, kNothing) << "user field None finds nothing";
-    UserFieldNumber = 13; // bitrate
+    ctx.Options.UserFieldNumber = 13; // bitrate
     table.Songs[2].BitRate = 192;
     search("", "", "", "19", 10);
     EXPECT_THAT(titles(), ElementsAre("GLOVES"));
     EXPECT_THAT(column(5), ElementsAre("192"));
-    UserFieldNumber = 7; // duration text
+    ctx.Options.UserFieldNumber = 7; // duration text
     search("", "", "", "00:04:00", 10);
     EXPECT_THAT(titles(), ElementsAre("GLOVES"));
 }
@@ -229,7 +229,7 @@ TEST_F(SearchTest, FileNameIsTriedForTheTitleOnly)
 
 TEST_F(SearchTest, NothingFoundResetsAllSevenCellsOfTheNaRow)
 {
-    UserFieldNumber = 1;
+    ctx.Options.UserFieldNumber = 1;
     table.Songs[0].Genre.SetBytes("Jazz");
     search("Lovesong");
     EXPECT_EQ(grid.Cells(5, 1), "Jazz");
@@ -240,7 +240,7 @@ TEST_F(SearchTest, NothingFoundResetsAllSevenCellsOfTheNaRow)
 
 TEST_F(SearchTest, RowsHoldAllSevenColumns)
 {
-    UserFieldNumber = 1;
+    ctx.Options.UserFieldNumber = 1;
     table.Songs[0].Genre.SetBytes("Wave");
     search("lovesong");
     EXPECT_THAT(std::vector<std::string>({grid.Cells(0, 1), grid.Cells(1, 1), grid.Cells(2, 1), grid.Cells(3, 1),
@@ -266,7 +266,7 @@ TEST_F(SearchTest, ListLookUpTakesOneSongThatStartsWithTheTerms)
 {
     fe.checks["Wildcards"] = true; // ignored for list look-ups
     state.Searchmode = Searchforlist;
-    Search(ctx, "i love", "jones", "", "", 50);
+    RunSearch(fe, ctx, "i love", "jones", "", "", 50);
     EXPECT_THAT(titles(), ElementsAre("I Love You"));
     EXPECT_EQ(fe.caption, found(1));
     EXPECT_TRUE(fe.History(TSearchBox::Titel).empty());

@@ -53,29 +53,20 @@ Datenrecord sampleSong()
     r.SampleRate = 44100;
     return r;
 }
-
-struct UserFieldGuard {
-    uint8_t saved = UserFieldNumber;
-    ~UserFieldGuard() { UserFieldNumber = saved; }
-};
 } // namespace
 
 TEST(SongFields, UserFieldValuesByNumber)
 {
-    UserFieldGuard guard;
     const char* expected[kUserFieldCount] = {"", "Rock", "Co", "Pu", "\xC2\xA9 X", "Cm", "7", "00:03:01", "1999",
                                              "OA", "1970", "OT", "OL", "128", "44100"};
     Datenrecord r = sampleSong();
     for (int n = 0; n < kUserFieldCount; ++n) {
-        SCOPED_TRACE(FieldNames[n]);
-        UserFieldNumber = static_cast<uint8_t>(n);
-        EXPECT_EQ(UserFieldValue(r), expected[n]);
+        SCOPED_TRACE(Texts().FieldNames[n]);
+        EXPECT_EQ(UserFieldValue(r, n), expected[n]);
     }
-    UserFieldNumber = 13;
-    EXPECT_EQ(UserFieldValue(Datenrecord{}), "0");
-    UserFieldNumber = 15;
-    EXPECT_EQ(UserFieldValue(r), "");
-    EXPECT_EQ(UserFieldCaption(), "None");
+    EXPECT_EQ(UserFieldValue(Datenrecord{}, 13), "0");
+    EXPECT_EQ(UserFieldValue(r, 15), "");
+    EXPECT_EQ(UserFieldCaption(15), "None");
 }
 
 TEST(SongFields, ExportFieldsByNumber)
@@ -96,30 +87,20 @@ TEST(SongFields, ExportFieldsByNumber)
 
 TEST(SongFields, StoredUserFieldNumber)
 {
-    UserFieldGuard guard;
     TempFolder tmp;
     const std::pair<const char*, int> rows[] = {{"14", 14}, {"0", 0}, {"15", 0}, {"-1", 0}, {"270", 0}, {"x", 0}};
     for (const auto& [stored, expected] : rows) {
         SCOPED_TRACE(stored);
         tmp.write("t.ini", std::string("[Userfield]\r\nFieldnumber=") + stored + "\r\n");
         TMemIniFile ini(tmp / "t.ini");
-        UserFieldNumber = 5;
-        ReadUserFieldNumber(ini);
-        EXPECT_EQ(UserFieldNumber, expected);
+        EXPECT_EQ(ReadUserFieldNumber(ini), expected);
     }
     {
         TMemIniFile ini(tmp / "w.ini");
-        UserFieldNumber = 14;
-        WriteUserFieldNumber(ini);
+        WriteUserFieldNumber(ini, 14);
         ASSERT_TRUE(ini.UpdateFile());
     }
-    UserFieldNumber = 0;
-    ReadUserFieldNumber(TMemIniFile(tmp / "w.ini"));
-    EXPECT_EQ(UserFieldNumber, 14);
-
-    std::string shown;
-    OnUserFieldCaption = [&](const std::string& c) { shown = c; };
-    ShowUserFieldCaption();
-    OnUserFieldCaption = nullptr;
-    EXPECT_EQ(shown, "SampleRate");
+    const uint8_t number = ReadUserFieldNumber(TMemIniFile(tmp / "w.ini"));
+    EXPECT_EQ(number, 14);
+    EXPECT_EQ(UserFieldCaption(number), "SampleRate");
 }

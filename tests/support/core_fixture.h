@@ -1,8 +1,6 @@
 #pragma once
 // A main-window core over a fake frontend, with its data folder, settings file and
 // music folder in a fresh temporary folder.
-#include "catalogue/data_folder.h"
-#include "catalogue/folder_scan.h"
 #include "catalogue/tunaris_core.h"
 #include "support/fake_frontend.h"
 #include "support/temp_folder.h"
@@ -21,16 +19,21 @@ protected:
     std::unique_ptr<TTunarisCore> core;
     std::string music; // the base music folder, ending with '/'
 
+    // The settings context of the core.
+    TCoreContext& context() { return core->context; }
+    const std::string& iniFile() const { return core->context.IniFileName; }
+    const std::string& settingsFolder() const { return core->context.SettingsFolder; }
+
     void SetUp() override
     {
-        SettingsFolder = tmp.mkdir("data") + "/";
-        IniFileName = SettingsFolder + "tunaris.ini";
+        TCoreContext context;
+        context.SettingsFolder = tmp.mkdir("data") + "/";
+        context.IniFileName = context.SettingsFolder + "tunaris.ini";
         music = tmp.mkdir("Music") + "/";
-        MusicFolder = music;
-        ScanAborted = false;
-        core = std::make_unique<TTunarisCore>(fe);
-        core->table.Datenbank = SettingsFolder + "mp3.db";
-        core->Mp3basedir = music;
+        context.MusicFolder = music;
+        core = std::make_unique<TTunarisCore>(fe, context);
+        core->state.table.Datenbank = context.SettingsFolder + "mp3.db";
+        core->state.Mp3basedir = music;
         // The check marks of a first start.
         fe.checks = {{"UseFilesize", true}, {"UseFiledate", true}, {"SearchatanyPosition", true}};
     }
@@ -51,7 +54,7 @@ protected:
         Datenrecord r{};
         r.Dateiname.SetBytes(path);
         r.Titel.SetBytes(title);
-        auto& t = core->table;
+        auto& t = core->state.table;
         if (static_cast<size_t>(t.Anzahl) >= t.Songs.size()) t.Songs.resize(t.Anzahl + 1);
         t.Songs[t.Anzahl++] = r;
         t.Filenames.insert(path);
@@ -60,17 +63,17 @@ protected:
     std::vector<std::string> paths() const
     {
         std::vector<std::string> out;
-        for (int i = 0; i < core->table.Anzahl; ++i) out.emplace_back(core->table.Songs[i].Dateiname.Bytes());
+        for (int i = 0; i < core->state.table.Anzahl; ++i) out.emplace_back(core->state.table.Songs[i].Dateiname.Bytes());
         return out;
     }
 
-    std::string title(int i) const { return std::string(core->table.Songs[i].Titel.Bytes()); }
+    std::string title(int i) const { return std::string(core->state.table.Songs[i].Titel.Bytes()); }
 
-    std::string dbBytes() const { return ReadFileBytes(core->table.Datenbank); }
+    std::string dbBytes() const { return ReadFileBytes(core->state.table.Datenbank); }
     long dbRecords() const
     {
         std::error_code ec;
-        auto n = std::filesystem::file_size(core->table.Datenbank, ec);
+        auto n = std::filesystem::file_size(core->state.table.Datenbank, ec);
         return ec ? -1 : static_cast<long>(n / sizeof(Datenrecord));
     }
 };

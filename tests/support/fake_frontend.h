@@ -2,10 +2,12 @@
 // A scripted Frontend for tests: answers come from queues, every call is recorded,
 // and an action can run on the N-th ProcessPendingEvents (how a test presses Cancel).
 #include "catalogue/frontend.h"
+#include "catalogue/menu_items.h"
 
 #include <array>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -33,11 +35,12 @@ public:
     int closeMainWindowCount = 0;
     std::map<std::string, bool> checks;
     // Radio groups of menu items: checking one unchecks the others.
-    std::vector<std::vector<std::string>> radioGroups{{"Keineabgeschaltet1", "N10results1", "N20results1", "N50results1",
-                                                       "N100results1", "N200results1", "N500results1"}};
+    std::vector<std::vector<std::string>> radioGroups{
+        std::vector<std::string>(std::begin(kTypeAheadItems), std::end(kTypeAheadItems))};
     std::array<std::string, 4> searchTexts;
     std::array<std::vector<std::string>, 4> histories;
     int maxErg = 10;
+    std::string userFieldCaption;            // the user-field label's text
 
     static const char* kindName(TMsgKind k)
     {
@@ -144,6 +147,7 @@ public:
         histories[static_cast<int>(box)] = items;
     }
     int MaxErg() const override { return maxErg; }
+    void ShowUserFieldCaption(const std::string& text) override { userFieldCaption = text; }
     void CloseMainWindow() override { ++closeMainWindowCount; }
 
     // Messages only, in order (what the user saw in message boxes).

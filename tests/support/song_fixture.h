@@ -1,7 +1,9 @@
 #pragma once
 // A song table, result grid and search context over a fake frontend, with songs
-// built in code and a clock that stands still (every search takes 0.000 s).
+// built in code and a clock that stands still (every search takes 0.000 s). Searches
+// run as the search command runs them; ctx.Options.UserFieldNumber picks the user field.
 #include "catalogue/search.h"
+#include "catalogue/search_commands.h"
 #include "catalogue/song_fields.h"
 #include "support/fake_frontend.h"
 #include "support/temp_folder.h"
@@ -51,21 +53,19 @@ protected:
     TSongTable table;
     TResultGrid grid;
     TSearchState state;
-    TSearchContext ctx{table, grid, fe, state, tmp / "tunaris.ini", '.', [] { return 0.0; }};
+    TSearchContext ctx{table, grid, state, {}, tmp / "tunaris.ini", '.', [] { return 0.0; }};
 
     void SetUp() override
     {
-        fe.checks = {{"SearchatanyPosition", true}};
-        UserFieldNumber = 0;
-        WriteGridCaptions(grid, FieldNames[0]);
+        fe.checks = {{kSearchatanyPosition, true}};
+        WriteGridCaptions(grid, UserFieldCaption(0));
     }
-    void TearDown() override { UserFieldNumber = 0; }
 
     void search(const std::string& title, const std::string& artist = "", const std::string& album = "",
                 const std::string& user = "", int max = 10)
     {
         state.Searchmode = NormalSearch;
-        Search(ctx, title, artist, album, user, max);
+        RunSearch(fe, ctx, title, artist, album, user, max);
     }
 
     // Column c of the data rows.

@@ -163,10 +163,10 @@ TEST(ID3v2Read, FrameRunningPastTheBody)
     Bytes bytes = Id3v2Builder(3).text("TIT2", "kept").frame("APIC", B({0, 1}), 0, 0, 0xFFFFFFFF).bytes();
     rlimit old {};
     ::getrlimit(RLIMIT_AS, &old);
-    rlimit low = old;
-    low.rlim_cur = 2ull << 30; // a 4 GiB allocation would fail loudly
 #ifndef __SANITIZE_ADDRESS__
     // AddressSanitizer reserves far more address space than this; the limit would stop it, not the reader.
+    rlimit low = old;
+    low.rlim_cur = 2ull << 30; // a 4 GiB allocation would fail loudly
     ::setrlimit(RLIMIT_AS, &low);
 #endif
     TID3v2Tag tag;

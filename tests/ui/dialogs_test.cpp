@@ -6,6 +6,7 @@
 #include "ui/duration_form.h"
 #include "ui/liste_select_form.h"
 #include "ui/qt_frontend.h"
+#include "ui/rename_form.h"
 #include "ui/settings_form.h"
 #include "ui/spalten_form.h"
 #include "ui/sql_export_settings_form.h"
@@ -16,11 +17,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -140,7 +143,7 @@ TEST_F(DialogTest, ColumnDialogHidesStoresAndRestores)
     TResultGrid grid;
     WriteGridCaptions(grid, "Genre");
     {
-        TSpaltenForm d(grid);
+        TSpaltenForm d(grid, home.folders.IniFileName);
         QStringList items;
         for (int i = 0; i < d.Liste()->count(); ++i) items << d.Liste()->item(i)->text();
         EXPECT_EQ(items, (QStringList{"Title", "Album", "Artist", "Year", "Duration", "Genre", "Filename"}));
@@ -149,19 +152,19 @@ TEST_F(DialogTest, ColumnDialogHidesStoresAndRestores)
         EXPECT_FALSE(grid.IsHiddenColumn(1));
     }
     {
-        TSpaltenForm d(grid);
+        TSpaltenForm d(grid, home.folders.IniFileName);
         EXPECT_EQ(d.Liste()->item(1)->checkState(), Qt::Checked);
         d.Liste()->item(1)->setCheckState(Qt::Unchecked);
         click(&d, "okbut");
         EXPECT_TRUE(grid.IsHiddenColumn(1));
     }
     TResultGrid later; // a later start
-    ApplySavedColumns(later);
+    ApplySavedColumns(later, home.folders.IniFileName);
     EXPECT_TRUE(later.IsHiddenColumn(1));
     EXPECT_FALSE(later.IsHiddenColumn(0));
     {
         // Unchecking everything hides 0..5; the last shown column stays.
-        TSpaltenForm d(grid);
+        TSpaltenForm d(grid, home.folders.IniFileName);
         EXPECT_EQ(d.Liste()->item(1)->checkState(), Qt::Unchecked);
         for (int i = 0; i < 7; ++i) d.Liste()->item(i)->setCheckState(Qt::Unchecked);
         click(&d, "okbut");
@@ -173,7 +176,7 @@ TEST_F(DialogTest, ColumnDialogHidesStoresAndRestores)
 TEST_F(DialogTest, NoSettingsFileShowsEveryColumn)
 {
     TResultGrid grid;
-    ApplySavedColumns(grid);
+    ApplySavedColumns(grid, home.folders.IniFileName);
     EXPECT_EQ(grid.ColCount(), 7);
 }
 
@@ -188,10 +191,10 @@ TEST_F(DialogTest, DurationDialogStoresWholeNumbersTheWindowReads)
         click(d, "Button1");
     });
     w.DurationSearchClick();
-    EXPECT_TRUE(w.Core().searchState.Useduration);
-    EXPECT_EQ(w.Core().searchState.Startlength, 120);
-    EXPECT_EQ(w.Core().searchState.Endlength, 239);
-    const TMemIniFile ini(IniFileName);
+    EXPECT_TRUE(w.Core().state.searchState.Useduration);
+    EXPECT_EQ(w.Core().state.searchState.Startlength, 120);
+    EXPECT_EQ(w.Core().state.searchState.Endlength, 239);
+    const TMemIniFile ini(home.folders.IniFileName);
     EXPECT_EQ(ini.ReadString("DurationSettings", "MinStart", ""), "2");
     EXPECT_EQ(ini.ReadString("DurationSettings", "SecEnd", ""), "59");
     EXPECT_EQ(ini.ReadInteger("DurationSettings", "MinEnd", 0), 3);
@@ -204,14 +207,14 @@ TEST_F(DialogTest, DurationDialogStoresWholeNumbersTheWindowReads)
         click(d, "Button2");
     });
     w.DurationSearchClick();
-    EXPECT_EQ(w.Core().searchState.Startlength, 120);
-    EXPECT_EQ(TMemIniFile(IniFileName).ReadString("DurationSettings", "MinStart", ""), "2");
+    EXPECT_EQ(w.Core().state.searchState.Startlength, 120);
+    EXPECT_EQ(TMemIniFile(home.folders.IniFileName).ReadString("DurationSettings", "MinStart", ""), "2");
     AnswerNextModal([](QWidget* d) {
         static_cast<TDurationForm*>(d)->UseDuration()->setChecked(false);
         d->close();
     });
     w.DurationSearchClick();
-    EXPECT_TRUE(w.Core().searchState.Useduration);
+    EXPECT_TRUE(w.Core().state.searchState.Useduration);
 }
 
 TEST_F(DialogTest, SurfaceDialogSetsOrderAndHintsOnlyOnOk)
@@ -278,3 +281,77 @@ TEST_F(DialogTest, ListChooserReturnsSelectedRowsInOrder)
 }
 
 } // namespace
+
+TEST_F(DialogTest, RenameDialogModeSetsPatternAndOnlyThePatternIsKept)
+{
+    TTunarisformular w;
+    w.SetShowHint(false);
+    AnswerNextModal([](QWidget* d) {
+        auto* f = static_cast<TRenameForm*>(d);
+        EXPECT_EQ(f->windowTitle(), "Rename Files");
+        EXPECT_EQ(f->focusWidget(), f->Okbut());
+        EXPECT_EQ(f->Formatstr()->text(), "%t - %a");
+        EXPECT_EQ(f->Selektion()->checkedId(), 1);
+        // Hints follow the main window's switch.
+        QToolTip::hideText();
+        QHelpEvent e(QEvent::ToolTip, QPoint(2, 2), f->Formatstr()->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(f->Formatstr(), &e);
+        EXPECT_FALSE(QToolTip::isVisible());
+        // A radio button takes clicks on its circle and text, not on the space beside.
+        auto radio = [](QButtonGroup* g, int i) {
+            QAbstractButton* b = g->button(i);
+            ClickInto(b, QPoint(6, b->height() / 2));
+        };
+        radio(f->Modus(), 1);
+        EXPECT_EQ(f->Formatstr()->text(), "%a - %t");
+        radio(f->Modus(), 0);
+        EXPECT_EQ(f->Formatstr()->text(), "%t - %a");
+        radio(f->Modus(), 1);
+        radio(f->Selektion(), 0);
+        ClickInto(f->Formatstr());
+        PressKey(Qt::Key_End);
+        TypeKeys(" %n");
+        ClickInto(f->Okbut());
+    });
+    TRenameChoice choice;
+    {
+        TRenameForm f(w.Core().context.IniFileName, &w);
+        ASSERT_EQ(f.exec(), QDialog::Accepted);
+        choice = f.Choice();
+    }
+    EXPECT_EQ(choice.Pattern, "%a - %t %n");
+    EXPECT_EQ(choice.Modus, 1);
+    EXPECT_EQ(choice.Selektion, 0);
+    const TMemIniFile ini(w.Core().context.IniFileName);
+    EXPECT_EQ(ini.ReadString("RenameForm", "formatstr", ""), "%a - %t %n");
+    EXPECT_FALSE(ini.ValueExists("RenameForm", "Modus"));
+    EXPECT_FALSE(ini.ValueExists("RenameForm", "Selektion"));
+
+    // The next dialog brings back the pattern, the radio groups their defaults; Cancel
+    // and Escape still keep what was typed.
+    w.SetShowHint(true);
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape);
+        AnswerNextModal([escape](QWidget* d) {
+            auto* f = static_cast<TRenameForm*>(d);
+            EXPECT_EQ(f->Formatstr()->text(), escape ? "%r" : "%a - %t %n");
+            EXPECT_EQ(f->Modus()->checkedId(), 0);
+            EXPECT_EQ(f->Selektion()->checkedId(), 1);
+            QToolTip::hideText();
+            QHelpEvent e(QEvent::ToolTip, QPoint(2, 2), f->Formatstr()->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(f->Formatstr(), &e);
+            EXPECT_TRUE(QToolTip::isVisible());
+            QToolTip::hideText();
+            f->Formatstr()->setText("%r");
+            if (escape) {
+                ClickInto(f->Formatstr());
+                PressKey(Qt::Key_Escape);
+            } else {
+                ClickInto(f->Cancelbut());
+            }
+        });
+        TRenameForm f(w.Core().context.IniFileName, &w);
+        EXPECT_EQ(f.exec(), QDialog::Rejected);
+    }
+    EXPECT_EQ(TMemIniFile(w.Core().context.IniFileName).ReadString("RenameForm", "Formatstr", ""), "%r");
+}

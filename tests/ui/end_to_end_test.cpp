@@ -65,14 +65,14 @@ TEST(EndToEnd, BuildCatalogueThenTypeAhead)
     w.Action("NewDatabase")->trigger();
     EXPECT_TRUE(report.startsWith("Scan finished after")) << report.toStdString();
     EXPECT_TRUE(report.endsWith("4 new songs catalogized.")) << report.toStdString();
-    EXPECT_EQ(w.Core().table.Anzahl, 4);
-    EXPECT_TRUE(std::filesystem::exists(SettingsFolder + "mp3.db"));
-    EXPECT_EQ(TMemIniFile(IniFileName).ReadString("Verzeichnisse", "LastUsed", ""), home.dir / "Music");
+    EXPECT_EQ(w.Core().state.table.Anzahl, 4);
+    EXPECT_TRUE(std::filesystem::exists(home.folders.SettingsFolder + "mp3.db"));
+    EXPECT_EQ(TMemIniFile(home.folders.IniFileName).ReadString("Verzeichnisse", "LastUsed", ""), home.dir / "Music");
 
     // Typing into Title searches on every key.
     ClickInto(w.Titel());
     TypeKeys("Bench");
-    const TResultGrid& grid = w.Core().erg;
+    const TResultGrid& grid = w.Core().state.erg;
     EXPECT_EQ(grid.RowCount(), 2);
     EXPECT_EQ(cell(grid, 0, 0), "Title");
     EXPECT_EQ(cell(grid, 1, 0), "Bench Title");
@@ -166,12 +166,12 @@ TEST(EndToEnd, AppendAndClearThroughTheRealDialogs)
         acceptMessage(nullptr);
     });
     w.Action("NewDatabase")->trigger();
-    ASSERT_EQ(w.Core().table.Anzahl, 2);
+    ASSERT_EQ(w.Core().state.table.Anzahl, 2);
 
     // Cancel in the folder dialog ends Append without a trace; searching works afterwards.
     answerScopeAndFolders(1, false, nullptr);
     w.Action("AppendtoDatabase1")->trigger();
-    EXPECT_FALSE(w.Core().buildflag);
+    EXPECT_FALSE(w.Core().state.buildflag);
     w.Titel()->setEditText("Title");
     w.Action("Search1")->trigger();
     EXPECT_TRUE(w.windowTitle().endsWith("2 files found")) << w.windowTitle().toStdString();
@@ -182,7 +182,7 @@ TEST(EndToEnd, AppendAndClearThroughTheRealDialogs)
     answerScopeAndFolders(1, true, &report);
     w.Action("AppendtoDatabase1")->trigger();
     EXPECT_TRUE(report.endsWith("1 new Songs found.")) << report.toStdString();
-    EXPECT_EQ(w.Core().table.Anzahl, 3);
+    EXPECT_EQ(w.Core().state.table.Anzahl, 3);
 
     // A vanished file leaves the catalogue through Clear, once the question is answered Yes.
     std::filesystem::remove(music + "/id3v11.mp3");
@@ -195,7 +195,7 @@ TEST(EndToEnd, AppendAndClearThroughTheRealDialogs)
     });
     w.Action("ClearfromSongsmissing1")->trigger();
     EXPECT_TRUE(report.endsWith("1 Songs deleted.")) << report.toStdString();
-    EXPECT_EQ(w.Core().table.Anzahl, 2);
+    EXPECT_EQ(w.Core().state.table.Anzahl, 2);
     for (int i = 0; i < 6; ++i) EXPECT_TRUE(w.StatusPanel(i)->text().isEmpty());
 }
 

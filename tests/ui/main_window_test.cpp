@@ -118,7 +118,7 @@ TEST_F(MainWindowTest, StyleNumbersAreStoredAndCheckedAsTheirEntry)
         w->ApplyStyle(c.style);
         EXPECT_EQ(w->WindowsStil(), c.style);
         EXPECT_EQ(checkedStyles(), c.checked);
-        EXPECT_EQ(TMemIniFile(IniFileName).ReadInteger("Stil", "Stilnummer", 99), c.style);
+        EXPECT_EQ(TMemIniFile(home.folders.IniFileName).ReadInteger("Stil", "Stilnummer", 99), c.style);
     }
     // The menu entry applies its own number.
     w->Action("Office2016Black1")->trigger();
@@ -130,7 +130,7 @@ TEST_F(MainWindowTest, StyleNumbersAreStoredAndCheckedAsTheirEntry)
 TEST_F(MainWindowTest, StyleFromSettingsAtStartAndUnwritableSettingsDoNotStopIt)
 {
     {
-        TMemIniFile ini(IniFileName);
+        TMemIniFile ini(home.folders.IniFileName);
         ini.WriteInteger("Stil", "Stilnummer", 16);
         ASSERT_TRUE(ini.UpdateFile());
     }
@@ -141,11 +141,12 @@ TEST_F(MainWindowTest, StyleFromSettingsAtStartAndUnwritableSettingsDoNotStopIt)
     EXPECT_EQ(w->windowTitle(), "Tunaris, 0 Songs catalogized");
 
     // A settings path that cannot be written: the style still applies.
-    const std::string saved = IniFileName;
-    IniFileName = home.dir / "missing-folder/x/tunaris.ini";
+    std::string& iniFile = w->Core().context.IniFileName;
+    const std::string saved = iniFile;
+    iniFile = home.dir / "missing-folder/x/tunaris.ini";
     w->ApplyStyle(7);
     EXPECT_EQ(checkedStyles(), QStringList{"Office 2013 White"});
-    IniFileName = saved;
+    iniFile = saved;
     w->ApplyStyle(0);
 }
 
@@ -174,7 +175,7 @@ TEST_F(MainWindowTest, PosmodePlacesBoxesAndLabels)
 TEST_F(MainWindowTest, PanelWidthsFollowTheGridAndRememberedWidthsStay)
 {
     w->show();
-    TResultGrid& g = w->Core().erg;
+    TResultGrid& g = w->Core().state.erg;
     g.SetCells(0, 1, "A rather long title of a song");
     w->resize(1000, 600);
     w->LayoutResults();
@@ -201,7 +202,7 @@ TEST_F(MainWindowTest, PanelWidthsFollowTheGridAndRememberedWidthsStay)
 TEST_F(MainWindowTest, WheelScrollsTheGridOnlyOverTheGrid)
 {
     w->show();
-    TResultGrid& g = w->Core().erg;
+    TResultGrid& g = w->Core().state.erg;
     g.SetRowCount(200);
     for (int r = 1; r < 200; ++r) g.SetCells(0, r, std::to_string(r));
     QApplication::processEvents();
@@ -332,27 +333,27 @@ TEST_F(MainWindowTest, ClosingStoresWindowSettings)
     w->SetShowHint(false);
     w->Action("N50results1")->trigger();
     w->Action("RememberColumnWidths1")->trigger();
-    w->Core().erg.SetColWidths(2, 77);
-    w->Core().erg.HideColumn(2);
+    w->Core().state.erg.SetColWidths(2, 77);
+    w->Core().state.erg.HideColumn(2);
     w->Titel()->setEditText("abc");
     w->show();
     w->Action("Close1")->trigger(); // "&Close"
     EXPECT_FALSE(w->isVisible());
-    const TMemIniFile ini(IniFileName);
+    const TMemIniFile ini(home.folders.IniFileName);
     EXPECT_EQ(ini.ReadInteger("Positions", "Posmode", -1), 4);
     EXPECT_FALSE(ini.ReadBool("Hints", "EnableHints", true));
     EXPECT_EQ(ini.ReadInteger("TypeAhead", "NumberOfResults", -1), 50);
     EXPECT_EQ(ini.ReadInteger("Columns", "Width2", -1), 77);
     EXPECT_TRUE(ini.ReadBool("Tunarisformular", "N50results1", false));
     EXPECT_EQ(ini.ReadString("Tunarisformular", "Titel", ""), "abc");
-    EXPECT_FALSE(w->Core().erg.IsHiddenColumn(2));
+    EXPECT_FALSE(w->Core().state.erg.IsHiddenColumn(2));
 }
 
 } // namespace
 
 namespace {
 
-void writeCatalogue(int count)
+void writeCatalogue(const FreshHome& home, int count)
 {
     TSongTable t;
     t.Songs.resize(count);
@@ -365,13 +366,13 @@ void writeCatalogue(int count)
         r.Laenge = 61 * i;
         r.Dateiname.SetBytes("/m/" + std::to_string(i) + ".mp3");
     }
-    ASSERT_TRUE(SaveDatabase(SettingsFolder + "mp3.db", t.Anzahl, t));
+    ASSERT_TRUE(SaveDatabase(home.folders.SettingsFolder + "mp3.db", t.Anzahl, t));
 }
 
 TEST(MainWindowStart, ControlsComeBackAfterARestart)
 {
     FreshHome home;
-    writeCatalogue(3);
+    writeCatalogue(home, 3);
     {
         TTunarisformular w;
         w.show();
@@ -393,9 +394,9 @@ TEST(MainWindowStart, ControlsComeBackAfterARestart)
     EXPECT_EQ(w.MaxErg()->value(), 25);
     EXPECT_TRUE(w.Action("N200results1")->isChecked());
     EXPECT_FALSE(w.Action("N10results1")->isChecked());
-    EXPECT_EQ(w.Core().Ntypeahead, 200);
+    EXPECT_EQ(w.Core().state.Ntypeahead, 200);
     EXPECT_TRUE(w.Action("SoundexSearch")->isChecked());
-    EXPECT_TRUE(w.Core().Soundex);
+    EXPECT_TRUE(w.Core().state.Soundex);
     EXPECT_FALSE(w.Action("SearchatanyPosition")->isChecked());
     EXPECT_EQ(w.WindowsStil(), 2);
     EXPECT_TRUE(w.Action("Windows81")->isChecked());
@@ -419,7 +420,8 @@ public:
 TEST(MainWindowStart, FifosInTheDataFolderDoNotHoldUpTheStart)
 {
     FreshHome home;
-    for (const std::string& path : {SettingsFolder + "mp3.db", SettingsFolder + "titel.txt", IniFileName})
+    const TDataFolders& f = home.folders;
+    for (const std::string& path : {f.SettingsFolder + "mp3.db", f.SettingsFolder + "titel.txt", f.IniFileName})
         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     TTunarisformular w;
     w.show();
@@ -430,8 +432,45 @@ TEST(MainWindowStart, FifosInTheDataFolderDoNotHoldUpTheStart)
     qApp->removeEventFilter(&shown);
     ASSERT_EQ(shown.texts.size(), 1);
     EXPECT_TRUE(shown.texts[0].contains("mp3.db")) << shown.texts[0].toStdString();
-    EXPECT_EQ(w.Core().table.Anzahl, 0);
+    EXPECT_EQ(w.Core().state.table.Anzahl, 0);
     w.close();
+}
+
+} // namespace
+
+namespace {
+
+// The start-up preview, written where the start calls it: the first three records
+// after record 0, "..." and the last three; tag texts decoded, paths as their bytes.
+TEST(MainWindowStart, PreviewShowsPathsAsTheirOwnBytes)
+{
+    FreshHome home;
+    TSongTable t;
+    t.Songs.resize(8);
+    t.Anzahl = 8;
+    for (int i = 0; i < 8; ++i) {
+        Datenrecord& r = t.Songs[i];
+        r = Datenrecord{};
+        SetRecordText(r.Titel, i == 1 ? "Café" : "Song " + std::to_string(i));
+        r.Laenge = 61;
+        r.Dateiname.SetBytes(i == 1 ? "/m/Café.mp3" : "/m/" + std::to_string(i) + ".mp3");
+    }
+    ASSERT_TRUE(SaveDatabase(home.folders.SettingsFolder + "mp3.db", t.Anzahl, t));
+    TTunarisformular w;
+    w.show();
+    w.FormCreate();
+    w.Core().ShowPreview(); // the initial search has replaced it
+    const TResultGrid& g = w.Core().state.erg;
+    ASSERT_EQ(g.RowCount(), 8);
+    EXPECT_EQ(g.Cells(0, 1), "Café");
+    EXPECT_EQ(g.Cells(6, 1), "/m/Café.mp3");
+    EXPECT_EQ(g.Cells(4, 1), "00:01:01");
+    EXPECT_EQ(g.Cells(5, 1), "");
+    EXPECT_EQ(g.Cells(6, 3), "/m/3.mp3");
+    EXPECT_EQ(g.Cells(3, 4), "...");
+    EXPECT_EQ(g.Cells(6, 5), "/m/5.mp3");
+    EXPECT_EQ(g.Cells(6, 7), "/m/7.mp3");
+    EXPECT_EQ(g.Selection(), (TGridRect{0, 0, 0, 0}));
 }
 
 } // namespace

@@ -31,11 +31,10 @@ struct SearchBoxes : ::testing::Test {
             s.Genre = "Genre " + n;
             songs.push_back(s);
         }
-        SetSongs(w->Core().table, songs);
-        UserFieldNumber = 1; // genre
+        SetSongs(w->Core().state.table, songs);
+        w->Core().context.UserFieldNumber = 1; // genre
         w->show();
     }
-    void TearDown() override { UserFieldNumber = 0; }
 
     // The caption's hit count, without the time taken: "3 files found", "nothing found" ...
     std::string found() const { return w->windowTitle().section(" s, ", 1).toStdString(); }
@@ -72,7 +71,7 @@ TEST_F(SearchBoxes, EveryBoxSearchesAsTheUserTypesAndOnEnter)
         TypeKeys("1");
         EXPECT_EQ(b.box->currentText(), "1");
         EXPECT_EQ(found(), kFour);
-        EXPECT_EQ(w->Core().erg.Cells(b.column, 1), b.first);
+        EXPECT_EQ(w->Core().state.erg.Cells(b.column, 1), b.first);
 
         // Enter searches with the result limit.
         PressKey(Qt::Key_Return);
@@ -97,7 +96,7 @@ TEST_F(SearchBoxes, EveryBoxSearchesAsTheUserTypesAndOnEnter)
     ClickInto(w->Artist());
     TypeKeys("1");
     PressKey(Qt::Key_Backspace);
-    EXPECT_EQ(w->Core().erg.Cells(2, 1), "");
+    EXPECT_EQ(w->Core().state.erg.Cells(2, 1), "");
 }
 
 TEST_F(SearchBoxes, DoubleClickedRowIsTheOneSelectAsSearchTakes)
@@ -105,14 +104,14 @@ TEST_F(SearchBoxes, DoubleClickedRowIsTheOneSelectAsSearchTakes)
     ClickInto(w->Titel());
     TypeKeys("Song");
     PressKey(Qt::Key_Return);
-    const TResultGrid& grid = w->Core().erg;
+    const TResultGrid& grid = w->Core().state.erg;
     ASSERT_EQ(grid.Cells(2, 2), "Artist 2");
 
     TResultGridView* view = w->erg();
     const QRect row2 = view->visualRect(view->model()->index(1, 0));
     QTest::mouseDClick(view->window()->windowHandle(), Qt::LeftButton, {},
                        view->viewport()->mapTo(view->window(), row2.center()));
-    EXPECT_EQ(w->Core().tracknr, 2);
+    EXPECT_EQ(w->Core().state.tracknr, 2);
 
     w->Action("SelectArtistasSearch1")->trigger();
     EXPECT_EQ(w->Artist()->currentText(), "Artist 2");

@@ -61,12 +61,12 @@ TEST(Styles, EveryEntryKeepsRowsReadableAndDisabledEntriesMarked)
 {
     FreshHome home;
     TTunarisformular w;
-    SetSongs(w.Core().table, {{"Wavelength", "Artist A"}, {"Wanderer", "Artist B"}, {"Wildflower", "Artist C"}});
+    SetSongs(w.Core().state.table, {{"Wavelength", "Artist A"}, {"Wanderer", "Artist B"}, {"Wildflower", "Artist C"}});
     w.show();
     w.Action("Search1")->trigger();
-    ASSERT_EQ(w.Core().erg.RowCount(), 4);
+    ASSERT_EQ(w.Core().state.erg.RowCount(), 4);
     TResultGridView* view = w.erg();
-    w.Core().erg.SetRow(3);
+    w.Core().state.erg.SetRow(3);
 
     QMenu* files = w.menuBar()->findChild<QMenu*>("Files1");
     QAction* disabled = w.Action("Test1");

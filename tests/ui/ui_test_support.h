@@ -25,9 +25,10 @@ public:
         ::setenv("HOME", dir.path().c_str(), 1);
         ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-        InitDataFolders(TFolderEnvironment::FromProcess());
+        folders = InitDataFolders(TFolderEnvironment::FromProcess());
     }
     TempFolder dir;
+    TDataFolders folders;
 };
 
 // Runs `answer` on the next modal dialog once it is shown (polled from the event loop).

@@ -5,8 +5,6 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/file_to_record.h"
 #include "platform/format.h"
-// The scripted fake serves as a silent frontend; it follows every change of the port.
-#include "tests/support/fake_frontend.h"
 
 #include <chrono>
 #include <cstdio>
@@ -22,9 +20,7 @@ int scan(const ProbeArgs& args)
     auto start = std::chrono::steady_clock::now();
     auto readers = std::make_unique<TReaders>();
     TSongTable table;
-    FakeFrontend frontend;
-    TAddFileContext ctx{table, *readers, frontend};
-    ScanAborted = false;
+    TAddFileContext ctx{table, *readers}; // no windows: no progress, no Cancel
     ScanFiles(args[0], "*.mp3", AddFileForNewDatabase(ctx));
     ScanFiles(args[0], "*.wma", AddFileForNewDatabase(ctx));
     if (!SaveDatabase(args[1], table.Anzahl, table)) {

@@ -4,13 +4,15 @@
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/search.h"
+#include "catalogue/search_commands.h"
 #include "catalogue/song_fields.h"
 #include "catalogue/sort.h"
+#include "catalogue/texts.h"
 #include "platform/format.h"
-// The scripted fake serves as a silent frontend.
-#include "tests/support/fake_frontend.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -48,12 +50,10 @@ int search(const ProbeArgs& args)
     if (args.empty()) return fail("no catalogue file");
     std::map<std::string, std::string> values;
     std::map<std::string, bool> flags;
-    const std::map<std::string, std::string> checks = {{"--soundex", "SoundexSearch"}, {"--wildcard", "Wildcards"},
-                                                        {"--regex", "Regularexpression"}, {"--filename", "SearchinFilenametoo1"},
-                                                        {"--onlyone", "OnlyoneTitleperArtist1"}, {"--start", ""}};
+    const char* const checks[] = {"--soundex", "--wildcard", "--regex", "--filename", "--onlyone", "--start"};
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (checks.count(a)) {
+        if (std::find(std::begin(checks), std::end(checks), a) != std::end(checks)) {
             flags[a] = true;
         } else if (a.rfind("--", 0) == 0 && i + 1 < args.size()) {
             values[a] = args[++i];
@@ -66,10 +66,13 @@ int search(const ProbeArgs& args)
     TSongTable table;
     if (LoadDatabase(args[0], table) != TLoadResult::Loaded) return fail("cannot load " + args[0]);
 
-    FakeFrontend fe;
-    fe.checks["SearchatanyPosition"] = !flags["--start"];
-    for (const auto& [flag, item] : checks)
-        if (!item.empty()) fe.checks[item] = flags[flag];
+    TSearchOptions options;
+    options.SearchatanyPosition = !flags["--start"];
+    options.SoundexSearch = flags["--soundex"];
+    options.Wildcards = flags["--wildcard"];
+    options.Regularexpression = flags["--regex"];
+    options.SearchinFilenametoo = flags["--filename"];
+    options.OnlyoneTitleperArtist = flags["--onlyone"];
 
     TSearchState state;
     if (values.count("--duration")) {
@@ -86,7 +89,7 @@ int search(const ProbeArgs& args)
     const std::string mode = value("--mode", "normal");
     if (!modes.count(mode)) return fail("unknown mode " + mode);
     const int number = std::atoi(value("--userfield", "0").c_str());
-    UserFieldNumber = static_cast<uint8_t>(number >= 0 && number < kUserFieldCount ? number : 0);
+    options.UserFieldNumber = static_cast<uint8_t>(number >= 0 && number < kUserFieldCount ? number : 0);
 
     TempIni ini;
     const int sortMode = std::atoi(value("--sortmode", "0").c_str());
@@ -94,9 +97,9 @@ int search(const ProbeArgs& args)
     if (values.count("--sortmode")) SortDatabase(table, sortMode, true);
 
     TResultGrid grid;
-    WriteGridCaptions(grid, FieldNames[UserFieldNumber]);
-    OnUserFieldCaption = [&](const std::string& caption) { grid.SetCells(5, 0, caption); };
-    TSearchContext ctx{table, grid, fe, state, ini.path, '.', {}};
+    WriteGridCaptions(grid, UserFieldCaption(options.UserFieldNumber));
+    TSearchContext ctx{table, grid, state, options, ini.path, '.', {}};
+    std::string caption;
 
     const int repeat = std::max(1, std::atoi(value("--repeat", "1").c_str()));
     const int max = std::atoi(value("--max", "10").c_str());
@@ -105,15 +108,18 @@ int search(const ProbeArgs& args)
         for (int k = 0; k < repeat; ++k) {
             state.Searchmode = modes.at(mode);
             auto t0 = std::chrono::steady_clock::now();
-            Search(ctx, value("--title"), value("--artist"), value("--album"), value("--user"), max);
+            caption = max > 0 ? Texts().Searching : std::string();
+            const TSearchOutcome outcome =
+                Search(ctx, value("--title"), value("--artist"), value("--album"), value("--user"), max);
+            if (outcome.Kind != TSearchOutcome::NotRun) caption = SearchCaption(outcome, ctx.DecimalSeparator);
             best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         }
     } catch (const std::exception& e) {
-        PrintValue("caption", fe.caption);
+        PrintValue("caption", caption);
         PrintValue("error", e.what());
         return 1;
     }
-    PrintValue("caption", fe.caption);
+    PrintValue("caption", caption);
     for (int r = 0; r < grid.RowCount(); ++r) {
         std::string line;
         for (int c = 0; c < grid.AllColCount(); ++c) line += (c ? "\t" : "") + EscapeValue(grid.Cells(c, r));

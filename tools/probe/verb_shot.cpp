@@ -18,6 +18,7 @@
 #include "ui/directory_select_form.h"
 #include "ui/duration_form.h"
 #include "ui/liste_select_form.h"
+#include "ui/rename_form.h"
 #include "ui/settings_form.h"
 #include "ui/spalten_form.h"
 #include "ui/splash_screen.h"
@@ -74,12 +75,12 @@ QWidget* makeDialog(const std::string& name, TTunarisformular& w)
                                       {"Whole Database", "Let me select the Folders to parse"}, &w);
     if (name == "folders") {
         auto* d = new TDirectorySelectForm(&w);
-        d->SetDirectory(QString::fromStdString(ExcludeTrailingPathDelimiter(SettingsFolder) + "/../.."));
+        d->SetDirectory(QString::fromStdString(ExcludeTrailingPathDelimiter(w.Core().context.SettingsFolder) + "/../.."));
         d->AddClick();
         return d;
     }
-    if (name == "columns") return new TSpaltenForm(w.Core().erg, &w);
-    if (name == "duration") return new TDurationForm(&w);
+    if (name == "columns") return new TSpaltenForm(w.Core().state.erg, w.Core().context.IniFileName, &w);
+    if (name == "duration") return new TDurationForm(w.Core().context.IniFileName, &w);
     if (name == "settings") return new TSettingsForm(&w);
     if (name == "sqlexport") return new TSqlExportsettingsform(&w);
     if (name == "listselect") {
@@ -94,6 +95,7 @@ QWidget* makeDialog(const std::string& name, TTunarisformular& w)
         d->liste()->setCurrentRow(0);
         return d;
     }
+    if (name == "rename" || name == "RenameForm") return new TRenameForm(w.Core().context.IniFileName, &w);
     if (name == "message")
         return new QMessageBox(QMessageBox::Critical, "Error", "Please wait until Database Operation is finished!",
                                QMessageBox::Ok, &w);
@@ -122,10 +124,10 @@ int shot(const ProbeArgs& args)
     ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    InitDataFolders(TFolderEnvironment::FromProcess());
-    writeFixtureCatalogue(SettingsFolder + "mp3.db");
+    const TDataFolders folders = InitDataFolders(TFolderEnvironment::FromProcess());
+    writeFixtureCatalogue(folders.SettingsFolder + "mp3.db");
     {
-        TMemIniFile ini(IniFileName);
+        TMemIniFile ini(folders.IniFileName);
         ini.WriteInteger("Stil", "Stilnummer", style);
         ini.UpdateFile();
     }
@@ -136,7 +138,7 @@ int shot(const ProbeArgs& args)
     QApplication app(argc, argv);
     int rc = 0;
     if (splash) {
-        TSplashScreen* s = ShowLoadingSplash(GetUiLanguage());
+        TSplashScreen* s = ShowLoadingSplash(folders, GetUiLanguage());
         if (!s || !s->grab().save(QString::fromStdString(out))) {
             std::fprintf(stderr, "shot: cannot write %s\n", out.c_str());
             rc = 1;
@@ -146,7 +148,7 @@ int shot(const ProbeArgs& args)
         }
         delete s;
     } else {
-        auto w = std::make_unique<TTunarisformular>();
+        auto w = std::make_unique<TTunarisformular>(folders);
         w->show();
         // A message box of the start-up would wait for a click: close whatever opens.
         QTimer closer;
@@ -157,14 +159,14 @@ int shot(const ProbeArgs& args)
         w->FormCreate();
         closer.stop();
         w->Artist()->setEditText("Lena");
-        w->Core().KayUpSearch('A');
+        w->Core().search.KayUpSearch('A');
         QApplication::processEvents();
         QWidget* target = w.get();
         std::unique_ptr<QWidget> d;
         if (!dialog.empty()) {
             d.reset(makeDialog(dialog, *w));
             if (!d) {
-                std::fprintf(stderr, "shot: unknown dialog '%s' (scope, folders, columns, duration, settings, sqlexport, listselect, userfield, message)\n",
+                std::fprintf(stderr, "shot: unknown dialog '%s' (scope, folders, columns, duration, settings, sqlexport, listselect, userfield, rename, message)\n",
                              dialog.c_str());
                 rc = 2;
             } else {

@@ -1,0 +1,11 @@
+#pragma once
+// The settings values the core reads while it runs: where its files are, the chosen
+// user field and the user's decimal separator. The core owns one; tests build their own.
+#include "catalogue/data_folder.h"
+
+#include <cstdint>
+
+struct TCoreContext : TDataFolders {
+    uint8_t UserFieldNumber = 0; // [Userfield] "Fieldnumber", 0..14
+    char DecimalSeparator = '.'; // the user's, for the seconds in messages and captions
+};

@@ -1,0 +1,90 @@
+#pragma once
+// The message and caption texts of the core, one table with the English values.
+// The language switch installs the German table; a test that changes a text
+// installs a fresh table afterwards.
+#include "catalogue/evaluation_texts.h"
+
+#include <array>
+#include <string>
+
+// User-field numbers 0..14: 0 none, 1 genre ... 13 bitrate, 14 sample rate.
+constexpr int kUserFieldCount = 15;
+// Export-field numbers 0..14: 0 title, 1 album, 2 artist ... 14 original lyricist.
+constexpr int kExportFieldCount = 15;
+
+// Texts as the program has always shown them, typos included. A line break in a
+// message is "\n" (the message boxes break there).
+struct TTexts {
+    std::string ApplicationTitle = "Tunaris";
+    std::string StartCaption = "Tunaris, %d Songs catalogized";
+    std::string WaitForOperation = "Please wait until Database Operation is finished!";
+    std::string BuildFirst = "Please Build first an Database!";
+    std::string BrowseWindowTitle = "Search ...";
+    std::string ChooseStartFolder = "Choose MP3 Start Folder";
+    std::string NewScan = "Tunaris - New Scan";
+    std::string SongCountCaption = "Tunaris - %d Songs";
+    std::string WaitDatabaseWritten = "Wait until the Database is written to the disk ...";
+    std::string ScanFinished = "Scan finished after %.1f s.\n%d new songs catalogized.";
+    std::string ScanFinishedRenamed = "Scan finished after %.1f s.\n%d new songs catalogized.\n%d files were renamed.";
+    std::string SearchingNewFiles = "Tunaris - searching new files ....";
+    std::string NewSongsFoundCaption = "Tunaris - %d new Songs in %.3f s found";
+    std::string AppendFinished = "Search after %.1f s finished.\n%d new Songs found.";
+    std::string AppendFinishedRenamed = "Search after %.1f s finished.\n%d new Songs found.\n%d Files renamed";
+    std::string SyncProgress = "%d Songs processed, %d changed %d deleted";
+    std::string SyncFinished = "Synchronize finished after %.1f sec\n%d entrys replaced\n%d Titles deleted\n%d Titles added";
+    std::string SyncFinishedCaption =
+        "Synchronize finished after %.1f sec, %d entrys replaced, %d Titles deleted, %d Titles added";
+    std::string ProcessDatabase = "Process the Database";
+    std::string ReplaceInstruction = "Replace Database Information with Actual Tags";
+    std::string WholeOrFolders = "Parse the whole Database or manual selected Folders?";
+    std::string WholeDatabase = "Whole Database";
+    std::string SelectFolders = "Let me select the Folders to parse";
+    std::string ReplaceProgress = "%d Songs processed, %d changed";
+    std::string ReplaceFinished = "Replace finished after %.1f sec\n%d entrys replaced";
+    std::string ReplaceFinishedCaption = "Replace finished after %.1f sec, %d entrys replaced";
+    std::string ClearProgress = "%d Songs processed, %d deleted";
+    std::string ClearFinishedCaption = "Database was optimized in %.1f s.  %d Songs deleted.";
+    std::string ClearFinished = "Database was optimized in %.1f s.\n%d Songs deleted.";
+    std::string ClearMissingQuestion = "Remove the songs whose files are missing from the catalogue?";
+    std::string PathsTooLong = "%d files not catalogued: path longer than 255 bytes";
+    std::string ClearHistoryToo = "Clear also the history list?";
+    std::string SongsFound = "%d Songs found";
+    std::string SelectUserfield = "Select Userfield";
+    // The catalogue file.
+    std::string FileInUse = "File ist in Use. Close assoziated Programm and try again!";
+    std::string RecordSizeDiffers = "Size of Records in Database and Recordsize are different\nThe Database must be rebuild!";
+    // The search.
+    std::string Searching = "Tunaris: Searching ...";
+    std::string NothingFound = "Search finished in %.3f s, nothing found";
+    std::string FilesFound = "Search finished in %.3f s, %d files found";
+    std::string FilesFoundMore = "Search finished in %.3f s, %d files found. There might be more Songs. Refine your "
+                                 "search or increase the limit of displayed songs";
+    std::string DatabaseSorted = "Datebase was sorted in %.1f s";
+    std::string TitleFieldEmpty =
+        "Title Field ist empty. Search will find any title with empty Title, this may take long. Continue?";
+    std::string ArtistFieldEmpty =
+        "Artist Field ist empty. Search will find any title with empty Artist, this may take long. Continue?";
+    // Captions of the result grid's row 0 (column 1 is always "Album", column 5 the user field).
+    std::string Title = "Title";
+    std::string Artist = "Artist";
+    std::string Year = "Year";
+    std::string Duration = "Duration";
+    std::string Filename = "Filename";
+    // Names by user-field number ("Birate" and "Lyricst" as the program has always shown them).
+    std::array<std::string, kUserFieldCount> FieldNames = {
+        "None", "Genre", "Composer", "Publisher", "Copyright", "Comment", "Track", "Duration", "Year",
+        "OriginalArtist", "OriginalReleaseYear", "OriginalAlbumTitel", "OriginalLyricst", "Birate", "SampleRate",
+    };
+    // Captions by export-field number ("Album" and "Copyright" are the same in both languages).
+    std::array<std::string, kExportFieldCount> FieldCaptions = {
+        "Title", "Album", "Artist", "Genre", "Composer", "Publisher", "Copyright", "Comment", "Track", "Duration", "Year",
+        "Orginal Artist", "Orginal Release Year", "Orginal Albumtitel", "Orginal Lyrics",
+    };
+    // The statistics page, the folder summary and the missing-tags list (handed to the export pages).
+    TEvaluationTexts Evaluation;
+};
+
+// The texts in use.
+const TTexts& Texts();
+// Replaces the texts in use (the language switch; tests restore with InstallTexts({})).
+void InstallTexts(TTexts texts);

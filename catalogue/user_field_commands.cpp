@@ -1,0 +1,29 @@
+#include "catalogue/user_field_commands.h"
+
+#include "catalogue/core_internal.h"
+#include "catalogue/ini_file.h"
+#include "catalogue/song_fields.h"
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+void TUserFieldCommands::UserField1Click()
+{
+    core.Dispatch([this] {
+        const auto& names = Texts().FieldNames;
+        std::vector<std::string> items(names.begin() + 1, names.end());
+        std::optional<int> chosen =
+            frontend.ChooseListItem(Texts().SelectUserfield, items, int(context.UserFieldNumber) - 1);
+        if (chosen) {
+            context.UserFieldNumber = static_cast<uint8_t>(*chosen + 1);
+            TMemIniFile ini(context.IniFileName);
+            WriteUserFieldNumber(ini, context.UserFieldNumber);
+            if (!ini.UpdateFile()) throw std::runtime_error("Cannot write the settings file " + context.IniFileName);
+            const std::string caption = UserFieldCaption(context.UserFieldNumber);
+            state.erg.SetCells(5, 0, caption);
+            frontend.ShowUserFieldCaption(caption);
+        }
+        core.search.SuchbuttonClick();
+    });
+}

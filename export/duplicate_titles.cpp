@@ -1,0 +1,50 @@
+#include "export/duplicate_titles.h"
+
+#include "export/csv.h"
+#include "export/html_report.h"
+#include "export/report_file.h"
+
+namespace {
+
+std::string htmlRow(const char* cell, std::initializer_list<std::string_view> texts)
+{
+    const std::string open = std::string("<") + cell + ">", close = std::string("</") + cell + ">";
+    std::string row = "<tr>";
+    for (std::string_view t : texts) row += open + HtmlEscape(t) + close;
+    return row + "</tr>";
+}
+
+} // namespace
+
+size_t WriteDuplicateTitlesCsv(const std::string& path, const std::vector<TDuplicateTitleGroup>& groups,
+                               std::string_view separator, std::string_view delimiter,
+                               const TDuplicateTitlesTexts& texts)
+{
+    auto line = [&](std::string_view a, std::string_view b, std::string_view c, std::string_view d) {
+        return CsvLine({CsvField(a, delimiter), CsvField(b, delimiter), CsvField(c, delimiter), CsvField(d, delimiter)},
+                       separator);
+    };
+    TReportFile file;
+    file.Open(path);
+    file.Line(line(texts.Filename, texts.Title, texts.Album, texts.Artist));
+    for (const auto& group : groups)
+        for (const auto& e : group) file.Line(line(e.Path, e.Title, e.Album, e.Artist));
+    file.Commit();
+    return DuplicateTitleCount(groups);
+}
+
+size_t WriteDuplicateTitlesHtml(const std::string& path, const std::vector<TDuplicateTitleGroup>& groups,
+                                const TDuplicateTitlesTexts& texts)
+{
+    WriteReportCss(path);
+    TReportFile file;
+    file.Open(path);
+    file.Line(HtmlReportHead(texts.AppTitle));
+    file.Line("<table>");
+    file.Line(htmlRow("th", {texts.Title, texts.Artist, texts.Album, texts.Filename}));
+    for (const auto& group : groups)
+        for (const auto& e : group) file.Line(htmlRow("td", {e.Title, e.Artist, e.Album, e.Path}));
+    file.Line("</table>\r\n</body>\r\n</html>");
+    file.Commit();
+    return DuplicateTitleCount(groups);
+}
