@@ -1,6 +1,7 @@
 // Synchronize and Clear from Songs missing over 100k songs with none, 10 % and all of
 // their files missing, and Append when nothing is new. Goal: all missing <= 2 s for
 // 100k; Append is to be dominated by one stat per file.
+#include "bench/bench_frontend.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/data_folder.h"
 #include "catalogue/folder_scan.h"
@@ -19,46 +20,6 @@ namespace {
 
 constexpr int kSongs = 100000;
 
-// Answers every question as a user who wants the whole catalogue and reads nothing.
-class NullFrontend : public Frontend {
-public:
-    void ShowMessage(TMsgKind, const std::string&, int) override {}
-    bool Confirm(const std::string&, int) override { return true; }
-    void SetCaption(const std::string& text) override { caption_ = text; }
-    std::string Caption() const override { return caption_; }
-    void SetStatusPanel(int, const std::string&) override {}
-    void ProcessPendingEvents() override {}
-    int ChooseRadio(const std::string&, const std::string&, const std::string&, const std::vector<std::string>&) override
-    {
-        return 0;
-    }
-    std::optional<std::string> BrowseFolder(const std::string&, const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<std::vector<std::string>> SelectFolders(const std::string&) override { return std::nullopt; }
-    std::optional<int> ChooseListItem(const std::string&, const std::vector<std::string>&, int) override
-    {
-        return std::nullopt;
-    }
-    void ShowWaitNote(const std::string&) override {}
-    void HideWaitNote() override {}
-    void SetPositionTimer(bool) override {}
-    void SetPlayerButtonsEnabled(bool) override {}
-    void LayoutResults() override {}
-    bool Checked(const std::string& item) const override { return item == kUseFilesize || item == kUseFiledate; }
-    void SetChecked(const std::string&, bool) override {}
-    std::string SearchText(TSearchBox) const override { return {}; }
-    void SetSearchText(TSearchBox, const std::string&) override {}
-    std::vector<std::string> History(TSearchBox) const override { return {}; }
-    void SetHistory(TSearchBox, const std::vector<std::string>&) override {}
-    int MaxErg() const override { return 10; }
-    void ShowUserFieldCaption(const std::string&) override {}
-    void CloseMainWindow() override {}
-
-private:
-    std::string caption_;
-};
 
 // 100k empty song files in 1000 folders, made once per run and removed at exit.
 struct SongTree {

@@ -65,4 +65,21 @@ public:
 
     // Closes the main window (a close asked for while a catalogue command ran).
     virtual void CloseMainWindow() = 0;
+
+    // --- Shared by the exports and reports ---
+    // The main window's one save dialog `FileSaveDialog1`: `defaultExt` without a dot,
+    // `fileType` 1..5 (all, SQL, text, HTML, CSV). The chosen path, or nothing on Cancel.
+    virtual std::optional<std::string> SaveDialog(const std::string& defaultExt, int fileType) = 0;
+    // One button per text plus Cancel: the index of the button pressed, -1 for Cancel,
+    // Escape or the close box.
+    virtual int ChooseButton(const std::string& caption, const std::string& title, const std::string& text,
+                             const std::vector<std::string>& buttons) = 0;
+    // The export field chooser: the marks of export fields 0..14 on OK, nothing on Cancel.
+    virtual std::optional<std::vector<bool>> ChooseFields(const std::string& caption) = 0;
+    // The list chooser: the marked entries' indices in list order on OK, nothing on Cancel.
+    virtual std::optional<std::vector<int>> ChooseListItems(const std::string& caption,
+                                                            const std::vector<std::string>& items) = 0;
+    // Opens a file or folder with the desktop's program for it; the result is not looked at.
+    virtual void OpenDocument(const std::string& path) = 0;
+    virtual void SetBusyCursor(bool busy) = 0;
 };

@@ -3,14 +3,19 @@
 #include "catalogue/tunaris_core.h"
 #include "ui/ask_scope_dialog.h"
 #include "ui/directory_select_form.h"
+#include "ui/liste_select_form.h"
+#include "ui/sql_export_settings_form.h"
 #include "ui/tunarisformular.h"
 #include "ui/userfield_select_form.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QStyle>
@@ -21,6 +26,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QUrl>
 
 namespace {
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -232,3 +238,82 @@ void QtFrontend::ShowUserFieldCaption(const std::string& caption)
 }
 
 void QtFrontend::CloseMainWindow() { window_->close(); }
+
+std::optional<std::string> QtFrontend::SaveDialog(const std::string& defaultExt, int fileType)
+{
+    static const char* const kFileTypes[] = {
+        QT_TRANSLATE_NOOP("QtFrontend", "All Files (*.*)"),    QT_TRANSLATE_NOOP("QtFrontend", "SQL Script (*.sql)"),
+        QT_TRANSLATE_NOOP("QtFrontend", "Textfiles (*.txt)"),  QT_TRANSLATE_NOOP("QtFrontend", "HTML (*.html)"),
+        QT_TRANSLATE_NOOP("QtFrontend", "CSV-Files (*.csv)"),
+    };
+    QFileDialog d(window_, QCoreApplication::translate("QtFrontend", "Save SQL Script"));
+    d.setObjectName("FileSaveDialog1");
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setOption(QFileDialog::DontUseNativeDialog, true);
+    // The dialog never asks before it replaces a file.
+    d.setOption(QFileDialog::DontConfirmOverwrite, true);
+    d.setLabelText(QFileDialog::Accept, QCoreApplication::translate("QtFrontend", "Save as"));
+    QStringList filters;
+    for (const char* f : kFileTypes) filters << QCoreApplication::translate("QtFrontend", f);
+    d.setNameFilters(filters);
+    if (fileType >= 1 && fileType <= filters.size()) d.selectNameFilter(filters[fileType - 1]);
+    d.setDefaultSuffix(Q(defaultExt));
+    if (lastSaveName_.empty()) {
+        d.setDirectory(dialogStart(window_->Core().context.DocumentsFolder, window_->Core().context.MusicFolder));
+    } else {
+        d.selectFile(Q(lastSaveName_));
+    }
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    lastSaveName_ = S(d.selectedFiles().first());
+    return lastSaveName_;
+}
+
+int QtFrontend::ChooseButton(const std::string& caption, const std::string& title, const std::string& text,
+                             const std::vector<std::string>& buttons)
+{
+    QMessageBox box(QMessageBox::Question, Q(caption), Q(title), QMessageBox::NoButton, window_);
+    box.setObjectName("ChooseButton");
+    if (!text.empty()) box.setInformativeText(Q(text));
+    std::vector<QAbstractButton*> choices;
+    for (const auto& b : buttons) choices.push_back(box.addButton(Q(b), QMessageBox::ActionRole));
+    QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    for (size_t i = 0; i < choices.size(); ++i)
+        if (box.clickedButton() == choices[i]) return static_cast<int>(i);
+    return -1;
+}
+
+std::optional<std::vector<bool>> QtFrontend::ChooseFields(const std::string& caption)
+{
+    TSqlExportsettingsform d(window_);
+    d.setWindowTitle(Q(caption));
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    return d.Fields();
+}
+
+std::optional<std::vector<int>> QtFrontend::ChooseListItems(const std::string& caption,
+                                                            const std::vector<std::string>& items)
+{
+    TListeSelectform d(window_);
+    d.setWindowTitle(Q(caption));
+    for (const auto& i : items) d.Liste()->addItem(Q(i));
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    std::vector<int> out;
+    for (int row : d.SelectedRows()) out.push_back(row);
+    return out;
+}
+
+void QtFrontend::OpenDocument(const std::string& path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
+}
+
+void QtFrontend::SetBusyCursor(bool busy)
+{
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}

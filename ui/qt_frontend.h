@@ -37,10 +37,19 @@ public:
     int MaxErg() const override;
     void ShowUserFieldCaption(const std::string& caption) override;
     void CloseMainWindow() override;
+    std::optional<std::string> SaveDialog(const std::string& defaultExt, int fileType) override;
+    int ChooseButton(const std::string& caption, const std::string& title, const std::string& text,
+                     const std::vector<std::string>& buttons) override;
+    std::optional<std::vector<bool>> ChooseFields(const std::string& caption) override;
+    std::optional<std::vector<int>> ChooseListItems(const std::string& caption,
+                                                    const std::vector<std::string>& items) override;
+    void OpenDocument(const std::string& path) override;
+    void SetBusyCursor(bool busy) override;
 
 private:
     QComboBox* box(TSearchBox b) const;
 
     TTunarisformular* window_;
     QDialog* waitNote_ = nullptr;
+    std::string lastSaveName_; // the save dialog keeps the last chosen name
 };

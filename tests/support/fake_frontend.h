@@ -22,6 +22,12 @@ public:
     std::deque<std::optional<std::string>> folderAnswers;                  // BrowseFolder
     std::deque<std::optional<std::vector<std::string>>> selectFoldersAnswers; // SelectFolders
     std::deque<std::optional<int>> listAnswers;                           // ChooseListItem
+    std::deque<std::optional<std::string>> saveAnswers;                   // SaveDialog
+    std::deque<int> buttonAnswers;                                        // ChooseButton
+    std::deque<std::optional<std::vector<bool>>> fieldAnswers;            // ChooseFields
+    std::deque<std::optional<std::vector<int>>> listItemsAnswers;         // ChooseListItems
+    std::vector<std::string> openedDocuments;                             // OpenDocument, in order
+    bool busyCursor = false;
     std::map<int, std::function<void()>> onPendingEvents; // 1-based call number -> action
     std::function<void(int)> everyPendingEvent;           // runs on each call with its number
     std::string caption;
@@ -149,6 +155,39 @@ public:
     int MaxErg() const override { return maxErg; }
     void ShowUserFieldCaption(const std::string& text) override { userFieldCaption = text; }
     void CloseMainWindow() override { ++closeMainWindowCount; }
+
+    std::optional<std::string> SaveDialog(const std::string& defaultExt, int fileType) override
+    {
+        calls.push_back("SaveDialog(" + defaultExt + "," + std::to_string(fileType) + ")");
+        return take(saveAnswers, "SaveDialog");
+    }
+    int ChooseButton(const std::string& caption_, const std::string& title, const std::string& text,
+                     const std::vector<std::string>& buttons) override
+    {
+        std::string c = "ChooseButton(" + caption_ + "): " + title + " | " + text;
+        for (const auto& b : buttons) c += " | " + b;
+        calls.push_back(c);
+        return take(buttonAnswers, "ChooseButton: " + title);
+    }
+    std::optional<std::vector<bool>> ChooseFields(const std::string& caption_) override
+    {
+        calls.push_back("ChooseFields(" + caption_ + ")");
+        return take(fieldAnswers, "ChooseFields");
+    }
+    std::optional<std::vector<int>> ChooseListItems(const std::string& caption_,
+                                                    const std::vector<std::string>& items) override
+    {
+        std::string c = "ChooseListItems(" + caption_ + "):";
+        for (const auto& i : items) c += " " + i;
+        calls.push_back(c);
+        return take(listItemsAnswers, "ChooseListItems: " + caption_);
+    }
+    void OpenDocument(const std::string& path) override
+    {
+        calls.push_back("OpenDocument: " + path);
+        openedDocuments.push_back(path);
+    }
+    void SetBusyCursor(bool busy) override { busyCursor = busy; }
 
     // Messages only, in order (what the user saw in message boxes).
     std::vector<std::string> messages() const

@@ -15,8 +15,11 @@
 #include "catalogue/ui_language.h"
 #include "platform/paths.h"
 #include "ui/ask_scope_dialog.h"
+#include "ui/copy_form.h"
+#include "ui/csv_settings_form.h"
 #include "ui/directory_select_form.h"
 #include "ui/duration_form.h"
+#include "ui/info_dialog.h"
 #include "ui/liste_select_form.h"
 #include "ui/rename_form.h"
 #include "ui/settings_form.h"
@@ -96,6 +99,17 @@ QWidget* makeDialog(const std::string& name, TTunarisformular& w)
         return d;
     }
     if (name == "rename" || name == "RenameForm") return new TRenameForm(w.Core().context.IniFileName, &w);
+    if (name == "copylist") {
+        auto* d = new TCopyForm(&w);
+        for (int r = 1; r <= 3; ++r) d->AddItem(w.Core().state.erg.Cells(6, r));
+        return d;
+    }
+    if (name == "csvsettings") return new TCSVSettingsForm(w.Core().context.IniFileName, &w);
+    if (name == "about") {
+        auto* d = new Tinfodialog(w.Core().context.IniFileName, &w);
+        d->setAttribute(Qt::WA_DeleteOnClose, false);
+        return d;
+    }
     if (name == "message")
         return new QMessageBox(QMessageBox::Critical, "Error", "Please wait until Database Operation is finished!",
                                QMessageBox::Ok, &w);
@@ -166,7 +180,7 @@ int shot(const ProbeArgs& args)
         if (!dialog.empty()) {
             d.reset(makeDialog(dialog, *w));
             if (!d) {
-                std::fprintf(stderr, "shot: unknown dialog '%s' (scope, folders, columns, duration, settings, sqlexport, listselect, userfield, rename, message)\n",
+                std::fprintf(stderr, "shot: unknown dialog '%s' (scope, folders, columns, duration, settings, sqlexport, listselect, userfield, rename, copylist, csvsettings, about, message)\n",
                              dialog.c_str());
                 rc = 2;
             } else {

@@ -1,0 +1,68 @@
+#pragma once
+// A frontend for benchmarks: no windows, fixed answers.
+#include "catalogue/frontend.h"
+#include "catalogue/menu_items.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Answers every question as a user who wants the whole catalogue and reads nothing.
+class NullFrontend : public Frontend {
+public:
+    void ShowMessage(TMsgKind, const std::string&, int) override {}
+    bool Confirm(const std::string&, int) override { return true; }
+    void SetCaption(const std::string& text) override { caption_ = text; }
+    std::string Caption() const override { return caption_; }
+    void SetStatusPanel(int, const std::string&) override {}
+    void ProcessPendingEvents() override {}
+    int ChooseRadio(const std::string&, const std::string&, const std::string&, const std::vector<std::string>&) override
+    {
+        return 0;
+    }
+    std::optional<std::string> BrowseFolder(const std::string&, const std::string&, const std::string&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::string>> SelectFolders(const std::string&) override { return std::nullopt; }
+    std::optional<int> ChooseListItem(const std::string&, const std::vector<std::string>&, int) override
+    {
+        return std::nullopt;
+    }
+    void ShowWaitNote(const std::string&) override {}
+    void HideWaitNote() override {}
+    void SetPositionTimer(bool) override {}
+    void SetPlayerButtonsEnabled(bool) override {}
+    void LayoutResults() override {}
+    bool Checked(const std::string& item) const override { return item == kUseFilesize || item == kUseFiledate; }
+    void SetChecked(const std::string&, bool) override {}
+    std::string SearchText(TSearchBox) const override { return {}; }
+    void SetSearchText(TSearchBox, const std::string&) override {}
+    std::vector<std::string> History(TSearchBox) const override { return {}; }
+    void SetHistory(TSearchBox, const std::vector<std::string>&) override {}
+    int MaxErg() const override { return 10; }
+    void ShowUserFieldCaption(const std::string&) override {}
+    void CloseMainWindow() override {}
+    std::optional<std::string> SaveDialog(const std::string&, int) override { return saveAnswer; }
+    int ChooseButton(const std::string&, const std::string&, const std::string&,
+                     const std::vector<std::string>&) override
+    {
+        return buttonAnswer;
+    }
+    std::optional<std::vector<bool>> ChooseFields(const std::string&) override { return fieldAnswer; }
+    std::optional<std::vector<int>> ChooseListItems(const std::string&, const std::vector<std::string>&) override
+    {
+        return listItemsAnswer;
+    }
+    void OpenDocument(const std::string&) override {}
+    void SetBusyCursor(bool) override {}
+
+    // Scripted answers of the export dialogs (the same every time they are asked).
+    std::optional<std::string> saveAnswer;
+    int buttonAnswer = -1;
+    std::optional<std::vector<bool>> fieldAnswer;
+    std::optional<std::vector<int>> listItemsAnswer;
+
+private:
+    std::string caption_;
+};

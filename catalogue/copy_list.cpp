@@ -1,0 +1,184 @@
+#include "catalogue/copy_list.h"
+
+#include "platform/files.h"
+#include "platform/format.h"
+#include "platform/paths.h"
+#include "tags/id3v1_tag.h"
+#include "tags/id3v2_tag.h"
+#include "tags/text_helpers.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::vector<std::string> SplitString(std::string_view text, std::string_view delimiters)
+{
+    std::vector<std::string> fields;
+    if (text.empty()) return fields;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || delimiters.find(text[i]) != std::string_view::npos) {
+            fields.emplace_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return fields;
+}
+
+std::optional<TCsvListTerms> CsvListTerms(std::string_view line, std::string_view separators,
+                                          const TCsvListColumns& columns)
+{
+    const std::vector<std::string> fields = SplitString(line, separators);
+    bool searches = false;
+    bool missing = false;
+    auto field = [&](int column) -> std::string {
+        if (column <= 0) return {};
+        if (static_cast<size_t>(column) > fields.size()) {
+            missing = true;
+            return {};
+        }
+        const std::string& f = fields[column - 1];
+        if (!TrimControl(f).empty()) searches = true;
+        return f;
+    };
+    TCsvListTerms t{field(columns.Title), field(columns.Album), field(columns.Artist)};
+    if (missing || !searches) return std::nullopt;
+    return t;
+}
+
+namespace {
+std::string errnoText(int e) { return std::strerror(e); }
+
+bool isMp3(const std::string& path)
+{
+    std::string ext = ExtractFileExt(path);
+    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return ext == ".mp3";
+}
+
+// The temporary copy: removed unless it took the target's name.
+struct TempCopy {
+    std::string Path;
+    ~TempCopy()
+    {
+        if (!Path.empty()) ::unlink(Path.c_str());
+    }
+};
+
+bool copyBytes(int from, int to, std::string& reason)
+{
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(from, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            reason = errnoText(errno);
+            return false;
+        }
+        if (n == 0) return true;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(to, buffer.data() + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) {
+                reason = errnoText(errno);
+                return false;
+            }
+            done += w;
+        }
+    }
+}
+
+bool stamp(const std::string& path, const std::string& album, int track, std::string& reason)
+{
+    const std::string number = std::to_string(track);
+    TID3v1Tag v1;
+    v1.ReadFromFile(path);
+    v1.SetAlbum(album);
+    v1.SetTrack(number);
+    TMP3Error e = v1.WriteToFile(path);
+    if (e == MP3ERR_None) {
+        TID3v2Tag v2;
+        v2.ReadFromFile(path);
+        v2.SetAlbum(album);
+        v2.SetTrack(number);
+        e = v2.WriteToFile(path);
+    }
+    if (e != MP3ERR_None) reason = std::string("tag not written (") + MP3ErrorName(e) + ")";
+    return e == MP3ERR_None;
+}
+
+enum class CopyOutcome { Copied, Skipped, Failed };
+
+CopyOutcome copyOne(const std::string& source, const std::string& folder, const std::string& dest,
+                    const std::string& album, int track, std::string& reason)
+{
+    UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat from {};
+    if (!in || ::fstat(in.get(), &from) != 0) {
+        reason = errnoText(errno);
+        return CopyOutcome::Failed;
+    }
+    if (!S_ISREG(from.st_mode)) {
+        reason = errnoText(EISDIR);
+        return CopyOutcome::Failed;
+    }
+    struct stat to {};
+    if (::stat(dest.c_str(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino)
+        return CopyOutcome::Skipped;
+
+    TempCopy temp;
+    std::error_code ec;
+    UniqueFd out(createExclusiveTemp(folder, ".tunaris-copy-", temp.Path, ec));
+    if (!out) {
+        temp.Path.clear();
+        reason = ec.message();
+        return CopyOutcome::Failed;
+    }
+    if (!copyBytes(in.get(), out.get(), reason)) return CopyOutcome::Failed;
+    if (::fsync(out.get()) != 0 || ::close(out.release()) != 0) {
+        reason = errnoText(errno);
+        return CopyOutcome::Failed;
+    }
+    if (!album.empty() && isMp3(source) && !stamp(temp.Path, album, track, reason)) return CopyOutcome::Failed;
+    if (::chmod(temp.Path.c_str(), replacementMode(dest)) != 0 || ::rename(temp.Path.c_str(), dest.c_str()) != 0) {
+        reason = errnoText(errno);
+        return CopyOutcome::Failed;
+    }
+    temp.Path.clear();
+    return CopyOutcome::Copied;
+}
+} // namespace
+
+TCopyListResult CopyListFiles(const std::vector<std::string>& items, const std::string& folder, std::string_view album,
+                              const std::function<void(const std::string& dest)>& onCopied)
+{
+    TCopyListResult result;
+    const std::string target = IncludeTrailingPathDelimiter(folder);
+    const std::string albumText = TrimControl(album);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const std::string dest = target + ExtractFileName(items[i]);
+        std::string reason;
+        switch (copyOne(items[i], target, dest, albumText, static_cast<int>(i) + 1, reason)) {
+        case CopyOutcome::Copied:
+            ++result.Copied;
+            if (onCopied) onCopied(dest);
+            break;
+        case CopyOutcome::Skipped: ++result.Skipped; break;
+        case CopyOutcome::Failed: result.Failed.push_back({items[i], reason}); break;
+        }
+    }
+    if (result.Copied > 0) syncFolder(target);
+    return result;
+}
+
+std::string CopyFailureMessage(const TCopyListResult& result, const std::string& fmt, char decimalSeparator,
+                               size_t maxListed)
+{
+    std::string text = Format(fmt, {static_cast<long long>(result.Failed.size())}, decimalSeparator);
+    for (size_t i = 0; i < result.Failed.size() && i < maxListed; ++i)
+        text += "\n" + result.Failed[i].Source + ": " + result.Failed[i].Reason;
+    if (result.Failed.size() > maxListed) text += "\n...";
+    return text;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The copy list's work without a window: splitting the lines of a CSV title list, and
+// copying the listed songs into one folder, optionally stamping album and track numbers
+// into the copies.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Message texts of the copy list (English; the German table replaces them).
+struct TCopyListTexts {
+    std::string SelectTarget = "Select Target-folder";
+    std::string CopyFile = "Copy File ";
+    std::string CopyFinished = "Copy finished!";
+    std::string CopyFailed = "%d files could not be copied:"; // then one line per file
+};
+
+// Splits text at every character of delimiters; an empty text gives no fields, a
+// delimiter at the end an empty last field.
+std::vector<std::string> SplitString(std::string_view text, std::string_view delimiters);
+
+// Which field (from 1) of a CSV line holds each term; 0 means not used.
+struct TCsvListColumns {
+    int Title = 0;
+    int Album = 0;
+    int Artist = 0;
+};
+struct TCsvListTerms {
+    std::string Title;
+    std::string Album;
+    std::string Artist;
+};
+// The search terms of one line, fields taken as they are (quotes included). Nothing
+// for a line that would search nothing: one with fewer fields than a chosen column,
+// or whose chosen fields are all blank (no column chosen included).
+std::optional<TCsvListTerms> CsvListTerms(std::string_view line, std::string_view separators,
+                                          const TCsvListColumns& columns);
+
+struct TCopyFailure {
+    std::string Source;
+    std::string Reason;
+};
+struct TCopyListResult {
+    int Copied = 0;
+    int Skipped = 0; // the target was the source itself
+    std::vector<TCopyFailure> Failed;
+};
+
+// Copies each item to folder + its file name, replacing a file of that name. Each copy is
+// written to a new temporary file in the folder and renamed over the target once it is
+// whole; a target that is the source itself (same device and inode) is skipped. When
+// album (trimmed) is not empty, MP3 copies get it and track i + 1 (list order) in both
+// tag versions before they take the target's name; the sources are never written.
+// onCopied(dest) runs after each item that was copied.
+TCopyListResult CopyListFiles(const std::vector<std::string>& items, const std::string& folder, std::string_view album,
+                              const std::function<void(const std::string& dest)>& onCopied = {});
+
+// The failure message: fmt with the count, then the first maxListed sources with their
+// reasons, one per line ("..." when there are more).
+std::string CopyFailureMessage(const TCopyListResult& result, const std::string& fmt, char decimalSeparator,
+                               size_t maxListed = 5);

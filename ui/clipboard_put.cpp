@@ -1,0 +1,27 @@
+#include "ui/clipboard_put.h"
+
+#include "export/clipboard_text.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+QByteArray bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+} // namespace
+
+TClipboardPayload ClipboardPayloadOf(const TFileClipboard& file)
+{
+    return {file.Text, {}, file.UriList, file.GnomeCopiedFiles};
+}
+
+void PutOnClipboard(const TClipboardPayload& payload)
+{
+    auto* data = new QMimeData;
+    data->setText(QString::fromUtf8(bytes(payload.Text)));
+    if (!payload.Html.empty()) data->setHtml(QString::fromUtf8(bytes(payload.Html)));
+    // The URI lists go over unchanged: their bytes are already percent-encoded.
+    if (!payload.UriList.empty()) data->setData("text/uri-list", bytes(payload.UriList));
+    if (!payload.GnomeCopiedFiles.empty()) data->setData("x-special/gnome-copied-files", bytes(payload.GnomeCopiedFiles));
+    QGuiApplication::clipboard()->setMimeData(data);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// File-type filters written the designed way ("Text|*.txt|All|*.*") as Qt dialog filters.
+#include <QString>
+
+#include <string_view>
+
+// Each "description|mask" pair becomes "description (mask)"; a "(...)" the description
+// already ends with is replaced, and "*.*" becomes "*" so names without a dot show too.
+QString QtFileFilter(std::string_view filter);

@@ -1,0 +1,93 @@
+#pragma once
+// The about box: version, program date and homepage, buttons for the homepage, mail and
+// donation pages, and the manual update check (its button hidden, as the layout has it).
+#include <QDialog>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QLabel;
+class QPushButton;
+class QStatusBar;
+class QUrl;
+
+// The box's nine texts (numbered as in the comments), German by default; plus the
+// error of an archive that cannot be saved.
+struct TInfoDialogTexts {
+    std::string From;          // 0 "from : "
+    std::string Upgrade;       // 1 installed %f, server %f: upgrade?
+    std::string NoUnzipper;    // 2
+    std::string SaveFilter;    // 3 "Anything (*.*)|*.*"
+    std::string InfoAbout;     // 4 "Info about "
+    std::string Downloaded;    // 5 "%d of %d Bytes downloaded" (shown nowhere)
+    std::string Installed;     // 6 installed %f, server %f: close and unpack
+    std::string ConnectError;  // 7
+    std::string ActualVersion; // 8
+    std::string WriteError;    // "%s" file, "%s" reason
+};
+// German for language class 0, English for every other.
+TInfoDialogTexts InfoDialogTexts(int uiLanguage);
+
+class Tinfodialog : public QDialog {
+    Q_OBJECT
+public:
+    // Modeless; the box deletes itself when closed. FormCreate runs here with the language
+    // class (-1: the user's). The update check reads its settings from iniFile.
+    explicit Tinfodialog(const std::string& iniFile, QWidget* parent = nullptr, int uiLanguage = -1);
+    ~Tinfodialog() override;
+
+    QLabel* Versionlabel() const { return versionlabel_; }
+    QLabel* Datumlabel() const { return datumlabel_; }
+    QLabel* Homepagelabel() const { return homepagelabel_; }
+    QPushButton* Okbut() const { return okbut_; }
+    QPushButton* Getnewversion() const { return getnewversion_; }
+    QPushButton* Homepagebut() const { return homepagebut_; }
+    QPushButton* Emailbut() const { return emailbut_; }
+    QPushButton* SpendenButton() const { return spendenButton_; }
+    QStatusBar* Statusbar() const { return statusbar_; }
+
+    QString Version;
+    QString Zipname;
+    QString Homepage;
+    QString Mailadresse;
+    QString ApplicationTitle;
+    TInfoDialogTexts Texts;
+    // Opens a web page, a mail or a file with the desktop's program; tests put their own here.
+    std::function<bool(const QUrl&)> OpenUrl;
+
+    void FormCreate(int uiLanguage);
+    void FormShow();
+    void Formclose();
+    void Okbutclick();
+    void Homepagebutclick();
+    void Emailbutclick();
+    void SpendenButtonClick();
+    void Getnewversionclick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void message(int icon, const std::string& text, int helpContext);
+    bool confirm(const std::string& text, int helpContext);
+    QString askArchiveName();
+
+    QLabel* versionlabel_;
+    QLabel* datumlabel_;
+    QLabel* homepagelabel_;
+    QPushButton* okbut_;
+    QPushButton* getnewversion_;
+    QPushButton* homepagebut_;
+    QPushButton* emailbut_;
+    QPushButton* spendenButton_;
+    QStatusBar* statusbar_;
+    // Raised when the box goes, so a running transfer ends at once.
+    std::shared_ptr<std::atomic<bool>> cancel_;
+    std::string iniFile_;
+};
+
+// Opens the donation page the way the box's button does (also the main window's Donate entry).
+bool OpenDonationPage(const std::function<bool(const QUrl&)>& openUrl);
