@@ -25,7 +25,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 
 namespace {
@@ -61,17 +60,19 @@ Scratch& scratch()
     return s;
 }
 
-// The generated catalogue with the artist cleared in percent of its songs.
+// The generated catalogue with the artist cleared in percent of its songs (one kept at a time).
 const TSongTable& incomplete(int percent)
 {
-    static std::map<int, std::unique_ptr<TSongTable>> cache;
-    auto& slot = cache[percent];
-    if (!slot) {
-        slot = std::make_unique<TSongTable>(Catalogue(kSongs));
-        for (int i = 0; i < slot->Anzahl; ++i)
-            if (i % 100 < percent) slot->Songs[static_cast<size_t>(i)].Artist.SetBytes("");
+    static std::unique_ptr<TSongTable> table;
+    static int made = -1;
+    if (made != percent) {
+        table.reset();
+        table = std::make_unique<TSongTable>(Catalogue(kSongs));
+        for (int i = 0; i < table->Anzahl; ++i)
+            if (i % 100 < percent) table->Songs[static_cast<size_t>(i)].Artist.SetBytes("");
+        made = percent;
     }
-    return *slot;
+    return *table;
 }
 
 // 1M songs in 100k folders, two levels below the music folder.
