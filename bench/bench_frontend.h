@@ -3,6 +3,7 @@
 #include "catalogue/frontend.h"
 #include "catalogue/menu_items.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +57,18 @@ public:
     }
     void OpenDocument(const std::string&) override {}
     void SetBusyCursor(bool) override {}
+    // Player and song information.
+    void SetPlayerHint(const std::string&) override {}
+    void SetWindowHint(const std::string&) override {}
+    void ShowBalloonHint(const std::string&) override {}
+    void ShowCover(const std::vector<uint8_t>&) override {}
+    void SetPositionBarMaximum(int64_t) override {}
+    void SetPositionBarPosition(int64_t) override {}
+    void SetVolumeBarPosition(int) override {}
+    int VolumeBarMaximum() const override { return 100; }
+    void SetPlayerControlsVisible(bool) override {}
+    void SetActionEnabled(const std::string&, bool) override {}
+    void SetActionVisible(const std::string&, bool) override {}
 
     // Scripted answers of the export dialogs (the same every time they are asked).
     std::optional<std::string> saveAnswer;

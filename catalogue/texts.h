@@ -80,6 +80,9 @@ struct TTexts {
         "Title", "Album", "Artist", "Genre", "Composer", "Publisher", "Copyright", "Comment", "Track", "Duration", "Year",
         "Orginal Artist", "Orginal Release Year", "Orginal Albumtitel", "Orginal Lyrics",
     };
+    // The player and the song information.
+    std::string TextError = "Error: ";
+    std::string TextPositionBy = "%s by %s s";
     // The statistics page, the folder summary and the missing-tags list (handed to the export pages).
     TEvaluationTexts Evaluation;
 };

@@ -45,6 +45,18 @@ public:
                                                     const std::vector<std::string>& items) override;
     void OpenDocument(const std::string& path) override;
     void SetBusyCursor(bool busy) override;
+    // Player and song information.
+    void SetPlayerHint(const std::string& text) override;
+    void SetWindowHint(const std::string& text) override;
+    void ShowBalloonHint(const std::string& text) override;
+    void ShowCover(const std::vector<uint8_t>& bytes) override;
+    void SetPositionBarMaximum(int64_t ms) override;
+    void SetPositionBarPosition(int64_t ms) override;
+    void SetVolumeBarPosition(int position) override;
+    int VolumeBarMaximum() const override;
+    void SetPlayerControlsVisible(bool visible) override;
+    void SetActionEnabled(const std::string& item, bool enabled) override;
+    void SetActionVisible(const std::string& item, bool visible) override;
 
 private:
     QComboBox* box(TSearchBox b) const;
