@@ -9,6 +9,7 @@
 #include "ui_test_support.h"
 
 #include <QAction>
+#include <QAudioOutput>
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QLabel>
@@ -149,6 +150,11 @@ TEST_F(PlayerWindow, ADoubleClickOnASongShowsItAndPlaysIt)
     EXPECT_GT(qBlue(bildPixel()), 180);
     EXPECT_TRUE(w->Player()->toolTip().contains("Title: Title 2"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->MediaPlayer().Position() > 0; }, kWaitMs));
+    // A click on the volume bar's left edge silences the player.
+    ClickInto(w->ProgressBar2(), QPoint(0, 5));
+    EXPECT_EQ(core().state.Lautstaerke, 0);
+    EXPECT_EQ(w->ProgressBar2()->value(), 0);
+    EXPECT_EQ(w->MediaPlayer().Media().audioOutput()->volume(), 0.0f);
     w->Action(kUseintrnalPlayer1)->trigger();
     EXPECT_FALSE(w->Player()->isVisibleTo(w.get()));
     EXPECT_FALSE(w->Action(kPlayList1)->isEnabled());
@@ -173,6 +179,36 @@ TEST_F(PlayerWindow, TheDesktopOpensTheSongAndItsFolder)
     EXPECT_EQ(desktop.urls[0], QUrl::fromLocalFile(QString::fromStdString(song)));
     EXPECT_TRUE(desktop.urls[1].toString().endsWith("/Artist/"));
     EXPECT_EQ(desktop.urls[1].toLocalFile().toStdString(), tmp.path() + "Artist/");
+}
+
+TEST(PlayerWindowStart, TheSwitchesComeBackAfterARestart)
+{
+    FreshHome home;
+    {
+        TTunarisformular w(home.folders);
+        w.show();
+        AnswerNextModal([](QWidget* m) { m->close(); });
+        w.FormCreate();
+        EXPECT_FALSE(w.Player()->isVisibleTo(&w));
+        EXPECT_FALSE(w.Action(kPlayList1)->isEnabled());
+        EXPECT_FALSE(w.Action("PlaySonglist1")->isVisible());
+        EXPECT_EQ(w.Core().state.Lautstaerkeposition, 50);
+        EXPECT_EQ(w.Core().state.Lautstaerke, 500);
+        EXPECT_TRUE(w.Timer()->isActive());
+        w.Action(kUseintrnalPlayer1)->trigger();
+        w.Action(kPlayList1)->trigger();
+        w.close();
+    }
+    TTunarisformular w(home.folders);
+    w.show();
+    AnswerNextModal([](QWidget* m) { m->close(); });
+    w.FormCreate();
+    EXPECT_TRUE(w.Action(kUseintrnalPlayer1)->isChecked());
+    EXPECT_TRUE(w.Action(kPlayList1)->isChecked());
+    EXPECT_TRUE(w.Player()->isVisibleTo(&w));
+    EXPECT_TRUE(w.ProgressBar1()->isVisibleTo(&w));
+    EXPECT_TRUE(w.Action(kPlayList1)->isEnabled());
+    EXPECT_TRUE(w.Timer1()->isActive());
 }
 
 } // namespace
