@@ -23,7 +23,7 @@ TPlayerCommands::TPlayerCommands(TTunarisCore& core, TCatalogueState& state, TCo
 {
     if (!player_) return;
     player_->OnLengthKnown = [this](int64_t ms) { this->frontend.SetPositionBarMaximum(ms); };
-    player_->OnError = [this](const std::string& text) { this->frontend.SetCaption(Texts().TextError + text); };
+    player_->OnError = [this](const std::string& text) { this->frontend.SetCaption(Texts().PlayerError + text); };
 }
 
 TPlayerCommands::~TPlayerCommands()
@@ -61,7 +61,7 @@ void TPlayerCommands::PlayRow(int row)
         player_->Play();
         ShowSongInfo();
     } catch (const std::exception& e) {
-        frontend.SetCaption(Texts().TextError + e.what());
+        frontend.SetCaption(Texts().PlayerError + e.what());
     }
 }
 
@@ -95,7 +95,7 @@ void TPlayerCommands::Timer1Timer()
     if (!internal() || !player_->HasMedia()) return;
     try {
         const int64_t position = player_->Position();
-        frontend.SetStatusPanel(4, Fmt(Texts().TextPositionBy,
+        frontend.SetStatusPanel(4, Fmt(Texts().PlayPosition,
                                        {FormatDurationMs(static_cast<int32_t>(position)),
                                         FormatDurationMs(static_cast<int32_t>(player_->Length()))}));
         frontend.SetPositionBarPosition(position);

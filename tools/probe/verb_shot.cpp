@@ -2,7 +2,7 @@
 // `shot OUT.png --player` with the internal player on and the first song's details and
 // cover shown (a real MP3 with a JPEG cover; nothing plays);
 // `shot --dialog NAME OUT.png` renders one dialog; `shot OUT.png --splash` the loading splash
-// in the user's language.
+// in the user's language; `--lang de` makes it a German user (or LANG, e.g. `--lang fr_FR`).
 #include "tools/probe/probe.h"
 
 #include "app/start_up.h"
@@ -13,6 +13,7 @@
 #include "catalogue/result_grid.h"
 #include "catalogue/search.h"
 #include "catalogue/song_table.h"
+#include "catalogue/texts.h"
 #include "catalogue/tunaris_core.h"
 #include "catalogue/ui_language.h"
 #include "catalogue/menu_items.h"
@@ -113,9 +114,10 @@ void writeCoveredSong(const std::string& path)
 
 QWidget* makeDialog(const std::string& name, TTunarisformular& w)
 {
+    auto q = [](const std::string& s) { return QString::fromStdString(s); };
     if (name == "scope")
-        return new TRadioChoiceDialog("Tunaris", "Process the Database", "Parse the whole Database or manual selected Folders?",
-                                      {"Whole Database", "Let me select the Folders to parse"}, &w);
+        return new TRadioChoiceDialog(q(Texts().ApplicationTitle), q(Texts().ProcessDatabase), q(Texts().WholeOrFolders),
+                                      {q(Texts().WholeDatabase), q(Texts().SelectFolders)}, &w);
     if (name == "folders") {
         auto* d = new TDirectorySelectForm(&w);
         d->SetDirectory(QString::fromStdString(ExcludeTrailingPathDelimiter(w.Core().context.SettingsFolder) + "/../.."));
@@ -151,14 +153,14 @@ QWidget* makeDialog(const std::string& name, TTunarisformular& w)
         return d;
     }
     if (name == "message")
-        return new QMessageBox(QMessageBox::Critical, "Error", "Please wait until Database Operation is finished!",
-                               QMessageBox::Ok, &w);
+        return new QMessageBox(QMessageBox::Critical, QObject::tr("Error"), q(Texts().WaitForOperation), QMessageBox::Ok,
+                               &w);
     return nullptr;
 }
 
 int shot(const ProbeArgs& args)
 {
-    std::string out, dialog;
+    std::string out, dialog, lang;
     int style = 0;
     bool splash = false, player = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -166,6 +168,7 @@ int shot(const ProbeArgs& args)
         else if (args[i] == "--splash") splash = true;
         else if (args[i] == "--player") player = true;
         else if (args[i] == "--dialog" && i + 1 < args.size()) dialog = args[++i];
+        else if (args[i] == "--lang" && i + 1 < args.size()) lang = args[++i];
         else out = args[i];
     }
     if (out.empty()) {
@@ -179,7 +182,11 @@ int shot(const ProbeArgs& args)
     ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    const TDataFolders folders = InitDataFolders(TFolderEnvironment::FromProcess());
+    // "--lang de" is a German user with the built program's German module.
+    if (!lang.empty()) ::setenv("LC_ALL", lang == "de" ? "de_DE.UTF-8" : lang.c_str(), 1);
+    TDataFolders folders = InitDataFolders(TFolderEnvironment::FromProcess());
+    folders.ProgramPath = TUNARIS_PROGRAM;
+    folders.ProgramFolder = ExtractFilePath(folders.ProgramPath);
     // The player's song is a real file in the throw-away home; other shots show made-up paths.
     writeFixtureCatalogue(folders.SettingsFolder + "mp3.db", player ? home + "/Music/" : "/home/user/Music/");
     if (player) writeCoveredSong(home + "/Music/Lena Hartwig/Northern Lights/1 Morning Song.mp3");
@@ -257,5 +264,5 @@ int shot(const ProbeArgs& args)
     return rc;
 }
 
-ProbeVerb reg("shot", "OUT.png [--style N | --splash | --player] | --dialog NAME OUT.png", shot);
+ProbeVerb reg("shot", "OUT.png [--style N | --splash | --player] [--lang de] | --dialog NAME OUT.png [--lang de]", shot);
 } // namespace
