@@ -5,6 +5,7 @@
 #include "catalogue/missing_tags.h"
 #include "catalogue/statistics.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,18 @@ public:
     void SetBusyCursor(bool) override {}
     std::optional<TMissingTagsChoice> AskMissingTags() override { return missingTagsAnswer; }
     std::optional<TStatisticsChoice> AskStatistics() override { return statisticsAnswer; }
+    // Player and song information.
+    void SetPlayerHint(const std::string&) override {}
+    void SetWindowHint(const std::string&) override {}
+    void ShowBalloonHint(const std::string&) override {}
+    void ShowCover(const std::vector<uint8_t>&) override {}
+    void SetPositionBarMaximum(int64_t) override {}
+    void SetPositionBarPosition(int64_t) override {}
+    void SetVolumeBarPosition(int) override {}
+    int VolumeBarMaximum() const override { return 100; }
+    void SetPlayerControlsVisible(bool) override {}
+    void SetActionEnabled(const std::string&, bool) override {}
+    void SetActionVisible(const std::string&, bool) override {}
 
     // Scripted answers of the export dialogs (the same every time they are asked).
     std::optional<std::string> saveAnswer;

@@ -1,6 +1,7 @@
 #pragma once
 // The port through which commands talk to the user. The windows implement it with
 // Qt; tests implement it with a scripted fake.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,4 +92,25 @@ public:
     virtual std::optional<TMissingTagsChoice> AskMissingTags() = 0;
     // The statistics dialog `TStatistikform`: its choices on OK, nothing otherwise.
     virtual std::optional<TStatisticsChoice> AskStatistics() = 0;
+    // --- Player and song information ---
+    // The hint of the player's controls ("\n" breaks the lines).
+    virtual void SetPlayerHint(const std::string& text) = 0;
+    // The window's hint, "short|long" like the menu hints.
+    virtual void SetWindowHint(const std::string& text) = 0;
+    // The window's balloon hint at the pointer ("short|long"); it hides after two seconds.
+    virtual void ShowBalloonHint(const std::string& text) = 0;
+    // The picture box `Bild` shows these undecoded picture bytes; what cannot be shown
+    // (no JPEG, damaged, empty) empties it.
+    virtual void ShowCover(const std::vector<uint8_t>& bytes) = 0;
+    // The position bar `ProgressBar1`, in milliseconds.
+    virtual void SetPositionBarMaximum(int64_t ms) = 0;
+    virtual void SetPositionBarPosition(int64_t ms) = 0;
+    // The volume bar `ProgressBar2`, in its own units.
+    virtual void SetVolumeBarPosition(int position) = 0;
+    virtual int VolumeBarMaximum() const = 0;
+    // `Player`, `ProgressBar1`, `ProgressBar2`, `Label4` and `Label5` together.
+    virtual void SetPlayerControlsVisible(bool visible) = 0;
+    // Menu items by their component name.
+    virtual void SetActionEnabled(const std::string& item, bool enabled) = 0;
+    virtual void SetActionVisible(const std::string& item, bool visible) = 0;
 };

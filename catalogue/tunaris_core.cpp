@@ -10,7 +10,7 @@
 #include <exception>
 #include <utility>
 
-TTunarisCore::TTunarisCore(Frontend& fe, TCoreContext ctx)
+TTunarisCore::TTunarisCore(Frontend& fe, TCoreContext ctx, TPlayerPort* playerPort)
     : frontend(fe),
       context(std::move(ctx)),
       maintenance(*this, state, context, fe),
@@ -18,7 +18,8 @@ TTunarisCore::TTunarisCore(Frontend& fe, TCoreContext ctx)
       covers(*this, state, context, fe),
       sort(*this, state, context, fe),
       evaluation(*this, state, context, fe),
-      userField(*this, state, context, fe)
+      userField(*this, state, context, fe),
+      player(*this, state, context, fe, playerPort)
 {
     state.scan.frontend = &frontend;
     WriteGridCaptions(state.erg, UserFieldCaption(context.UserFieldNumber));

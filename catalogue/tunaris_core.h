@@ -12,6 +12,7 @@
 #include "catalogue/evaluation_commands.h"
 #include "catalogue/frontend.h"
 #include "catalogue/maintenance_commands.h"
+#include "catalogue/player_commands.h"
 #include "catalogue/search_commands.h"
 #include "catalogue/sort_commands.h"
 #include "catalogue/user_field_commands.h"
@@ -22,7 +23,8 @@ class TMemIniFile;
 
 class TTunarisCore {
 public:
-    TTunarisCore(Frontend& frontend, TCoreContext context);
+    // The internal player plays through `player` (none: it plays nothing).
+    TTunarisCore(Frontend& frontend, TCoreContext context, TPlayerPort* player = nullptr);
     ~TTunarisCore();
     TTunarisCore(const TTunarisCore&) = delete;
     TTunarisCore& operator=(const TTunarisCore&) = delete;
@@ -38,6 +40,7 @@ public:
     TSortCommands sort;               // Sort: results and whole database
     TEvaluationCommands evaluation;   // Evaluation
     TUserFieldCommands userField;     // Settings: user field
+    TPlayerCommands player;           // Action: playing; the player, its bars and timers
 
     // --- The dispatcher ---
     // Runs one command: an exception ends it and its text is shown as an error message.

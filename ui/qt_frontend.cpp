@@ -2,6 +2,7 @@
 
 #include "catalogue/tunaris_core.h"
 #include "ui/ask_scope_dialog.h"
+#include "ui/cover_image.h"
 #include "ui/directory_select_form.h"
 #include "ui/export_missing_tags_form.h"
 #include "ui/liste_select_form.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -25,10 +27,18 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QToolButton>
+#include <QTimer>
+#include <QToolTip>
 #include <QUrl>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -173,9 +183,16 @@ void QtFrontend::HideWaitNote()
     waitNote_ = nullptr;
 }
 
-// The player comes with its own commands; until then there is no timer or button to switch.
-void QtFrontend::SetPositionTimer(bool) {}
-void QtFrontend::SetPlayerButtonsEnabled(bool) {}
+void QtFrontend::SetPositionTimer(bool enabled)
+{
+    if (enabled) window_->Timer1()->start();
+    else window_->Timer1()->stop();
+}
+
+void QtFrontend::SetPlayerButtonsEnabled(bool enabled)
+{
+    for (QToolButton* b : window_->Player()->findChildren<QToolButton*>()) b->setEnabled(enabled);
+}
 
 void QtFrontend::LayoutResults() { window_->LayoutResults(); }
 
@@ -324,3 +341,58 @@ void QtFrontend::SetBusyCursor(bool busy)
 std::optional<TMissingTagsChoice> QtFrontend::AskMissingTags() { return AskMissingTagsChoice(window_); }
 
 std::optional<TStatisticsChoice> QtFrontend::AskStatistics() { return AskStatisticsChoice(window_); }
+void QtFrontend::SetPlayerHint(const std::string& text) { window_->Player()->setToolTip(Q(text)); }
+
+void QtFrontend::SetWindowHint(const std::string& text)
+{
+    const QString hint = Q(text);
+    window_->setToolTip(hint.section('|', 0, 0));
+    window_->setWhatsThis(hint.section('|', 1));
+}
+
+void QtFrontend::ShowBalloonHint(const std::string& text)
+{
+    const QString hint = Q(text);
+    QToolTip::showText(QCursor::pos(), hint.section('|', 0, 0) + "\n" + hint.section('|', 1), window_, {}, 2000);
+}
+
+void QtFrontend::ShowCover(const std::vector<uint8_t>& bytes)
+{
+    QLabel* bild = window_->Bild();
+    const QImage picture = DecodeCover(bytes, bild->size());
+    if (picture.isNull()) bild->clear();
+    else bild->setPixmap(QPixmap::fromImage(picture));
+}
+
+namespace {
+int barValue(int64_t ms) { return static_cast<int>(std::clamp<int64_t>(ms, 0, INT_MAX)); }
+} // namespace
+
+// A range of (0, 0) would turn the bar into a busy indicator.
+void QtFrontend::SetPositionBarMaximum(int64_t ms) { window_->ProgressBar1()->setRange(0, std::max(1, barValue(ms))); }
+
+void QtFrontend::SetPositionBarPosition(int64_t ms)
+{
+    QProgressBar* bar = window_->ProgressBar1();
+    bar->setValue(std::min(barValue(ms), bar->maximum()));
+}
+
+void QtFrontend::SetVolumeBarPosition(int position) { window_->ProgressBar2()->setValue(position); }
+
+int QtFrontend::VolumeBarMaximum() const { return window_->ProgressBar2()->maximum(); }
+
+void QtFrontend::SetPlayerControlsVisible(bool visible)
+{
+    for (const char* name : {"Player", "ProgressBar1", "ProgressBar2", "Label4", "Label5"})
+        if (QWidget* w = window_->findChild<QWidget*>(name)) w->setVisible(visible);
+}
+
+void QtFrontend::SetActionEnabled(const std::string& item, bool enabled)
+{
+    if (QAction* a = window_->Action(Q(item))) a->setEnabled(enabled);
+}
+
+void QtFrontend::SetActionVisible(const std::string& item, bool visible)
+{
+    if (QAction* a = window_->Action(Q(item))) a->setVisible(visible);
+}

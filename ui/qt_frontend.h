@@ -48,6 +48,18 @@ public:
     // Evaluation
     std::optional<TMissingTagsChoice> AskMissingTags() override;
     std::optional<TStatisticsChoice> AskStatistics() override;
+    // Player and song information.
+    void SetPlayerHint(const std::string& text) override;
+    void SetWindowHint(const std::string& text) override;
+    void ShowBalloonHint(const std::string& text) override;
+    void ShowCover(const std::vector<uint8_t>& bytes) override;
+    void SetPositionBarMaximum(int64_t ms) override;
+    void SetPositionBarPosition(int64_t ms) override;
+    void SetVolumeBarPosition(int position) override;
+    int VolumeBarMaximum() const override;
+    void SetPlayerControlsVisible(bool visible) override;
+    void SetActionEnabled(const std::string& item, bool enabled) override;
+    void SetActionVisible(const std::string& item, bool visible) override;
 
 private:
     QComboBox* box(TSearchBox b) const;

@@ -16,6 +16,7 @@
 #include "ui/form_state_widgets.h"
 #include "ui/german_module.h"
 #include "ui/qt_frontend.h"
+#include "ui/qt_player.h"
 #include "ui/result_grid_view.h"
 #include "ui/settings_form.h"
 #include "ui/spalten_form.h"
@@ -29,6 +30,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QLineEdit>
@@ -38,6 +40,7 @@
 #include <QSet>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QAbstractTableModel>
 #include <QCloseEvent>
 #include <QSpinBox>
@@ -264,9 +267,10 @@ TTunarisformular::TTunarisformular(const TDataFolders& folders, QWidget* parent)
     setWindowTitle("Tunaris");
     OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     frontend_ = std::make_unique<QtFrontend>(this);
+    player_ = std::make_unique<QtPlayer>();
     TCoreContext context;
     static_cast<TDataFolders&>(context) = folders;
-    core_ = std::make_unique<TTunarisCore>(*frontend_, std::move(context));
+    core_ = std::make_unique<TTunarisCore>(*frontend_, std::move(context), player_.get());
     buildMenus();
     buildToolBar();
 
@@ -283,6 +287,7 @@ TTunarisformular::TTunarisformular(const TDataFolders& folders, QWidget* parent)
     buildStatusBar();
 
     wireCommands();
+    wirePlayer();
     retranslateUi();
     // Hints hide after two seconds.
     for (QWidget* c : findChildren<QWidget*>()) c->setToolTipDuration(2000);
@@ -384,8 +389,6 @@ void TTunarisformular::buildMenus()
         if (!commands_.count(name) && !a->isCheckable()) a->setEnabled(false);
     }
     actions_["LaunchBrowser"]->setEnabled(false);
-    actions_["UseintrnalPlayer1"]->setEnabled(false);
-    actions_["PlayList1"]->setEnabled(false);
 }
 
 void TTunarisformular::buildToolBar()
@@ -452,8 +455,8 @@ void TTunarisformular::buildSearchPanel()
     userfeld_->setFixedWidth(130);
     userLabel->setObjectName("Userfieldlabel");
 
-    // The player's places; the player itself comes with its own commands.
-    auto* player = new QWidget(group_);
+    // The internal player's controls, shown while it is in use.
+    auto* player = playerControls_ = new QWidget(group_);
     player->setObjectName("Player");
     player->setGeometry(15, 95, 120, 26);
     const QStyle::StandardPixmap playerIcons[] = {QStyle::SP_MediaPlay, QStyle::SP_MediaStop,
@@ -467,7 +470,7 @@ void TTunarisformular::buildSearchPanel()
     auto* label4 = new QLabel(group_);
     label4->setObjectName("Label4");
     label4->setGeometry(150, 85, 56, 17);
-    auto* volume = new QProgressBar(group_);
+    auto* volume = volumeBar_ = new QProgressBar(group_);
     volume->setObjectName("ProgressBar2");
     volume->setGeometry(208, 83, 309, 20);
     volume->setRange(0, 100);
@@ -476,7 +479,7 @@ void TTunarisformular::buildSearchPanel()
     auto* label5 = new QLabel(group_);
     label5->setObjectName("Label5");
     label5->setGeometry(150, 111, 56, 17);
-    auto* position = new QProgressBar(group_);
+    auto* position = positionBar_ = new QProgressBar(group_);
     position->setObjectName("ProgressBar1");
     position->setGeometry(208, 109, 311, 22);
     position->setRange(0, 100);
@@ -509,8 +512,10 @@ void TTunarisformular::buildGrid()
     erg_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(erg_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { popupMenu1_->popup(erg_->viewport()->mapToGlobal(p)); });
-    // A double click on a song marks the row the player and select-as-search take.
-    connect(erg_, &TResultGridView::cellDoubleClicked, this, [this](int, int row) { core_->state.tracknr = row; });
+    // A double click on a song plays it (and marks the row select-as-search takes).
+    connect(erg_, &TResultGridView::cellDoubleClicked, this, [this](int col, int row) {
+        core_->Dispatch([this, col, row] { core_->player.ergDblClickCell(row, col); });
+    });
     // A double click on a caption sorts the shown results by that column.
     connect(erg_, &TResultGridView::captionDoubleClicked, this,
             [this](int col) { core_->sort.SortResults(col); });
@@ -728,6 +733,13 @@ bool TTunarisformular::eventFilter(QObject* watched, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) return true;
     }
+    if (e->type() == QEvent::MouseButtonPress && (watched == positionBar_ || watched == volumeBar_)) {
+        const int x = static_cast<QMouseEvent*>(e)->position().toPoint().x();
+        const int width = static_cast<QWidget*>(watched)->width();
+        TPlayerCommands& p = core_->player;
+        if (watched == positionBar_) core_->Dispatch([&p, x, width] { p.ProgressBar1MouseDown(x, width); });
+        else core_->Dispatch([&p, x, width] { p.ProgressBar2MouseDown(x, width); });
+    }
     if (e->type() == QEvent::Wheel && watched == erg_->viewport()) {
         auto* we = static_cast<QWheelEvent*>(e);
         // Only the up-and-down wheel is the window's; a sideways one scrolls the grid as usual.
@@ -807,6 +819,37 @@ void TTunarisformular::wireCommands()
     on("VisibleColumns1", [this] { VisibleColumns1Click(); });
     on("DurationSearch", [this] { DurationSearchClick(); });
     on("Surface1", [this] { Surface1Click(); });
+    // Playing: catalogue/player_commands.h.
+    TPlayerCommands& p = c.player;
+    on(kUseintrnalPlayer1, [&p] { p.UseintrnalPlayer1Click(); }, true);
+    on(kPlayList1, [&p] { p.PlayList1Click(); }, true);
+    on("PlaySonglist1", [&p] { p.PlayList1Click(); });
+    on("PlaySong1", [&p] { p.Spielen1Click(); });
+    on("Spielen1", [&p] { p.Spielen1Click(); });
+    on("OpenFolderinExplorer1", [&p] { p.Ordnerffnen1Click(); });
+    on("Ordnerffnen1", [&p] { p.Ordnerffnen1Click(); });
+}
+
+void TTunarisformular::wirePlayer()
+{
+    TPlayerCommands& p = core_->player;
+    auto run = [this](std::function<void()> command) { core_->Dispatch(command); };
+    timer_ = new QTimer(this);
+    timer_->setObjectName("Timer");
+    timer_->setInterval(1000);
+    connect(timer_, &QTimer::timeout, this, [run, &p] { run([&p] { p.ListespielenClick(); }); });
+    timer_->start();
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName("Timer1");
+    timer1_->setInterval(1000);
+    connect(timer1_, &QTimer::timeout, this, [run, &p] { run([&p] { p.Timer1Timer(); }); });
+    const TPlayerButton buttons[] = {TPlayerButton::Play, TPlayerButton::Stop, TPlayerButton::Next, TPlayerButton::Prev};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = playerControls_->findChild<QToolButton*>(QString("PlayerButton%1").arg(i));
+        connect(b, &QToolButton::clicked, this, [run, &p, button = buttons[i]] {
+            run([&p, button] { p.PlayerButtonClick(button); });
+        });
+    }
 }
 
 void TTunarisformular::VisibleColumns1Click()
@@ -841,11 +884,14 @@ void TTunarisformular::FormCreate()
     const QString point = QLocale::system().decimalPoint();
     c.context.DecimalSeparator = point.size() == 1 && point[0].unicode() < 0x80 ? point[0].toLatin1() : '.';
     LoadFormSettings(this, iniFile, objectName().toStdString());
+    c.player.InternerPlayerClick();
     const TMemIniFile ini(iniFile);
     ApplyStyle(ini.ReadInteger("Stil", "Stilnummer", 0));
     posmode_ = ini.ReadInteger("Positions", "Posmode", 0);
     SetShowHint(ini.ReadBool("Hints", "EnableHints", true));
     Reallign();
+    c.state.Lautstaerkeposition = volumeBar_->maximum() / 2;
+    c.state.Lautstaerke = 500;
     TResultGrid& erg = c.state.erg;
     if (Action(kRememberColumnWidths1)->isChecked())
         for (int col = 0; col < erg.AllColCount(); ++col)
@@ -856,6 +902,7 @@ void TTunarisformular::FormCreate()
     c.frontend.SetCaption(Format(Texts().StartCaption, {static_cast<long long>(c.state.table.Anzahl)}));
     LayoutResults();
     c.search.SuchbuttonClick();
+    timer_->start();
 }
 
 void TTunarisformular::FormClose()

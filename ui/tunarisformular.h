@@ -16,6 +16,8 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QSpinBox;
+class QTimer;
+class QtPlayer;
 class QTableView;
 class TResultGridView;
 class QtFrontend;
@@ -67,6 +69,13 @@ public:
     QComboBox* Userfeldcombo() const { return userfeld_; }
     QSpinBox* MaxErg() const { return maxErg_; }
     QLabel* Bild() const { return bild_; }
+    // The internal player: its buttons, the position and volume bars, the two timers.
+    QWidget* Player() const { return playerControls_; }
+    QProgressBar* ProgressBar1() const { return positionBar_; }
+    QProgressBar* ProgressBar2() const { return volumeBar_; }
+    QTimer* Timer() const { return timer_; }
+    QTimer* Timer1() const { return timer1_; }
+    QtPlayer& MediaPlayer() const { return *player_; }
     QWidget* SearchPanel() const { return searchPanel_; }
     QLabel* Titellabel() const { return titelLabel_; }
     QLabel* Albumlabel() const { return albumLabel_; }
@@ -117,11 +126,14 @@ private:
     void buildStatusBar();
     void runAction(QAction* a);
     void wireCommands();
+    void wirePlayer();
     void FormClose();
     void switchLanguage();
 
     TResultGridView* erg_ = nullptr;
     std::unique_ptr<QtFrontend> frontend_;
+    // Goes after the core, which hands the player its callbacks.
+    std::unique_ptr<QtPlayer> player_;
     std::unique_ptr<TTunarisCore> core_;
     bool closed_ = false;
     QString helpFile_;
@@ -142,6 +154,11 @@ private:
     QLabel* albumLabel_ = nullptr;
     QLabel* artistLabel_ = nullptr;
     QLabel* bild_ = nullptr;
+    QWidget* playerControls_ = nullptr;
+    QProgressBar* positionBar_ = nullptr;
+    QProgressBar* volumeBar_ = nullptr;
+    QTimer* timer_ = nullptr;
+    QTimer* timer1_ = nullptr;
     int windowsStil_ = 0;
     int posmode_ = 0;
     int wheelRest_ = 0;

@@ -7,6 +7,7 @@
 #include "catalogue/statistics.h"
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <iterator>
@@ -204,6 +205,26 @@ public:
         calls.push_back("AskStatistics");
         return take(statisticsAnswers, "AskStatistics");
     }
+    // --- Player and song information ---
+    std::string playerHint, windowHint;
+    std::vector<std::string> balloons;                 // every balloon hint shown
+    std::vector<std::vector<uint8_t>> covers;          // every picture handed to `Bild`
+    int64_t positionBarMax = 100, positionBarPos = 50; // the built-in layout's bars
+    int volumeBarPos = 50, volumeBarMax = 100;
+    bool playerControlsVisible = false;
+    std::map<std::string, bool> actionEnabled, actionVisible;
+
+    void SetPlayerHint(const std::string& text) override { playerHint = text; }
+    void SetWindowHint(const std::string& text) override { windowHint = text; }
+    void ShowBalloonHint(const std::string& text) override { balloons.push_back(text); }
+    void ShowCover(const std::vector<uint8_t>& bytes) override { covers.push_back(bytes); }
+    void SetPositionBarMaximum(int64_t ms) override { positionBarMax = ms; }
+    void SetPositionBarPosition(int64_t ms) override { positionBarPos = ms; }
+    void SetVolumeBarPosition(int position) override { volumeBarPos = position; }
+    int VolumeBarMaximum() const override { return volumeBarMax; }
+    void SetPlayerControlsVisible(bool visible) override { playerControlsVisible = visible; }
+    void SetActionEnabled(const std::string& item, bool enabled) override { actionEnabled[item] = enabled; }
+    void SetActionVisible(const std::string& item, bool visible) override { actionVisible[item] = visible; }
 
     // Messages only, in order (what the user saw in message boxes).
     std::vector<std::string> messages() const

@@ -1,4 +1,6 @@
 // `shot OUT.png [--style N]` renders the main window offscreen over a 20-song catalogue;
+// `shot OUT.png --player` with the internal player on and the first song's details and
+// cover shown (a real MP3 with a JPEG cover; nothing plays);
 // `shot --dialog NAME OUT.png` renders one dialog; `shot OUT.png --splash` the loading splash
 // in the user's language; `--lang de` makes it a German user (or LANG, e.g. `--lang fr_FR`).
 #include "tools/probe/probe.h"
@@ -14,7 +16,10 @@
 #include "catalogue/texts.h"
 #include "catalogue/tunaris_core.h"
 #include "catalogue/ui_language.h"
+#include "catalogue/menu_items.h"
 #include "platform/paths.h"
+#include "tags/id3v2_tag.h"
+#include "tags/stream.h"
 #include "ui/ask_scope_dialog.h"
 #include "ui/copy_form.h"
 #include "ui/csv_settings_form.h"
@@ -32,22 +37,27 @@
 #include "ui/tunarisformular.h"
 #include "ui/userfield_select_form.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
 // Twenty songs of made-up artists, enough to fill the window.
-void writeFixtureCatalogue(const std::string& path)
+void writeFixtureCatalogue(const std::string& path, const std::string& music)
 {
     static const char* const artists[] = {"Lena Hartwig", "The Quiet Rooms", "Ørjan Vik", "Mariposa Blue", "Kettle & Stone"};
     static const char* const albums[] = {"Northern Lights", "Paper Boats", "Café Nights", "Slow Rivers"};
@@ -69,9 +79,39 @@ void writeFixtureCatalogue(const std::string& path)
         SetRecordText(r.Jahr, std::to_string(1990 + i));
         SetRecordText(r.Genre, i % 2 ? "Folk" : "Pop");
         r.Laenge = 150 + i * 13;
-        r.Dateiname.SetBytes("/home/user/Music/" + artist + "/" + album + "/" + std::to_string(i + 1) + " " + titles[i] + ".mp3");
+        r.Dateiname.SetBytes(music + artist + "/" + album + "/" + std::to_string(i + 1) + " " + titles[i] + ".mp3");
     }
     SaveDatabase(path, t.Anzahl, t);
+}
+
+// The fixture's first song as a real file: silent MPEG frames under an ID3v2 tag with
+// its title, artist, album and a JPEG front cover.
+void writeCoveredSong(const std::string& path)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    {
+        // MPEG-1 Layer III, 128 kbit/s, 44.1 kHz: 417-byte frames.
+        std::string frame(417, '\0');
+        frame[0] = '\xFF', frame[1] = '\xFB', frame[2] = '\x90', frame[3] = '\x64';
+        std::ofstream f(path, std::ios::binary);
+        for (int i = 0; i < 40; ++i) f << frame;
+    }
+    QImage cover(300, 300, QImage::Format_RGB32);
+    cover.fill(QColor(40, 70, 120));
+    QPainter paint(&cover);
+    paint.fillRect(60, 60, 180, 180, QColor(230, 180, 60));
+    paint.end();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    cover.save(&buffer, "JPEG", 90);
+    TMemoryStream picture(std::vector<uint8_t>(jpeg.begin(), jpeg.end()));
+    TID3v2Tag tag;
+    tag.SetTitle("Morning Song");
+    tag.SetArtist("Lena Hartwig");
+    tag.SetAlbum("Northern Lights");
+    tag.SetPicture("image/jpeg", 3, "", &picture);
+    tag.WriteToFile(path);
 }
 
 QWidget* makeDialog(const std::string& name, TTunarisformular& w)
@@ -126,10 +166,11 @@ int shot(const ProbeArgs& args)
 {
     std::string out, dialog, lang;
     int style = 0;
-    bool splash = false;
+    bool splash = false, player = false;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--style" && i + 1 < args.size()) style = std::stoi(args[++i]);
         else if (args[i] == "--splash") splash = true;
+        else if (args[i] == "--player") player = true;
         else if (args[i] == "--dialog" && i + 1 < args.size()) dialog = args[++i];
         else if (args[i] == "--lang" && i + 1 < args.size()) lang = args[++i];
         else out = args[i];
@@ -150,7 +191,9 @@ int shot(const ProbeArgs& args)
     TDataFolders folders = InitDataFolders(TFolderEnvironment::FromProcess());
     folders.ProgramPath = TUNARIS_PROGRAM;
     folders.ProgramFolder = ExtractFilePath(folders.ProgramPath);
-    writeFixtureCatalogue(folders.SettingsFolder + "mp3.db");
+    // The player's song is a real file in the throw-away home; other shots show made-up paths.
+    writeFixtureCatalogue(folders.SettingsFolder + "mp3.db", player ? home + "/Music/" : "/home/user/Music/");
+    if (player) writeCoveredSong(home + "/Music/Lena Hartwig/Northern Lights/1 Morning Song.mp3");
     {
         TMemIniFile ini(folders.IniFileName);
         ini.WriteInteger("Stil", "Stilnummer", style);
@@ -186,6 +229,14 @@ int shot(const ProbeArgs& args)
         w->Artist()->setEditText("Lena");
         w->Core().search.KayUpSearch('A');
         QApplication::processEvents();
+        if (player) {
+            if (!w->Action(kUseintrnalPlayer1)->isChecked()) w->Action(kUseintrnalPlayer1)->trigger();
+            TResultGrid& erg = w->Core().state.erg;
+            for (int r = 1; r < erg.RowCount(); ++r)
+                if (erg.Cells(0, r) == "Morning Song") erg.SetRow(r);
+            w->Core().player.ShowSongInfo();
+            QApplication::processEvents();
+        }
         QWidget* target = w.get();
         std::unique_ptr<QWidget> d;
         if (!dialog.empty()) {
@@ -217,5 +268,5 @@ int shot(const ProbeArgs& args)
     return rc;
 }
 
-ProbeVerb reg("shot", "OUT.png [--style N | --splash] [--lang de] | --dialog NAME OUT.png [--lang de]", shot);
+ProbeVerb reg("shot", "OUT.png [--style N | --splash | --player] [--lang de] | --dialog NAME OUT.png [--lang de]", shot);
 } // namespace

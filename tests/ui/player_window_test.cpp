@@ -1,0 +1,216 @@
+// The internal player in the window over the real QMediaPlayer (GStreamer plays to a
+// fake sink in real time), the cover in `Bild`, and what goes to the desktop.
+#include "catalogue/menu_items.h"
+#include "catalogue/tunaris_core.h"
+#include "support/id3v2_builder.h"
+#include "ui/qt_player.h"
+#include "ui/result_grid_view.h"
+#include "ui/tunarisformular.h"
+#include "ui_test_support.h"
+
+#include <QAction>
+#include <QAudioOutput>
+#include <QBuffer>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QUrl>
+
+#include <filesystem>
+#include <memory>
+
+// Stands in for the desktop's program: records the addresses it is asked to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+namespace {
+
+const std::string kData = std::string(TUNARIS_TEST_DATA) + "/";
+constexpr int kWaitMs = 30000;
+
+std::string jpegSong(const TempFolder& tmp, const std::string& name, QColor colour)
+{
+    QImage image(300, 300, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "JPEG", 90));
+    return tmp.write(name, Id3v2Builder(3).text("TIT2", name).picture("image/jpeg", Bytes(data.begin(), data.end())).str() +
+                               ReadFileBytes(kData + "cbr64.mp3"));
+}
+
+struct PlayerWindow : ::testing::Test {
+    FreshHome home;
+    std::unique_ptr<TTunarisformular> w = std::make_unique<TTunarisformular>(home.folders);
+    UrlCatcher desktop;
+
+    void SetUp() override
+    {
+        QDesktopServices::setUrlHandler("file", &desktop, "open");
+        w->show();
+    }
+    void TearDown() override { QDesktopServices::unsetUrlHandler("file"); }
+
+    TTunarisCore& core() { return w->Core(); }
+    void rows(const std::vector<std::string>& paths)
+    {
+        TResultGrid& erg = core().state.erg;
+        erg.SetRowCount(static_cast<int>(paths.size()) + 1);
+        for (int r = 1; r <= static_cast<int>(paths.size()); ++r) {
+            erg.SetCells(0, r, "Title " + std::to_string(r));
+            erg.SetCells(6, r, paths[r - 1]);
+        }
+    }
+    void internalPlayer(bool on)
+    {
+        if (w->Action(kUseintrnalPlayer1)->isChecked() != on) w->Action(kUseintrnalPlayer1)->trigger();
+        ASSERT_EQ(w->Action(kUseintrnalPlayer1)->isChecked(), on);
+    }
+    QRgb bildPixel() const
+    {
+        const QPixmap p = w->Bild()->pixmap();
+        return p.isNull() ? 0 : p.toImage().pixel(p.width() / 2, p.height() / 2);
+    }
+};
+
+TEST_F(PlayerWindow, PlayAllSongsStepsThroughTheResultsAndWraps)
+{
+    internalPlayer(true);
+    EXPECT_TRUE(w->Player()->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->Action(kPlayList1)->isEnabled());
+    const std::string mp3 = kData + "cbr64.mp3", wma = kData + "tagged.wma";
+    rows({mp3, wma});
+    core().state.erg.SetRow(1);
+    w->Action(kPlayList1)->trigger();
+    EXPECT_TRUE(w->Action(kPlayList1)->isChecked());
+    const QtPlayer& player = w->MediaPlayer();
+    EXPECT_EQ(player.FileName(), mp3);
+
+    // The position bar's maximum follows the length once the backend knows it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.Length() > 0; }, kWaitMs));
+    EXPECT_EQ(w->ProgressBar1()->maximum(), player.Media().duration());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.FileName() == wma; }, kWaitMs));
+    EXPECT_EQ(core().state.tracknr, 2);
+    EXPECT_EQ(core().state.erg.Row(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.FileName() == mp3; }, kWaitMs));
+    EXPECT_EQ(core().state.tracknr, 1);
+    EXPECT_EQ(w->windowTitle(), "Tunaris");
+}
+
+TEST_F(PlayerWindow, AFileThatIsNoSoundShowsThePlayersError)
+{
+    internalPlayer(true);
+    TempFolder tmp;
+    rows({tmp.write("x.mp3", "this is no sound\n")});
+    core().player.PlayRow(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->windowTitle().startsWith("Error: "); }, kWaitMs));
+    EXPECT_GT(w->windowTitle().size(), QString("Error: ").size());
+}
+
+TEST_F(PlayerWindow, TheCoverShowsInBildAndStaysWhenTheFileIsGone)
+{
+    TempFolder tmp;
+    const std::string red = jpegSong(tmp, "red.mp3", QColor(220, 20, 20));
+    const std::string grey = jpegSong(tmp, "grey.mp3", QColor(128, 128, 128));
+    core().player.ShowCover(red);
+    const QRgb r = bildPixel();
+    EXPECT_GT(qRed(r), 180);
+    EXPECT_LT(qGreen(r), 60);
+    core().player.ShowCover(grey);
+    EXPECT_NEAR(qGray(bildPixel()), 128, 12);
+    std::filesystem::remove(grey);
+    core().player.ShowCover(grey);
+    EXPECT_NEAR(qGray(bildPixel()), 128, 12);
+    // A PNG cover is not shown.
+    core().player.ShowCover(kData + "id3v2/mutagen_v23.mp3");
+    EXPECT_TRUE(w->Bild()->pixmap().isNull());
+}
+
+TEST_F(PlayerWindow, ADoubleClickOnASongShowsItAndPlaysIt)
+{
+    internalPlayer(true);
+    TempFolder tmp;
+    const std::string a = kData + "cbr64.mp3", b = jpegSong(tmp, "b.mp3", QColor(20, 20, 220));
+    rows({a, b});
+    TResultGridView* view = w->erg();
+    const QRect row2 = view->visualRect(view->model()->index(1, 0));
+    QTest::mouseDClick(view->window()->windowHandle(), Qt::LeftButton, {},
+                       view->viewport()->mapTo(view->window(), row2.center()));
+    EXPECT_EQ(core().state.tracknr, 2);
+    EXPECT_EQ(w->MediaPlayer().FileName(), b);
+    EXPECT_EQ(w->StatusPanel(0)->text(), "Title 2");
+    EXPECT_EQ(w->StatusPanel(5)->text(), QString::fromStdString(b));
+    EXPECT_GT(qBlue(bildPixel()), 180);
+    EXPECT_TRUE(w->Player()->toolTip().contains("Title: Title 2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->MediaPlayer().Position() > 0; }, kWaitMs));
+    // A click on the volume bar's left edge silences the player.
+    ClickInto(w->ProgressBar2(), QPoint(0, 5));
+    EXPECT_EQ(core().state.Lautstaerke, 0);
+    EXPECT_EQ(w->ProgressBar2()->value(), 0);
+    EXPECT_EQ(w->MediaPlayer().Media().audioOutput()->volume(), 0.0f);
+    w->Action(kUseintrnalPlayer1)->trigger();
+    EXPECT_FALSE(w->Player()->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->Action(kPlayList1)->isEnabled());
+    EXPECT_FALSE(w->Action("PlaySonglist1")->isVisible());
+    EXPECT_NE(w->MediaPlayer().Media().playbackState(), QMediaPlayer::PlayingState);
+    EXPECT_TRUE(desktop.urls.isEmpty());
+}
+
+TEST_F(PlayerWindow, TheDesktopOpensTheSongAndItsFolder)
+{
+    internalPlayer(false);
+    TempFolder tmp;
+    const std::string song = tmp.write("Artist/a.mp3", "x");
+    rows({song, "n/a"});
+    core().state.erg.SetRow(1);
+    w->Action("Spielen1")->trigger();
+    w->Action("OpenFolderinExplorer1")->trigger();
+    core().state.erg.SetRow(2);
+    w->Action("PlaySong1")->trigger();
+    w->Action("Ordnerffnen1")->trigger();
+    ASSERT_EQ(desktop.urls.size(), 2);
+    EXPECT_EQ(desktop.urls[0], QUrl::fromLocalFile(QString::fromStdString(song)));
+    EXPECT_TRUE(desktop.urls[1].toString().endsWith("/Artist/"));
+    EXPECT_EQ(desktop.urls[1].toLocalFile().toStdString(), tmp.path() + "Artist/");
+}
+
+TEST(PlayerWindowStart, TheSwitchesComeBackAfterARestart)
+{
+    FreshHome home;
+    {
+        TTunarisformular w(home.folders);
+        w.show();
+        AnswerNextModal([](QWidget* m) { m->close(); });
+        w.FormCreate();
+        EXPECT_FALSE(w.Player()->isVisibleTo(&w));
+        EXPECT_FALSE(w.Action(kPlayList1)->isEnabled());
+        EXPECT_FALSE(w.Action("PlaySonglist1")->isVisible());
+        EXPECT_EQ(w.Core().state.Lautstaerkeposition, 50);
+        EXPECT_EQ(w.Core().state.Lautstaerke, 500);
+        EXPECT_TRUE(w.Timer()->isActive());
+        w.Action(kUseintrnalPlayer1)->trigger();
+        w.Action(kPlayList1)->trigger();
+        w.close();
+    }
+    TTunarisformular w(home.folders);
+    w.show();
+    AnswerNextModal([](QWidget* m) { m->close(); });
+    w.FormCreate();
+    EXPECT_TRUE(w.Action(kUseintrnalPlayer1)->isChecked());
+    EXPECT_TRUE(w.Action(kPlayList1)->isChecked());
+    EXPECT_TRUE(w.Player()->isVisibleTo(&w));
+    EXPECT_TRUE(w.ProgressBar1()->isVisibleTo(&w));
+    EXPECT_TRUE(w.Action(kPlayList1)->isEnabled());
+    EXPECT_TRUE(w.Timer1()->isActive());
+}
+
+} // namespace
+
+#include "player_window_test.moc"
