@@ -56,12 +56,17 @@ public:
     }
     void OpenDocument(const std::string&) override {}
     void SetBusyCursor(bool) override {}
+    // --- Rename files from tags ---
+    std::optional<TRenameChoice> AskRename() override { return renameAnswer; }
+    std::optional<TFolderSelection> SelectFoldersWithTree(const std::string&) override { return folderAnswer; }
 
     // Scripted answers of the export dialogs (the same every time they are asked).
     std::optional<std::string> saveAnswer;
     int buttonAnswer = -1;
     std::optional<std::vector<bool>> fieldAnswer;
     std::optional<std::vector<int>> listItemsAnswer;
+    std::optional<TRenameChoice> renameAnswer;
+    std::optional<TFolderSelection> folderAnswer;
 
 private:
     std::string caption_;

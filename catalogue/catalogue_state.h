@@ -29,4 +29,5 @@ struct TCatalogueState {
     bool Soundex = false; // mirror of the `SoundexSearch` check
     int Sortmodus = 0;    // the column the result grid was last sorted by
     int tracknr = 0;      // the grid row the player plays next
+    int zeile = 1;        // the next grid row the folder duplicate search writes
 };

@@ -5,6 +5,21 @@
 #include <string>
 #include <vector>
 
+// What the rename dialog was left with: the pattern text and the two radio indexes
+// (-1: none).
+struct TRenameChoice {
+    std::string Pattern;
+    int Modus = 0;
+    int Selektion = 1;
+};
+
+// The folder dialog's answer on OK: its selection list in order (possibly empty) and
+// the folder selected in its tree.
+struct TFolderSelection {
+    std::vector<std::string> Folders;
+    std::string Directory;
+};
+
 enum class TMsgKind { Information, Warning, Error, Confirmation };
 
 // The four search boxes of the main window, in the order the search engine reads them.
@@ -82,4 +97,10 @@ public:
     // Opens a file or folder with the desktop's program for it; the result is not looked at.
     virtual void OpenDocument(const std::string& path) = 0;
     virtual void SetBusyCursor(bool busy) = 0;
+
+    // --- Rename files from tags ---
+    // The rename dialog `TRenameForm`: its choice on OK, nothing on any other result.
+    virtual std::optional<TRenameChoice> AskRename() = 0;
+    // The folder dialog opened on `start`, as SelectFolders, with the tree's folder too.
+    virtual std::optional<TFolderSelection> SelectFoldersWithTree(const std::string& start) = 0;
 };

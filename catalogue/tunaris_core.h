@@ -9,9 +9,11 @@
 #include "catalogue/catalogue_state.h"
 #include "catalogue/core_context.h"
 #include "catalogue/cover_search_commands.h"
+#include "catalogue/duplicate_commands.h"
 #include "catalogue/evaluation_commands.h"
 #include "catalogue/frontend.h"
 #include "catalogue/maintenance_commands.h"
+#include "catalogue/rename_commands.h"
 #include "catalogue/search_commands.h"
 #include "catalogue/sort_commands.h"
 #include "catalogue/user_field_commands.h"
@@ -38,6 +40,8 @@ public:
     TSortCommands sort;               // Sort: results and whole database
     TEvaluationCommands evaluation;   // Evaluation
     TUserFieldCommands userField;     // Settings: user field
+    TRenameCommands rename;           // Files: rename files from tags
+    TDuplicateCommands duplicates;    // Evaluation: duplicate songs in folders
 
     // --- The dispatcher ---
     // Runs one command: an exception ends it and its text is shown as an error message.

@@ -45,6 +45,9 @@ public:
                                                     const std::vector<std::string>& items) override;
     void OpenDocument(const std::string& path) override;
     void SetBusyCursor(bool busy) override;
+    // --- Rename files from tags ---
+    std::optional<TRenameChoice> AskRename() override;
+    std::optional<TFolderSelection> SelectFoldersWithTree(const std::string& start) override;
 
 private:
     QComboBox* box(TSearchBox b) const;

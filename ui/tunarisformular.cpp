@@ -7,6 +7,7 @@
 #include "catalogue/result_grid.h"
 #include "catalogue/texts.h"
 #include "catalogue/tunaris_core.h"
+#include "export/duplicate_titles_command.h"
 #include "platform/format.h"
 #include "ui/duration_form.h"
 #include "ui/form_state_widgets.h"
@@ -738,6 +739,12 @@ void TTunarisformular::wireCommands()
     on("ByDuration1", [&so] { so.ByDuration1Click(); });
     on("ByDate1", [&so] { so.ByDate1Click(); });
     on("ByFilename1", [&so] { so.ByFilename1Click(); });
+    // Rename files from tags, duplicate finding: catalogue/rename_commands.h,
+    // catalogue/duplicate_commands.h, export/duplicate_titles_command.h.
+    on("ReplaceFilenamewithTagInformations1", [&c] { c.rename.ReplaceFilenamewithTagInformations1Click(); });
+    on("SearchDoubleSongsinafolder1", [&c] { c.duplicates.SearchDoubleSongsinafolder1Click(); });
+    on("CreateDuplicateTitlesFile1", [&c] { CreateDuplicateTitlesFile1Click(c, kDuplicateTitlesCsv); });
+    on("CreateDuplicateTitlesFileinHTML1", [&c] { CreateDuplicateTitlesFile1Click(c, kDuplicateTitlesHtml); });
     // Dialogs of the window.
     on("VisibleColumns1", [this] { VisibleColumns1Click(); });
     on("DurationSearch", [this] { DurationSearchClick(); });

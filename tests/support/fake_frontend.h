@@ -26,6 +26,8 @@ public:
     std::deque<int> buttonAnswers;                                        // ChooseButton
     std::deque<std::optional<std::vector<bool>>> fieldAnswers;            // ChooseFields
     std::deque<std::optional<std::vector<int>>> listItemsAnswers;         // ChooseListItems
+    std::deque<std::optional<TRenameChoice>> renameAnswers;              // AskRename
+    std::deque<std::optional<TFolderSelection>> folderTreeAnswers;       // SelectFoldersWithTree
     std::vector<std::string> openedDocuments;                             // OpenDocument, in order
     bool busyCursor = false;
     std::map<int, std::function<void()>> onPendingEvents; // 1-based call number -> action
@@ -188,6 +190,18 @@ public:
         openedDocuments.push_back(path);
     }
     void SetBusyCursor(bool busy) override { busyCursor = busy; }
+
+    // --- Rename files from tags ---
+    std::optional<TRenameChoice> AskRename() override
+    {
+        calls.push_back("AskRename");
+        return take(renameAnswers, "AskRename");
+    }
+    std::optional<TFolderSelection> SelectFoldersWithTree(const std::string& start) override
+    {
+        calls.push_back("SelectFoldersWithTree: " + start);
+        return take(folderTreeAnswers, "SelectFoldersWithTree");
+    }
 
     // Messages only, in order (what the user saw in message boxes).
     std::vector<std::string> messages() const
