@@ -73,6 +73,9 @@ public:
     void SetPlayerControlsVisible(bool) override {}
     void SetActionEnabled(const std::string&, bool) override {}
     void SetActionVisible(const std::string&, bool) override {}
+    // --- Rename files from tags ---
+    std::optional<TRenameChoice> AskRename() override { return renameAnswer; }
+    std::optional<TFolderSelection> SelectFoldersWithTree(const std::string&) override { return folderAnswer; }
 
     // Scripted answers of the export dialogs (the same every time they are asked).
     std::optional<std::string> saveAnswer;
@@ -81,6 +84,8 @@ public:
     std::optional<std::vector<int>> listItemsAnswer;
     std::optional<TMissingTagsChoice> missingTagsAnswer;
     std::optional<TStatisticsChoice> statisticsAnswer;
+    std::optional<TRenameChoice> renameAnswer;
+    std::optional<TFolderSelection> folderAnswer;
 
 private:
     std::string caption_;

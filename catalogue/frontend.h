@@ -8,6 +8,20 @@
 
 struct TMissingTagsChoice;
 struct TStatisticsChoice;
+// What the rename dialog was left with: the pattern text and the two radio indexes
+// (-1: none).
+struct TRenameChoice {
+    std::string Pattern;
+    int Modus = 0;
+    int Selektion = 1;
+};
+
+// The folder dialog's answer on OK: its selection list in order (possibly empty) and
+// the folder selected in its tree.
+struct TFolderSelection {
+    std::vector<std::string> Folders;
+    std::string Directory;
+};
 
 enum class TMsgKind { Information, Warning, Error, Confirmation };
 
@@ -113,4 +127,9 @@ public:
     // Menu items by their component name.
     virtual void SetActionEnabled(const std::string& item, bool enabled) = 0;
     virtual void SetActionVisible(const std::string& item, bool visible) = 0;
+    // --- Rename files from tags ---
+    // The rename dialog `TRenameForm`: its choice on OK, nothing on any other result.
+    virtual std::optional<TRenameChoice> AskRename() = 0;
+    // The folder dialog opened on `start`, as SelectFolders, with the tree's folder too.
+    virtual std::optional<TFolderSelection> SelectFoldersWithTree(const std::string& start) = 0;
 };

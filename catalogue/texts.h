@@ -85,6 +85,18 @@ struct TTexts {
         "Title", "Album", "Artist", "Genre", "Composer", "Publisher", "Copyright", "Comment", "Track", "Duration", "Year",
         "Orginal Artist", "Orginal Release Year", "Orginal Albumtitel", "Orginal Lyrics",
     };
+    // Rename files from tags; duplicate finding.
+    std::string TextSelectRenameMode = "Please select a Mode for Rename the files";
+    std::string TextRenameProgress = "%d Songs renamed, %d without Tags, %d with errrors";
+    std::string TextRenameSummary = "%d files renamed\n%d files without Tag informations\n%d files gave Errors";
+    std::string TextRenameSummarySave = "%d files renamed\n%d files unchanged\n%d files without Tag informations\n%d "
+                                        "files gave Errors\nDo you wanna save the result to disk?";
+    std::string TextSelectMode = "Select Mode";
+    std::string TextDuplicateModeQuestion = "Duplettes only if same title or same Title and Artist?";
+    std::string TextOnlyTitle = "Only Title";
+    std::string TextTitleAndArtist = "Title and Artist";
+    std::string TextDuplettenFound = "%d Dupletten found";
+    std::string TextDuplicateTitlesFound = "%d duplicate Titles found.";
     // The statistics page, the folder summary and the missing-tags list (handed to the export pages).
     TEvaluationTexts Evaluation;
     // The copy list.

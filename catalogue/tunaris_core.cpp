@@ -20,6 +20,8 @@ TTunarisCore::TTunarisCore(Frontend& fe, TCoreContext ctx, TPlayerPort* playerPo
       evaluation(*this, state, context, fe),
       userField(*this, state, context, fe),
       player(*this, state, context, fe, playerPort)
+      rename(*this, state, context, fe),
+      duplicates(*this, state, context, fe)
 {
     state.scan.frontend = &frontend;
     WriteGridCaptions(state.erg, UserFieldCaption(context.UserFieldNumber));

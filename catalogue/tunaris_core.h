@@ -9,10 +9,12 @@
 #include "catalogue/catalogue_state.h"
 #include "catalogue/core_context.h"
 #include "catalogue/cover_search_commands.h"
+#include "catalogue/duplicate_commands.h"
 #include "catalogue/evaluation_commands.h"
 #include "catalogue/frontend.h"
 #include "catalogue/maintenance_commands.h"
 #include "catalogue/player_commands.h"
+#include "catalogue/rename_commands.h"
 #include "catalogue/search_commands.h"
 #include "catalogue/sort_commands.h"
 #include "catalogue/user_field_commands.h"
@@ -41,6 +43,8 @@ public:
     TEvaluationCommands evaluation;   // Evaluation
     TUserFieldCommands userField;     // Settings: user field
     TPlayerCommands player;           // Action: playing; the player, its bars and timers
+    TRenameCommands rename;           // Files: rename files from tags
+    TDuplicateCommands duplicates;    // Evaluation: duplicate songs in folders
 
     // --- The dispatcher ---
     // Runs one command: an exception ends it and its text is shown as an error message.

@@ -6,6 +6,7 @@
 #include "ui/directory_select_form.h"
 #include "ui/export_missing_tags_form.h"
 #include "ui/liste_select_form.h"
+#include "ui/rename_form.h"
 #include "ui/sql_export_settings_form.h"
 #include "ui/statistik_form.h"
 #include "ui/tunarisformular.h"
@@ -138,12 +139,9 @@ std::optional<std::string> QtFrontend::BrowseFolder(const std::string& windowTit
 
 std::optional<std::vector<std::string>> QtFrontend::SelectFolders(const std::string& start)
 {
-    TDirectorySelectForm d(window_);
-    d.SetDirectory(dialogStart(start, window_->Core().context.MusicFolder));
-    if (d.exec() != QDialog::Accepted) return std::nullopt;
-    std::vector<std::string> out;
-    for (const QString& f : d.Selection()) out.push_back(S(f));
-    return out;
+    std::optional<TFolderSelection> s = SelectFoldersWithTree(start);
+    if (!s) return std::nullopt;
+    return std::move(s->Folders);
 }
 
 std::optional<int> QtFrontend::ChooseListItem(const std::string& caption, const std::vector<std::string>& items,
@@ -395,4 +393,21 @@ void QtFrontend::SetActionEnabled(const std::string& item, bool enabled)
 void QtFrontend::SetActionVisible(const std::string& item, bool visible)
 {
     if (QAction* a = window_->Action(Q(item))) a->setVisible(visible);
+// --- Rename files from tags ---
+std::optional<TRenameChoice> QtFrontend::AskRename()
+{
+    TRenameForm f(window_->Core().context.IniFileName, window_);
+    if (f.exec() != QDialog::Accepted) return std::nullopt;
+    return f.Choice();
+}
+
+std::optional<TFolderSelection> QtFrontend::SelectFoldersWithTree(const std::string& start)
+{
+    TDirectorySelectForm d(window_);
+    d.SetDirectory(dialogStart(start, window_->Core().context.MusicFolder));
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    TFolderSelection out;
+    for (const QString& f : d.Selection()) out.Folders.push_back(S(f));
+    out.Directory = S(d.Directory());
+    return out;
 }

@@ -60,6 +60,9 @@ public:
     void SetPlayerControlsVisible(bool visible) override;
     void SetActionEnabled(const std::string& item, bool enabled) override;
     void SetActionVisible(const std::string& item, bool visible) override;
+    // --- Rename files from tags ---
+    std::optional<TRenameChoice> AskRename() override;
+    std::optional<TFolderSelection> SelectFoldersWithTree(const std::string& start) override;
 
 private:
     QComboBox* box(TSearchBox b) const;

@@ -1,5 +1,7 @@
 #pragma once
 // The rename dialog: the name pattern and the scope of renaming files after their tags.
+#include "catalogue/frontend.h"
+
 #include <QDialog>
 
 #include <string>
@@ -7,13 +9,6 @@
 class QButtonGroup;
 class QLineEdit;
 class QPushButton;
-
-// What the dialog was left with: the pattern text and the two radio indexes (-1: none).
-struct TRenameChoice {
-    std::string Pattern;
-    int Modus = 0;
-    int Selektion = 1;
-};
 
 class TRenameForm : public QDialog {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include "catalogue/tunaris_core.h"
 #include "catalogue/ui_language.h"
 #include "export/evaluation_exports.h"
+#include "export/duplicate_titles_command.h"
 #include "platform/format.h"
 #include "ui/duration_form.h"
 #include "ui/form_state_widgets.h"
@@ -815,6 +816,12 @@ void TTunarisformular::wireCommands()
     on("ByDuration1", [&so] { so.ByDuration1Click(); });
     on("ByDate1", [&so] { so.ByDate1Click(); });
     on("ByFilename1", [&so] { so.ByFilename1Click(); });
+    // Rename files from tags, duplicate finding: catalogue/rename_commands.h,
+    // catalogue/duplicate_commands.h, export/duplicate_titles_command.h.
+    on("ReplaceFilenamewithTagInformations1", [&c] { c.rename.ReplaceFilenamewithTagInformations1Click(); });
+    on("SearchDoubleSongsinafolder1", [&c] { c.duplicates.SearchDoubleSongsinafolder1Click(); });
+    on("CreateDuplicateTitlesFile1", [&c] { CreateDuplicateTitlesFile1Click(c, kDuplicateTitlesCsv); });
+    on("CreateDuplicateTitlesFileinHTML1", [&c] { CreateDuplicateTitlesFile1Click(c, kDuplicateTitlesHtml); });
     // Dialogs of the window.
     on("VisibleColumns1", [this] { VisibleColumns1Click(); });
     on("DurationSearch", [this] { DurationSearchClick(); });

@@ -29,6 +29,8 @@ public:
     std::deque<int> buttonAnswers;                                        // ChooseButton
     std::deque<std::optional<std::vector<bool>>> fieldAnswers;            // ChooseFields
     std::deque<std::optional<std::vector<int>>> listItemsAnswers;         // ChooseListItems
+    std::deque<std::optional<TRenameChoice>> renameAnswers;              // AskRename
+    std::deque<std::optional<TFolderSelection>> folderTreeAnswers;       // SelectFoldersWithTree
     std::vector<std::string> openedDocuments;                             // OpenDocument, in order
     std::deque<std::optional<TMissingTagsChoice>> missingTagsAnswers;     // AskMissingTags
     std::deque<std::optional<TStatisticsChoice>> statisticsAnswers;       // AskStatistics
@@ -225,6 +227,17 @@ public:
     void SetPlayerControlsVisible(bool visible) override { playerControlsVisible = visible; }
     void SetActionEnabled(const std::string& item, bool enabled) override { actionEnabled[item] = enabled; }
     void SetActionVisible(const std::string& item, bool visible) override { actionVisible[item] = visible; }
+    // --- Rename files from tags ---
+    std::optional<TRenameChoice> AskRename() override
+    {
+        calls.push_back("AskRename");
+        return take(renameAnswers, "AskRename");
+    }
+    std::optional<TFolderSelection> SelectFoldersWithTree(const std::string& start) override
+    {
+        calls.push_back("SelectFoldersWithTree: " + start);
+        return take(folderTreeAnswers, "SelectFoldersWithTree");
+    }
 
     // Messages only, in order (what the user saw in message boxes).
     std::vector<std::string> messages() const

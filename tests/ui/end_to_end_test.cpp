@@ -3,6 +3,7 @@
 #include "catalogue/tunaris_core.h"
 #include "ui/result_grid_view.h"
 #include "ui/directory_select_form.h"
+#include "support/mp3_builder.h"
 #include "ui/tunarisformular.h"
 #include "ui_test_support.h"
 
@@ -36,6 +37,20 @@ void acceptMessage(QString* text)
         if (text) *text = box->text();
         box->buttons().first()->click();
     });
+}
+
+// Shows the window with no catalogue yet and builds one of music through New Database.
+void startWithNewDatabase(TTunarisformular& w, const std::string& music)
+{
+    w.show();
+    AnswerNextModal([](QWidget* m) { m->close(); }); // "Please Build first an Database!"
+    w.FormCreate();
+    AnswerNextModal([&](QWidget* d) {
+        qobject_cast<QFileDialog*>(d)->setDirectory(QString::fromStdString(music));
+        static_cast<QDialog*>(d)->accept();
+        acceptMessage(nullptr);
+    });
+    w.Action("NewDatabase")->trigger();
 }
 
 TEST(EndToEnd, BuildCatalogueThenTypeAhead)
@@ -109,6 +124,81 @@ TEST(EndToEnd, BuildCatalogueThenTypeAhead)
     EXPECT_TRUE(again.windowTitle().endsWith("3 files found")) << again.windowTitle().toStdString();
 }
 
+// The save dialog answered with path, then the scope question with item 0 or 1.
+void answerSaveAndScope(const std::string& path, int scope, QString* report)
+{
+    AnswerNextModal([=](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        // The user types the name over what the box holds.
+        ClickInto(d->findChild<QLineEdit*>("fileNameEdit"));
+        PressKey(Qt::Key_A, Qt::ControlModifier);
+        TypeKeys(QString::fromStdString(path));
+        AnswerNextModal([=](QWidget* q) {
+            q->findChild<QRadioButton*>(QString("Radio%1").arg(scope))->click();
+            acceptMessage(report);
+            click(q, "OkButton");
+        });
+        PressKey(Qt::Key_Return);
+    });
+}
+
+// Renaming a fixture tree after its tags, then both duplicate-titles files.
+TEST(EndToEnd, RenameATreeThenWriteBothDuplicateFiles)
+{
+    FreshHome home;
+    const std::string music = home.dir.mkdir("Music");
+    auto song = [&](const std::string& rel, const char* title, const char* artist) {
+        std::filesystem::create_directories(std::filesystem::path(music + "/" + rel).parent_path());
+        Mp3Builder().frames(MpegHeader{}, 3).id3v1(title, artist, "Album", "2001").writeTo(music + "/" + rel);
+    };
+    song("A/Track01.mp3", "Morning", "Lake");
+    song("A/Track02.mp3", "Same", "One");
+    song("B/Track03.mp3", "Same", "Two");
+
+    TTunarisformular w;
+    startWithNewDatabase(w, music);
+    ASSERT_EQ(w.Core().state.table.Anzahl, 3);
+
+    // The rename dialog's defaults: "%t - %a" over the folder the tree shows (the base folder).
+    QString summary;
+    ASSERT_TRUE(w.Action("ReplaceFilenamewithTagInformations1")->isEnabled());
+    AnswerNextModal([&](QWidget* r) {
+        ASSERT_EQ(r->objectName(), "RenameForm");
+        AnswerNextModal([&](QWidget* f) {
+            ASSERT_EQ(f->objectName(), "DirectorySelectForm");
+            acceptMessage(&summary);
+            click(f, "OkButton");
+        });
+        click(r, "Okbut");
+    });
+    w.Action("ReplaceFilenamewithTagInformations1")->trigger();
+    EXPECT_EQ(summary, "3 files renamed\n0 files without Tag informations\n0 files gave Errors");
+    EXPECT_TRUE(std::filesystem::exists(music + "/A/Morning - Lake.mp3"));
+    EXPECT_TRUE(std::filesystem::exists(music + "/A/Same - One.mp3"));
+    EXPECT_TRUE(std::filesystem::exists(music + "/B/Same - Two.mp3"));
+    EXPECT_FALSE(std::filesystem::exists(music + "/A/Track01.mp3"));
+
+    // The duplicate titles of the whole catalogue as CSV, then as HTML.
+    QString report;
+    const std::string csv = home.dir / "dup.csv", html = home.dir / "dup.html";
+    answerSaveAndScope(csv, 0, &report);
+    w.Action("CreateDuplicateTitlesFile1")->trigger();
+    EXPECT_EQ(report, "2 duplicate Titles found.");
+    EXPECT_EQ(ReadFileBytes(csv), "\"Filename\";\"Title\";\"Album\";\"Artist\"\r\n"
+                                  "\"" + music + "/B/Same - Two.mp3\";\"Same\";\"Album\";\"Two\"\r\n"
+                                  "\"" + music + "/A/Same - One.mp3\";\"Same\";\"Album\";\"One\"\r\n");
+    report.clear();
+    answerSaveAndScope(html, 0, &report);
+    w.Action("CreateDuplicateTitlesFileinHTML1")->trigger();
+    EXPECT_EQ(report, "2 duplicate Titles found.");
+    EXPECT_NE(ReadFileBytes(html).find("<tr><td>Same</td><td>Two</td><td>Album</td><td>" + music +
+                                       "/B/Same - Two.mp3</td></tr>"),
+              std::string::npos)
+        << ReadFileBytes(html);
+    EXPECT_TRUE(std::filesystem::exists(home.dir / "formate.css"));
+}
+
 } // namespace
 
 namespace {
@@ -157,15 +247,7 @@ TEST(EndToEnd, AppendAndClearThroughTheRealDialogs)
     for (const char* f : {"id3v11.mp3", "tagged.wma"})
         std::filesystem::copy_file(std::string(TUNARIS_TEST_DATA) + "/" + f, music + "/" + f);
     TTunarisformular w;
-    w.show();
-    AnswerNextModal([](QWidget* m) { m->close(); });
-    w.FormCreate();
-    AnswerNextModal([&](QWidget* d) {
-        qobject_cast<QFileDialog*>(d)->setDirectory(QString::fromStdString(music));
-        static_cast<QDialog*>(d)->accept();
-        acceptMessage(nullptr);
-    });
-    w.Action("NewDatabase")->trigger();
+    startWithNewDatabase(w, music);
     ASSERT_EQ(w.Core().state.table.Anzahl, 2);
 
     // Cancel in the folder dialog ends Append without a trace; searching works afterwards.

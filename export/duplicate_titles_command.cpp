@@ -1,0 +1,74 @@
+#include "export/duplicate_titles_command.h"
+
+#include "catalogue/core_internal.h"
+#include "catalogue/duplicates.h"
+#include "catalogue/scope_question.h"
+#include "catalogue/sort.h"
+#include "export/csv.h"
+#include "export/duplicate_titles.h"
+#include "export/report_file.h"
+
+#include <optional>
+#include <string>
+
+namespace {
+
+struct TCsvMarks {
+    std::string Separator;
+    std::string Delimiter;
+};
+
+// The CSV separator and string marker the CSV exports use.
+TCsvMarks csvMarks(const TTunarisCore&)
+{
+    return {std::string(kDefaultCsvSeparator), std::string(kDefaultCsvStringDelimiter)};
+}
+
+std::vector<TDuplicateTitleGroup> collectGroups(TTunarisCore& core, int scope)
+{
+    TCatalogueState& state = core.state;
+    if (scope == 1) {
+        // The grid's own sort by title; the catalogue is not touched.
+        SortResults(state.erg, 0, state.Sortmodus);
+        return CollectDuplicateTitleGroups(state.erg);
+    }
+    ScopeExit restore([&] { RestoreSortMode(state.table, core.context.IniFileName); });
+    SortDatabase(state.table, 0, true);
+    return CollectDuplicateTitleGroups(state.table);
+}
+
+} // namespace
+
+void CreateDuplicateTitlesFile1Click(TTunarisCore& core, int tag)
+{
+    core.Dispatch([&core, tag] {
+        if (core.RefuseWhileOperation()) return;
+        Frontend& frontend = core.frontend;
+        const bool html = tag == kDuplicateTitlesHtml;
+        const std::optional<std::string> path = html ? frontend.SaveDialog("html", 4) : frontend.SaveDialog("csv", 5);
+        if (!path) return;
+        const int scope = AskWholeDatabaseOrFolders(frontend);
+        if (scope < 0) return;
+        const std::vector<TDuplicateTitleGroup> groups = collectGroups(core, scope);
+        const TTexts& t = Texts();
+        TDuplicateTitlesTexts texts;
+        texts.AppTitle = t.ApplicationTitle;
+        texts.Title = t.Title;
+        texts.Artist = t.Artist;
+        texts.Filename = t.Filename;
+        size_t count = 0;
+        try {
+            if (html) {
+                count = WriteDuplicateTitlesHtml(*path, groups, texts);
+            } else {
+                const TCsvMarks marks = csvMarks(core);
+                count = WriteDuplicateTitlesCsv(*path, groups, marks.Separator, marks.Delimiter, texts);
+            }
+        } catch (const EReportFileError&) {
+            frontend.ShowMessage(TMsgKind::Error, t.FileInUse, 900);
+            return;
+        }
+        frontend.ShowMessage(TMsgKind::Information,
+                             Format(t.TextDuplicateTitlesFound, {static_cast<long long>(count)}), 0);
+    });
+}

@@ -1,0 +1,12 @@
+#pragma once
+// "Create Duplicate Titles File as CSV" and "... in HTML" of the Files menu, told apart
+// by the menu item's tag.
+class TTunarisCore;
+
+constexpr int kDuplicateTitlesCsv = 0;
+constexpr int kDuplicateTitlesHtml = 1;
+
+// The save dialog, then the scope (whole catalogue or the result grid's rows); the
+// groups of equal titles are gathered first and the file is written once, whole.
+// Refused while a catalogue command runs.
+void CreateDuplicateTitlesFile1Click(TTunarisCore& core, int tag);
