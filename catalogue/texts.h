@@ -80,6 +80,14 @@ struct TTexts {
         "Title", "Album", "Artist", "Genre", "Composer", "Publisher", "Copyright", "Comment", "Track", "Duration", "Year",
         "Orginal Artist", "Orginal Release Year", "Orginal Albumtitel", "Orginal Lyrics",
     };
+    // The HTML exports and the song lists (export/html_exports.h, export/song_lists.h).
+    std::string TextExportSelectionAsText = "Export Selection as Text";
+    std::string TextExportResultsOrFolder = "Export the Results of the Search or all Songs of a folder";
+    std::string TextResult = "Result";
+    std::string TextChooseFolder = "Choose folder";
+    std::string TextSelectFieldsForExport = "Select Fields for Export";
+    std::string TextListOfSongsFromArtist = "List of Songs from Artist: ";
+    std::string TextListOfSongsFromGenre = "List of Songs from Genre: ";
     // The statistics page, the folder summary and the missing-tags list (handed to the export pages).
     TEvaluationTexts Evaluation;
 };

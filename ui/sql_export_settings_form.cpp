@@ -1,5 +1,6 @@
 #include "ui/sql_export_settings_form.h"
 
+#include "catalogue/song_fields.h"
 #include "ui/dialog_buttons.h"
 
 #include <QGridLayout>
@@ -13,11 +14,7 @@ TSqlExportsettingsform::TSqlExportsettingsform(QWidget* parent) : QDialog(parent
     auto* g = new QGridLayout(this);
     liste_ = new QListWidget(this);
     liste_->setObjectName("liste");
-    static const char* const fields[] = {"Title", "Album", "Artist", "Genre", "Composer",
-                                         "Publisher", "Copyright", "Comment", "Tracknumber", "Duration",
-                                         "Year", "OriginalArtist", "OriginalReleaseYear", "OriginalAlbumTitel",
-                                         "OriginalLyrist"};
-    for (const char* f : fields) {
+    for (const char* f : kFieldChooserEntries) {
         auto* it = new QListWidgetItem(tr(f), liste_);
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(Qt::Unchecked);

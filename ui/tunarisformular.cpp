@@ -7,6 +7,8 @@
 #include "catalogue/result_grid.h"
 #include "catalogue/texts.h"
 #include "catalogue/tunaris_core.h"
+#include "export/html_exports.h"
+#include "export/song_lists.h"
 #include "platform/format.h"
 #include "ui/duration_form.h"
 #include "ui/form_state_widgets.h"
@@ -174,7 +176,7 @@ const MenuEntry kMainMenu[] = {
     {1, kUseFiledate, "Use Filedate to see Changes", "", "File date|open a file at replace operation only if the file last access time is different form the stored in the database", 0, Check::ToggleOn},
     {1, kUmbenennen, "&Rename Files with Non-Ansi Chars", "", "Rename|Rename files if they contain Chars in the Code Range <32 or >127", 0, Check::Toggle},
     {1, kRememberColumnWidths1, "&Remember Column Widths", "", "", 0, Check::Toggle},
-    {1, "LaunchBrowser", "&Launch Browser when an HTML File is created", "", "", 0, Check::Toggle},
+    {1, kLaunchBrowser, "&Launch Browser when an HTML File is created", "", "", 0, Check::Toggle},
     {0, "Stil1", "Stil", "", "", 0, Check::None},
     {1, "Standard1", "Standard", "", "", -1, Check::Style},
     {1, "WindowsXP1", "Windows XP", "", "", 14, Check::Style},
@@ -381,7 +383,6 @@ void TTunarisformular::buildMenus()
         if (a->isSeparator() || a->menu()) continue;
         if (!commands_.count(name) && !a->isCheckable()) a->setEnabled(false);
     }
-    actions_["LaunchBrowser"]->setEnabled(false);
     actions_["UseintrnalPlayer1"]->setEnabled(false);
     actions_["PlayList1"]->setEnabled(false);
 }
@@ -738,6 +739,14 @@ void TTunarisformular::wireCommands()
     on("ByDuration1", [&so] { so.ByDuration1Click(); });
     on("ByDate1", [&so] { so.ByDate1Click(); });
     on("ByFilename1", [&so] { so.ByFilename1Click(); });
+    // HTML exports and song lists: export/html_exports.h, export/song_lists.h.
+    on("ExportasHTML1", [&c] { ExportasHTML1Click(c); });
+    on("ExportDatabaseAsHTML", [&c] { ExportDatabaseasHTML1Click(c); });
+    on("ExportTableasHTML1", [&c] { ExportTableasHTML1Click(c); });
+    on("ExportAlbumsTracklistasHTML1", [&c] { ExportAlbumsTracklistasHTML1Click(c); });
+    on("Artist1", [&c] { ListByArtistGenre(c, kListByArtist); });
+    on("Genre1", [&c] { ListByArtistGenre(c, kListByGenre); });
+    on(kLaunchBrowser, [&c] { LaunchBrowserClick(c); }, true);
     // Dialogs of the window.
     on("VisibleColumns1", [this] { VisibleColumns1Click(); });
     on("DurationSearch", [this] { DurationSearchClick(); });
