@@ -95,6 +95,7 @@ public:
     // The export field chooser: the marks of export fields 0..14 on OK, nothing on Cancel.
     virtual std::optional<std::vector<bool>> ChooseFields(const std::string& caption) = 0;
     // The list chooser: the marked entries' indices in list order on OK, nothing on Cancel.
+    // An empty caption keeps the chooser's own.
     virtual std::optional<std::vector<int>> ChooseListItems(const std::string& caption,
                                                             const std::vector<std::string>& items) = 0;
     // Opens a file or folder with the desktop's program for it; the result is not looked at.

@@ -97,6 +97,14 @@ struct TTexts {
     std::string TextTitleAndArtist = "Title and Artist";
     std::string TextDuplettenFound = "%d Dupletten found";
     std::string TextDuplicateTitlesFound = "%d duplicate Titles found.";
+    // The HTML exports and the song lists (export/html_exports.h, export/song_lists.h).
+    std::string TextExportSelectionAsText = "Export Selection as Text";
+    std::string TextExportResultsOrFolder = "Export the Results of the Search or all Songs of a folder";
+    std::string TextResult = "Result";
+    std::string TextChooseFolder = "Choose folder";
+    std::string TextSelectFieldsForExport = "Select Fields for Export";
+    std::string TextListOfSongsFromArtist = "List of Songs from Artist: ";
+    std::string TextListOfSongsFromGenre = "List of Songs from Genre: ";
     // The statistics page, the folder summary and the missing-tags list (handed to the export pages).
     TEvaluationTexts Evaluation;
     // The copy list.

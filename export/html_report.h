@@ -9,6 +9,8 @@ class TResultGrid;
 
 // & < > " ' as entities, so tag texts and paths stay text in a page.
 std::string HtmlEscape(std::string_view text);
+// The same, appended to out (no string of its own per value).
+void AppendHtmlEscaped(std::string& out, std::string_view text);
 
 // The eleven head lines, each ended by CR LF, up to and including "<body>";
 // the title reads appTitle + " Report". A page adds the head as one line.

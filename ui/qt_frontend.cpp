@@ -313,7 +313,7 @@ std::optional<std::vector<int>> QtFrontend::ChooseListItems(const std::string& c
                                                             const std::vector<std::string>& items)
 {
     TListeSelectform d(window_);
-    d.setWindowTitle(Q(caption));
+    if (!caption.empty()) d.setWindowTitle(Q(caption));
     for (const auto& i : items) d.Liste()->addItem(Q(i));
     if (d.exec() != QDialog::Accepted) return std::nullopt;
     std::vector<int> out;

@@ -9,6 +9,8 @@
 #include "catalogue/result_grid.h"
 #include "catalogue/texts.h"
 #include "catalogue/tunaris_core.h"
+#include "export/html_exports.h"
+#include "export/song_lists.h"
 #include "catalogue/ui_language.h"
 #include "export/evaluation_exports.h"
 #include "export/duplicate_titles_command.h"
@@ -390,6 +392,8 @@ void TTunarisformular::buildMenus()
         if (!commands_.count(name) && !a->isCheckable()) a->setEnabled(false);
     }
     actions_["LaunchBrowser"]->setEnabled(false);
+    actions_["UseintrnalPlayer1"]->setEnabled(false);
+    actions_["PlayList1"]->setEnabled(false);
 }
 
 void TTunarisformular::buildToolBar()
@@ -822,6 +826,14 @@ void TTunarisformular::wireCommands()
     on("SearchDoubleSongsinafolder1", [&c] { c.duplicates.SearchDoubleSongsinafolder1Click(); });
     on("CreateDuplicateTitlesFile1", [&c] { CreateDuplicateTitlesFile1Click(c, kDuplicateTitlesCsv); });
     on("CreateDuplicateTitlesFileinHTML1", [&c] { CreateDuplicateTitlesFile1Click(c, kDuplicateTitlesHtml); });
+    // HTML exports and song lists: export/html_exports.h, export/song_lists.h.
+    on("ExportasHTML1", [&c] { ExportasHTML1Click(c); });
+    on("ExportDatabaseAsHTML", [&c] { ExportDatabaseasHTML1Click(c); });
+    on("ExportTableasHTML1", [&c] { ExportTableasHTML1Click(c); });
+    on("ExportAlbumsTracklistasHTML1", [&c] { ExportAlbumsTracklistasHTML1Click(c); });
+    on("Artist1", [&c] { ListByArtistGenre(c, kListByArtist); });
+    on("Genre1", [&c] { ListByArtistGenre(c, kListByGenre); });
+    on(kLaunchBrowser, [&c] { LaunchBrowserClick(c); }, true);
     // Dialogs of the window.
     on("VisibleColumns1", [this] { VisibleColumns1Click(); });
     on("DurationSearch", [this] { DurationSearchClick(); });

@@ -4,6 +4,7 @@
 #include "catalogue/soundex.h"
 #include "export/html_report.h"
 #include "export/report_file.h"
+#include "support/rendered_dom.h"
 #include "support/song_fixture.h"
 #include "support/temp_folder.h"
 
@@ -206,31 +207,15 @@ TEST_F(EvaluationPages, AListThatCannotBeWrittenThrows)
                  EReportFileError);
 }
 
-// The body of the page as headless Chromium builds it.
-std::string renderedDom(const std::string& page, const TempFolder& profile)
-{
-    const std::string cmd = "timeout 120 chromium --headless --no-sandbox --disable-gpu --user-data-dir='" +
-                            profile.path() + "' --dump-dom 'file://" + page + "' 2>/dev/null";
-    std::string out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
 TEST_F(EvaluationPages, MarkupInNamesStaysTextInABrowser)
 {
     const std::string evil = "<script>document.title='owned'</script><b>x</b>";
     statisticsPage(tmp, {{"t", evil}}, kStatisticArtist, 0, 0, false);
     // The folder's "/"s split it into levels; a shallower folder shows them all.
     folderPage(tmp, {{"t", "", "", 1, "/m/" + evil + "/a.mp3"}, {"t", "", "", 1, "/m/a.mp3"}}, 1);
-    TempFolder profile;
     for (const char* page : {"stats.html", "folders.html"}) {
         SCOPED_TRACE(page);
-        const std::string dom = renderedDom(tmp / page, profile);
+        const std::string dom = RenderedDom(tmp / page);
         ASSERT_NE(dom.find("<table>"), std::string::npos) << dom;
         EXPECT_EQ(dom.find("<script"), std::string::npos);
         EXPECT_EQ(dom.find("<b>"), std::string::npos);

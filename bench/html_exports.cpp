@@ -1,0 +1,171 @@
+// The HTML exports over generated catalogues, warm cache, each beside its peer:
+// - the whole catalogue with all 15 fields (1M songs): <= 4x one fwrite + fsync of the
+//   same bytes into the same folder; peak memory growth <= 64 MiB;
+// - the album track list of 1M songs in one folder: <= 2.5 s;
+// - the artist list (1M songs, 20k artists, 1000 marked, 3 fields): <= 0.5 s beyond its
+//   two catalogue sorts, which are timed alone.
+#include "bench/bench_frontend.h"
+#include "bench/catalogue_generator.h"
+#include "catalogue/sort.h"
+#include "catalogue/tunaris_core.h"
+#include "export/html_exports.h"
+#include "export/song_lists.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kSongs = 1000000;
+const std::string kMusic = "/home/user/Music/";
+
+class BenchExportFrontend : public NullFrontend {
+public:
+    std::optional<std::vector<std::string>> SelectFolders(const std::string& start) override
+    {
+        return std::vector<std::string>{start};
+    }
+};
+
+std::string OutFolder()
+{
+    static std::string dir = [] {
+        const char* t = std::getenv("TMPDIR");
+        std::string tmpl = std::string(t && *t ? t : "/tmp") + "/tunaris-bench-XXXXXX";
+        if (!::mkdtemp(tmpl.data())) std::abort();
+        return tmpl + "/";
+    }();
+    return dir;
+}
+
+// A core over a copy of the generated catalogue.
+struct BenchCore {
+    BenchExportFrontend fe;
+    TTunarisCore core{fe, TCoreContext{}};
+    explicit BenchCore(int n)
+    {
+        const TSongTable& t = Catalogue(n);
+        core.state.table.Songs = t.Songs;
+        core.state.table.Anzahl = t.Anzahl;
+        core.state.Mp3basedir = kMusic;
+        fe.saveAnswer = OutFolder() + "page.html";
+        fe.fieldAnswer = std::vector<bool>(15, true);
+        fe.buttonAnswer = 0;
+    }
+};
+
+long StatusKiB(const char* key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::string(key).size());
+    return 0;
+}
+
+void BM_ExportDatabaseHtml(benchmark::State& state)
+{
+    BenchCore b(kSongs);
+    long growth = 0;
+    for (auto _ : state) {
+        // Peak resident size from here on.
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long before = StatusKiB("VmRSS:");
+        if (ExportDatabaseasHTML1Click(b.core) != kSongs) state.SkipWithError("rows");
+        growth = std::max(growth, StatusKiB("VmHWM:") - before);
+    }
+    state.counters["peak_growth_MiB"] = static_cast<double>(growth) / 1024.0;
+    state.SetLabel("goal <= 4x BM_FwriteFsyncPeer, growth <= 64 MiB");
+}
+BENCHMARK(BM_ExportDatabaseHtml)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The peer: the page's bytes written in one piece and made durable.
+void BM_FwriteFsyncPeer(benchmark::State& state)
+{
+    std::string bytes;
+    {
+        std::ifstream in(OutFolder() + "page.html", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    if (bytes.empty()) state.SkipWithError("run BM_ExportDatabaseHtml first");
+    const std::string path = OutFolder() + "peer.html";
+    for (auto _ : state) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fflush(f);
+        ::fsync(fileno(f));
+        std::fclose(f);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(bytes.size()) * state.iterations());
+}
+BENCHMARK(BM_FwriteFsyncPeer)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_TrackList(benchmark::State& state)
+{
+    BenchCore b(kSongs);
+    // Every song in one folder.
+    for (int i = 0; i < kSongs; ++i) {
+        Datenrecord& r = b.core.state.table.Songs[static_cast<size_t>(i)];
+        r.Dateiname.SetBytes(kMusic + "all/" + std::to_string(i) + ".mp3");
+        r.Track.SetBytes(std::to_string(1 + i % 20));
+    }
+    b.core.state.Mp3basedir = kMusic + "all";
+    for (auto _ : state)
+        if (ExportAlbumsTracklistasHTML1Click(b.core) == 0) state.SkipWithError("rows");
+    state.SetLabel("goal <= 2500 ms");
+}
+BENCHMARK(BM_TrackList)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+std::vector<int> EveryNth(size_t count, size_t n)
+{
+    std::vector<int> marked;
+    for (size_t i = 0; i < count && marked.size() < n; i += count / n) marked.push_back(static_cast<int>(i));
+    return marked;
+}
+
+void BM_ArtistList(benchmark::State& state)
+{
+    BenchCore b(kSongs);
+    std::vector<bool> fields(15, false);
+    fields[0] = fields[1] = fields[9] = true;
+    b.fe.fieldAnswer = fields;
+    TSongTable probe;
+    probe.Songs = b.core.state.table.Songs;
+    probe.Anzahl = b.core.state.table.Anzahl;
+    SortDatabase(probe, 2, true);
+    b.fe.listItemsAnswer = EveryNth(ArtistGenreCandidates(probe, kListByArtist).size(), 1000);
+    const auto original = b.core.state.table.Songs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.core.state.table.Songs = original;
+        state.ResumeTiming();
+        if (ListByArtistGenre(b.core, kListByArtist) == 0) state.SkipWithError("rows");
+    }
+    state.SetLabel("goal <= BM_ArtistListSortsPeer + 500 ms");
+}
+BENCHMARK(BM_ArtistList)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The peer: the command's two sorts (by artist, then by title) on the same input.
+void BM_ArtistListSortsPeer(benchmark::State& state)
+{
+    const TSongTable& original = Catalogue(kSongs);
+    TSongTable t;
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.Songs = original.Songs;
+        t.Anzahl = original.Anzahl;
+        state.ResumeTiming();
+        SortDatabase(t, 2, true);
+        SortDatabase(t, 0, true);
+    }
+}
+BENCHMARK(BM_ArtistListSortsPeer)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,209 @@
+#include "export/song_lists.h"
+
+#include "catalogue/core_internal.h"
+#include "catalogue/scope_question.h"
+#include "catalogue/song_fields.h"
+#include "catalogue/sort.h"
+#include "export/html_exports.h"
+#include "export/html_report.h"
+#include "export/song_folders.h"
+#include "export/track_list.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+// Upper case of the letters a to z only, as the lists compare values.
+void UpperAZInto(std::string& out, std::string_view text)
+{
+    out.assign(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+std::string_view ListValueBytes(const Datenrecord& rec, int tag)
+{
+    return tag == kListByGenre ? rec.Genre.Bytes() : rec.Artist.Bytes();
+}
+
+bool BlankAlbum(const Datenrecord& rec)
+{
+    for (char c : rec.Album.Bytes())
+        if (static_cast<unsigned char>(c) > ' ') return false;
+    return true;
+}
+
+// Each tag and each value on a line of its own.
+void TrackCells(THtmlPage& page, std::string_view open, std::initializer_list<std::string_view> values,
+                std::string_view close)
+{
+    for (std::string_view v : values) {
+        page.Line(open);
+        page.Start("");
+        page.Cell("", v, "");
+        page.End("");
+        page.Line(close);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> ArtistGenreCandidates(const TSongTable& table, int tag)
+{
+    std::vector<std::string> list;
+    std::unordered_set<std::string> offered;
+    std::string current, upper, text;
+    for (int32_t i = 0; i < table.Anzahl; ++i) {
+        // Upper case of a to z is the same on the stored bytes and on their UTF-8 text.
+        const std::string_view bytes = ListValueBytes(table.Songs[static_cast<size_t>(i)], tag);
+        UpperAZInto(upper, bytes);
+        if (upper == current) continue;
+        current = upper;
+        if (!offered.insert(upper).second) continue;
+        AnsiToUtf8Into(text, bytes);
+        list.push_back(text);
+    }
+    return list;
+}
+
+int WriteArtistGenreTables(THtmlPage& page, const TSongTable& table, int tag, const std::vector<std::string>& entries,
+                           const std::vector<int>& fields)
+{
+    // The songs of each chosen value, gathered in one pass over the catalogue.
+    std::unordered_map<std::string, std::vector<int32_t>> songs;
+    std::vector<std::string> keys(entries.size());
+    std::string upper, text;
+    for (size_t e = 0; e < entries.size(); ++e) {
+        UpperAZInto(keys[e], entries[e]);
+        songs.emplace(keys[e], std::vector<int32_t>{});
+    }
+    for (int32_t i = 0; i < table.Anzahl; ++i) {
+        AnsiToUtf8Into(text, ListValueBytes(table.Songs[static_cast<size_t>(i)], tag));
+        UpperAZInto(upper, text);
+        if (auto it = songs.find(upper); it != songs.end()) it->second.push_back(i);
+    }
+
+    const std::string& heading =
+        tag == kListByGenre ? Texts().TextListOfSongsFromGenre : Texts().TextListOfSongsFromArtist;
+    int rows = 0;
+    for (const std::string& key : keys) {
+        page.Start("<h1>");
+        page.Cell("", heading + key, "");
+        page.End("</h1>");
+        page.Line("<table>");
+        page.Line("  <tr>");
+        for (int k : fields) {
+            page.Start("");
+            page.Cell("  <th>", kFieldChooserEntries[k], "</th>");
+            page.End("");
+        }
+        page.Line("</tr>");
+        for (int32_t i : songs[key]) {
+            const Datenrecord& rec = table.Songs[static_cast<size_t>(i)];
+            page.Line("  <tr>");
+            for (int k : fields) {
+                page.Start("");
+                page.Cell("  <td>", FieldValue(k, rec), "</td>");
+                page.End("");
+            }
+            page.Line("  </tr>");
+            ++rows;
+        }
+        page.Line("</table>");
+    }
+    return rows;
+}
+
+int ExportAlbumsTracklistasHTML1Click(TTunarisCore& core)
+{
+    int rows = 0;
+    core.Dispatch([&core, &rows] {
+        if (core.RefuseWhileOperation()) return;
+        // The search refuses while the list is made, whichever way the command ends.
+        core.state.buildflag = true;
+        ScopeExit clear([&core] { core.state.buildflag = false; });
+        const std::optional<std::vector<std::string>> folders = ScopeFolders(core.frontend, 1, core.state.Mp3basedir);
+        if (!folders) return;
+        const std::optional<std::string> path = AskHtmlFile(core);
+        if (!path) return;
+
+        const TSongTable& table = core.state.table;
+        std::vector<TrackRow> tracks;
+        for (int32_t i : SongsInFolders(table, *folders, TFolderOrder::SongMajor)) {
+            const Datenrecord& rec = table.Songs[static_cast<size_t>(i)];
+            if (BlankAlbum(rec)) continue;
+            tracks.push_back({FieldValue(1, rec), FieldValue(0, rec), FieldValue(2, rec), FieldValue(9, rec),
+                              FieldValue(8, rec)});
+        }
+        SortTrackRows(tracks);
+
+        WriteReportCss(*path);
+        THtmlPage page(*path, Texts().ApplicationTitle);
+        const std::string* album = nullptr;
+        for (const TrackRow& row : tracks) {
+            if (!album || *album != row.Album) {
+                if (album) page.Line("</table>");
+                album = &row.Album;
+                page.Start("<h1>");
+                page.Cell("", row.Album, "");
+                page.End("</h1>");
+                page.Line("<table>");
+                page.Line("<tr>");
+                TrackCells(page, "<th>", {FieldCaption(8), FieldCaption(0), FieldCaption(9), FieldCaption(2)}, "</th>");
+                page.Line("</tr>");
+            }
+            page.Line("<tr>");
+            TrackCells(page, "<td>", {row.Track, row.Title, row.Duration, row.Artist}, "</td>");
+            page.Line("</tr>");
+        }
+        if (album) page.Line("</table>");
+        page.Line("</body>");
+        page.Line("</html>");
+        page.Commit();
+        rows = static_cast<int>(tracks.size());
+        // The track list is opened whatever LaunchBrowser says.
+        core.frontend.OpenDocument(*path);
+    });
+    return rows;
+}
+
+int ListByArtistGenre(TTunarisCore& core, int tag)
+{
+    int rows = 0;
+    core.Dispatch([&core, &rows, tag] {
+        if (core.RefuseWhileOperation()) return;
+        Frontend& fe = core.frontend;
+        TSongTable& table = core.state.table;
+        std::vector<std::string> candidates;
+        {
+            fe.SetBusyCursor(true);
+            ScopeExit idle([&fe] { fe.SetBusyCursor(false); });
+            SortDatabase(table, tag == kListByGenre ? 7 : 2, true);
+            candidates = ArtistGenreCandidates(table, tag);
+        }
+        // The genre list is captioned "Genre"; the artist list keeps the chooser's own caption.
+        const std::optional<std::vector<int>> marked =
+            fe.ChooseListItems(tag == kListByGenre ? FieldCaption(3) : std::string(), candidates);
+        // Nothing marked writes nothing.
+        if (!marked || marked->empty()) return;
+        const std::optional<std::vector<bool>> marks = fe.ChooseFields(Texts().TextSelectFieldsForExport);
+        if (!marks) return;
+        const std::optional<std::string> path = AskHtmlFile(core);
+        if (!path) return;
+        SortDatabase(table, 0, true);
+
+        std::vector<std::string> entries;
+        for (int m : *marked)
+            if (m >= 0 && m < static_cast<int>(candidates.size())) entries.push_back(candidates[static_cast<size_t>(m)]);
+        THtmlPage page(*path, Texts().ApplicationTitle);
+        const int written = WriteArtistGenreTables(page, table, tag, entries, MarkedFields(*marks));
+        page.Line("</body>");
+        page.Line("</html>");
+        page.Commit();
+        rows = written;
+        WriteReportCss(*path);
+        OpenWrittenFile(core, *path);
+    });
+    return rows;
+}
