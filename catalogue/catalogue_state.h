@@ -31,6 +31,5 @@ struct TCatalogueState {
     int tracknr = 0;      // the grid row the player plays (the play list steps on from it)
     int Lautstaerke = 500;        // the player's volume, 0..1000
     int Lautstaerkeposition = 50; // the volume bar's position, in the bar's units
-    int tracknr = 0;      // the grid row the player plays next
     int zeile = 1;        // the next grid row the folder duplicate search writes
 };

@@ -19,7 +19,7 @@ TTunarisCore::TTunarisCore(Frontend& fe, TCoreContext ctx, TPlayerPort* playerPo
       sort(*this, state, context, fe),
       evaluation(*this, state, context, fe),
       userField(*this, state, context, fe),
-      player(*this, state, context, fe, playerPort)
+      player(*this, state, context, fe, playerPort),
       rename(*this, state, context, fe),
       duplicates(*this, state, context, fe)
 {

@@ -393,6 +393,8 @@ void QtFrontend::SetActionEnabled(const std::string& item, bool enabled)
 void QtFrontend::SetActionVisible(const std::string& item, bool visible)
 {
     if (QAction* a = window_->Action(Q(item))) a->setVisible(visible);
+}
+
 // --- Rename files from tags ---
 std::optional<TRenameChoice> QtFrontend::AskRename()
 {
