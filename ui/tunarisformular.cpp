@@ -7,8 +7,11 @@
 #include "catalogue/result_grid.h"
 #include "catalogue/texts.h"
 #include "catalogue/tunaris_core.h"
+#include "export/csv_text_exports.h"
+#include "export/sql_exports.h"
 #include "platform/format.h"
 #include "ui/duration_form.h"
+#include "ui/export_form.h"
 #include "ui/form_state_widgets.h"
 #include "ui/qt_frontend.h"
 #include "ui/result_grid_view.h"
@@ -738,6 +741,13 @@ void TTunarisformular::wireCommands()
     on("ByDuration1", [&so] { so.ByDuration1Click(); });
     on("ByDate1", [&so] { so.ByDate1Click(); });
     on("ByFilename1", [&so] { so.ByFilename1Click(); });
+    // Export menu, SQL, CSV and text exports: export/sql_exports.h, export/csv_text_exports.h.
+    on("ExportallTagsasSQLScript1", [&c] { ExportallTagsasSQLScript1Click(c); });
+    on("ExportasSQL1", [&c] { ExportasSQL1Click(c); });
+    on("ExportasCSVFile1", [&c] { CsvexporTClick(c); });
+    on("ExportasText1", [&c] { ExportasText1Click(c); });
+    on("ExportFilenames", [&c] { ExportFilenamesClick(c); });
+    on("CSVDelimiters1", [this] { CSVDelimiters1Click(); });
     // Dialogs of the window.
     on("VisibleColumns1", [this] { VisibleColumns1Click(); });
     on("DurationSearch", [this] { DurationSearchClick(); });
@@ -759,6 +769,12 @@ void TTunarisformular::DurationSearchClick()
     st.Useduration = r.Useduration;
     st.Startlength = r.Startlength;
     st.Endlength = r.Endlength;
+}
+
+void TTunarisformular::CSVDelimiters1Click()
+{
+    Texportformular d(*core_, this);
+    d.exec();
 }
 
 void TTunarisformular::Surface1Click()
