@@ -1,6 +1,7 @@
 // The SQL script and database exports of the catalogue and of the result grid.
 #include "catalogue/search_run.h"
 #include "catalogue/song_row.h"
+#include "catalogue/song_fields.h"
 #include "export/sql_exports.h"
 #include "support/core_fixture.h"
 #include "support/sqlite_query.h"
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Run(const std::string& dbPath, const std::string& sql)
+void RunSql(const std::string& dbPath, const std::string& sql)
 {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(dbPath.c_str(), &db), SQLITE_OK);
@@ -108,11 +109,11 @@ TEST_F(SqlExport, ReplayedScriptGivesTheSameRowsAndHostileTextStaysText)
     add("/m/2.mp3", "); drop table Other; --", 2);
     add("/m/3.mp3", "\"quoted\" ';", 3);
     const std::string p = out("hostile.sql");
-    Run(out("hostile.db"), "create table Other (x); insert into Other values (7);");
+    RunSql(out("hostile.db"), "create table Other (x); insert into Other values (7);");
     exportCatalogue(p, {0, 1, 2, 9, 10, 14});
 
     const std::string fresh = out("fresh.db");
-    Run(fresh, "create table Other (x); insert into Other values (7);");
+    RunSql(fresh, "create table Other (x); insert into Other values (7);");
     EXPECT_EQ(Shell(fresh, ".read '" + p + "'\n"), "");
     const std::string dump = ".mode quote\nselect * from TunarisComplete order by id;\nselect * from Other;\n";
     const std::string ours = Shell(out("hostile.db"), dump);
@@ -126,7 +127,7 @@ TEST_F(SqlExport, RefusedStatementsAreCountedAndKeptInOrder)
     add("/m/a.mp3", "A", 1);
     add("/m/b.mp3", "B", 2);
     const std::string p = out("view.sql");
-    Run(out("view.db"), "create table T (x); create view TunarisComplete as select x from T;");
+    RunSql(out("view.db"), "create table T (x); create view TunarisComplete as select x from T;");
     exportCatalogue(p, {0});
 
     ASSERT_EQ(fe.messages().size(), 1u);
@@ -137,7 +138,7 @@ TEST_F(SqlExport, RefusedStatementsAreCountedAndKeptInOrder)
               "insert into TunarisComplete values (1,'B','/m/b.mp3');\r\n");
 
     // A later run without errors leaves the older error file alone.
-    Run(out("view.db"), "drop view TunarisComplete;");
+    RunSql(out("view.db"), "drop view TunarisComplete;");
     fe.calls.clear();
     exportCatalogue(p, {0});
     EXPECT_NE(fe.messages()[0].find("\n0 SQL Statemants gave Errors"), std::string::npos) << fe.messages()[0];
