@@ -195,8 +195,12 @@ TSqlExportResult WriteCatalogueSql(const TSongTable& table, const std::vector<bo
             st.BindInt(1, i);
             for (size_t v = 0; v < texts.size(); ++v) st.BindText(static_cast<int>(v) + 2, texts[v]);
         });
-        line = head + std::to_string(i);
-        for (const std::string& t : texts) line += "," + SqlLiteral(t);
+        line = head;
+        line += std::to_string(i);
+        for (const std::string& t : texts) {
+            line += ',';
+            AppendSqlLiteral(line, t);
+        }
         line += ");";
         run(line, ok);
     }
