@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+struct TMissingTagsChoice;
+struct TStatisticsChoice;
+
 enum class TMsgKind { Information, Warning, Error, Confirmation };
 
 // The four search boxes of the main window, in the order the search engine reads them.
@@ -82,4 +85,10 @@ public:
     // Opens a file or folder with the desktop's program for it; the result is not looked at.
     virtual void OpenDocument(const std::string& path) = 0;
     virtual void SetBusyCursor(bool busy) = 0;
+
+    // --- Evaluation ---
+    // The missing-tags dialog `TExportmissingtagsform`: its choices on OK, nothing otherwise.
+    virtual std::optional<TMissingTagsChoice> AskMissingTags() = 0;
+    // The statistics dialog `TStatistikform`: its choices on OK, nothing otherwise.
+    virtual std::optional<TStatisticsChoice> AskStatistics() = 0;
 };

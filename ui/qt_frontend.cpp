@@ -3,8 +3,10 @@
 #include "catalogue/tunaris_core.h"
 #include "ui/ask_scope_dialog.h"
 #include "ui/directory_select_form.h"
+#include "ui/export_missing_tags_form.h"
 #include "ui/liste_select_form.h"
 #include "ui/sql_export_settings_form.h"
+#include "ui/statistik_form.h"
 #include "ui/tunarisformular.h"
 #include "ui/userfield_select_form.h"
 
@@ -43,10 +45,10 @@ QString dialogStart(const std::string& start, const std::string& musicFolder)
 const char* caption(TMsgKind kind)
 {
     switch (kind) {
-    case TMsgKind::Information: return "Information";
-    case TMsgKind::Warning: return "Warning";
-    case TMsgKind::Error: return "Error";
-    case TMsgKind::Confirmation: return "Confirm";
+    case TMsgKind::Information: return QT_TRANSLATE_NOOP("QObject", "Information");
+    case TMsgKind::Warning: return QT_TRANSLATE_NOOP("QObject", "Warning");
+    case TMsgKind::Error: return QT_TRANSLATE_NOOP("QObject", "Error");
+    case TMsgKind::Confirmation: return QT_TRANSLATE_NOOP("QObject", "Confirm");
     }
     return "";
 }
@@ -317,3 +319,8 @@ void QtFrontend::SetBusyCursor(bool busy)
         QApplication::restoreOverrideCursor();
     }
 }
+
+// Evaluation
+std::optional<TMissingTagsChoice> QtFrontend::AskMissingTags() { return AskMissingTagsChoice(window_); }
+
+std::optional<TStatisticsChoice> QtFrontend::AskStatistics() { return AskStatisticsChoice(window_); }

@@ -45,6 +45,9 @@ public:
                                                     const std::vector<std::string>& items) override;
     void OpenDocument(const std::string& path) override;
     void SetBusyCursor(bool busy) override;
+    // Evaluation
+    std::optional<TMissingTagsChoice> AskMissingTags() override;
+    std::optional<TStatisticsChoice> AskStatistics() override;
 
 private:
     QComboBox* box(TSearchBox b) const;
