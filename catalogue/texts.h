@@ -86,16 +86,9 @@ struct TTexts {
         "Orginal Artist", "Orginal Release Year", "Orginal Albumtitel", "Orginal Lyrics",
     };
     // SQL, CSV and text exports.
-    std::string ProcessingSong = "Processing Song %d of %d";
-    std::string FilesMissingTags = "%d Files with Missing Tag Information";
-    std::string SqlCatalogueDone =
-        "SQL Script generated in %.1f s\n%d Files with Missing Tag Informations\n%d SQL Statemants gave Errors";
-    std::string SqlSelectionDone = "SQL Script generated in %.1f s\n%d SQL Statemants gave Errors";
     std::string CreateSqlLiteDatabase = "Create SQL-Lite Database"; // the same in both languages
     std::string SqlFilesNotDistinct = "Script, database and error file must be three different files.";
-    std::string SelectFieldsForExport = "Select Fields for Export";
     std::string SqlExportSettings = "SQL Export Settings";
-    std::string CsvSongsWritten = "%d Songs in CSV-File written!";
     std::string SettingsNotSaved = "The settings could not be written to \"%s\".";
     // Entries of the field chooser by export-field number (the CSV caption line).
     std::array<std::string, kExportFieldCount> ChooserFields = {

@@ -98,7 +98,7 @@ void CsvexporTClick(TTunarisCore& core)
     std::optional<std::vector<std::string>> folders = ChooseExportFolders(core);
     if (!folders) return;
     TBuildFlagScope busy(core.state.buildflag);
-    std::optional<std::vector<bool>> fields = core.frontend.ChooseFields(Texts().SelectFieldsForExport);
+    std::optional<std::vector<bool>> fields = core.frontend.ChooseFields(Texts().SelectExportFields);
     if (!fields) return;
     std::optional<std::string> path = askSavePath(core, kSaveCsv);
     if (!path) return;

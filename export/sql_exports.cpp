@@ -276,7 +276,7 @@ void ExportallTagsasSQLScript1Click(TTunarisCore& core)
     });
     core.frontend.SetCaption(Format(Texts().FilesMissingTags, {r.Missing}, sep));
     core.frontend.ShowMessage(TMsgKind::Information,
-                              Format(Texts().SqlCatalogueDone, {secondsSince(t0), r.Missing, r.Errors}, sep), 0);
+                              Format(Texts().SqlScriptMissingTags, {secondsSince(t0), r.Missing, r.Errors}, sep), 0);
 }
 
 void ExportasSQL1Click(TTunarisCore& core)
@@ -289,6 +289,6 @@ void ExportasSQL1Click(TTunarisCore& core)
     const int number = core.context.UserFieldNumber;
     const int errors = WriteSelectionSql(core.state.erg, number > 0 ? UserFieldCaption(number) : std::string(), *files);
     const char sep = core.context.DecimalSeparator;
-    core.frontend.ShowMessage(TMsgKind::Information, Format(Texts().SqlSelectionDone, {secondsSince(t0), errors}, sep),
+    core.frontend.ShowMessage(TMsgKind::Information, Format(Texts().SqlScriptGenerated, {secondsSince(t0), errors}, sep),
                               0);
 }
