@@ -2,28 +2,36 @@
 #include "app/one_instance.h"
 #include "app/start_up.h"
 #include "catalogue/data_folder.h"
+#include "catalogue/tunaris_core.h"
 #include "catalogue/ui_language.h"
+#include "export/csv_settings.h"
 #include "ui/splash_screen.h"
 #include "ui/tunarisformular.h"
 
 #include <QApplication>
+
+#include <sqlite3.h>
 
 int main(int argc, char* argv[])
 {
     // The data folder and settings file, portable switch included, before any setting is read.
     const TFolderEnvironment env = TFolderEnvironment::FromProcess();
     const TDataFolders folders = InitDataFolders(env);
+    // Read from the file the portable decision chose, so reads and saves use one file.
+    const TCsvExportSettings csvSettings = LoadCsvExportSettings(folders.IniFileName);
     // A second start hands over to the running instance before it builds anything.
     TOneInstance oneInstance(TInstanceSetup::FromProcess(argc, argv, env));
     if (oneInstance.Start() == TOneInstance::Exit) return 0;
     oneInstance.SetNewInstanceHandler(NewInstanceHandler);
 
+    sqlite3_initialize();
     QApplication app(argc, argv);
     QApplication::setApplicationName("tunaris");
     oneInstance.StartReceiving();
     ShowLoadingSplash(folders, GetUiLanguage());
 
     TTunarisformular window(folders);
+    window.Core().context.Csv = csvSettings;
     CreateInstanceCheck(&window);
     window.FormCreate();
     // Shown before the splash goes: the splash closing as the last window would end the program.

@@ -4,8 +4,17 @@
 #include "catalogue/data_folder.h"
 
 #include <cstdint>
+#include <string>
+
+// The separator and string marker of every CSV file the program writes
+// ([CSV-Settings] "Trenner" and "Stringdelimiter").
+struct TCsvExportSettings {
+    std::string CsvSeparator = ";";
+    std::string CsvStringDelimiter = "\"";
+};
 
 struct TCoreContext : TDataFolders {
     uint8_t UserFieldNumber = 0; // [Userfield] "Fieldnumber", 0..14
     char DecimalSeparator = '.'; // the user's, for the seconds in messages and captions
+    TCsvExportSettings Csv;      // read at program start, changed by the CSV settings dialog
 };

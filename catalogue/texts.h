@@ -105,6 +105,16 @@ struct TTexts {
     std::string TextSelectFieldsForExport = "Select Fields for Export";
     std::string TextListOfSongsFromArtist = "List of Songs from Artist: ";
     std::string TextListOfSongsFromGenre = "List of Songs from Genre: ";
+    // SQL, CSV and text exports.
+    std::string CreateSqlLiteDatabase = "Create SQL-Lite Database"; // the same in both languages
+    std::string SqlFilesNotDistinct = "Script, database and error file must be three different files.";
+    std::string SqlExportSettings = "SQL Export Settings";
+    std::string SettingsNotSaved = "The settings could not be written to \"%s\".";
+    // Entries of the field chooser by export-field number (the CSV caption line).
+    std::array<std::string, kExportFieldCount> ChooserFields = {
+        "Title", "Album", "Artist", "Genre", "Composer", "Publisher", "Copyright", "Comment", "Tracknumber",
+        "Duration", "Year", "OriginalArtist", "OriginalReleaseYear", "OriginalAlbumTitel", "OriginalLyrist",
+    };
     // The statistics page, the folder summary and the missing-tags list (handed to the export pages).
     TEvaluationTexts Evaluation;
     // The copy list.

@@ -4,14 +4,20 @@
 
 namespace {
 
-std::string quoted(std::string_view text, char quote)
+void appendQuoted(std::string& out, std::string_view text, char quote)
 {
-    std::string out(1, quote);
+    out += quote;
     for (char c : text) {
         out += c;
         if (c == quote) out += c;
     }
     out += quote;
+}
+
+std::string quoted(std::string_view text, char quote)
+{
+    std::string out;
+    appendQuoted(out, text, quote);
     return out;
 }
 
@@ -26,6 +32,11 @@ bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
 std::string SqlLiteral(std::string_view text)
 {
     return quoted(text, '\'');
+}
+
+void AppendSqlLiteral(std::string& out, std::string_view text)
+{
+    appendQuoted(out, text, '\'');
 }
 
 std::string SqlQuotedIdentifier(std::string_view name)

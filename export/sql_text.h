@@ -6,6 +6,8 @@
 
 // 'text' with each ' doubled.
 std::string SqlLiteral(std::string_view text);
+// The same, appended to out.
+void AppendSqlLiteral(std::string& out, std::string_view text);
 // "name" with each " doubled.
 std::string SqlQuotedIdentifier(std::string_view name);
 

@@ -12,10 +12,13 @@
 #include "export/html_exports.h"
 #include "export/song_lists.h"
 #include "catalogue/ui_language.h"
+#include "export/csv_text_exports.h"
 #include "export/evaluation_exports.h"
 #include "export/duplicate_titles_command.h"
+#include "export/sql_exports.h"
 #include "platform/format.h"
 #include "ui/duration_form.h"
+#include "ui/export_form.h"
 #include "ui/form_state_widgets.h"
 #include "ui/german_module.h"
 #include "ui/qt_frontend.h"
@@ -834,6 +837,13 @@ void TTunarisformular::wireCommands()
     on("Artist1", [&c] { ListByArtistGenre(c, kListByArtist); });
     on("Genre1", [&c] { ListByArtistGenre(c, kListByGenre); });
     on(kLaunchBrowser, [&c] { LaunchBrowserClick(c); }, true);
+    // Export menu, SQL, CSV and text exports: export/sql_exports.h, export/csv_text_exports.h.
+    on("ExportallTagsasSQLScript1", [&c] { ExportallTagsasSQLScript1Click(c); });
+    on("ExportasSQL1", [&c] { ExportasSQL1Click(c); });
+    on("ExportasCSVFile1", [&c] { CsvexporTClick(c); });
+    on("ExportasText1", [&c] { ExportasText1Click(c); });
+    on("ExportFilenames", [&c] { ExportFilenamesClick(c); });
+    on("CSVDelimiters1", [this] { CSVDelimiters1Click(); });
     // Dialogs of the window.
     on("VisibleColumns1", [this] { VisibleColumns1Click(); });
     on("DurationSearch", [this] { DurationSearchClick(); });
@@ -886,6 +896,12 @@ void TTunarisformular::DurationSearchClick()
     st.Useduration = r.Useduration;
     st.Startlength = r.Startlength;
     st.Endlength = r.Endlength;
+}
+
+void TTunarisformular::CSVDelimiters1Click()
+{
+    Texportformular d(*core_, this);
+    d.exec();
 }
 
 void TTunarisformular::Surface1Click()

@@ -105,6 +105,7 @@ public slots:
     void VisibleColumns1Click();
     void DurationSearchClick();
     void Surface1Click();
+    void CSVDelimiters1Click();
     void RememberColumnWidths1Click();
     void BeendenbutClick();
     void ShowHelp1Click();

@@ -1,6 +1,7 @@
 #include "export/sql_text.h"
 #include "export/sqlite_db.h"
 
+#include "support/sqlite_query.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -12,29 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Rows of a query as "a|b" lines, read with a connection of its own.
-std::vector<std::string> Query(const std::string& dbPath, const std::string& sql)
-{
-    std::vector<std::string> rows;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            std::string row;
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                if (c) row += "|";
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                row += t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(st, c))) : "NULL";
-            }
-            rows.push_back(row);
-        }
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return rows;
-}
 
 std::string OpenError(const std::string& path)
 {

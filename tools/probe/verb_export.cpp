@@ -2,6 +2,7 @@
 // answered from the arguments, and prints what it wrote. Each kind is one row of the
 // table below: how it answers the dialogs and which command it runs.
 #include "tools/probe/probe.h"
+#include "tools/probe/probe_export.h"
 
 #include "bench/bench_frontend.h"
 #include "catalogue/catalogue_file.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <cstdlib>
 #include <functional>
 #include <sys/stat.h>
@@ -105,8 +107,19 @@ int fail(const std::string& text)
     return 2;
 }
 
+// Kinds that register themselves from their own files (the SQL, CSV and text exports).
+std::map<std::string, ProbeExportKind::Run>& registeredKinds()
+{
+    static std::map<std::string, ProbeExportKind::Run> table;
+    return table;
+}
+
 int exportVerb(const ProbeArgs& args)
 {
+    if (args.size() >= 3) {
+        if (auto it = registeredKinds().find(args[0]); it != registeredKinds().end())
+            return it->second(args[1], args[2], ProbeArgs(args.begin() + 3, args.end()));
+    }
     if (args.size() < 3) return fail("KIND, DB and OUT are needed");
     TExportArgs a;
     a.kind = args[0];
@@ -155,3 +168,5 @@ int exportVerb(const ProbeArgs& args)
 ProbeVerb reg("export", kUsage, exportVerb);
 
 } // namespace
+
+ProbeExportKind::ProbeExportKind(const char* name, Run run) { registeredKinds()[name] = std::move(run); }

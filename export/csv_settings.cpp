@@ -1,0 +1,31 @@
+#include "export/csv_settings.h"
+
+#include "catalogue/ini_file.h"
+#include "catalogue/texts.h"
+#include "export/csv.h"
+#include "platform/format.h"
+
+#include <stdexcept>
+
+namespace {
+const char* const kSection = "CSV-Settings";
+const char* const kSeparatorKey = "Trenner";
+const char* const kMarkerKey = "Stringdelimiter";
+} // namespace
+
+TCsvExportSettings LoadCsvExportSettings(const std::string& iniFile)
+{
+    const TMemIniFile ini(iniFile);
+    TCsvExportSettings s;
+    s.CsvSeparator = UnescapeSettingValue(ini.ReadString(kSection, kSeparatorKey, s.CsvSeparator));
+    s.CsvStringDelimiter = UnescapeSettingValue(ini.ReadString(kSection, kMarkerKey, s.CsvStringDelimiter));
+    return s;
+}
+
+void SaveCsvExportSettings(const std::string& iniFile, const TCsvExportSettings& settings)
+{
+    TMemIniFile ini(iniFile);
+    ini.WriteString(kSection, kSeparatorKey, EscapeSettingValue(settings.CsvSeparator));
+    ini.WriteString(kSection, kMarkerKey, EscapeSettingValue(settings.CsvStringDelimiter));
+    if (!ini.UpdateFile()) throw std::runtime_error(Format(Texts().SettingsNotSaved, {iniFile}));
+}

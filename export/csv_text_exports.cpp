@@ -1,0 +1,144 @@
+#include "export/csv_text_exports.h"
+
+#include "catalogue/song_fields.h"
+#include "catalogue/texts.h"
+#include "catalogue/tunaris_core.h"
+#include "export/csv.h"
+#include "export/export_folders.h"
+#include "export/report_file.h"
+#include "export/save_kinds.h"
+#include "export/song_folders.h"
+#include "export/text_table.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+std::array<std::string, 6> textRow(const TSongTable& table, int i, int userField)
+{
+    const Datenrecord& r = table.Songs[i];
+    return {RecordText(r.Titel), RecordText(r.Album), RecordText(r.Artist), FormatDuration(r.Laenge),
+            RecordText(r.Jahr), UserFieldValue(r, userField)};
+}
+
+std::string alignedLine(const std::array<std::string, 6>& cells, const TTextTableWidths& widths)
+{
+    std::string line;
+    for (size_t c = 0; c < cells.size(); ++c) line += AlignedCell(cells[c], widths[c]);
+    return line;
+}
+
+std::optional<std::string> askSavePath(TTunarisCore& core, const TSaveKind& kind)
+{
+    return core.frontend.SaveDialog(std::string(kind.DefaultExt), kind.FileType);
+}
+
+// Clears buildflag however the command ends.
+class TBuildFlagScope {
+public:
+    explicit TBuildFlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~TBuildFlagScope() { flag_ = false; }
+    TBuildFlagScope(const TBuildFlagScope&) = delete;
+    TBuildFlagScope& operator=(const TBuildFlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+} // namespace
+
+int WriteSongsCsv(TReportFile& out, const TSongTable& table, const std::vector<int32_t>& songs,
+                  const std::vector<bool>& fields, const TCsvExportSettings& settings)
+{
+    std::vector<int> chosen;
+    for (int k = 0; k < kExportFieldCount; ++k)
+        if (static_cast<size_t>(k) < fields.size() && fields[k]) chosen.push_back(k);
+    std::vector<std::string> cells(chosen.size());
+    for (size_t c = 0; c < chosen.size(); ++c)
+        cells[c] = CsvField(Texts().ChooserFields[chosen[c]], settings.CsvStringDelimiter);
+    out.Line(CsvLine(cells, settings.CsvSeparator));
+    for (int32_t i : songs) {
+        for (size_t c = 0; c < chosen.size(); ++c)
+            cells[c] = CsvField(FieldValue(table, chosen[c], i), settings.CsvStringDelimiter);
+        out.Line(CsvLine(cells, settings.CsvSeparator));
+    }
+    return static_cast<int>(songs.size());
+}
+
+TTextTableWidths TextTableWidths(const TSongTable& table, const std::vector<int32_t>& songs, int userField)
+{
+    TTextTableWidths w{};
+    for (int32_t i : songs) {
+        const std::array<std::string, 6> cells = textRow(table, i, userField);
+        for (size_t c = 0; c < cells.size(); ++c) w[c] = std::max(w[c], Utf8Length(cells[c]) + 1);
+    }
+    return w;
+}
+
+void WriteTextTable(TReportFile& out, const TSongTable& table, const std::vector<int32_t>& songs,
+                    const TTextTableWidths& widths, int userField)
+{
+    const TTexts& t = Texts();
+    const std::string head =
+        alignedLine({t.Title, "Album", t.Artist, t.Duration, t.Year, UserFieldCaption(userField)}, widths);
+    out.Line(head);
+    out.Line(std::string(Utf8Length(head), '='));
+    for (int32_t i : songs) out.Line(alignedLine(textRow(table, i, userField), widths));
+}
+
+void WriteFileList(TReportFile& out, const TResultGrid& grid)
+{
+    for (int r = 1; r < grid.RowCount(); ++r) out.Line(grid.CellView(6, r));
+}
+
+void CsvexporTClick(TTunarisCore& core)
+{
+    if (core.RefuseWhileOperation()) return;
+    std::optional<std::vector<std::string>> folders = ChooseExportFolders(core);
+    if (!folders) return;
+    TBuildFlagScope busy(core.state.buildflag);
+    std::optional<std::vector<bool>> fields = core.frontend.ChooseFields(Texts().SelectExportFields);
+    if (!fields) return;
+    std::optional<std::string> path = askSavePath(core, kSaveCsv);
+    if (!path) return;
+    TReportFile out;
+    try {
+        out.Open(*path);
+    } catch (const EReportFileError&) {
+        core.frontend.ShowMessage(TMsgKind::Error, Texts().FileInUse, 900);
+        return;
+    }
+    const std::vector<int32_t> songs = SongsInFolders(core.state.table, *folders, TFolderOrder::SongMajor);
+    const int count = WriteSongsCsv(out, core.state.table, songs, *fields, core.context.Csv);
+    out.Commit();
+    core.frontend.ShowMessage(TMsgKind::Information,
+                              Format(Texts().CsvSongsWritten, {count}, core.context.DecimalSeparator), 0);
+}
+
+void ExportasText1Click(TTunarisCore& core)
+{
+    if (core.RefuseWhileOperation()) return;
+    std::optional<std::vector<std::string>> folders = ChooseExportFolders(core);
+    if (!folders) return;
+    const int userField = core.context.UserFieldNumber;
+    const std::vector<int32_t> songs = SongsInFolders(core.state.table, *folders, TFolderOrder::FolderMajor);
+    const TTextTableWidths widths = TextTableWidths(core.state.table, songs, userField);
+    std::optional<std::string> path = askSavePath(core, kSaveText);
+    if (!path) return;
+    TReportFile out;
+    out.Open(*path);
+    WriteTextTable(out, core.state.table, songs, widths, userField);
+    out.Commit();
+}
+
+void ExportFilenamesClick(TTunarisCore& core)
+{
+    if (core.RefuseWhileOperation()) return;
+    std::optional<std::string> path = askSavePath(core, kSaveFileList);
+    if (!path) return;
+    TReportFile out;
+    out.Open(*path);
+    WriteFileList(out, core.state.erg);
+    out.Commit();
+}

@@ -1,0 +1,235 @@
+// The SQL script and database exports of the catalogue and of the result grid.
+#include "catalogue/search_run.h"
+#include "catalogue/song_row.h"
+#include "catalogue/song_fields.h"
+#include "export/sql_exports.h"
+#include "support/core_fixture.h"
+#include "support/sqlite_query.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void RunSql(const std::string& dbPath, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+std::vector<bool> Marks(std::initializer_list<int> fields)
+{
+    std::vector<bool> m(kExportFieldCount, false);
+    for (int k : fields) m[k] = true;
+    return m;
+}
+
+// Output of the sqlite3 shell given commands on its input.
+std::string Shell(const std::string& db, const std::string& input)
+{
+    const std::string in = db + ".in";
+    std::ofstream(in, std::ios::binary) << input;
+    std::string out;
+    FILE* p = ::popen(("sqlite3 '" + db + "' < '" + in + "' 2>&1").c_str(), "r");
+    char buf[4096];
+    for (size_t n; p && (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    if (p) ::pclose(p);
+    return out;
+}
+
+class SqlExport : public CoreFixture {
+protected:
+    void add(const std::string& path, const std::string& title, int seconds, const std::string& year = "")
+    {
+        push(path, title);
+        Datenrecord& r = core->state.table.Songs[core->state.table.Anzahl - 1];
+        r.Laenge = seconds;
+        r.Jahr.SetBytes(year);
+    }
+    std::string out(const std::string& name) { return tmp / name; }
+    void exportCatalogue(const std::string& script, std::initializer_list<int> fields)
+    {
+        fe.fieldAnswers.push_back(Marks(fields));
+        fe.saveAnswers.push_back(script);
+        core->Dispatch([this] { ExportallTagsasSQLScript1Click(*core); });
+    }
+    // The grid of all songs as a search shows them.
+    void showAllSongs(int userField = 0)
+    {
+        TResultGrid& g = core->state.erg;
+        WriteGridCaptions(g, UserFieldCaption(userField));
+        g.SetRowCount(core->state.table.Anzahl + 1);
+        for (int i = 0; i < core->state.table.Anzahl; ++i)
+            WriteSongRow(g, i + 1, core->state.table.Songs[i], userField);
+    }
+};
+
+TEST_F(SqlExport, CatalogueScriptDatabaseAndMessage)
+{
+    add("/m/a.mp3", "Ab", 65, "1999");
+    add("/m/b.mp3", "  ", 10);
+    add("/m/x\"y.mp3", "C'd", 3600);
+    const std::string p = out("all.sql");
+    exportCatalogue(p, {0, 9, 10});
+
+    EXPECT_EQ(ReadFileBytes(p),
+              "Drop Table if exists TunarisComplete;\r\n"
+              "Begin Transaction;\r\n"
+              "Create Table if not exists TunarisComplete (id Nativeint,Title Varchar[3],Duration Varchar[8],"
+              "Year Varchar[4],Filename Varchar[10]);\r\n"
+              "insert into TunarisComplete values (0,'Ab','00:01:05','1999','/m/a.mp3');\r\n"
+              "insert into TunarisComplete values (2,'C''d','01:00:00','','/m/x\"y.mp3');\r\n"
+              "Commit;\r\n");
+    EXPECT_EQ(Query(out("all.db"), "select * from TunarisComplete order by id"),
+              (std::vector<std::string>{"0|Ab|00:01:05|1999|/m/a.mp3", "2|C'd|01:00:00||/m/x\"y.mp3"}));
+    EXPECT_FALSE(fs::exists(out("all.errror")));
+    ASSERT_EQ(fe.messages().size(), 1u);
+    EXPECT_NE(fe.messages()[0].find(" s\n1 Files with Missing Tag Informations\n0 SQL Statemants gave Errors"),
+              std::string::npos)
+        << fe.messages()[0];
+    EXPECT_EQ(fe.captions.back(), "1 Files with Missing Tag Information");
+    EXPECT_NE(std::find(fe.calls.begin(), fe.calls.end(), "ChooseFields(SQL Export Settings)"), fe.calls.end());
+    EXPECT_NE(std::find(fe.calls.begin(), fe.calls.end(), "SaveDialog(sql,2)"), fe.calls.end());
+}
+
+TEST_F(SqlExport, ReplayedScriptGivesTheSameRowsAndHostileTextStaysText)
+{
+    add("/m/it's \"here\"; now\n<b>.mp3", "a'b", 1, "2001");
+    add("/m/2.mp3", "); drop table Other; --", 2);
+    add("/m/3.mp3", "\"quoted\" ';", 3);
+    const std::string p = out("hostile.sql");
+    RunSql(out("hostile.db"), "create table Other (x); insert into Other values (7);");
+    exportCatalogue(p, {0, 1, 2, 9, 10, 14});
+
+    const std::string fresh = out("fresh.db");
+    RunSql(fresh, "create table Other (x); insert into Other values (7);");
+    EXPECT_EQ(Shell(fresh, ".read '" + p + "'\n"), "");
+    const std::string dump = ".mode quote\nselect * from TunarisComplete order by id;\nselect * from Other;\n";
+    const std::string ours = Shell(out("hostile.db"), dump);
+    EXPECT_EQ(Shell(fresh, dump), ours);
+    EXPECT_NE(ours.find("'); drop table Other; --'"), std::string::npos) << ours;
+    EXPECT_NE(ours.find("\n7\n"), std::string::npos) << "Other survives: " << ours;
+}
+
+TEST_F(SqlExport, RefusedStatementsAreCountedAndKeptInOrder)
+{
+    add("/m/a.mp3", "A", 1);
+    add("/m/b.mp3", "B", 2);
+    const std::string p = out("view.sql");
+    RunSql(out("view.db"), "create table T (x); create view TunarisComplete as select x from T;");
+    exportCatalogue(p, {0});
+
+    ASSERT_EQ(fe.messages().size(), 1u);
+    EXPECT_NE(fe.messages()[0].find("\n3 SQL Statemants gave Errors"), std::string::npos) << fe.messages()[0];
+    EXPECT_EQ(ReadFileBytes(out("view.errror")),
+              "Drop Table if exists TunarisComplete;\r\n"
+              "insert into TunarisComplete values (0,'A','/m/a.mp3');\r\n"
+              "insert into TunarisComplete values (1,'B','/m/b.mp3');\r\n");
+
+    // A later run without errors leaves the older error file alone.
+    RunSql(out("view.db"), "drop view TunarisComplete;");
+    fe.calls.clear();
+    exportCatalogue(p, {0});
+    EXPECT_NE(fe.messages()[0].find("\n0 SQL Statemants gave Errors"), std::string::npos) << fe.messages()[0];
+    EXPECT_TRUE(fs::exists(out("view.errror")));
+}
+
+TEST_F(SqlExport, NothingIsWrittenWhenTheDatabaseCannotBeOpenedOrNamesCollide)
+{
+    add("/m/a.mp3", "A", 1);
+    std::ofstream(out("text.db")) << "just some text, no database at all, long enough to have a header\n";
+    exportCatalogue(out("text.sql"), {0});
+    ASSERT_EQ(fe.messages().size(), 1u);
+    EXPECT_EQ(fe.messages()[0].rfind("Failed to open database \"" + out("text.db") + "\" : ", 0), 0u)
+        << fe.messages()[0];
+    EXPECT_FALSE(fs::exists(out("text.sql")));
+    EXPECT_FALSE(fs::exists(out("text.errror")));
+
+    for (const char* name : {"x.db", "x.errror"}) {
+        std::ofstream(out("x.db")) << "keep";
+        fe.calls.clear();
+        exportCatalogue(out(name), {0});
+        EXPECT_EQ(fe.messages(), (std::vector<std::string>{"Script, database and error file must be three different files."}))
+            << name;
+        EXPECT_EQ(ReadFileBytes(out("x.db")), "keep") << name;
+        EXPECT_FALSE(fs::exists(out("x.errror")) && std::string(name) == "x.db") << name;
+    }
+    // One file under two names through a link.
+    fs::create_symlink(out("y.db"), out("y.sql"));
+    std::ofstream(out("y.db")) << "keep";
+    fe.calls.clear();
+    exportCatalogue(out("y.sql"), {0});
+    EXPECT_EQ(fe.messages().size(), 1u);
+    EXPECT_EQ(ReadFileBytes(out("y.db")), "keep");
+}
+
+TEST_F(SqlExport, CancelWritesNothing)
+{
+    add("/m/a.mp3", "A", 1);
+    fe.fieldAnswers.push_back(std::nullopt);
+    core->Dispatch([this] { ExportallTagsasSQLScript1Click(*core); });
+    fe.fieldAnswers.push_back(Marks({0}));
+    fe.saveAnswers.push_back(std::nullopt);
+    core->Dispatch([this] { ExportallTagsasSQLScript1Click(*core); });
+    fe.saveAnswers.push_back(std::nullopt);
+    core->Dispatch([this] { ExportasSQL1Click(*core); });
+    EXPECT_TRUE(fe.messages().empty());
+    EXPECT_TRUE(fs::is_empty(tmp / "Music"));
+    EXPECT_EQ(std::count_if(fs::directory_iterator(tmp.path()), fs::directory_iterator(), [](auto&) { return true; }), 2)
+        << "only the data and music folders";
+}
+
+TEST_F(SqlExport, SelectionWithGermanUserFieldNames)
+{
+    add("/m/a.mp3", "Ab", 65, "");
+    add("/m/b.mp3", "Cd", 0, "1999");
+    TTexts german;
+    german.FieldNames[7] = "Dauer";
+    german.FieldNames[9] = "Original-K\xC3\xBCnstler";
+    InstallTexts(german);
+    for (auto [field, column] : {std::pair{7, "Dauer_2"}, std::pair{9, "Original-K\xC3\xBCnstler"}}) {
+        context().UserFieldNumber = static_cast<uint8_t>(field);
+        showAllSongs(field);
+        core->state.erg.SetCells(4, 2, " ");
+        const std::string p = out("sel" + std::to_string(field) + ".sql");
+        fe.calls.clear();
+        fe.saveAnswers.push_back(p);
+        core->Dispatch([this] { ExportasSQL1Click(*core); });
+        ASSERT_EQ(fe.messages().size(), 1u);
+        EXPECT_NE(fe.messages()[0].find(" s\n0 SQL Statemants gave Errors"), std::string::npos) << fe.messages()[0];
+        const std::string db = out("sel" + std::to_string(field) + ".db");
+        EXPECT_EQ(Query(db, "select name from pragma_table_info('TunarisSelection') where cid = 7"),
+                  std::vector<std::string>{column});
+        EXPECT_EQ(Query(db, "select id, Titel, Dauer, Erscheinungsjahr from TunarisSelection order by id"),
+                  (std::vector<std::string>{"1|Ab|00:01:05|0", "2|Cd|0|1999"}));
+        EXPECT_EQ(core->state.erg.Cells(3, 1), "0") << "blank year set in the grid";
+        EXPECT_EQ(core->state.erg.Cells(4, 2), "0") << "blank duration set in the grid";
+    }
+    InstallTexts({});
+    EXPECT_EQ(fe.captions.back(), "Create SQL-Lite Database");
+}
+
+TEST_F(SqlExport, SelectionOfAnEmptyResultIsOneNotAvailableRow)
+{
+    ResetResultGrid(core->state.erg);
+    const std::string p = out("na.sql");
+    fe.saveAnswers.push_back(p);
+    core->Dispatch([this] { ExportasSQL1Click(*core); });
+    EXPECT_EQ(Query(out("na.db"), "select * from TunarisSelection"),
+              std::vector<std::string>{"1|n/a|n/a|n/a|n/a|n/a|n/a"});
+    EXPECT_NE(ReadFileBytes(p).find("insert into TunarisSelection values (1,'n/a','n/a','n/a','n/a','n/a','n/a');\r\n"),
+              std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+// The CSV Delimiters dialog over a core: OK stores what was typed, Cancel nothing.
+#include "catalogue/tunaris_core.h"
+#include "export/csv_settings.h"
+#include "support/fake_frontend.h"
+#include "ui/export_form.h"
+#include "ui/tunarisformular.h"
+#include "ui_test_support.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ExportForm : ::testing::Test {
+    FreshHome home;
+    FakeFrontend fe;
+    std::unique_ptr<TTunarisCore> core;
+    void SetUp() override
+    {
+        TCoreContext context;
+        static_cast<TDataFolders&>(context) = home.folders;
+        core = std::make_unique<TTunarisCore>(fe, context);
+    }
+    // Replaces an edit's text as a user does: click, select all, paste.
+    static void paste(QLineEdit* edit, const QString& text)
+    {
+        QApplication::clipboard()->setText(text);
+        ClickInto(edit);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    }
+};
+
+TEST_F(ExportForm, OkStoresATabSeparator)
+{
+    QWidget owner;
+    owner.setProperty("ShowHint", false);
+    Texportformular d(*core, &owner);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    EXPECT_EQ(d.windowTitle(), "CSV Export Settings");
+    EXPECT_EQ(d.size(), QSize(271, 117));
+    EXPECT_EQ(d.trenner()->text(), ";");
+    EXPECT_EQ(d.stringdelimiter()->text(), "\"");
+    EXPECT_EQ(d.Button1()->text(), "OK");
+    EXPECT_TRUE(d.Button1()->isDefault());
+    EXPECT_EQ(d.Button2()->text(), "Cancel");
+    EXPECT_FALSE(d.property("ShowHint").toBool());
+
+    paste(d.trenner(), "\t");
+    ClickInto(d.stringdelimiter());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    TypeKeys("'");
+    ClickInto(d.Button1());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(core->context.Csv.CsvSeparator, "\t");
+    EXPECT_EQ(core->context.Csv.CsvStringDelimiter, "'");
+    const TCsvExportSettings stored = LoadCsvExportSettings(home.folders.IniFileName);
+    EXPECT_EQ(stored.CsvSeparator, "\t");
+    EXPECT_EQ(stored.CsvStringDelimiter, "'");
+}
+
+TEST_F(ExportForm, CancelChangesNothing)
+{
+    Texportformular d(*core);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    paste(d.trenner(), "||");
+    ClickInto(d.Button2());
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_EQ(core->context.Csv.CsvSeparator, ";");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(home.folders.IniFileName)));
+}
+
+} // namespace
+
+namespace {
+
+// The window's export entries are wired and enabled.
+TEST(ExportMenu, EntriesAreEnabled)
+{
+    FreshHome home;
+    TTunarisformular w(home.folders);
+    for (const char* name : {"ExportallTagsasSQLScript1", "ExportasSQL1", "ExportasCSVFile1", "ExportasText1",
+                             "ExportFilenames", "CSVDelimiters1"})
+        EXPECT_TRUE(w.Action(name)->isEnabled()) << name;
+    EXPECT_EQ(w.Action("ExportasText1")->shortcut(), QKeySequence("Ctrl+T"));
+    EXPECT_TRUE(w.PopupMenu1()->actions().contains(w.Action("ExportFilenames")));
+}
+
+} // namespace
