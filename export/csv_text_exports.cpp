@@ -4,7 +4,7 @@
 #include "catalogue/texts.h"
 #include "catalogue/tunaris_core.h"
 #include "export/csv.h"
-#include "export/export_folders.h"
+#include "export/html_exports.h"
 #include "export/report_file.h"
 #include "export/save_kinds.h"
 #include "export/song_folders.h"
