@@ -56,6 +56,15 @@ public:
     }
     void OpenDocument(const std::string&) override {}
     void SetBusyCursor(bool) override {}
+    // Copy list
+    void CopyListAdd(const std::string&) override {}
+    std::vector<std::string> CopyListItems() const override { return {}; }
+    std::string CopyListAlbum() const override { return {}; }
+    void SetCopyListCaption(const std::string&) override {}
+    void ShowCopyList() override {}
+    std::optional<TCsvListSettings> CsvListSettings() override { return std::nullopt; }
+    // Clipboard
+    bool PutOnClipboard(const TClipboardPayload&) override { return true; }
 
     // Scripted answers of the export dialogs (the same every time they are asked).
     std::optional<std::string> saveAnswer;

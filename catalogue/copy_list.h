@@ -8,14 +8,6 @@
 #include <string_view>
 #include <vector>
 
-// Message texts of the copy list (English; the German table replaces them).
-struct TCopyListTexts {
-    std::string SelectTarget = "Select Target-folder";
-    std::string CopyFile = "Copy File ";
-    std::string CopyFinished = "Copy finished!";
-    std::string CopyFailed = "%d files could not be copied:"; // then one line per file
-};
-
 // Splits text at every character of delimiters; an empty text gives no fields, a
 // delimiter at the end an empty last field.
 std::vector<std::string> SplitString(std::string_view text, std::string_view delimiters);
@@ -25,6 +17,12 @@ struct TCsvListColumns {
     int Title = 0;
     int Album = 0;
     int Artist = 0;
+};
+// What the CSV list settings dialog answers.
+struct TCsvListSettings {
+    TCsvListColumns Columns;
+    std::string Separator;
+    std::string File;
 };
 struct TCsvListTerms {
     std::string Title;
@@ -55,6 +53,10 @@ struct TCopyListResult {
 // onCopied(dest) runs after each item that was copied.
 TCopyListResult CopyListFiles(const std::vector<std::string>& items, const std::string& folder, std::string_view album,
                               const std::function<void(const std::string& dest)>& onCopied = {});
+
+// A term of a list look-up as the search takes it from a record field: single-byte
+// text cut to 50 characters, handed back as UTF-8.
+std::string TagstringTerm(std::string_view utf8);
 
 // The failure message: fmt with the count, then the first maxListed sources with their
 // reasons, one per line ("..." when there are more).

@@ -82,6 +82,17 @@ struct TTexts {
     };
     // The statistics page, the folder summary and the missing-tags list (handed to the export pages).
     TEvaluationTexts Evaluation;
+    // The copy list.
+    std::string TextNoSongMarked = "No Song marked!";
+    std::string TextSelectTargetFolder = "Select Target-folder";
+    std::string TextCopyFile = "Copy File ";
+    std::string TextCopyFinished = "Copy finished!";
+    std::string TextCopyFailed = "%d files could not be copied:"; // then one line per file
+    // The clipboard.
+    std::string TextExportSelectionToClipboard = "Export Selection in the Windows-Clipboard";
+    std::string TextFormatOfTheText = "Format of the Text?";
+    std::string TextExcelMissing = "For Excel Export, MS Excel must installed on this Computer!";
+    std::string TextWordMissing = "For Word Export, MS Word must installed on this Computer!";
 };
 
 // The texts in use.

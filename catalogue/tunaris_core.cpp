@@ -18,7 +18,8 @@ TTunarisCore::TTunarisCore(Frontend& fe, TCoreContext ctx)
       covers(*this, state, context, fe),
       sort(*this, state, context, fe),
       evaluation(*this, state, context, fe),
-      userField(*this, state, context, fe)
+      userField(*this, state, context, fe),
+      copyList(*this, state, context, fe)
 {
     state.scan.frontend = &frontend;
     WriteGridCaptions(state.erg, UserFieldCaption(context.UserFieldNumber));

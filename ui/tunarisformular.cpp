@@ -4,12 +4,17 @@
 #include "catalogue/data_folder.h"
 #include "catalogue/menu_items.h"
 #include "catalogue/ini_file.h"
+#include "catalogue/product_addresses.h"
 #include "catalogue/result_grid.h"
 #include "catalogue/texts.h"
 #include "catalogue/tunaris_core.h"
+#include "catalogue/ui_language.h"
+#include "export/clipboard_commands.h"
 #include "platform/format.h"
+#include "ui/copy_form.h"
 #include "ui/duration_form.h"
 #include "ui/form_state_widgets.h"
+#include "ui/info_dialog.h"
 #include "ui/qt_frontend.h"
 #include "ui/result_grid_view.h"
 #include "ui/settings_form.h"
@@ -33,6 +38,9 @@
 #include <QStyle>
 #include <QAbstractTableModel>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QPushButton>
+#include <QUrl>
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolBar>
@@ -255,6 +263,8 @@ TTunarisformular::TTunarisformular(const TDataFolders& folders, QWidget* parent)
     TCoreContext context;
     static_cast<TDataFolders&>(context) = folders;
     core_ = std::make_unique<TTunarisCore>(*frontend_, std::move(context));
+    clipboard_ = std::make_unique<TClipboardCommands>(*core_, core_->state, core_->context, *frontend_);
+    OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     buildMenus();
     buildToolBar();
 
@@ -738,6 +748,26 @@ void TTunarisformular::wireCommands()
     on("ByDuration1", [&so] { so.ByDuration1Click(); });
     on("ByDate1", [&so] { so.ByDate1Click(); });
     on("ByFilename1", [&so] { so.ByFilename1Click(); });
+    // Copy list: catalogue/copy_list_commands.h.
+    TCopyListCommands& cl = c.copyList;
+    on("ZurKopierlistehonzufgen1", [&cl] { cl.ZurKopierlistehonzufgen1Click(); });
+    on("AppendtoCopylist1", [&cl] { cl.ZurKopierlistehonzufgen1Click(); });
+    on("AppendallSongstoCopylist1", [&cl] { cl.AppendallSongstoCopylist1Click(); });
+    on("ShowCopyList1", [&cl] { cl.ShowCopyList1Click(); });
+    on("CopyfromCSVList1", [&cl] { cl.CopyfromCSVList1Click(); });
+    // Clipboard: export/clipboard_commands.h.
+    TClipboardCommands& cb = *clipboard_;
+    on("CopytoClipboard1", [&cb] { cb.CopyClipboardButtonClick(); });
+    on("CopyInfosaboutallSongsintheClipboard1", [&cb] { cb.CopyClipboardButtonClick(); });
+    on("CopyFilenametoClipboard2", [&cb] { cb.CopyFilenametoClipboard1Click(); });
+    on("CopyFilenametoClipboard1", [&cb] { cb.CopyFilenametoClipboard1Click(); });
+    on("CopyFiletoClipboard2", [&cb] { cb.CopyFiletoClipboard1Click(); });
+    on("CopyFiletoClipboard1", [&cb] { cb.CopyFiletoClipboard1Click(); });
+    on("CopyInfoaboutmarkedSong1", [&cb] { cb.InfosindieZwischenablagekopieren1Click(); });
+    on("InfosindieZwischenablagekopieren1", [&cb] { cb.InfosindieZwischenablagekopieren1Click(); });
+    // Help menu: the about box and the donation page.
+    on("Info1", [this] { InfoButtonClick(); });
+    on("Donate1", [this] { Donate1Click(); });
     // Dialogs of the window.
     on("VisibleColumns1", [this] { VisibleColumns1Click(); });
     on("DurationSearch", [this] { DurationSearchClick(); });
@@ -761,6 +791,25 @@ void TTunarisformular::DurationSearchClick()
     st.Endlength = r.Endlength;
 }
 
+TCopyForm* TTunarisformular::CopyForm()
+{
+    if (!copyForm_) {
+        copyForm_ = new TCopyForm(this);
+        connect(copyForm_->Kopieren(), &QPushButton::clicked, this, [this] { core_->copyList.KopierenClick(); });
+    }
+    return copyForm_;
+}
+
+void TTunarisformular::InfoButtonClick()
+{
+    auto* box = new Tinfodialog(core_->context.IniFileName, this);
+    box->Zipname = "tunaris.zip";
+    box->Homepage = homepage;
+    box->show();
+}
+
+void TTunarisformular::Donate1Click() { OpenDonationPage(OpenUrl); }
+
 void TTunarisformular::Surface1Click()
 {
     TSettingsForm d(this);
@@ -775,6 +824,9 @@ void TTunarisformular::FormCreate()
     const QString point = QLocale::system().decimalPoint();
     c.context.DecimalSeparator = point.size() == 1 && point[0].unicode() < 0x80 ? point[0].toLatin1() : '.';
     LoadFormSettings(this, iniFile, objectName().toStdString());
+    const std::string_view page = GetUiLanguage() == 0 ? kHomepageGerman : kHomepageEnglish;
+    homepage = QString::fromUtf8(page.data(), static_cast<qsizetype>(page.size()));
+    CopyForm();
     const TMemIniFile ini(iniFile);
     ApplyStyle(ini.ReadInteger("Stil", "Stilnummer", 0));
     posmode_ = ini.ReadInteger("Positions", "Posmode", 0);

@@ -9,6 +9,9 @@
 #include <vector>
 
 class QAction;
+class QUrl;
+class TClipboardCommands;
+class TCopyForm;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -36,6 +39,15 @@ public:
     TResultGridView* erg() const { return erg_; }
     TTunarisCore& Core() const { return *core_; }
     QtFrontend& Ui() const { return *frontend_; }
+    // The clipboard commands (they build on the export writers).
+    TClipboardCommands& Clipboard() const { return *clipboard_; }
+    // The copy list window `CopyForm`: made by FormCreate (or on first use), it lives
+    // as long as the main window.
+    TCopyForm* CopyForm();
+    // The product page of the program's language (the about box shows it).
+    QString homepage;
+    // Opens a web page with the desktop's program; tests put their own here.
+    std::function<bool(const QUrl&)> OpenUrl;
 
     // The start-up work of the window's creation: the window's settings, then the
     // core's start (settings, histories, catalogue), preview, caption, layout and the
@@ -92,6 +104,8 @@ public slots:
     void RememberColumnWidths1Click();
     void BeendenbutClick();
     void ShowHelp1Click();
+    void InfoButtonClick();
+    void Donate1Click();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -111,6 +125,8 @@ private:
     TResultGridView* erg_ = nullptr;
     std::unique_ptr<QtFrontend> frontend_;
     std::unique_ptr<TTunarisCore> core_;
+    std::unique_ptr<TClipboardCommands> clipboard_;
+    TCopyForm* copyForm_ = nullptr;
     bool closed_ = false;
     QLabel* panels_[6] = {};
     int panelWidths_[6] = {50, 50, 50, 50, 50, 50};
