@@ -87,7 +87,15 @@ TEST_F(ClipboardWindowTest, CancelEscapeAndTheCloseBoxLeaveTheClipboardAlone)
             for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
                 if (b->text().remove('&') == "Cancel") b->click();
         },
-        [](QWidget*) { PressKey(Qt::Key_Escape); },
+        [](QWidget* box) {
+            box->activateWindow();
+            if (QTest::qWaitForWindowActive(box) && QApplication::focusWidget()) {
+                PressKey(Qt::Key_Escape);
+            } else {
+                ADD_FAILURE() << "the question never got the keyboard";
+                box->close();
+            }
+        },
         [](QWidget* box) { box->close(); },
     };
     for (const auto& answer : answers) {
