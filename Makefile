@@ -23,13 +23,14 @@ test: build
 bench: deps
 	bench/run
 
-# The core tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The core tests under AddressSanitizer and UndefinedBehaviorSanitizer, with the
+# developers' console that the tag tests run.
 check-asan: deps
 	@test -f build-asan/build.ninja || cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUNARIS_SANITIZE=ON
-	@cmake --build build-asan -j $(JOBS) --target platform_tests tags_tests catalogue_tests export_tests
+	@cmake --build build-asan -j $(JOBS) --target platform_tests tags_tests catalogue_tests export_tests tunaris-probe
 	cd build-asan && ctest --output-on-failure -j $(JOBS) -R '^(platform|tags|catalogue|export)\.'
 
-# One libFuzzer program per fuzz/*.cpp (clang).
+# One libFuzzer program per fuzz/*.cpp (clang), with AddressSanitizer and UBSan.
 fuzz: deps
 	@scripts/install-deps clang
 	@test -f build-fuzz/build.ninja || CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNARIS_FUZZ=ON

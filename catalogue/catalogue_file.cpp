@@ -60,9 +60,10 @@ TLoadResult LoadDatabase(const std::string& FileName, TSongTable& table)
         if (errno == ENOENT || errno == ENOTDIR) return TLoadResult::Missing;
         throwErrno("Cannot open file \"" + FileName + "\"");
     }
-    if (S_ISDIR(st.st_mode)) throw std::system_error(EISDIR, std::generic_category(), "Cannot open file \"" + FileName + "\"");
-    UniqueFd fd(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd) throwErrno("Cannot open file \"" + FileName + "\"");
+    // A FIFO or a folder in its place is refused at once: start-up must not wait on it.
+    std::error_code ec;
+    UniqueFd fd(openNoWait(FileName, O_RDONLY, ec));
+    if (!fd) throw std::system_error(ec, "Cannot open file \"" + FileName + "\"");
     if (::fstat(fd.get(), &st) != 0) throwErrno("Cannot read file \"" + FileName + "\"");
     int64_t size = st.st_size;
     if (size % kRecordSize != 0) return TLoadResult::WrongSize;

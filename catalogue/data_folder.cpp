@@ -116,7 +116,13 @@ std::string UserDirFolder(const TFolderEnvironment& env, const std::string& name
     return IncludeTrailingPathDelimiter(found);
 }
 
-std::string QuoteIfNeeded(const std::string& Text) { return Text; }
+std::string QuoteIfNeeded(const std::string& Text)
+{
+    // The settings file drops blanks around a value and reads one pair of enclosing quotes as quoting.
+    auto edge = [](char c) { return c == ' ' || c == '\t' || c == '"'; };
+    if (Text.empty() || (!edge(Text.front()) && !edge(Text.back()))) return Text;
+    return '"' + Text + '"';
+}
 
 TDataFolders InitDataFolders(const TFolderEnvironment& env)
 {
@@ -134,5 +140,7 @@ TDataFolders InitDataFolders(const TFolderEnvironment& env)
         f.SettingsFolder = f.ProgramFolder;
         f.IniFileName = f.ProgramFolder + iniName;
     }
+    // Saves cut short by a crash leave their temporary files here.
+    removeLeftoverTempFiles(f.SettingsFolder);
     return f;
 }

@@ -33,11 +33,13 @@ std::string GetSettingsFolder(const TFolderEnvironment& env);
 std::string GetTempDir(const TFolderEnvironment& env);
 // A folder of ~/.config/user-dirs.dirs ("DOCUMENTS", "MUSIC", ...), else HOME + fallback.
 std::string UserDirFolder(const TFolderEnvironment& env, const std::string& name, const std::string& fallback);
-// The settings store writes edit and combo texts through this; they stay unchanged.
+// A settings value in double quotes when it starts or ends with a blank or a quote, so
+// that it reads back unchanged; other texts are returned as they are.
 std::string QuoteIfNeeded(const std::string& Text);
 
 // The folders, found once at start before any setting is read: also the
 // portable-mode switch (a settings file next to the program), so a setting read at
-// start and written later always lands in the same file. Creates the data folder and
-// runs the program-folder write probe.
+// start and written later always lands in the same file. Creates the data folder,
+// runs the program-folder write probe and removes the data folder's temporary files
+// left by a crashed save.
 TDataFolders InitDataFolders(const TFolderEnvironment& env);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
+#include <set>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -27,7 +28,9 @@ struct Listed {
     ino_t ino = 0;
 };
 
-using PathIds = std::vector<std::pair<dev_t, ino_t>>;
+// The folders a walk has entered, by identity: a folder reached again through another
+// link is not walked twice, whichever path leads there.
+using FolderIds = std::set<std::pair<dev_t, ino_t>>;
 
 // The entries of a folder, sorted; false when it cannot be opened.
 bool listFolder(const std::string& folder, std::vector<Listed>& out, dev_t& dev, ino_t& ino)
@@ -72,14 +75,9 @@ bool listFolder(const std::string& folder, std::vector<Listed>& out, dev_t& dev,
 
 bool isDots(const std::string& n) { return n == "." || n == ".."; }
 
-bool onPath(const PathIds& path, const Listed& l)
-{
-    return std::find(path.begin(), path.end(), std::make_pair(l.dev, l.ino)) != path.end();
-}
-
 // Depth first. The file walk reports matching files; the folder walk reports matching
 // folder entries and then each subfolder before entering it.
-void walk(const std::string& folder, const std::string& mask, const ScanCallback& callback, PathIds& path, bool folderWalk,
+void walk(const std::string& folder, const std::string& mask, const ScanCallback& callback, FolderIds& visited, bool folderWalk,
           const TScanControl& control)
 {
     ScanDelay(control.ScanDelayMs);
@@ -88,17 +86,16 @@ void walk(const std::string& folder, const std::string& mask, const ScanCallback
     dev_t dev;
     ino_t ino;
     if (!listFolder(folder, entries, dev, ino)) return;
-    path.emplace_back(dev, ino);
+    if (!visited.emplace(dev, ino).second) return;
     for (const auto& l : entries)
         if ((folderWalk ? l.entry.IsDirectory : l.isFile) && MatchesMask(l.entry.Name, mask)) callback(folder, l.entry);
     for (const auto& l : entries) {
-        if (l.entry.IsDirectory && !isDots(l.entry.Name) && !onPath(path, l)) {
+        if (l.entry.IsDirectory && !isDots(l.entry.Name) && !visited.count({l.dev, l.ino})) {
             if (folderWalk) callback(folder, l.entry);
-            walk(folder + l.entry.Name + "/", mask, callback, path, folderWalk, control);
+            walk(folder + l.entry.Name + "/", mask, callback, visited, folderWalk, control);
         }
         if (control.ScanAborted) break;
     }
-    path.pop_back();
 }
 
 void startWalk(const std::string& start, const std::string& mask, const ScanCallback& callback, bool folderWalk,
@@ -107,8 +104,8 @@ void startWalk(const std::string& start, const std::string& mask, const ScanCall
     if (start.empty()) return;
     std::string folder = IncludeTrailingPathDelimiter(start);
     if (!DriveReady(folder)) return;
-    PathIds path;
-    walk(folder, mask, callback, path, folderWalk, control);
+    FolderIds visited;
+    walk(folder, mask, callback, visited, folderWalk, control);
 }
 
 } // namespace

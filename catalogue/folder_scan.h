@@ -1,8 +1,8 @@
 #pragma once
 // Recursive folder walks for the catalogue commands. Each folder is read whole and
 // its entries handled in a fixed order (case-folded, then bytewise), so a scan is
-// reproducible; links to folders are followed, but a folder already on the walk's
-// own path is never entered again.
+// reproducible; links to folders are followed, but a walk enters each folder (device,
+// inode) once, by the first path that reaches it in that order.
 #include <functional>
 #include <string>
 #include <vector>

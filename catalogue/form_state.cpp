@@ -22,9 +22,10 @@ void saveControl(TMemIniFile& ini, const std::string& section, const TFormContro
     switch (c.Kind()) {
     case TFormControlKind::NumericEdit: ini.WriteFloat(section, name, c.Value()); break;
     case TFormControlKind::Memo: break;
-    case TFormControlKind::Edit: ini.WriteString(section, name, QuoteIfNeeded(c.Text())); break;
+    // Texts are quoted where needed by WriteString itself.
+    case TFormControlKind::Edit: ini.WriteString(section, name, c.Text()); break;
     case TFormControlKind::ComboBox:
-        ini.WriteString(section, name, QuoteIfNeeded(c.Text()));
+        ini.WriteString(section, name, c.Text());
         ini.WriteInteger(section, name + "I", c.ItemIndex());
         break;
     case TFormControlKind::CheckBox:

@@ -1,5 +1,6 @@
 #include "catalogue/ini_file.h"
 
+#include "catalogue/data_folder.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <sys/stat.h>
 
 // The packaged header keeps its template bodies behind SI_IMPLEMENTATION; this is the one place that includes it.
@@ -26,6 +28,62 @@ std::string trimmed(const char* s)
     while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
     while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
     return std::string(v);
+}
+
+// Section and key names are one line each: line breaks and byte-order marks in them
+// would start new lines or be taken for the file's signature when read back.
+std::string iniName(const std::string& name)
+{
+    static const std::string kBom = "\xEF\xBB\xBF";
+    if (name.find_first_of("\r\n\xEF") == std::string::npos) return name;
+    std::string out = name;
+    out.erase(std::remove_if(out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }), out.end());
+    // Taking one mark out can join the bytes around it into another.
+    for (size_t at; (at = out.find(kBom)) != std::string::npos;) out.erase(at, kBom.size());
+    return out;
+}
+
+// The file's text with byte-order marks taken out of section and key names (the
+// file's own signature included), as names are written: a name read back then is
+// the name written, wherever its line lands in the saved file.
+std::string namesWithoutMarks(const std::string& text)
+{
+    static const std::string kBom = "\xEF\xBB\xBF";
+    if (text.find(kBom) == std::string::npos) return text;
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t eol = text.find_first_of("\r\n", pos);
+        if (eol == std::string::npos) eol = text.size();
+        std::string line = text.substr(pos, eol - pos);
+        size_t start = 0;
+        while (start < line.size()) {
+            if (line[start] == ' ' || line[start] == '\t') ++start;
+            else if (line.compare(start, kBom.size(), kBom) == 0) line.erase(start, kBom.size());
+            else break;
+        }
+        const bool comment = start < line.size() && (line[start] == ';' || line[start] == '#');
+        if (!comment) {
+            const bool section = start < line.size() && line[start] == '[';
+            const size_t nameEnd = std::min(line.find(section ? ']' : '='), line.size());
+            const std::string name = iniName(line.substr(0, nameEnd));
+            line = name + line.substr(nameEnd);
+        }
+        out += line;
+        pos = eol;
+        while (pos < text.size() && (text[pos] == '\r' || text[pos] == '\n')) out += text[pos++];
+    }
+    return out;
+}
+
+// A stored value without the one pair of double quotes that QuoteIfNeeded adds.
+const char* unquoted(const char* v, std::string& holder)
+{
+    const size_t n = v ? std::strlen(v) : 0;
+    if (n < 2 || v[0] != '"' || v[n - 1] != '"') return v;
+    holder.assign(v + 1, n - 2);
+    return holder.c_str();
 }
 
 } // namespace
@@ -58,7 +116,7 @@ TMemIniFile::TMemIniFile(std::string fileName) : d_(std::make_unique<Impl>()), f
     d_->ini.SetSpaces(false);
     std::string bytes;
     if (readWholeFile(fileName_, bytes)) {
-        d_->ini.LoadData(bytes);
+        d_->ini.LoadData(namesWithoutMarks(bytes));
     } else {
         // A missing file is an empty one; one that exists but cannot be read must not be overwritten.
         struct stat st {};
@@ -68,9 +126,15 @@ TMemIniFile::TMemIniFile(std::string fileName) : d_(std::make_unique<Impl>()), f
 
 TMemIniFile::~TMemIniFile() = default;
 
+const char* TMemIniFile::Value(const std::string& section, const std::string& key, std::string& holder) const
+{
+    return unquoted(d_->ini.GetValue(iniName(section).c_str(), iniName(key).c_str(), nullptr), holder);
+}
+
 std::string TMemIniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const
 {
-    const char* v = d_->ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    std::string holder;
+    const char* v = Value(section, key, holder);
     return v ? std::string(v) : def;
 }
 
@@ -80,12 +144,13 @@ void TMemIniFile::WriteString(const std::string& section, const std::string& key
     // otherwise start new keys or sections in the file.
     std::string line = value;
     std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-    d_->ini.SetValue(section.c_str(), key.c_str(), line.c_str());
+    d_->ini.SetValue(iniName(section).c_str(), iniName(key).c_str(), QuoteIfNeeded(line).c_str());
 }
 
 int TMemIniFile::ReadInteger(const std::string& section, const std::string& key, int def) const
 {
-    const char* v = d_->ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    std::string holder;
+    const char* v = Value(section, key, holder);
     if (!v) return def;
     std::string t = trimmed(v);
     std::string_view s(t);
@@ -128,7 +193,8 @@ void TMemIniFile::WriteBool(const std::string& section, const std::string& key, 
 
 double TMemIniFile::ReadFloat(const std::string& section, const std::string& key, double def) const
 {
-    const char* v = d_->ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    std::string holder;
+    const char* v = Value(section, key, holder);
     double result = def;
     if (v && !IniStrToFloat(v, result)) result = def;
     return result;
@@ -141,18 +207,18 @@ void TMemIniFile::WriteFloat(const std::string& section, const std::string& key,
 
 bool TMemIniFile::SectionExists(const std::string& section) const
 {
-    return d_->ini.GetSectionSize(section.c_str()) >= 0;
+    return d_->ini.GetSectionSize(iniName(section).c_str()) >= 0;
 }
 
 bool TMemIniFile::ValueExists(const std::string& section, const std::string& key) const
 {
-    return d_->ini.KeyExists(section.c_str(), key.c_str());
+    return d_->ini.KeyExists(iniName(section).c_str(), iniName(key).c_str());
 }
 
 std::vector<std::string> TMemIniFile::ReadSection(const std::string& section) const
 {
     CSimpleIniA::TNamesDepend keys;
-    d_->ini.GetAllKeys(section.c_str(), keys);
+    d_->ini.GetAllKeys(iniName(section).c_str(), keys);
     keys.sort(CSimpleIniA::Entry::LoadOrder());
     std::vector<std::string> out;
     out.reserve(keys.size());
@@ -162,12 +228,12 @@ std::vector<std::string> TMemIniFile::ReadSection(const std::string& section) co
 
 void TMemIniFile::EraseSection(const std::string& section)
 {
-    d_->ini.Delete(section.c_str(), nullptr);
+    d_->ini.Delete(iniName(section).c_str(), nullptr);
 }
 
 void TMemIniFile::DeleteKey(const std::string& section, const std::string& key)
 {
-    d_->ini.Delete(section.c_str(), key.c_str());
+    d_->ini.Delete(iniName(section).c_str(), iniName(key).c_str());
 }
 
 bool TMemIniFile::UpdateFile()

@@ -16,8 +16,11 @@ public:
     // The file exists but could not be read (it then reads as empty).
     bool ReadFailed() const { return readFailed_; }
 
+    // One pair of enclosing double quotes is not part of the value.
     std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
-    // Line breaks in the value are written as blanks.
+    // Line breaks in the value are written as blanks; a value that starts or ends with a
+    // blank or a double quote is written quoted (QuoteIfNeeded), so it reads back whole.
+    // Line breaks and byte-order marks in section and key names are left out.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     // Decimal (a leading '$' or "0x" reads hexadecimal); a text that is no number gives def.
     int ReadInteger(const std::string& section, const std::string& key, int def) const;
@@ -42,6 +45,9 @@ public:
     bool UpdateFile();
 
 private:
+    // The stored value, unquoted (into holder when needed); nullptr when there is none.
+    const char* Value(const std::string& section, const std::string& key, std::string& holder) const;
+
     struct Impl;
     std::unique_ptr<Impl> d_;
     std::string fileName_;

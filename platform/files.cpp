@@ -2,6 +2,8 @@
 
 #include "platform/paths.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -10,9 +12,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 void UniqueFd::reset(int fd)
 {
@@ -21,6 +26,9 @@ void UniqueFd::reset(int fd)
 }
 
 namespace {
+
+const char kTempMark[] = ".tmp";
+constexpr int kTempDigits = 8;
 
 std::error_code lastError() { return {errno, std::generic_category()}; }
 
@@ -124,6 +132,30 @@ bool folderHasEntry(const std::string& folder, const std::string& name)
 
 } // namespace
 
+int openNoWait(const std::string& path, int flags, std::error_code& ec, mode_t mode)
+{
+    UniqueFd fd(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode));
+    if (!fd) {
+        ec = lastError();
+        return -1;
+    }
+    struct stat st {};
+    int refuse = 0;
+    if (::fstat(fd.get(), &st) != 0) refuse = errno;
+    else if (S_ISDIR(st.st_mode)) refuse = EISDIR;
+    else if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) refuse = EINVAL;
+    else if (!S_ISREG(st.st_mode)) {
+        int fl = ::fcntl(fd.get(), F_GETFL);
+        if (fl < 0 || ::fcntl(fd.get(), F_SETFL, fl & ~O_NONBLOCK) != 0) refuse = errno;
+    }
+    if (refuse != 0) {
+        ec = {refuse, std::generic_category()};
+        return -1;
+    }
+    ec.clear();
+    return fd.release();
+}
+
 int openExclusive(const std::string& path, std::error_code& ec)
 {
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -136,7 +168,7 @@ int createExclusiveTemp(const std::string& folder, const std::string& prefix, st
 {
     std::string base = IncludeTrailingPathDelimiter(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string candidate = base + prefix + randomHex(8);
+        std::string candidate = base + prefix + randomHex(kTempDigits);
         int fd = openExclusive(candidate, ec);
         if (fd >= 0) {
             pathOut = candidate;
@@ -154,20 +186,84 @@ std::error_code atomicWriteFile(const std::string& path, std::string_view bytes)
     if (folder.empty()) folder = "./";
     const mode_t mode = replacementMode(target);
 
-    std::string tmp;
-    std::error_code ec;
-    UniqueFd fd(createExclusiveTemp(folder, "." + ExtractFileName(target) + ".tmp", tmp, ec));
-    if (!fd) return ec;
-    auto fail = [&](std::error_code e) {
-        ::unlink(tmp.c_str());
-        return e;
-    };
-    if (::fchmod(fd.get(), mode) != 0) return fail(lastError());
-    if (!writeAll(fd.get(), bytes)) return fail(lastError());
-    if (::fsync(fd.get()) != 0) return fail(lastError());
-    if (::close(fd.release()) != 0) return fail(lastError());
-    if (::rename(tmp.c_str(), target.c_str()) != 0) return fail(lastError());
+    TTempFile tmp;
+    if (std::error_code ec = tmp.Create(folder, "." + ExtractFileName(target) + kTempMark)) return ec;
+    if (::fchmod(tmp.Fd(), mode) != 0) return lastError();
+    if (!writeAll(tmp.Fd(), bytes)) return lastError();
+    if (::fsync(tmp.Fd()) != 0) return lastError();
+    if (std::error_code ec = tmp.RenameOver(target)) return ec;
     syncFolder(folder);
+    return {};
+}
+
+bool isAtomicWriteTempName(const std::string& name)
+{
+    constexpr size_t kMarkLen = sizeof kTempMark - 1;
+    if (name.size() < 1 + 1 + kMarkLen + kTempDigits || name[0] != '.') return false;
+    const size_t mark = name.size() - kTempDigits - kMarkLen;
+    if (name.compare(mark, kMarkLen, kTempMark) != 0) return false;
+    return std::all_of(name.end() - kTempDigits, name.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) && !std::islower(static_cast<unsigned char>(c)); });
+}
+
+void removeLeftoverTempFiles(const std::string& folder)
+{
+    UniqueFd dirFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dirFd) return;
+    DIR* dir = ::fdopendir(::dup(dirFd.get()));
+    if (!dir) return;
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(dir))
+        if (isAtomicWriteTempName(e->d_name)) names.emplace_back(e->d_name);
+    ::closedir(dir);
+    for (const auto& name : names) {
+        UniqueFd fd(::openat(dirFd.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat st {}, now {};
+        if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        // A writer holds its lock until the rename: its file is not left over.
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        if (::fstatat(dirFd.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_dev != st.st_dev
+            || now.st_ino != st.st_ino)
+            continue;
+        ::unlinkat(dirFd.get(), name.c_str(), 0);
+    }
+}
+
+std::error_code copyExtendedAttributes(int fromFd, int toFd)
+{
+    std::vector<char> names;
+    for (;;) {
+        ssize_t n = ::flistxattr(fromFd, nullptr, 0);
+        if (n < 0) return errno == ENOTSUP ? std::error_code() : lastError();
+        names.resize(static_cast<size_t>(n));
+        if (n == 0) return {};
+        n = ::flistxattr(fromFd, names.data(), names.size());
+        if (n >= 0) {
+            names.resize(static_cast<size_t>(n));
+            break;
+        }
+        if (errno != ERANGE) return lastError();
+    }
+    std::vector<char> value;
+    for (size_t at = 0; at < names.size();) {
+        const char* name = names.data() + at;
+        at += std::strlen(name) + 1;
+        ssize_t n;
+        for (;;) {
+            n = ::fgetxattr(fromFd, name, nullptr, 0);
+            if (n < 0) break;
+            value.resize(static_cast<size_t>(n));
+            n = ::fgetxattr(fromFd, name, value.data(), value.size());
+            if (n >= 0 || errno != ERANGE) break;
+        }
+        // Attributes of the privileged namespaces (security labels, trusted data) are
+        // the system's to set; a user's own attributes and ACLs must arrive.
+        const bool privileged = std::strncmp(name, "security.", 9) == 0 || std::strncmp(name, "trusted.", 8) == 0;
+        if (n < 0) {
+            if (privileged || errno == ENODATA) continue;
+            return lastError();
+        }
+        if (::fsetxattr(toFd, name, value.data(), static_cast<size_t>(n), 0) != 0 && !privileged) return lastError();
+    }
     return {};
 }
 
@@ -211,7 +307,8 @@ std::error_code renameNoReplace(const std::string& from, const std::string& to)
 
 bool readWholeFile(const std::string& path, std::string& out)
 {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    std::error_code ec;
+    UniqueFd fd(openNoWait(path, O_RDONLY, ec));
     if (!fd) return false;
     out.clear();
     struct stat st {};
@@ -226,4 +323,61 @@ bool readWholeFile(const std::string& path, std::string& out)
         if (n == 0) return true;
         out.append(buf, static_cast<size_t>(n));
     }
+}
+
+TTempFile::~TTempFile()
+{
+    if (!name_.empty() && !keep_) ::unlink(name_.c_str());
+}
+
+std::error_code TTempFile::Create(const std::string& folder, const std::string& prefix)
+{
+    folder_ = IncludeTrailingPathDelimiter(folder);
+    prefix_ = prefix;
+    name_.clear();
+    std::error_code ec;
+#ifdef O_TMPFILE
+    // Linking an unnamed file needs /proc; without it the file is named from the start.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        fd_.reset(::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+        if (!fd_ && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return lastError();
+    }
+#endif
+    if (!fd_) {
+        fd_.reset(createExclusiveTemp(folder_, prefix_, name_, ec));
+        if (!fd_) return ec;
+    }
+    // Held until the file is closed: the leftover sweep leaves a living writer's file alone.
+    ::flock(fd_.get(), LOCK_EX | LOCK_NB);
+    return {};
+}
+
+std::error_code TTempFile::Link()
+{
+    if (!name_.empty()) return {};
+    if (!fd_) return {EBADF, std::generic_category()};
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = folder_ + prefix_ + randomHex(kTempDigits);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            name_ = candidate;
+            return {};
+        }
+        if (errno != EEXIST) return lastError();
+    }
+    return {EEXIST, std::generic_category()};
+}
+
+std::error_code TTempFile::RenameOver(const std::string& target)
+{
+    if (std::error_code ec = Link()) return ec;
+    if (::rename(name_.c_str(), target.c_str()) != 0) return lastError();
+    name_.clear();
+    return Close();
+}
+
+std::error_code TTempFile::Close()
+{
+    if (fd_ && ::close(fd_.release()) != 0) return lastError();
+    return {};
 }

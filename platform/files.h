@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <sys/types.h>
 
 // Writes bytes to a temporary file in the target's folder, fsyncs it and renames it
 // over the target, then syncs the folder. The old file's mode is kept (a new file gets
@@ -30,8 +31,25 @@ int openExclusive(const std::string& path, std::error_code& ec);
 // mode 0600. Returns the open descriptor (or -1 with ec set) and the chosen path.
 int createExclusiveTemp(const std::string& folder, const std::string& prefix, std::string& pathOut, std::error_code& ec);
 
-// Reads a whole file; false when it cannot be opened or read.
+// Reads a whole file; false when it cannot be opened or read, also for a folder, a
+// FIFO or a socket, which are refused without waiting.
 bool readWholeFile(const std::string& path, std::string& out);
+
+// Opens without ever blocking on a FIFO: folders (EISDIR), FIFOs and sockets (EINVAL)
+// are refused; other files come back as blocking descriptors. -1 with ec set on failure.
+int openNoWait(const std::string& path, int flags, std::error_code& ec, mode_t mode = 0666);
+
+// True for the names atomicWriteFile gives its temporary files ("." + name + ".tmp" + 8 hex digits).
+bool isAtomicWriteTempName(const std::string& name);
+
+// Removes this program's leftover temporary files from a folder (crashed saves): only
+// names of atomicWriteFile's pattern, regular files owned by this user, and none that a
+// running writer still holds.
+void removeLeftoverTempFiles(const std::string& folder);
+
+// Copies every extended attribute (ACLs included) from one open file to another.
+// Attributes of the privileged namespaces that cannot be set are skipped.
+std::error_code copyExtendedAttributes(int fromFd, int toFd);
 
 // Owns a POSIX file descriptor.
 class UniqueFd {
@@ -49,4 +67,34 @@ public:
     void reset(int fd = -1);
 private:
     int fd_ = -1;
+};
+
+// A temporary file in a target's folder that has a name only for the few system calls
+// between linking and renaming it: unnamed (O_TMPFILE) where the file system allows,
+// else created under a fresh name (folder + prefix + 8 hex digits, mode 0600). A named
+// file is removed again on destruction unless kept or renamed.
+class TTempFile {
+public:
+    TTempFile() = default;
+    ~TTempFile();
+    TTempFile(const TTempFile&) = delete;
+    TTempFile& operator=(const TTempFile&) = delete;
+
+    std::error_code Create(const std::string& folder, const std::string& prefix);
+    int Fd() const { return fd_.get(); }
+    // The name in the folder; empty while the file is unnamed.
+    const std::string& Name() const { return name_; }
+    // Gives an unnamed file a fresh name of the pattern (a named one keeps its own).
+    std::error_code Link();
+    // Links and renames it over target; afterwards it is the target.
+    std::error_code RenameOver(const std::string& target);
+    // The name stays after destruction (a named file is the only copy of something).
+    void Keep() { keep_ = true; }
+    // Closes the descriptor; the name, if any, is unaffected.
+    std::error_code Close();
+
+private:
+    UniqueFd fd_;
+    std::string folder_, prefix_, name_;
+    bool keep_ = false;
 };

@@ -113,14 +113,32 @@ TMP3Error TID3v1Tag::WriteToStream(TStream& stream)
             b[126] = FTrack;
         }
         b[127] = FGenre;
-        if (endsWithTag(stream)) stream.Seek(-kTagSize, soEnd);
-        else stream.Seek(0, soEnd);
-        try {
-            if (stream.Write(b, kTagSize) < static_cast<size_t>(kTagSize)) return MP3ERR_SWrite;
-        } catch (const EWriteError&) {
-            return MP3ERR_SWrite;
+        // A failed write puts the old end of the file back: no half tag is left.
+        const int64_t oldSize = stream.Size();
+        uint8_t old[kTagSize];
+        const bool overwrite = endsWithTag(stream);
+        if (overwrite) {
+            stream.Seek(-kTagSize, soEnd);
+            stream.ReadBuffer(old, kTagSize);
         }
-        return MP3ERR_None;
+        const int64_t at = overwrite ? oldSize - kTagSize : oldSize;
+        try {
+            stream.SetPosition(at);
+            if (stream.Write(b, kTagSize) == static_cast<size_t>(kTagSize)) return MP3ERR_None;
+        } catch (const EWriteError&) {
+        }
+        auto attempt = [](auto step) {
+            try {
+                step();
+            } catch (const EStreamError&) {
+            }
+        };
+        attempt([&] { stream.SetSize(oldSize); });
+        if (overwrite) attempt([&] {
+            stream.SetPosition(at);
+            stream.WriteBuffer(old, kTagSize);
+        });
+        return MP3ERR_SWrite;
     });
 }
 

@@ -59,15 +59,16 @@ private:
     int64_t start_, length_, pos_ = 0;
 };
 
-// A stream over an already open descriptor (temporary files created exclusively).
+// A stream over an already open descriptor (temporary files created exclusively);
+// it closes the descriptor only when it owns it.
 class TFdStream : public TStream {
 public:
-    explicit TFdStream(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+    TFdStream(int fd, std::string name, bool owns = true) : fd_(owns ? fd : -1), raw_(fd), name_(std::move(name)) {}
     size_t Read(void* buffer, size_t n) override
     {
         size_t done = 0;
         while (done < n) {
-            ssize_t r = ::pread(fd_.get(), static_cast<char*>(buffer) + done, n - done, pos_);
+            ssize_t r = ::pread(raw_, static_cast<char*>(buffer) + done, n - done, pos_);
             if (r < 0) {
                 if (errno == EINTR) continue;
                 throw EReadError("Read error \"" + name_ + "\": " + std::strerror(errno));
@@ -82,7 +83,7 @@ public:
     {
         size_t done = 0;
         while (done < n) {
-            ssize_t w = ::pwrite(fd_.get(), static_cast<const char*>(buffer) + done, n - done, pos_);
+            ssize_t w = ::pwrite(raw_, static_cast<const char*>(buffer) + done, n - done, pos_);
             if (w < 0) {
                 if (errno == EINTR) continue;
                 throw EWriteError("Write error \"" + name_ + "\": " + std::strerror(errno));
@@ -102,19 +103,17 @@ public:
     int64_t Size() override
     {
         struct stat st {};
-        if (::fstat(fd_.get(), &st) != 0) throw EReadError("Cannot read the size of \"" + name_ + "\"");
+        if (::fstat(raw_, &st) != 0) throw EReadError("Cannot read the size of \"" + name_ + "\"");
         return st.st_size;
     }
     void SetSize(int64_t size) override
     {
-        if (::ftruncate(fd_.get(), size) != 0) throw EWriteError("Cannot set the size of \"" + name_ + "\"");
+        if (::ftruncate(raw_, size) != 0) throw EWriteError("Cannot set the size of \"" + name_ + "\"");
         if (pos_ > size) pos_ = size;
     }
-    int Handle() const { return fd_.get(); }
-    void Close() { fd_.reset(); }
-
 private:
     UniqueFd fd_;
+    int raw_;
     std::string name_;
     int64_t pos_ = 0;
 };
@@ -187,28 +186,53 @@ int64_t id3v1Extra(TStream& stream)
 }
 
 
-// Writes the head and then the source's audio bytes into a new file beside fileName
+// The finished new file, fsynced, is copied over a song that has further hard links, so
+// every link sees the new tag. The copy is named first: a crash while the song is
+// overwritten leaves the complete new file beside it.
+TMP3Error overwriteInPlace(TFileStream& song, TTempFile& tmp, TFdStream& image)
+{
+    const int64_t size = image.Size();
+    if (::fsync(tmp.Fd()) != 0) throw EWriteError("Cannot flush the new file of \"" + song.FileName() + "\"");
+    // Space is reserved before the song is touched: a full disk fails here, harmlessly.
+    if (::fallocate(song.Handle(), FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+        throw EWriteError("No room to rewrite \"" + song.FileName() + "\"");
+    if (tmp.Link()) throw EWriteError("Cannot name the new file of \"" + song.FileName() + "\"");
+    syncFolder(ExtractFilePath(tmp.Name()));
+    faultPoint("link");
+    try {
+        image.SetPosition(0);
+        song.SetPosition(0);
+        copyBytes(image, song, size, "overwrite");
+        TruncateStreamHere(song);
+        if (::fsync(song.Handle()) != 0) throw EWriteError("Cannot flush \"" + song.FileName() + "\"");
+    } catch (...) {
+        // The song may be half overwritten: its complete copy stays.
+        tmp.Keep();
+        throw;
+    }
+    return MP3ERR_None;
+}
+
+// Writes the head and then the source's audio bytes into a new file beside the song
 // and renames it over the original, so a failure at any step leaves the original intact.
-TMP3Error rebuildBeside(const std::string& fileName, TStream& source, int64_t audioFrom, int64_t audioSize,
+TMP3Error rebuildBeside(TFileStream& source, int64_t audioFrom, int64_t audioSize,
                         const std::function<void(TStream&)>& writeHead)
 {
-    std::string target = fileName;
-    if (char* real = ::realpath(fileName.c_str(), nullptr)) {
+    std::string target = source.FileName();
+    if (char* real = ::realpath(target.c_str(), nullptr)) {
         target = real;
         std::free(real);
     }
     struct stat st {};
-    if (::stat(target.c_str(), &st) != 0) return MP3ERR_FOpenCrt;
+    if (::fstat(source.Handle(), &st) != 0) return MP3ERR_FOpenCrt;
     std::string folder = ExtractFilePath(target);
-    std::string tmpName;
-    std::error_code ec;
-    int fd = createExclusiveTemp(folder.empty() ? "./" : folder, "TagTemp.t", tmpName, ec);
-    if (fd < 0) return MP3ERR_FOpenCrt;
-    TTempFileGuard guard(tmpName);
-    TFdStream out(fd, tmpName);
+    TTempFile tmp;
+    if (tmp.Create(folder.empty() ? "./" : folder, "TagTemp.t")) return MP3ERR_FOpenCrt;
+    const std::string label = "the new file of \"" + target + "\"";
+    TFdStream out(tmp.Fd(), label, false);
     faultPoint("create");
-    if (::fchmod(fd, st.st_mode & 07777) != 0) throw EWriteError("Cannot set the mode of \"" + tmpName + "\"");
-    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+    if (::fchmod(tmp.Fd(), st.st_mode & 07777) != 0) throw EWriteError("Cannot set the mode of " + label);
+    if (::fchown(tmp.Fd(), st.st_uid, st.st_gid) != 0) {
         // Only root may give the file back to another owner; the mode is kept either way.
     }
     writeHead(out);
@@ -220,11 +244,11 @@ TMP3Error rebuildBeside(const std::string& fileName, TStream& source, int64_t au
         return ID3ERR_Cache;
     }
     faultPoint("sync");
-    if (::fsync(fd) != 0) throw EWriteError("Cannot flush \"" + tmpName + "\"");
-    out.Close();
+    if (st.st_nlink > 1) return overwriteInPlace(source, tmp, out);
+    if (copyExtendedAttributes(source.Handle(), tmp.Fd())) throw EWriteError("Cannot copy the attributes to " + label);
+    if (::fsync(tmp.Fd()) != 0) throw EWriteError("Cannot flush " + label);
     faultPoint("rename");
-    if (::rename(tmpName.c_str(), target.c_str()) != 0) throw EWriteError("Cannot replace \"" + target + "\"");
-    guard.Keep();
+    if (tmp.RenameOver(target)) throw EWriteError("Cannot replace \"" + target + "\"");
     return MP3ERR_None;
 }
 
@@ -539,7 +563,7 @@ void TID3v2Tag::FinishPlan(TWritePlan& plan, TStream& Stream)
 
 TMP3Error TID3v2Tag::WriteToStream(TStream& Stream) { return WriteImpl(Stream, nullptr); }
 
-TMP3Error TID3v2Tag::WriteImpl(TStream& Stream, const std::string* siblingOf)
+TMP3Error TID3v2Tag::WriteImpl(TStream& Stream, TFileStream* file)
 {
     if (fIncompleteRead != MP3ERR_None) return fIncompleteRead;
     try {
@@ -553,8 +577,8 @@ TMP3Error TID3v2Tag::WriteImpl(TStream& Stream, const std::string* siblingOf)
             Stream.SetPosition(0);
             Stream.WriteBuffer(plan.image.Data().data(), plan.image.Data().size());
             writeZeros(Stream, plan.padding);
-        } else if (siblingOf) {
-            TMP3Error r = rebuildBeside(*siblingOf, Stream, plan.oldSize, plan.audioSize, [&](TStream& out) {
+        } else if (file) {
+            TMP3Error r = rebuildBeside(*file, plan.oldSize, plan.audioSize, [&](TStream& out) {
                 FinishPlan(plan, Stream);
                 out.WriteBuffer(plan.image.Data().data(), plan.image.Data().size());
                 writeZeros(out, plan.padding);
@@ -599,14 +623,14 @@ TMP3Error TID3v2Tag::WriteImpl(TStream& Stream, const std::string* siblingOf)
 
 TMP3Error TID3v2Tag::WriteToFile(const std::string& Filename)
 {
-    return OnFile(Filename, TFileMode::ReadWrite, MP3ERR_FOpenRW, [&](TFileStream& s) { return WriteImpl(s, &Filename); });
+    return OnFile(Filename, TFileMode::ReadWrite, MP3ERR_FOpenRW, [&](TFileStream& s) { return WriteImpl(s, &s); });
 }
 
 // ---- removing ----
 
 TMP3Error TID3v2Tag::RemoveFromStream(TStream& Stream) { return RemoveImpl(Stream, nullptr); }
 
-TMP3Error TID3v2Tag::RemoveImpl(TStream& Stream, const std::string* siblingOf)
+TMP3Error TID3v2Tag::RemoveImpl(TStream& Stream, TFileStream* file)
 {
     try {
         TID3v2Tag old;
@@ -616,7 +640,7 @@ TMP3Error TID3v2Tag::RemoveImpl(TStream& Stream, const std::string* siblingOf)
         const int64_t audioSize = Stream.Size() - oldSize;
         if (audioSize < 0) return ID3ERR_Cache;
 
-        if (siblingOf) return rebuildBeside(*siblingOf, Stream, oldSize, audioSize, [](TStream&) {});
+        if (file) return rebuildBeside(*file, oldSize, audioSize, [](TStream&) {});
 
         TAudioCache cache;
         if (TMP3Error r = cacheAudio(Stream, oldSize, audioSize, cache, false); r != MP3ERR_None) return r;
@@ -645,5 +669,5 @@ TMP3Error TID3v2Tag::RemoveImpl(TStream& Stream, const std::string* siblingOf)
 
 TMP3Error TID3v2Tag::RemoveFromFile(const std::string& Filename)
 {
-    return OnFile(Filename, TFileMode::ReadWrite, MP3ERR_FOpenRW, [&](TFileStream& s) { return RemoveImpl(s, &Filename); });
+    return OnFile(Filename, TFileMode::ReadWrite, MP3ERR_FOpenRW, [&](TFileStream& s) { return RemoveImpl(s, &s); });
 }

@@ -180,8 +180,9 @@ private:
     // The file wrappers: existence check, name kept, stream opened, failures mapped.
     TMP3Error OnFile(const std::string& Filename, TFileMode mode, TMP3Error failure,
                      const std::function<TMP3Error(TFileStream&)>& operation);
-    TMP3Error WriteImpl(TStream& Stream, const std::string* siblingOf);
-    TMP3Error RemoveImpl(TStream& Stream, const std::string* siblingOf);
+    // With file, the song is rebuilt through a new file beside it instead of a cache.
+    TMP3Error WriteImpl(TStream& Stream, TFileStream* file);
+    TMP3Error RemoveImpl(TStream& Stream, TFileStream* file);
     void PlanWrite(TStream& Stream, TWritePlan& plan);
     void FinishPlan(TWritePlan& plan, TStream& Stream);
     int FindFirst(TFrameIDs kind, const std::function<bool(const TID3v2Frame&)>& match) const;
@@ -227,5 +228,6 @@ uint32_t SyncsafeToInt(const uint8_t bytes[4]);
 void IntToSyncsafe(uint32_t value, uint8_t bytes[4]);
 
 // Tests only: called at each step of a file rebuild ("create", "tag", "audio", "sync",
+// "rename"; for a song with several hard links "link" and "overwrite" in place of
 // "rename"); throwing from it simulates a failure at that step.
 void SetID3v2RebuildFaultHook(std::function<void(const std::string& step)> hook);

@@ -12,6 +12,9 @@
 namespace {
 
 constexpr size_t kWindow = 512;
+// Real streams start within a few bytes of where the search starts (big tags lie before
+// it): a file without a frame in its first 4 MiB is not read to its end.
+constexpr int64_t kSearchLimit = 4 << 20;
 
 bool isSync(const uint8_t* b)
 {
@@ -96,13 +99,14 @@ TMP3Error TMpegInfo::LoadFromStream(TStream& stream)
 
     std::vector<uint8_t> window(kWindow);
     int64_t p = stream.Position();
+    const int64_t searchEnd = p + kSearchLimit;
     size_t winLen = stream.Read(window.data(), kWindow);
     const int64_t size = stream.Size();
     FFilesize = size;
     size_t i = 0;
     std::vector<uint8_t> lookAhead;
 
-    for (; p + 3 < size; ++p, ++i) {
+    for (; p + 3 < size && p < searchEnd; ++p, ++i) {
         // A header ending on the window's last byte moves the window to it.
         if (i + 4 >= winLen) {
             stream.Seek(p, soBeginning);

@@ -1,5 +1,7 @@
 #include "tags/stream.h"
 
+#include "platform/files.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -53,28 +55,24 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName
     case TFileMode::ReadWrite: flags |= O_RDWR; break;
     case TFileMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     }
-    // Non-blocking open so that a FIFO named like a song cannot stall a scan;
-    // such files are refused below.
-    fd_ = ::open(fileName.c_str(), flags | O_NONBLOCK, 0666);
-    if (fd_ < 0) throw EFOpenError(errnoText("Cannot open file", fileName));
+    // A FIFO named like a song must not stall a scan: such files are refused.
+    std::error_code ec;
+    fd_ = openNoWait(fileName, flags, ec);
+    if (fd_ < 0) {
+        errno = ec.value();
+        throw EFOpenError(errnoText("Cannot open file", fileName));
+    }
     struct stat st {};
-    int refuse = 0;
-    if (::fstat(fd_, &st) != 0) refuse = errno;
-    else if (S_ISDIR(st.st_mode)) refuse = EISDIR;
-    else if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) refuse = EINVAL;
+    if (::fstat(fd_, &st) != 0) {
+        const int e = errno;
+        ::close(fd_);
+        fd_ = -1;
+        errno = e;
+        throw EFOpenError(errnoText("Cannot open file", fileName));
+    }
     sizeAtOpen_ = st.st_size;
     // Remembered: the readers ask for the size several times per file.
     size_ = S_ISREG(st.st_mode) ? st.st_size : -1;
-    if (refuse == 0 && !S_ISREG(st.st_mode)) {
-        int fl = ::fcntl(fd_, F_GETFL);
-        if (fl < 0 || ::fcntl(fd_, F_SETFL, fl & ~O_NONBLOCK) != 0) refuse = errno;
-    }
-    if (refuse != 0) {
-        ::close(fd_);
-        fd_ = -1;
-        errno = refuse;
-        throw EFOpenError(errnoText("Cannot open file", fileName));
-    }
 }
 
 TFileStream::~TFileStream()

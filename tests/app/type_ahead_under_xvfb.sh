@@ -23,8 +23,13 @@ echo "after start: $(xdotool getwindowname "$window")"
 xdotool mousemove --window "$window" 100 108 click 1
 sleep 0.5
 xdotool type --delay 60 mutagen
-sleep 1
-xdotool getwindowname "$window" > "$1/caption"
+# The type-ahead answers within a moment; a loaded machine may take longer.
+for _ in $(seq 50); do
+  sleep 0.2
+  caption="$(xdotool getwindowname "$window")"
+  [[ "$caption" == *" 2 files found" ]] && break
+done
+echo "$caption" > "$1/caption"
 INNER
 chmod +x "$work/inside.sh"
 xvfb-run -a -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" "$program"

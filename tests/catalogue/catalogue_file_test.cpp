@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -151,6 +152,11 @@ TEST(CatalogueFile, UnreadableFileThrowsAndKeepsTheTable)
     EXPECT_THROW(LoadCatalogue(t, fe), std::system_error);
     EXPECT_EQ(t.Anzahl, 1);
     EXPECT_EQ(RecordText(t.Songs[0].Titel), "kept");
+    // A FIFO is refused at once rather than waited on.
+    std::filesystem::remove(t.Datenbank);
+    ASSERT_EQ(::mkfifo(t.Datenbank.c_str(), 0600), 0);
+    EXPECT_THROW(LoadCatalogue(t, fe), std::system_error);
+    EXPECT_EQ(t.Anzahl, 1);
 
     std::filesystem::remove(t.Datenbank);
     tmp.write("mp3.db", std::string(1368, 'x'));

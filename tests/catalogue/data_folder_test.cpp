@@ -93,7 +93,21 @@ TEST_F(DataFolder, WriteProbeLeavesTheProgramFolderAsItWas)
     EXPECT_EQ(ReadFileBytes(tmp / "bin/temp-test"), "mine");
 }
 
-TEST_F(DataFolder, QuoteIfNeededKeepsTheText)
+TEST_F(DataFolder, QuoteIfNeededQuotesOnlyTextsWithBlanksOrQuotesAtTheirEnds)
 {
-    EXPECT_EQ(QuoteIfNeeded(" a \"b\" "), " a \"b\" ");
+    const struct {
+        const char* text;
+        const char* written;
+    } rows[] = {
+        {"", ""},
+        {"/music/x", "/music/x"},
+        {"a \"b\" c", "a \"b\" c"},
+        {"/music/x ", "\"/music/x \""},
+        {" a", "\" a\""},
+        {"\ta", "\"\ta\""},
+        {"\"", "\"\"\""},
+        {"\"quoted\"", "\"\"quoted\"\""},
+        {"end\"", "\"end\"\""},
+    };
+    for (const auto& r : rows) EXPECT_EQ(QuoteIfNeeded(r.text), r.written) << r.text;
 }

@@ -105,6 +105,34 @@ TEST(FolderScan, LinkToAnAncestorIsNotEnteredAgain)
                                                 "sub/|..", "sub/|back", "sub/|self"}));
 }
 
+TEST(FolderScan, AFolderReachedByManyLinksIsWalkedOnce)
+{
+    TempFolder tmp;
+    // Two links to one album beside it: its songs come once, by the first path in order.
+    tmp.write("m/album/1.mp3");
+    tmp.write("m/album/2.mp3");
+    std::filesystem::create_directory_symlink(tmp / "m/album", tmp / "m/b-link");
+    std::filesystem::create_directory_symlink(tmp / "m/album", tmp / "m/c-link");
+    // A chain of 20 levels, each linking twice to the next: 2^20 paths to the last song.
+    for (int level = 0; level < 20; ++level) {
+        const std::string here = "m/chain/" + std::to_string(level);
+        tmp.mkdir(here);
+        for (const char* name : {"/x", "/y"})
+            std::filesystem::create_directory_symlink(tmp / ("m/chain/" + std::to_string(level + 1)), tmp / (here + name));
+    }
+    tmp.write("m/chain/20/deep.mp3");
+    Recorder r{tmp / "m/"};
+    ScanFiles(tmp / "m", "*.mp3", r.callback());
+    std::string deep = "chain/0/";
+    for (int level = 0; level < 20; ++level) deep += "x/";
+    EXPECT_EQ(r.seen, (std::vector<std::string>{"album/|1.mp3", "album/|2.mp3", deep + "|deep.mp3"}));
+
+    Recorder d{tmp / "m/"};
+    ScanDirectories(tmp / "m", "*.mp3", d.callback());
+    EXPECT_EQ(std::count(d.seen.begin(), d.seen.end(), "|b-link") + std::count(d.seen.begin(), d.seen.end(), "|c-link"), 0);
+    EXPECT_EQ(d.seen.size(), 3u + 20u) << "album, chain, chain/0, then one link per level";
+}
+
 TEST(FolderScan, UnreadableFolderIsSkipped)
 {
     TempFolder tmp;

@@ -63,6 +63,69 @@ TEST_F(IniFileTest, LineBreaksCannotAddKeys)
     EXPECT_EQ(back.ReadString("Verzeichnisse", "LastUsed", ""), "/m/a [Check]  WroteSuccesful=1");
 }
 
+TEST_F(IniFileTest, WrittenValuesReadBackUnchanged)
+{
+    const struct {
+        const char *section, *key, *value;
+        const char* readBack = nullptr; // when not the value itself
+    } rows[] = {
+        {"Verzeichnisse", "LastUsed", "/music/x "},
+        {"Tunarisformular", "Titel", "  both ends  "},
+        {"Tunarisformular", "Album", "\tTab"},
+        {"Tunarisformular", "Artist", "\""},
+        {"Tunarisformular", "Edit1", "\"quoted\""},
+        {"Tunarisformular", "Edit2", "\"\""},
+        {"Tunarisformular", "Edit3", "half\" "},
+        {"Tunarisformular", "Edit4", "a=b=c"},
+        {"Tunarisformular", "Edit5", ";not a comment"},
+        {"Tunarisformular", "Edit6", "#neither"},
+        {"Tunarisformular", "Edit7", "[Check]"},
+        {"Tunarisformular", "Edit8", "\xEF\xBB\xBF" "bom first"},
+        {"Tunarisformular", "Edit9", "bytes \xFF\xFE\x80 not UTF-8"},
+        {"Tunarisformular", "Edit10", "line\r\nbreak\rcr", "line  break cr"},
+        {"Tunarisformular", "Edit11", ""},
+        {"Tunarisformular", "\xEF\xBB\xBF" "BomKey", "v1", nullptr},
+        {"Sec\rtion", "Key", "v2"},
+        {"Tunarisformular", "Ke\ny", "v3"},
+        {"Check", "WroteSuccesful", "1"},
+    };
+    {
+        TMemIniFile ini(path_);
+        for (const auto& r : rows) ini.WriteString(r.section, r.key, r.value);
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    TMemIniFile back(path_);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.section) + "/" + r.key);
+        EXPECT_EQ(back.ReadString(r.section, r.key, "<missing>"), r.readBack ? r.readBack : r.value);
+    }
+    // Names are stored without their line breaks and byte-order marks.
+    EXPECT_EQ(back.ReadString("Section", "Key", ""), "v2");
+    EXPECT_EQ(back.ReadString("Tunarisformular", "BomKey", ""), "v1");
+    EXPECT_EQ(back.ReadSection("Check"), std::vector<std::string>{"WroteSuccesful"});
+
+    // A file written by hand: one pair of enclosing quotes is taken off, no more.
+    ASSERT_FALSE(atomicWriteFile(path_, "[A]\na=\"x\"\nb=\"\"y\"\"\nc=\"\nd=\"5\"\n"));
+    TMemIniFile hand(path_);
+    EXPECT_EQ(hand.ReadString("A", "a", ""), "x");
+    EXPECT_EQ(hand.ReadString("A", "b", ""), "\"y\"");
+    EXPECT_EQ(hand.ReadString("A", "c", ""), "\"");
+    EXPECT_EQ(hand.ReadInteger("A", "d", 0), 5);
+
+    // Byte-order marks in names of a file read are left out as when writing, so a key
+    // that a save puts at the very start of the file keeps its name.
+    ASSERT_FALSE(atomicWriteFile(path_, "[]\n\xEF\xBB\xBFkey=v\n[Sec\xEF\xBB\xBFtion]\nk=\xEF\xBB\xBFvalue\n"
+                                        "\xEF\xBB\xEF\xBB\xBF\xBFnested=n\n"));
+    TMemIniFile marked(path_);
+    EXPECT_EQ(marked.ReadString("", "key", ""), "v");
+    EXPECT_EQ(marked.ReadString("Section", "k", ""), "\xEF\xBB\xBFvalue");
+    ASSERT_TRUE(marked.UpdateFile());
+    TMemIniFile saved(path_);
+    EXPECT_EQ(saved.ReadString("", "key", ""), "v");
+    EXPECT_EQ(saved.ReadString("Section", "k", ""), "\xEF\xBB\xBFvalue");
+    EXPECT_EQ(saved.ReadSection("Section"), (std::vector<std::string>{"k", "nested"}));
+}
+
 TEST_F(IniFileTest, NumbersReadWithTheirDefaultsOnBadText)
 {
     ASSERT_FALSE(atomicWriteFile(path_,

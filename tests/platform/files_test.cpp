@@ -161,6 +161,92 @@ TEST_F(FilesTest, ReadWholeFile)
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
     ASSERT_FALSE(atomicWriteFile(dir_ + "f", big));
     EXPECT_EQ(read(dir_ + "f"), big);
+
+    // A FIFO is refused at once instead of waiting for a writer.
+    ASSERT_EQ(::mkfifo((dir_ + "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(readWholeFile(dir_ + "fifo", s));
+    std::error_code ec;
+    EXPECT_FALSE(UniqueFd(openNoWait(dir_ + "fifo", O_RDONLY, ec)));
+    EXPECT_EQ(ec, std::errc::invalid_argument);
+    EXPECT_FALSE(UniqueFd(openNoWait(dir_, O_RDONLY, ec)));
+    EXPECT_EQ(ec, std::errc::is_a_directory);
+    UniqueFd null(openNoWait("/dev/null", O_RDONLY, ec));
+    ASSERT_TRUE(null);
+    EXPECT_EQ(::fcntl(null.get(), F_GETFL) & O_NONBLOCK, 0);
+}
+
+TEST_F(FilesTest, TemporaryFilesHaveANameOnlyToBeRenamed)
+{
+    const std::string target = dir_ + "mp3.db";
+    ASSERT_FALSE(atomicWriteFile(target, "old"));
+    TTempFile tmp;
+    ASSERT_FALSE(tmp.Create(dir_, ".mp3.db.tmp"));
+    ASSERT_EQ(::write(tmp.Fd(), "new", 3), 3);
+    // The file system here takes unnamed files: nothing shows until the rename.
+    EXPECT_TRUE(tmp.Name().empty());
+    EXPECT_EQ(entries(), 1u);
+    ASSERT_FALSE(tmp.RenameOver(target));
+    EXPECT_EQ(read(target), "new");
+    EXPECT_EQ(entries(), 1u);
+
+    // Linked but never renamed: the name goes with the object, unless it is kept.
+    {
+        TTempFile named;
+        ASSERT_FALSE(named.Create(dir_, "TagTemp.t"));
+        ASSERT_FALSE(named.Link());
+        EXPECT_EQ(named.Name().rfind(dir_ + "TagTemp.t", 0), 0u);
+        EXPECT_EQ(entries(), 2u);
+    }
+    EXPECT_EQ(entries(), 1u);
+    std::string kept;
+    {
+        TTempFile named;
+        ASSERT_FALSE(named.Create(dir_, "TagTemp.t"));
+        ASSERT_FALSE(named.Link());
+        named.Keep();
+        kept = named.Name();
+    }
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_TRUE(tmp.Create(dir_ + "missing", "x"));
+}
+
+TEST_F(FilesTest, LeftoverSweepRemovesOnlyItsOwnDeadFiles)
+{
+    const struct {
+        const char* name;
+        bool removed;
+    } rows[] = {
+        {".mp3.db.tmp0123ABCD", true},
+        {".tunaris.ini.tmpFFFFFFFF", true},
+        {".mp3.db.tmp0123abcd", false}, // not a name this program makes
+        {".mp3.db.tmp0123ABC", false},
+        {"mp3.db.tmp0123ABCD", false},
+        {"TagTemp.t0123ABCD", false},
+        {"mp3.db", false},
+    };
+    for (const auto& r : rows) tmp_.write(r.name, "x");
+    fs::create_directory(dir_ + ".folder.tmp0123ABCD");
+    fs::create_symlink(dir_ + "mp3.db", dir_ + ".link.tmp0123ABCD");
+    tmp_.write(".other.tmp0123ABCD", "x");
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown((dir_ + ".other.tmp0123ABCD").c_str(), 65534, 65534), 0);
+    }
+    // A save still running holds its file.
+    TTempFile running;
+    ASSERT_FALSE(running.Create(dir_, ".titel.txt.tmp"));
+    ASSERT_FALSE(running.Link());
+
+    removeLeftoverTempFiles(dir_);
+    for (const auto& r : rows) EXPECT_EQ(fs::exists(dir_ + r.name), !r.removed) << r.name;
+    EXPECT_TRUE(fs::is_directory(dir_ + ".folder.tmp0123ABCD"));
+    EXPECT_TRUE(fs::is_symlink(dir_ + ".link.tmp0123ABCD"));
+    EXPECT_TRUE(fs::exists(dir_ + "mp3.db"));
+    EXPECT_EQ(fs::exists(dir_ + ".other.tmp0123ABCD"), root);
+    EXPECT_TRUE(fs::exists(running.Name()));
+    ASSERT_FALSE(running.Close());
+    removeLeftoverTempFiles(dir_);
+    EXPECT_FALSE(fs::exists(running.Name()));
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace {
@@ -20,14 +23,23 @@ Bytes block(const Bytes& stream)
     return Bytes(stream.end() - 128, stream.end());
 }
 
-// A stream that refuses every write, and one that fails on reads.
+// A stream that refuses every write, or once: the write that goes past writeBudget
+// (a disk that fills up, then has room for rewriting what it holds); and one that
+// fails on seeks.
 class FailingStream : public TMemoryStream {
 public:
     using TMemoryStream::TMemoryStream;
     bool failWrite = false, failSeek = false;
+    int64_t writeBudget = -1;
     size_t Write(const void* b, size_t n) override
     {
         if (failWrite) throw EWriteError("disk full");
+        if (writeBudget >= 0 && int64_t(n) > writeBudget) {
+            TMemoryStream::Write(b, size_t(writeBudget));
+            writeBudget = -1;
+            throw EWriteError("disk full");
+        }
+        if (writeBudget >= 0) writeBudget -= int64_t(n);
         return TMemoryStream::Write(b, n);
     }
     int64_t Seek(int64_t o, TSeekOrigin origin) override
@@ -207,6 +219,50 @@ TEST(ID3v1, StreamFailuresBecomeResultCodes)
     EXPECT_EQ(tag.RemoveFromStream(g), ID3ERR_Unclassified);
     SetFailureReporter(nullptr);
     EXPECT_EQ(reported, (std::vector<std::string>{"Error: device gone", "Error: device gone"}));
+}
+
+TEST(ID3v1, FailedWriteLeavesTheStreamAsItWas)
+{
+    for (bool hadTag : {false, true}) {
+        SCOPED_TRACE(hadTag ? "overwrite" : "append");
+        const Bytes before = hadTag ? Mp3Builder().zeros(300).id3v1("old title", "old artist").bytes() : Bytes(300, 7);
+        FailingStream s(before);
+        s.writeBudget = 64;
+        TID3v1Tag tag;
+        tag.SetTitle("new title");
+        EXPECT_EQ(tag.WriteToStream(s), MP3ERR_SWrite);
+        EXPECT_EQ(s.Data(), before);
+    }
+}
+
+TEST(ID3v1, FullFileSystemLeavesTheFileByteIdentical)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    TempFolder dir;
+    const std::string mnt = dir.mkdir("small");
+    const int code = RunInChild(
+        [&] {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=64k") != 0)
+                return 99;
+            // The song's last page has 64 bytes free; a filler takes every other page.
+            const std::string song = mnt + "/a.mp3";
+            const Bytes audio = Mp3Builder().zeros(4096 - 64).bytes();
+            std::ofstream(song, std::ios::binary).write(reinterpret_cast<const char*>(audio.data()), long(audio.size()));
+            {
+                std::ofstream filler(mnt + "/filler", std::ios::binary);
+                const std::string page(4096, 'f');
+                for (int i = 0; i < 64 && filler.write(page.data(), long(page.size())); ++i) filler.flush();
+            }
+            TID3v1Tag tag;
+            tag.SetTitle("does not fit");
+            if (tag.WriteToFile(song) != MP3ERR_SWrite) return 1;
+            const std::string after = ReadFileBytes(song);
+            return after == std::string(audio.begin(), audio.end()) ? 0 : 2;
+        },
+        false);
+    if (code == 99) GTEST_SKIP() << "cannot mount a tmpfs here";
+    EXPECT_EQ(code, 0);
 }
 
 TEST(ID3v1, CodePageSettings)

@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/xattr.h>
 
 namespace {
 
@@ -227,6 +228,76 @@ TEST(ID3v2Write, RebuildFailuresLeaveTheOriginalUntouched)
             EXPECT_EQ(ReadFileBytes(path), before);
             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
         }
+    }
+}
+
+std::string Attribute(const std::string& path, const char* name)
+{
+    char buf[256];
+    const ssize_t n = ::getxattr(path.c_str(), name, buf, sizeof buf);
+    return n < 0 ? std::string("<none>") : std::string(buf, size_t(n));
+}
+
+TEST(ID3v2Write, RebuildKeepsHardLinksAndExtendedAttributes)
+{
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "second hard link" : "one link");
+        TempFolder dir;
+        const std::string path = dir.write("a.mp3", Str(Id3v2Builder(3).text("TIT2", "orig").bytes() + Audio(200)));
+        const std::string audio = AfterTag(ReadFileBytes(path));
+        if (::setxattr(path.c_str(), "user.test", "kept", 4, 0) != 0) GTEST_SKIP() << "no user attributes here";
+        // An ACL entry for another user, as setfacl would write it.
+        const uint8_t acl[] = {2, 0, 0, 0, 1, 0, 6, 0, 255, 255, 255, 255, 2, 0, 4, 0, 254, 255, 0, 0, 4, 0, 4, 0,
+                               255, 255, 255, 255, 16, 0, 6, 0, 255, 255, 255, 255, 32, 0, 4, 0, 255, 255, 255, 255};
+        const bool haveAcl = ::setxattr(path.c_str(), "system.posix_acl_access", acl, sizeof acl, 0) == 0;
+        const std::string aclBefore = Attribute(path, "system.posix_acl_access");
+        const std::string other = dir / "b.mp3";
+        if (linked) {
+            ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+        }
+
+        TID3v2Tag tag;
+        ASSERT_EQ(tag.ReadFromFile(path), MP3ERR_None);
+        tag.SetTitle("a much longer title that needs a rebuild");
+        ASSERT_EQ(tag.WriteToFile(path), MP3ERR_None);
+
+        EXPECT_EQ(AfterTag(ReadFileBytes(path)), audio);
+        EXPECT_EQ(Attribute(path, "user.test"), "kept");
+        if (haveAcl) {
+            EXPECT_EQ(Attribute(path, "system.posix_acl_access"), aclBefore);
+        }
+        if (linked) {
+            EXPECT_EQ(ReadFileBytes(other), ReadFileBytes(path));
+            struct stat a {}, b {};
+            ::stat(path.c_str(), &a);
+            ::stat(other.c_str(), &b);
+            EXPECT_EQ(a.st_ino, b.st_ino);
+        }
+        EXPECT_EQ(CountTagTemps(dir.path()), 0);
+    }
+}
+
+TEST(ID3v2Write, FailedOverwriteOfALinkedSongKeepsItsCompleteCopy)
+{
+    TempFolder dir;
+    const std::string path = dir.write("a.mp3", Str(Id3v2Builder(3).text("TIT2", "orig").bytes() + Audio(200)));
+    ASSERT_EQ(::link(path.c_str(), (dir / "b.mp3").c_str()), 0);
+    TID3v2Tag tag;
+    ASSERT_EQ(tag.ReadFromFile(path), MP3ERR_None);
+    const std::string audio = AfterTag(ReadFileBytes(path));
+    tag.SetTitle("a much longer title that needs a rebuild");
+    SetID3v2RebuildFaultHook([](const std::string& at) {
+        if (at == "overwrite") throw EWriteError("injected");
+    });
+    EXPECT_EQ(tag.WriteToFile(path), MP3ERR_SWrite);
+    SetID3v2RebuildFaultHook(nullptr);
+    ASSERT_EQ(CountTagTemps(dir.path()), 1);
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) {
+        if (e.path().filename().string().rfind("TagTemp.t", 0) != 0) continue;
+        TID3v2Tag copy;
+        ASSERT_EQ(copy.ReadFromFile(e.path().string()), MP3ERR_None);
+        EXPECT_EQ(copy.Title(), "a much longer title that needs a rebuild");
+        EXPECT_EQ(AfterTag(ReadFileBytes(e.path().string())), audio);
     }
 }
 

@@ -1,9 +1,15 @@
 #include "tags/mpeg_info.h"
 #include "tags/stream.h"
 #include "support/mp3_builder.h"
+#include "support/id3v2_builder.h"
 #include "support/temp_folder.h"
+#include "bench/id3v2_io.h"
+#include "tags/id3v2_tag.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -185,4 +191,50 @@ TEST(MpegInfo, StreamErrorsReachTheCallerAndFilesMapThem)
     TFileStream f(path, TFileMode::Read);
     EXPECT_EQ(info.LoadFromStream(f), MP3ERR_None);
     EXPECT_EQ(f.ReadCalls(), 1u);
+}
+
+TEST(MpegInfo, FrameSearchEndsFourMiBPastItsStart)
+{
+    constexpr size_t kLimit = 4 << 20;
+    const size_t frameLen = Mp3Builder().frames(k128, 1).bytes().size();
+    struct Row {
+        size_t gap;
+        TMP3Error result;
+    } rows[] = {{kLimit - 1, MP3ERR_None}, {kLimit, MPEGERR_NoFrame}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.gap);
+        // Counted from where the search starts, not from the start of the stream.
+        const Bytes b = Mp3Builder().zeros(1000 + r.gap).frames(k128, 5).bytes();
+        const auto found = scan(b, 1000);
+        EXPECT_EQ(found.result, r.result);
+        if (r.result == MP3ERR_None) {
+            EXPECT_EQ(found.info.FirstHeaderPosition(), int64_t(1000 + r.gap));
+        }
+    }
+
+    // A sparse 64 MiB file without frames: the search reads the limit plus one buffer.
+    TempFolder dir;
+    const std::string path = dir / "silent.mp3";
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, 64 << 20), 0);
+        ::close(fd);
+    }
+    TMpegInfo info;
+    uint64_t r0, w0, r1, w1;
+    ProcessIo(r0, w0);
+    EXPECT_EQ(info.LoadFromFile(path), MPEGERR_NoFrame);
+    ProcessIo(r1, w1);
+    EXPECT_LE(r1 - r0, kLimit + (64u << 10) + frameLen);
+
+    // A tag with a picture larger than the limit lies before the search start.
+    const Bytes tagged = Id3v2Builder(3).frame("APIC", B({0}) + B("image/jpeg") + B({0, 3, 0}) + Bytes(5 << 20, 0x5A))
+                             .bytes() + Mp3Builder().frames(k128, 5).bytes();
+    TMemoryStream s(tagged);
+    TID3v2Tag tag;
+    ASSERT_EQ(tag.ReadFromStream(s), MP3ERR_None);
+    s.SetPosition(tag.Size());
+    EXPECT_EQ(info.LoadFromStream(s), MP3ERR_None);
+    EXPECT_EQ(info.FirstHeaderPosition(), int64_t(tag.Size()));
 }

@@ -25,6 +25,8 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -402,6 +404,36 @@ TEST(MainWindowStart, ControlsComeBackAfterARestart)
     // The initial search ran with the restored text and limit.
     EXPECT_TRUE(w.windowTitle().endsWith("3 files found")) << w.windowTitle().toStdString();
     w.ApplyStyle(0);
+}
+
+// Texts of every message box shown, whoever answers it.
+class ShownMessages : public QObject {
+public:
+    QStringList texts;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(o); box && e->type() == QEvent::Show) texts << box->text();
+        return false;
+    }
+};
+
+TEST(MainWindowStart, FifosInTheDataFolderDoNotHoldUpTheStart)
+{
+    FreshHome home;
+    const TDataFolders& f = home.folders;
+    for (const std::string& path : {f.SettingsFolder + "mp3.db", f.SettingsFolder + "titel.txt", f.IniFileName})
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    TTunarisformular w;
+    w.show();
+    ShownMessages shown;
+    qApp->installEventFilter(&shown);
+    AnswerNextModal([](QWidget* m) { m->close(); });
+    w.FormCreate();
+    qApp->removeEventFilter(&shown);
+    ASSERT_EQ(shown.texts.size(), 1);
+    EXPECT_TRUE(shown.texts[0].contains("mp3.db")) << shown.texts[0].toStdString();
+    EXPECT_EQ(w.Core().state.table.Anzahl, 0);
+    w.close();
 }
 
 } // namespace
