@@ -8,6 +8,14 @@
 #include <string_view>
 #include <vector>
 
+// Message texts of the copy list (English; the German table replaces them).
+struct TCopyListTexts {
+    std::string SelectTarget = "Select Target-folder";
+    std::string CopyFile = "Copy File ";
+    std::string CopyFinished = "Copy finished!";
+    std::string CopyFailed = "%d files could not be copied:"; // then one line per file
+};
+
 // Splits text at every character of delimiters; an empty text gives no fields, a
 // delimiter at the end an empty last field.
 std::vector<std::string> SplitString(std::string_view text, std::string_view delimiters);

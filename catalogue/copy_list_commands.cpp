@@ -46,7 +46,7 @@ void TCopyListCommands::ZurKopierlistehonzufgen1Click()
     core.Dispatch([this] {
         const TGridRect marked = state.erg.Selection();
         if (marked.Top < 1) {
-            frontend.ShowMessage(TMsgKind::Error, Texts().TextNoSongMarked, 900);
+            frontend.ShowMessage(TMsgKind::Error, Texts().NoSongMarked, 900);
             return;
         }
         appendRows(marked.Top, marked.Bottom);
@@ -66,15 +66,15 @@ void TCopyListCommands::ShowCopyList1Click()
 void TCopyListCommands::KopierenClick()
 {
     core.Dispatch([this] {
-        const std::optional<std::string> folder = frontend.BrowseFolder("", Texts().TextSelectTargetFolder, "");
+        const std::optional<std::string> folder = frontend.BrowseFolder("", Texts().CopyList.SelectTarget, "");
         if (!folder) return;
         const TCopyListResult result =
             CopyListFiles(frontend.CopyListItems(), *folder, frontend.CopyListAlbum(),
-                          [this](const std::string& dest) { frontend.SetCopyListCaption(Texts().TextCopyFile + dest); });
-        frontend.SetCopyListCaption(Texts().TextCopyFinished);
+                          [this](const std::string& dest) { frontend.SetCopyListCaption(Texts().CopyList.CopyFile + dest); });
+        frontend.SetCopyListCaption(Texts().CopyList.CopyFinished);
         if (!result.Failed.empty())
             frontend.ShowMessage(TMsgKind::Error,
-                                 CopyFailureMessage(result, Texts().TextCopyFailed, context.DecimalSeparator), 900);
+                                 CopyFailureMessage(result, Texts().CopyList.CopyFailed, context.DecimalSeparator), 900);
     });
 }
 

@@ -132,6 +132,7 @@ TDataFolders InitDataFolders(const TFolderEnvironment& env)
     f.MusicFolder = UserDirFolder(env, "MUSIC", "Music");
     std::string iniName = ProgramBaseName(env) + ".ini";
     f.IniFileName = f.SettingsFolder + iniName;
+    f.ProgramPath = env.ProgramPath;
     f.ProgramFolder = ExtractFilePath(env.ProgramPath);
     if (f.ProgramFolder.empty()) f.ProgramFolder = "./";
     writeProbe(f.ProgramFolder);

@@ -19,6 +19,7 @@ struct TFolderEnvironment {
 struct TDataFolders {
     std::string SettingsFolder;  // data folder, holds "mp3.db", the histories, the settings file
     std::string IniFileName;     // SettingsFolder + program base name + ".ini"
+    std::string ProgramPath;     // the program file (its language module lies beside it)
     std::string ProgramFolder;   // folder of the program file
     std::string DocumentsFolder; // the user's documents folder
     std::string MusicFolder;     // the user's music folder

@@ -257,8 +257,9 @@ void TMaintenanceCommands::replaceTags()
 {
     state.Usesize = frontend.Checked(kUseFilesize);
     state.Usedate = frontend.Checked(kUseFiledate);
-    int choice = frontend.ChooseRadio(Texts().ApplicationTitle, Texts().ReplaceInstruction, Texts().WholeOrFolders,
-                                      {Texts().WholeDatabase, Texts().SelectFolders});
+    int choice = frontend.ChooseRadio(Texts().ApplicationTitle, Texts().ReplaceInstruction,
+                                      Texts().ReplaceWholeOrFolders,
+                                      {Texts().ReplaceWholeDatabase, Texts().ReplaceSelectFolders});
     if (choice == -1) return;
     state.buildflag = true;
     std::optional<std::vector<std::string>> folders = ScopeFolders(frontend, choice == 0 ? 0 : 1, state.Mp3basedir);

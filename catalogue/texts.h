@@ -2,6 +2,7 @@
 // The message and caption texts of the core, one table with the English values.
 // The language switch installs the German table; a test that changes a text
 // installs a fresh table afterwards.
+#include "catalogue/copy_list.h"
 #include "catalogue/evaluation_texts.h"
 
 #include <array>
@@ -35,10 +36,14 @@ struct TTexts {
     std::string SyncFinishedCaption =
         "Synchronize finished after %.1f sec, %d entrys replaced, %d Titles deleted, %d Titles added";
     std::string ProcessDatabase = "Process the Database";
-    std::string ReplaceInstruction = "Replace Database Information with Actual Tags";
     std::string WholeOrFolders = "Parse the whole Database or manual selected Folders?";
     std::string WholeDatabase = "Whole Database";
     std::string SelectFolders = "Let me select the Folders to parse";
+    // The replace command asks the same question; its German wording differs.
+    std::string ReplaceInstruction = "Replace Database Information with Actual Tags";
+    std::string ReplaceWholeDatabase = "Whole Database";
+    std::string ReplaceSelectFolders = "Let me select the Folders to parse";
+    std::string ReplaceWholeOrFolders = "Parse the whole Database or manual selected Folders?";
     std::string ReplaceProgress = "%d Songs processed, %d changed";
     std::string ReplaceFinished = "Replace finished after %.1f sec\n%d entrys replaced";
     std::string ReplaceFinishedCaption = "Replace finished after %.1f sec, %d entrys replaced";
@@ -83,16 +88,40 @@ struct TTexts {
     // The statistics page, the folder summary and the missing-tags list (handed to the export pages).
     TEvaluationTexts Evaluation;
     // The copy list.
-    std::string TextNoSongMarked = "No Song marked!";
-    std::string TextSelectTargetFolder = "Select Target-folder";
-    std::string TextCopyFile = "Copy File ";
-    std::string TextCopyFinished = "Copy finished!";
-    std::string TextCopyFailed = "%d files could not be copied:"; // then one line per file
-    // The clipboard.
-    std::string TextExportSelectionToClipboard = "Export Selection in the Windows-Clipboard";
-    std::string TextFormatOfTheText = "Format of the Text?";
-    std::string TextExcelMissing = "For Excel Export, MS Excel must installed on this Computer!";
-    std::string TextWordMissing = "For Word Export, MS Word must installed on this Computer!";
+    TCopyListTexts CopyList;
+    // Texts of the language switch's table whose commands read them from here.
+    std::string OutOfMemory = "Could not allocate memory.";
+    std::string PlayPosition = "%s by %s s";
+    std::string PlayerError = "Error: ";
+    std::string RenameSelectMode = "Please select a Mode for Rename the files";
+    std::string RenameResult = "%d files renamed\n%d files without Tag informations\n%d files gave Errors";
+    std::string RenameResultSave = "%d files renamed\n%d files unchanged\n%d files without Tag informations\n%d files "
+                                   "gave Errors\nDo you wanna save the result to disk?";
+    std::string RenameCaption = "%d Songs renamed, %d without Tags, %d with errrors";
+    std::string ClipboardExport = "Export Selection in the Windows-Clipboard";
+    std::string ClipboardFormat = "Format of the Text?";
+    std::string DuplicateTitlesFound = "%d duplicate Titles found.";
+    std::string ExportResult = "Result";
+    std::string CsvSongsWritten = "%d Songs in CSV-File written!";
+    std::string ProcessingSong = "Processing Song %d of %d";
+    std::string FilesMissingTags = "%d Files with Missing Tag Information";
+    std::string SqlScriptMissingTags = "SQL Script generated in %.1f s\n%d Files with Missing Tag Informations\n%d SQL "
+                                       "Statemants gave Errors";
+    std::string SqlScriptGenerated = "SQL Script generated in %.1f s\n%d SQL Statemants gave Errors";
+    std::string ExportSelectionAsText = "Export Selection as Text";
+    std::string ExportResultsOrFolder = "Export the Results of the Search or all Songs of a folder";
+    std::string ChooseFolder = "Choose folder";
+    std::string NoSongMarked = "No Song marked!";
+    std::string ExcelMissing = "For Excel Export, MS Excel must installed on this Computer!";
+    std::string WordMissing = "For Word Export, MS Word must installed on this Computer!";
+    std::string SelectExportFields = "Select Fields for Export";
+    std::string SongsOfArtist = "List of Songs from Artist: ";
+    std::string SongsOfGenre = "List of Songs from Genre: ";
+    std::string DuplettesFound = "%d Dupletten found";
+    std::string DuplicateSelectMode = "Select Mode";
+    std::string DuplicateModeQuestion = "Duplettes only if same title or same Title and Artist?";
+    std::string OnlyTitle = "Only Title";
+    std::string TitleAndArtist = "Title and Artist";
 };
 
 // The texts in use.

@@ -23,8 +23,8 @@ void TClipboardCommands::CopyClipboardButtonClick()
 {
     core.Dispatch([this] {
         const TTexts& t = Texts();
-        const int format = frontend.ChooseButton(t.ApplicationTitle, t.TextExportSelectionToClipboard,
-                                                 t.TextFormatOfTheText,
+        const int format = frontend.ChooseButton(t.ApplicationTitle, t.ClipboardExport,
+                                                 t.ClipboardFormat,
                                                  {"HTML", "CSV", "Excel (XLS)", "Word (DOC)", "Text"});
         const TResultGrid& erg = state.erg;
         switch (format) {
@@ -35,7 +35,7 @@ void TClipboardCommands::CopyClipboardButtonClick()
         case FormatXls:
         case FormatDoc:
             if (!frontend.PutOnClipboard(tablePayload(erg, t.ApplicationTitle)))
-                frontend.ShowMessage(TMsgKind::Error, format == FormatXls ? t.TextExcelMissing : t.TextWordMissing, 900);
+                frontend.ShowMessage(TMsgKind::Error, format == FormatXls ? t.ExcelMissing : t.WordMissing, 900);
             break;
         case FormatText: frontend.PutOnClipboard(plainText(GridToTabText(erg))); break;
         default: break; // Cancel, Escape or the close box

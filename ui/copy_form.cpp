@@ -20,18 +20,18 @@ TCopyForm::TCopyForm(QWidget* parent) : QDialog(parent)
     liste_ = new QListWidget(this);
     liste_->setObjectName("Liste");
     liste_->setSelectionMode(QAbstractItemView::SingleSelection);
-    SetHint(liste_, "File List|List of to copied files");
+    SetHint(liste_, tr("File List|List of to copied files"));
     h->addWidget(liste_, 1);
 
     action_ = new QGroupBox(tr("Action"), this);
     action_->setObjectName("GroupBox1");
     auto* v = new QVBoxLayout(action_);
     kopieren_ = DialogButton(action_, tr("Copy"), "Kopieren", true);
-    SetHint(kopieren_, "Copy|Copy the files in the list to a new Location");
+    SetHint(kopieren_, tr("Copy|Copy the files in the list to a new Location"));
     delete_ = DialogButton(action_, tr("Delete"), "Delete");
-    SetHint(delete_, "Delete|Deletes marked item form the list");
+    SetHint(delete_, tr("Delete|Deletes marked item form the list"));
     alldelete_ = DialogButton(action_, tr("Delete all"), "Alldelete");
-    SetHint(alldelete_, "Delete All|Clears the list");
+    SetHint(alldelete_, tr("Delete All|Clears the list"));
     auto* albumLabel = new QLabel(tr("Album title:"), action_);
     album_ = new QLineEdit(action_);
     album_->setObjectName("Album");

@@ -18,9 +18,8 @@ private:
 };
 } // namespace
 
-void SetHint(QWidget* widget, const char* hint)
+void SetHint(QWidget* widget, const QString& h)
 {
-    const QString h = QString::fromUtf8(hint);
     widget->setToolTip(h.section('|', 0, 0));
     widget->setWhatsThis(h.contains('|') ? h.section('|', 1) : h);
 }

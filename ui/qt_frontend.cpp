@@ -46,10 +46,10 @@ QString dialogStart(const std::string& start, const std::string& musicFolder)
 const char* caption(TMsgKind kind)
 {
     switch (kind) {
-    case TMsgKind::Information: return "Information";
-    case TMsgKind::Warning: return "Warning";
-    case TMsgKind::Error: return "Error";
-    case TMsgKind::Confirmation: return "Confirm";
+    case TMsgKind::Information: return QT_TRANSLATE_NOOP("QObject", "Information");
+    case TMsgKind::Warning: return QT_TRANSLATE_NOOP("QObject", "Warning");
+    case TMsgKind::Error: return QT_TRANSLATE_NOOP("QObject", "Error");
+    case TMsgKind::Confirmation: return QT_TRANSLATE_NOOP("QObject", "Confirm");
     }
     return "";
 }

@@ -21,8 +21,9 @@ TSettingsForm::TSettingsForm(TTunarisformular* mainWindow) : QDialog(mainWindow)
     auto* bv = new QVBoxLayout(box);
     positionen_ = new QButtonGroup(box);
     positionen_->setObjectName("PositionenGroup");
-    static const char* const items[] = {"Title - Album - Artist", "Title - Artist - Album", "Album - Title - Artist",
-                                        "Album - Artist - Title", "Artist - Album - Title", "Artist - Title - Album"};
+    static const char* const items[] = {
+        QT_TR_NOOP("Title - Album - Artist"), QT_TR_NOOP("Title - Artist - Album"), QT_TR_NOOP("Album - Title - Artist"),
+        QT_TR_NOOP("Album - Artist - Title"), QT_TR_NOOP("Artist - Album - Title"), QT_TR_NOOP("Artist - Title - Album")};
     for (int i = 0; i < 6; ++i) {
         auto* r = new QRadioButton(tr(items[i]), box);
         positionen_->addButton(r, i);

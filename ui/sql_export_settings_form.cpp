@@ -13,10 +13,10 @@ TSqlExportsettingsform::TSqlExportsettingsform(QWidget* parent) : QDialog(parent
     auto* g = new QGridLayout(this);
     liste_ = new QListWidget(this);
     liste_->setObjectName("liste");
-    static const char* const fields[] = {"Title", "Album", "Artist", "Genre", "Composer",
-                                         "Publisher", "Copyright", "Comment", "Tracknumber", "Duration",
-                                         "Year", "OriginalArtist", "OriginalReleaseYear", "OriginalAlbumTitel",
-                                         "OriginalLyrist"};
+    static const char* const fields[] = {QT_TR_NOOP("Title"), QT_TR_NOOP("Album"), QT_TR_NOOP("Artist"), QT_TR_NOOP("Genre"), QT_TR_NOOP("Composer"),
+                                         QT_TR_NOOP("Publisher"), QT_TR_NOOP("Copyright"), QT_TR_NOOP("Comment"), QT_TR_NOOP("Tracknumber"), QT_TR_NOOP("Duration"),
+                                         QT_TR_NOOP("Year"), QT_TR_NOOP("OriginalArtist"), QT_TR_NOOP("OriginalReleaseYear"), QT_TR_NOOP("OriginalAlbumTitel"),
+                                         QT_TR_NOOP("OriginalLyrist")};
     for (const char* f : fields) {
         auto* it = new QListWidgetItem(tr(f), liste_);
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);

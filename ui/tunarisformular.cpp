@@ -2,9 +2,10 @@
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/data_folder.h"
+#include "catalogue/german_texts.h"
 #include "catalogue/menu_items.h"
-#include "catalogue/ini_file.h"
 #include "catalogue/product_addresses.h"
+#include "catalogue/ini_file.h"
 #include "catalogue/result_grid.h"
 #include "catalogue/texts.h"
 #include "catalogue/tunaris_core.h"
@@ -14,6 +15,7 @@
 #include "ui/copy_form.h"
 #include "ui/duration_form.h"
 #include "ui/form_state_widgets.h"
+#include "ui/german_module.h"
 #include "ui/info_dialog.h"
 #include "ui/qt_frontend.h"
 #include "ui/result_grid_view.h"
@@ -24,6 +26,8 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -38,13 +42,12 @@
 #include <QStyle>
 #include <QAbstractTableModel>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QPushButton>
-#include <QUrl>
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -55,6 +58,9 @@
 namespace {
 
 enum class Check { None, Toggle, ToggleOn, Radio, Style };
+
+// Captions and hints are marked for translation here and translated where the entries are
+// made ("short|long" hints as one text).
 
 // One entry of the main menu: level 0 opens a menu, 1 is an entry, 2 an entry of the
 // submenu opened by the last level-1 entry with a null caption list ("-" is a separator).
@@ -69,161 +75,161 @@ struct MenuEntry {
 };
 
 const MenuEntry kMainMenu[] = {
-    {0, "Files1", "&Files", "", "", 0, Check::None},
-    {1, "NewDatabase", "&New Database", "Ctrl+N", "New Database|Empty Database and build a new one", 0, Check::None},
-    {1, "Synchronize1", "Synchronize", "Ctrl+S", "Synchronize|Clears from deleted files, append new titles and update the tag fields", 0, Check::None},
-    {1, "AppendtoDatabase1", "&Append to Database", "Ctrl+A", "Append to Database|Append new Songs to the existing Database", 0, Check::None},
-    {1, "ReplaceTags", "&Replace with actual Tags", "Ctrl+R", "Replace|Replace Tag information with actual Tags of the songs", 0, Check::None},
-    {1, "ClearfromSongsmissing1", "&Clear from Songs missing", "Ctrl+C", "Clear|Delte records for songs which were deleted or moved form the harddisk", 0, Check::None},
+    {0, "Files1", QT_TRANSLATE_NOOP("TTunarisformular", "&Files"), "", "", 0, Check::None},
+    {1, "NewDatabase", QT_TRANSLATE_NOOP("TTunarisformular", "&New Database"), "Ctrl+N", QT_TRANSLATE_NOOP("TTunarisformular", "New Database|Empty Database and build a new one"), 0, Check::None},
+    {1, "Synchronize1", QT_TRANSLATE_NOOP("TTunarisformular", "Synchronize"), "Ctrl+S", QT_TRANSLATE_NOOP("TTunarisformular", "Synchronize|Clears from deleted files, append new titles and update the tag fields"), 0, Check::None},
+    {1, "AppendtoDatabase1", QT_TRANSLATE_NOOP("TTunarisformular", "&Append to Database"), "Ctrl+A", QT_TRANSLATE_NOOP("TTunarisformular", "Append to Database|Append new Songs to the existing Database"), 0, Check::None},
+    {1, "ReplaceTags", QT_TRANSLATE_NOOP("TTunarisformular", "&Replace with actual Tags"), "Ctrl+R", QT_TRANSLATE_NOOP("TTunarisformular", "Replace|Replace Tag information with actual Tags of the songs"), 0, Check::None},
+    {1, "ClearfromSongsmissing1", QT_TRANSLATE_NOOP("TTunarisformular", "&Clear from Songs missing"), "Ctrl+C", QT_TRANSLATE_NOOP("TTunarisformular", "Clear|Delte records for songs which were deleted or moved form the harddisk"), 0, Check::None},
     {1, "N1", "-", "", "", 0, Check::None},
-    {1, "MissingTags", "Create &Missing Tags file", "", "Missing Tags|Create File containing all Songs with missing Id3 Tags", 0, Check::None},
-    {1, "CreateDuplicateTitlesFile1", "Create Duplicate Titles File as CSV", "", "Duplicates|Create a file with songs from the same Artist which are double or more time in the database", 0, Check::None},
-    {1, "CreateDuplicateTitlesFileinHTML1", "Create Duplicate Titles File in HTML", "", "Duplicates|Create a file with songs from the same Artist which are double or more time in the database in HTML Format", 1, Check::None},
-    {1, "ReplaceFilenamewithTagInformations1", "Replace Filename with Tag Informations", "", "Function to correct Filename which are not reflect the name or to delete prefix Numbers form the Filename", 0, Check::None},
+    {1, "MissingTags", QT_TRANSLATE_NOOP("TTunarisformular", "Create &Missing Tags file"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Missing Tags|Create File containing all Songs with missing Id3 Tags"), 0, Check::None},
+    {1, "CreateDuplicateTitlesFile1", QT_TRANSLATE_NOOP("TTunarisformular", "Create Duplicate Titles File as CSV"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Duplicates|Create a file with songs from the same Artist which are double or more time in the database"), 0, Check::None},
+    {1, "CreateDuplicateTitlesFileinHTML1", QT_TRANSLATE_NOOP("TTunarisformular", "Create Duplicate Titles File in HTML"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Duplicates|Create a file with songs from the same Artist which are double or more time in the database in HTML Format"), 1, Check::None},
+    {1, "ReplaceFilenamewithTagInformations1", QT_TRANSLATE_NOOP("TTunarisformular", "Replace Filename with Tag Informations"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Function to correct Filename which are not reflect the name or to delete prefix Numbers form the Filename"), 0, Check::None},
     {1, "N2", "-", "", "", 0, Check::None},
-    {1, "Close1", "&Close", "Ctrl+W", "", 0, Check::None},
-    {1, "Test1", "Test", "", "", 0, Check::None},
-    {0, "Export1", "Export", "", "", 0, Check::None},
-    {1, "ExportasCSVFile1", "&Export as CSV File", "", "Export CSV|Export Selection or the whole database as Comma-separated Values", 0, Check::None},
-    {1, "ExportasText1", "Export as Text", "Ctrl+T", "", 0, Check::None},
-    {1, "ExportasSQL1", "Export Selection as SQL", "", "Export SQL|Create SQL Script and SQL-Lite Database", 0, Check::None},
-    {1, "ExportallTagsasSQLScript1", "Export Database as SQL-lite DB and Script", "", "Scans the whole File Tree and readout every Tag and create a Textfile for an SQL Import", 0, Check::None},
-    {1, "ExportDatabaseAsHTML", "Export Databsse with all Tags in HTML", "", "Export whole Datebase|Exports the whole Datebase with all Tag Fields in HTML (larg Files!)", 0, Check::None},
-    {1, "ExportTableasHTML1", "Export Searchresult as HTML", "", "", 0, Check::None},
-    {1, "ExportAlbumsTracklistasHTML1", "Export Albums-Tracklist as HTML", "", "", 0, Check::None},
-    {0, "Search2", "&Search", "", "", 0, Check::None},
-    {1, "Search1", "&Search", "", "Search|Search after titles, Artist and/or Albums", 0, Check::None},
-    {1, "DurationSearch", "Seach by &Duration ...", "", "", 0, Check::None},
-    {1, "ClearSearchFields1", "&Clear Search Fields", "", "Clear Search Fields|Empty the Search Comboboxes  and the History", 0, Check::None},
+    {1, "Close1", QT_TRANSLATE_NOOP("TTunarisformular", "&Close"), "Ctrl+W", "", 0, Check::None},
+    {1, "Test1", QT_TRANSLATE_NOOP("TTunarisformular", "Test"), "", "", 0, Check::None},
+    {0, "Export1", QT_TRANSLATE_NOOP("TTunarisformular", "Export"), "", "", 0, Check::None},
+    {1, "ExportasCSVFile1", QT_TRANSLATE_NOOP("TTunarisformular", "&Export as CSV File"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Export CSV|Export Selection or the whole database as Comma-separated Values"), 0, Check::None},
+    {1, "ExportasText1", QT_TRANSLATE_NOOP("TTunarisformular", "Export as Text"), "Ctrl+T", "", 0, Check::None},
+    {1, "ExportasSQL1", QT_TRANSLATE_NOOP("TTunarisformular", "Export Selection as SQL"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Export SQL|Create SQL Script and SQL-Lite Database"), 0, Check::None},
+    {1, "ExportallTagsasSQLScript1", QT_TRANSLATE_NOOP("TTunarisformular", "Export Database as SQL-lite DB and Script"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Scans the whole File Tree and readout every Tag and create a Textfile for an SQL Import"), 0, Check::None},
+    {1, "ExportDatabaseAsHTML", QT_TRANSLATE_NOOP("TTunarisformular", "Export Databsse with all Tags in HTML"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Export whole Datebase|Exports the whole Datebase with all Tag Fields in HTML (larg Files!)"), 0, Check::None},
+    {1, "ExportTableasHTML1", QT_TRANSLATE_NOOP("TTunarisformular", "Export Searchresult as HTML"), "", "", 0, Check::None},
+    {1, "ExportAlbumsTracklistasHTML1", QT_TRANSLATE_NOOP("TTunarisformular", "Export Albums-Tracklist as HTML"), "", "", 0, Check::None},
+    {0, "Search2", QT_TRANSLATE_NOOP("TTunarisformular", "&Search"), "", "", 0, Check::None},
+    {1, "Search1", QT_TRANSLATE_NOOP("TTunarisformular", "&Search"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Search|Search after titles, Artist and/or Albums"), 0, Check::None},
+    {1, "DurationSearch", QT_TRANSLATE_NOOP("TTunarisformular", "Seach by &Duration ..."), "", "", 0, Check::None},
+    {1, "ClearSearchFields1", QT_TRANSLATE_NOOP("TTunarisformular", "&Clear Search Fields"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Clear Search Fields|Empty the Search Comboboxes  and the History"), 0, Check::None},
     {1, "N3", "-", "", "", 0, Check::None},
-    {1, "SearchCovers1", "Search Covers by Title", "", "Coversearch 1|Search duplicate Songs (same Title) from a selected Artist", 0, Check::None},
-    {1, "SearchCoversbyArtist1", "Search Covers by Artist", "", "Coversearch 2|Search Artists which performed the same Title", 0, Check::None},
-    {1, "SearchDuplicateTitlesofanArtist1", "Search Duplicate Titles of an Artist", "", "", 0, Check::None},
+    {1, "SearchCovers1", QT_TRANSLATE_NOOP("TTunarisformular", "Search Covers by Title"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Coversearch 1|Search duplicate Songs (same Title) from a selected Artist"), 0, Check::None},
+    {1, "SearchCoversbyArtist1", QT_TRANSLATE_NOOP("TTunarisformular", "Search Covers by Artist"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Coversearch 2|Search Artists which performed the same Title"), 0, Check::None},
+    {1, "SearchDuplicateTitlesofanArtist1", QT_TRANSLATE_NOOP("TTunarisformular", "Search Duplicate Titles of an Artist"), "", "", 0, Check::None},
     {1, "N4", "-", "", "", 0, Check::None},
-    {1, kSearchatanyPosition, "Search at &any Position", "Ctrl+P", "Search at any Position|Search can be in any Position of the Result", 0, Check::ToggleOn},
-    {1, kSearchinFilenametoo1, "Search in Filename too", "", "", 0, Check::Toggle},
-    {1, kOnlyoneTitleperArtist1, "Only one Title per Artist ", "Ctrl+N", "Only one title|Show only one Title per Artist at the result", 0, Check::Toggle},
-    {1, kSoundexSearch, "&Use SoundEx-Search", "", "", 0, Check::Toggle},
-    {1, kWildcards, "&Search conatins &Wildcards", "", "", 0, Check::Toggle},
-    {1, kRegularexpression, "&Search is a &regular Expression", "", "", 0, Check::Toggle},
-    {0, "Action1", "&Action", "", "", 0, Check::None},
-    {1, "Canceladdfiles1", "&Cancel Add Files", "", "Cancel|Stopps a New Database, Append to Database or Replace Database Action", 0, Check::None},
+    {1, kSearchatanyPosition, QT_TRANSLATE_NOOP("TTunarisformular", "Search at &any Position"), "Ctrl+P", QT_TRANSLATE_NOOP("TTunarisformular", "Search at any Position|Search can be in any Position of the Result"), 0, Check::ToggleOn},
+    {1, kSearchinFilenametoo1, QT_TRANSLATE_NOOP("TTunarisformular", "Search in Filename too"), "", "", 0, Check::Toggle},
+    {1, kOnlyoneTitleperArtist1, QT_TRANSLATE_NOOP("TTunarisformular", "Only one Title per Artist "), "Ctrl+N", QT_TRANSLATE_NOOP("TTunarisformular", "Only one title|Show only one Title per Artist at the result"), 0, Check::Toggle},
+    {1, kSoundexSearch, QT_TRANSLATE_NOOP("TTunarisformular", "&Use SoundEx-Search"), "", "", 0, Check::Toggle},
+    {1, kWildcards, QT_TRANSLATE_NOOP("TTunarisformular", "&Search conatins &Wildcards"), "", "", 0, Check::Toggle},
+    {1, kRegularexpression, QT_TRANSLATE_NOOP("TTunarisformular", "&Search is a &regular Expression"), "", "", 0, Check::Toggle},
+    {0, "Action1", QT_TRANSLATE_NOOP("TTunarisformular", "&Action"), "", "", 0, Check::None},
+    {1, "Canceladdfiles1", QT_TRANSLATE_NOOP("TTunarisformular", "&Cancel Add Files"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Cancel|Stopps a New Database, Append to Database or Replace Database Action"), 0, Check::None},
     {1, "N5", "-", "", "", 0, Check::None},
-    {1, "CopyFilenametoClipboard2", "Copy Filename to Clipboard", "", "", 0, Check::None},
-    {1, "CopyFiletoClipboard2", "Copy File to Clipboard", "", "Copy file|Copies the File to the Clipboard it can inserted in a folder via the Explorer", 0, Check::None},
-    {1, "OpenFolderinExplorer1", "&Open Folder in Explorer", "Ctrl+O", "", 0, Check::None},
-    {1, "CopyInfoaboutmarkedSong1", "Copy &Info about marked Song", "Ctrl+P", "Info|Copy the info at the right side into the clipboard", 0, Check::None},
-    {1, "CopytoClipboard1", "&Copy all Results to Clipboard", "", "Copy Results|Copy the songs in the display list into the clipboard, csv separated one song per line", 0, Check::None},
+    {1, "CopyFilenametoClipboard2", QT_TRANSLATE_NOOP("TTunarisformular", "Copy Filename to Clipboard"), "", "", 0, Check::None},
+    {1, "CopyFiletoClipboard2", QT_TRANSLATE_NOOP("TTunarisformular", "Copy File to Clipboard"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Copy file|Copies the File to the Clipboard it can inserted in a folder via the Explorer"), 0, Check::None},
+    {1, "OpenFolderinExplorer1", QT_TRANSLATE_NOOP("TTunarisformular", "&Open Folder in Explorer"), "Ctrl+O", "", 0, Check::None},
+    {1, "CopyInfoaboutmarkedSong1", QT_TRANSLATE_NOOP("TTunarisformular", "Copy &Info about marked Song"), "Ctrl+P", QT_TRANSLATE_NOOP("TTunarisformular", "Info|Copy the info at the right side into the clipboard"), 0, Check::None},
+    {1, "CopytoClipboard1", QT_TRANSLATE_NOOP("TTunarisformular", "&Copy all Results to Clipboard"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Copy Results|Copy the songs in the display list into the clipboard, csv separated one song per line"), 0, Check::None},
     {1, "N6", "-", "", "", 0, Check::None},
-    {1, "PlaySong1", "&Play Marked Song", "", "", 0, Check::None},
-    {1, "PlayList1", "Play All Songs", "", "Play List|Play all songs beginnend from the marked one", 0, Check::Toggle},
+    {1, "PlaySong1", QT_TRANSLATE_NOOP("TTunarisformular", "&Play Marked Song"), "", "", 0, Check::None},
+    {1, "PlayList1", QT_TRANSLATE_NOOP("TTunarisformular", "Play All Songs"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Play List|Play all songs beginnend from the marked one"), 0, Check::Toggle},
     {1, "N7", "-", "", "", 0, Check::None},
-    {1, "AppendtoCopylist1", "&Append to Copylist", "", "Append|Append the Song to a list for copying later on a mp3 player", 0, Check::None},
-    {1, "ShowCopyList1", "&Show CopyList", "", "Show List|Show the Window with the list of songs to be copied", 0, Check::None},
-    {1, "CopyfromCSVList1", "Create Copylist from CSV List", "", "CSV Import;Creates an Export List of all Filenames from a List with CSV seperated Titles", 0, Check::None},
-    {0, "Evaluation1", "&Evaluation", "", "", 0, Check::None},
-    {1, "Summary1", "Summary ...", "", "", 0, Check::None},
-    {2, "ofArtists1", "of Artists", "", "", 1, Check::None},
-    {2, "ofAlbums1", "of Albums", "", "", 2, Check::None},
-    {2, "ofGenres1", "of Genres", "", "", 3, Check::None},
-    {2, "ofPublisherDate1", "of Publisher Date", "", "", 4, Check::None},
-    {2, "ofDuration1", "of Duration", "", "", 5, Check::None},
-    {1, "FolderSummaryinHTML1", "Folder Summary in HTML ...", "", "Folder Summary|Will generate a HTML Page with Number of Titles and Length for every Folder", 0, Check::None},
-    {2, "Orderalphabetical1", "Order Alphabetical", "", "", 1, Check::None},
-    {2, "OrderNumSongs1", "Order Num Songs", "", "", 2, Check::None},
-    {2, "OrderTotalLength1", "Order Total Length", "", "", 3, Check::None},
-    {2, "OrderDepth1", "Order Depth", "", "", 4, Check::None},
-    {1, "ListofSongsbyan1", "List of Songs by an ...", "", "List of Songs|Creates an HTML Page with Songs of an Artist or an Genre", 0, Check::None},
-    {2, "Artist1", "Artist", "", "", 1, Check::None},
-    {2, "Genre1", "Genre", "", "", 2, Check::None},
-    {1, "ExportasHTML1", "Export Searchresult as HTML", "Ctrl+H", "HTML-Exports|Generates a HTML File of the Database oder Search Result", 0, Check::None},
+    {1, "AppendtoCopylist1", QT_TRANSLATE_NOOP("TTunarisformular", "&Append to Copylist"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Append|Append the Song to a list for copying later on a mp3 player"), 0, Check::None},
+    {1, "ShowCopyList1", QT_TRANSLATE_NOOP("TTunarisformular", "&Show CopyList"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Show List|Show the Window with the list of songs to be copied"), 0, Check::None},
+    {1, "CopyfromCSVList1", QT_TRANSLATE_NOOP("TTunarisformular", "Create Copylist from CSV List"), "", QT_TRANSLATE_NOOP("TTunarisformular", "CSV Import;Creates an Export List of all Filenames from a List with CSV seperated Titles"), 0, Check::None},
+    {0, "Evaluation1", QT_TRANSLATE_NOOP("TTunarisformular", "&Evaluation"), "", "", 0, Check::None},
+    {1, "Summary1", QT_TRANSLATE_NOOP("TTunarisformular", "Summary ..."), "", "", 0, Check::None},
+    {2, "ofArtists1", QT_TRANSLATE_NOOP("TTunarisformular", "of Artists"), "", "", 1, Check::None},
+    {2, "ofAlbums1", QT_TRANSLATE_NOOP("TTunarisformular", "of Albums"), "", "", 2, Check::None},
+    {2, "ofGenres1", QT_TRANSLATE_NOOP("TTunarisformular", "of Genres"), "", "", 3, Check::None},
+    {2, "ofPublisherDate1", QT_TRANSLATE_NOOP("TTunarisformular", "of Publisher Date"), "", "", 4, Check::None},
+    {2, "ofDuration1", QT_TRANSLATE_NOOP("TTunarisformular", "of Duration"), "", "", 5, Check::None},
+    {1, "FolderSummaryinHTML1", QT_TRANSLATE_NOOP("TTunarisformular", "Folder Summary in HTML ..."), "", QT_TRANSLATE_NOOP("TTunarisformular", "Folder Summary|Will generate a HTML Page with Number of Titles and Length for every Folder"), 0, Check::None},
+    {2, "Orderalphabetical1", QT_TRANSLATE_NOOP("TTunarisformular", "Order Alphabetical"), "", "", 1, Check::None},
+    {2, "OrderNumSongs1", QT_TRANSLATE_NOOP("TTunarisformular", "Order Num Songs"), "", "", 2, Check::None},
+    {2, "OrderTotalLength1", QT_TRANSLATE_NOOP("TTunarisformular", "Order Total Length"), "", "", 3, Check::None},
+    {2, "OrderDepth1", QT_TRANSLATE_NOOP("TTunarisformular", "Order Depth"), "", "", 4, Check::None},
+    {1, "ListofSongsbyan1", QT_TRANSLATE_NOOP("TTunarisformular", "List of Songs by an ..."), "", QT_TRANSLATE_NOOP("TTunarisformular", "List of Songs|Creates an HTML Page with Songs of an Artist or an Genre"), 0, Check::None},
+    {2, "Artist1", QT_TRANSLATE_NOOP("TTunarisformular", "Artist"), "", "", 1, Check::None},
+    {2, "Genre1", QT_TRANSLATE_NOOP("TTunarisformular", "Genre"), "", "", 2, Check::None},
+    {1, "ExportasHTML1", QT_TRANSLATE_NOOP("TTunarisformular", "Export Searchresult as HTML"), "Ctrl+H", QT_TRANSLATE_NOOP("TTunarisformular", "HTML-Exports|Generates a HTML File of the Database oder Search Result"), 0, Check::None},
     {1, "N8", "-", "", "", 0, Check::None},
-    {1, "SearchDoubleSongsinafolder1", "Search Double Songs in a folder", "", "", 0, Check::None},
-    {1, "ListofSongsofafolder1", "List of Songs of a folder", "", "", 0, Check::None},
-    {0, "Sort1", "&Sort", "", "", 0, Check::None},
-    {1, "SortResults1", "Sort &Results ...", "", "Sort|Sort the Result of the Search", 0, Check::None},
-    {2, "SortbyTitle1", "by &Title", "F2", "", 0, Check::None},
-    {2, "SortbyAlbum1", "by &Album", "F3", "", 0, Check::None},
-    {2, "SortbyArtist1", "by A&rtist", "F4", "", 0, Check::None},
-    {2, "SortbyDuration1", "by D&uration", "", "", 0, Check::None},
-    {2, "SortbyDate2", "by &Date", "", "", 0, Check::None},
-    {2, "SortbyFilename1", "by &Filename", "", "", 0, Check::None},
-    {2, "SortbyUserfield1", "by Userfield", "", "", 0, Check::None},
-    {1, "SortwholeDatabase1", "Sort whole &Database ...", "", "Sort Database|Sort the whole Databsse", 0, Check::None},
-    {2, "ByTitle1", "by Title", "", "", 0, Check::None},
-    {2, "ByAlbum1", "By &Album", "", "", 0, Check::None},
-    {2, "ByArtist1", "by Artist", "", "", 0, Check::None},
-    {2, "ByDuration1", "by D&uration", "", "", 0, Check::None},
-    {2, "ByDate1", "by &Date", "", "", 0, Check::None},
-    {2, "ByFilename1", "by &Filename", "", "", 0, Check::None},
-    {0, "Settings1", "&Settings", "", "", 0, Check::None},
-    {1, "UserField1", "User Field ...", "Ctrl+U", "", 0, Check::None},
-    {1, "VisibleColumns1", "Visible Columns ...", "", "", 0, Check::None},
-    {1, "CSVDelimiters1", "CSV Delimiters ...", "", "CSV-Delimiters|Set the Strings for CSV Delimiters", 0, Check::None},
-    {1, "Surface1", "Surface ...", "", "", 0, Check::None},
-    {1, "ClearHistoryList1", "Clear History List ...", "", "", 0, Check::None},
-    {2, "itles1", "Titles", "", "", 0, Check::None},
-    {2, "Album1", "Album", "", "", 0, Check::None},
-    {2, "Artists1", "Artists", "", "", 0, Check::None},
-    {2, "Userfield2", "Userfield", "", "", 0, Check::None},
-    {2, "AllFields1", "All Fields", "", "", 0, Check::None},
-    {1, "NumberofResulstsasyouType1", "Number of Resulsts as you Type", "", "", 0, Check::None},
-    {2, kTypeAheadItems[0], "None (disabled)", "", "", 0, Check::Radio},
-    {2, kTypeAheadItems[1], "10 results", "", "", 1, Check::Radio},
-    {2, kTypeAheadItems[2], "20 results", "", "", 2, Check::Radio},
-    {2, kTypeAheadItems[3], "50 results", "", "", 3, Check::Radio},
-    {2, kTypeAheadItems[4], "100 results", "", "", 4, Check::Radio},
-    {2, kTypeAheadItems[5], "200 results", "", "", 5, Check::Radio},
-    {2, kTypeAheadItems[6], "500 results", "", "", 6, Check::Radio},
+    {1, "SearchDoubleSongsinafolder1", QT_TRANSLATE_NOOP("TTunarisformular", "Search Double Songs in a folder"), "", "", 0, Check::None},
+    {1, "ListofSongsofafolder1", QT_TRANSLATE_NOOP("TTunarisformular", "List of Songs of a folder"), "", "", 0, Check::None},
+    {0, "Sort1", QT_TRANSLATE_NOOP("TTunarisformular", "&Sort"), "", "", 0, Check::None},
+    {1, "SortResults1", QT_TRANSLATE_NOOP("TTunarisformular", "Sort &Results ..."), "", QT_TRANSLATE_NOOP("TTunarisformular", "Sort|Sort the Result of the Search"), 0, Check::None},
+    {2, "SortbyTitle1", QT_TRANSLATE_NOOP("TTunarisformular", "by &Title"), "F2", "", 0, Check::None},
+    {2, "SortbyAlbum1", QT_TRANSLATE_NOOP("TTunarisformular", "by &Album"), "F3", "", 0, Check::None},
+    {2, "SortbyArtist1", QT_TRANSLATE_NOOP("TTunarisformular", "by A&rtist"), "F4", "", 0, Check::None},
+    {2, "SortbyDuration1", QT_TRANSLATE_NOOP("TTunarisformular", "by D&uration"), "", "", 0, Check::None},
+    {2, "SortbyDate2", QT_TRANSLATE_NOOP("TTunarisformular", "by &Date"), "", "", 0, Check::None},
+    {2, "SortbyFilename1", QT_TRANSLATE_NOOP("TTunarisformular", "by &Filename"), "", "", 0, Check::None},
+    {2, "SortbyUserfield1", QT_TRANSLATE_NOOP("TTunarisformular", "by Userfield"), "", "", 0, Check::None},
+    {1, "SortwholeDatabase1", QT_TRANSLATE_NOOP("TTunarisformular", "Sort whole &Database ..."), "", QT_TRANSLATE_NOOP("TTunarisformular", "Sort Database|Sort the whole Databsse"), 0, Check::None},
+    {2, "ByTitle1", QT_TRANSLATE_NOOP("TTunarisformular", "by Title"), "", "", 0, Check::None},
+    {2, "ByAlbum1", QT_TRANSLATE_NOOP("TTunarisformular", "By &Album"), "", "", 0, Check::None},
+    {2, "ByArtist1", QT_TRANSLATE_NOOP("TTunarisformular", "by Artist"), "", "", 0, Check::None},
+    {2, "ByDuration1", QT_TRANSLATE_NOOP("TTunarisformular", "by D&uration"), "", "", 0, Check::None},
+    {2, "ByDate1", QT_TRANSLATE_NOOP("TTunarisformular", "by &Date"), "", "", 0, Check::None},
+    {2, "ByFilename1", QT_TRANSLATE_NOOP("TTunarisformular", "by &Filename"), "", "", 0, Check::None},
+    {0, "Settings1", QT_TRANSLATE_NOOP("TTunarisformular", "&Settings"), "", "", 0, Check::None},
+    {1, "UserField1", QT_TRANSLATE_NOOP("TTunarisformular", "User Field ..."), "Ctrl+U", "", 0, Check::None},
+    {1, "VisibleColumns1", QT_TRANSLATE_NOOP("TTunarisformular", "Visible Columns ..."), "", "", 0, Check::None},
+    {1, "CSVDelimiters1", QT_TRANSLATE_NOOP("TTunarisformular", "CSV Delimiters ..."), "", QT_TRANSLATE_NOOP("TTunarisformular", "CSV-Delimiters|Set the Strings for CSV Delimiters"), 0, Check::None},
+    {1, "Surface1", QT_TRANSLATE_NOOP("TTunarisformular", "Surface ..."), "", "", 0, Check::None},
+    {1, "ClearHistoryList1", QT_TRANSLATE_NOOP("TTunarisformular", "Clear History List ..."), "", "", 0, Check::None},
+    {2, "itles1", QT_TRANSLATE_NOOP("TTunarisformular", "Titles"), "", "", 0, Check::None},
+    {2, "Album1", QT_TRANSLATE_NOOP("TTunarisformular", "Album"), "", "", 0, Check::None},
+    {2, "Artists1", QT_TRANSLATE_NOOP("TTunarisformular", "Artists"), "", "", 0, Check::None},
+    {2, "Userfield2", QT_TRANSLATE_NOOP("TTunarisformular", "Userfield"), "", "", 0, Check::None},
+    {2, "AllFields1", QT_TRANSLATE_NOOP("TTunarisformular", "All Fields"), "", "", 0, Check::None},
+    {1, "NumberofResulstsasyouType1", QT_TRANSLATE_NOOP("TTunarisformular", "Number of Resulsts as you Type"), "", "", 0, Check::None},
+    {2, kTypeAheadItems[0], QT_TRANSLATE_NOOP("TTunarisformular", "None (disabled)"), "", "", 0, Check::Radio},
+    {2, kTypeAheadItems[1], QT_TRANSLATE_NOOP("TTunarisformular", "10 results"), "", "", 1, Check::Radio},
+    {2, kTypeAheadItems[2], QT_TRANSLATE_NOOP("TTunarisformular", "20 results"), "", "", 2, Check::Radio},
+    {2, kTypeAheadItems[3], QT_TRANSLATE_NOOP("TTunarisformular", "50 results"), "", "", 3, Check::Radio},
+    {2, kTypeAheadItems[4], QT_TRANSLATE_NOOP("TTunarisformular", "100 results"), "", "", 4, Check::Radio},
+    {2, kTypeAheadItems[5], QT_TRANSLATE_NOOP("TTunarisformular", "200 results"), "", "", 5, Check::Radio},
+    {2, kTypeAheadItems[6], QT_TRANSLATE_NOOP("TTunarisformular", "500 results"), "", "", 6, Check::Radio},
     {1, "N9", "-", "", "", 0, Check::None},
-    {1, "UseintrnalPlayer1", "Use internal &Player", "", "Internal Player|Use the build in Player. Otherwise launch assoziated program", 0, Check::Toggle},
-    {1, kVerzeichnismode, "&Folder Mode", "", "Folder mode|Check at Append Modes only if there are new Folders there not every file", 0, Check::Toggle},
-    {1, kUseFilesize, "Use Filesize to see Changes", "", "Filesize|open a file at replace operation only if the file size is different form the stored in the database", 0, Check::ToggleOn},
-    {1, kUseFiledate, "Use Filedate to see Changes", "", "File date|open a file at replace operation only if the file last access time is different form the stored in the database", 0, Check::ToggleOn},
-    {1, kUmbenennen, "&Rename Files with Non-Ansi Chars", "", "Rename|Rename files if they contain Chars in the Code Range <32 or >127", 0, Check::Toggle},
-    {1, kRememberColumnWidths1, "&Remember Column Widths", "", "", 0, Check::Toggle},
-    {1, "LaunchBrowser", "&Launch Browser when an HTML File is created", "", "", 0, Check::Toggle},
-    {0, "Stil1", "Stil", "", "", 0, Check::None},
-    {1, "Standard1", "Standard", "", "", -1, Check::Style},
-    {1, "WindowsXP1", "Windows XP", "", "", 14, Check::Style},
-    {1, "WindowsVista1", "Windows-Vista", "", "", 15, Check::Style},
-    {1, "Windows71", "Windows 7", "Ctrl+7", "", 1, Check::Style},
-    {1, "Windows81", "Windows 8", "Ctrl+8", "", 2, Check::Style},
-    {1, "Windows101", "Windows 10", "Ctrl+1", "", 3, Check::Style},
-    {1, "Office2016White1", "Office 2016 White", "", "", 4, Check::Style},
-    {1, "Office2016Gray1", "Office 2016 Gray", "", "", 5, Check::Style},
-    {1, "Office2016Black1", "Office 2016 Black", "", "", 6, Check::Style},
-    {1, "Office2013White1", "Office 2013 White", "", "", 7, Check::Style},
-    {1, "Office2013Silver1", "Office 2013 Silver", "", "", 8, Check::Style},
-    {1, "Office2013Gray1", "Office 2013 Gray", "", "", 9, Check::Style},
-    {1, "Office2010Blue1", "Office 2010 Blue", "", "", 10, Check::Style},
-    {1, "Office2010Silver1", "Office 2010 Silver", "", "", 11, Check::Style},
-    {1, "Office2010Black1", "Office 2010 Black", "", "", 12, Check::Style},
-    {1, "VisualStudio20051", "Visual Studio 2005", "", "", 13, Check::Style},
-    {0, "Help1", "&Help", "", "", 0, Check::None},
-    {1, "Info1", "&Info", "F10", "", 0, Check::None},
-    {1, "ShowHelp1", "Show &Help", "F1", "", 0, Check::None},
-    {1, "Donate1", "Donate ...", "", "", 0, Check::None},
+    {1, "UseintrnalPlayer1", QT_TRANSLATE_NOOP("TTunarisformular", "Use internal &Player"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Internal Player|Use the build in Player. Otherwise launch assoziated program"), 0, Check::Toggle},
+    {1, kVerzeichnismode, QT_TRANSLATE_NOOP("TTunarisformular", "&Folder Mode"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Folder mode|Check at Append Modes only if there are new Folders there not every file"), 0, Check::Toggle},
+    {1, kUseFilesize, QT_TRANSLATE_NOOP("TTunarisformular", "Use Filesize to see Changes"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Filesize|open a file at replace operation only if the file size is different form the stored in the database"), 0, Check::ToggleOn},
+    {1, kUseFiledate, QT_TRANSLATE_NOOP("TTunarisformular", "Use Filedate to see Changes"), "", QT_TRANSLATE_NOOP("TTunarisformular", "File date|open a file at replace operation only if the file last access time is different form the stored in the database"), 0, Check::ToggleOn},
+    {1, kUmbenennen, QT_TRANSLATE_NOOP("TTunarisformular", "&Rename Files with Non-Ansi Chars"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Rename|Rename files if they contain Chars in the Code Range <32 or >127"), 0, Check::Toggle},
+    {1, kRememberColumnWidths1, QT_TRANSLATE_NOOP("TTunarisformular", "&Remember Column Widths"), "", "", 0, Check::Toggle},
+    {1, "LaunchBrowser", QT_TRANSLATE_NOOP("TTunarisformular", "&Launch Browser when an HTML File is created"), "", "", 0, Check::Toggle},
+    {0, "Stil1", QT_TRANSLATE_NOOP("TTunarisformular", "Stil"), "", "", 0, Check::None},
+    {1, "Standard1", QT_TRANSLATE_NOOP("TTunarisformular", "Standard"), "", "", -1, Check::Style},
+    {1, "WindowsXP1", QT_TRANSLATE_NOOP("TTunarisformular", "Windows XP"), "", "", 14, Check::Style},
+    {1, "WindowsVista1", QT_TRANSLATE_NOOP("TTunarisformular", "Windows-Vista"), "", "", 15, Check::Style},
+    {1, "Windows71", QT_TRANSLATE_NOOP("TTunarisformular", "Windows 7"), "Ctrl+7", "", 1, Check::Style},
+    {1, "Windows81", QT_TRANSLATE_NOOP("TTunarisformular", "Windows 8"), "Ctrl+8", "", 2, Check::Style},
+    {1, "Windows101", QT_TRANSLATE_NOOP("TTunarisformular", "Windows 10"), "Ctrl+1", "", 3, Check::Style},
+    {1, "Office2016White1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2016 White"), "", "", 4, Check::Style},
+    {1, "Office2016Gray1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2016 Gray"), "", "", 5, Check::Style},
+    {1, "Office2016Black1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2016 Black"), "", "", 6, Check::Style},
+    {1, "Office2013White1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2013 White"), "", "", 7, Check::Style},
+    {1, "Office2013Silver1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2013 Silver"), "", "", 8, Check::Style},
+    {1, "Office2013Gray1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2013 Gray"), "", "", 9, Check::Style},
+    {1, "Office2010Blue1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2010 Blue"), "", "", 10, Check::Style},
+    {1, "Office2010Silver1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2010 Silver"), "", "", 11, Check::Style},
+    {1, "Office2010Black1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2010 Black"), "", "", 12, Check::Style},
+    {1, "VisualStudio20051", QT_TRANSLATE_NOOP("TTunarisformular", "Visual Studio 2005"), "", "", 13, Check::Style},
+    {0, "Help1", QT_TRANSLATE_NOOP("TTunarisformular", "&Help"), "", "", 0, Check::None},
+    {1, "Info1", QT_TRANSLATE_NOOP("TTunarisformular", "&Info"), "F10", "", 0, Check::None},
+    {1, "ShowHelp1", QT_TRANSLATE_NOOP("TTunarisformular", "Show &Help"), "F1", "", 0, Check::None},
+    {1, "Donate1", QT_TRANSLATE_NOOP("TTunarisformular", "Donate ..."), "", "", 0, Check::None},
 };
 
 // The result grid's context menu; "-" marks the separators.
 const MenuEntry kPopupMenu[] = {
-    {1, "Spielen1", "&Play Song", "", "", 0, Check::None},
-    {1, "PlaySonglist1", "Play Songlist", "", "", 0, Check::None},
+    {1, "Spielen1", QT_TRANSLATE_NOOP("TTunarisformular", "&Play Song"), "", "", 0, Check::None},
+    {1, "PlaySonglist1", QT_TRANSLATE_NOOP("TTunarisformular", "Play Songlist"), "", "", 0, Check::None},
     {1, "N10", "-", "", "", 0, Check::None},
-    {1, "CopyFilenametoClipboard1", "Copy Filename to Clipboard", "", "", 0, Check::None},
-    {1, "CopyFiletoClipboard1", "Copy File to Clipboard", "", "", 0, Check::None},
-    {1, "InfosindieZwischenablagekopieren1", "Copy Infos about marked Song into the Clipboard", "", "", 0, Check::None},
-    {1, "CopyInfosaboutallSongsintheClipboard1", "Copy Infos about all Songs into the Clipboard", "", "", 1, Check::None},
-    {1, "Ordnerffnen1", "&Open Folder in Explorer", "", "", 0, Check::None},
-    {1, "ExportFilenames", "Export List of Filenames of all songs", "", "", 0, Check::None},
+    {1, "CopyFilenametoClipboard1", QT_TRANSLATE_NOOP("TTunarisformular", "Copy Filename to Clipboard"), "", "", 0, Check::None},
+    {1, "CopyFiletoClipboard1", QT_TRANSLATE_NOOP("TTunarisformular", "Copy File to Clipboard"), "", "", 0, Check::None},
+    {1, "InfosindieZwischenablagekopieren1", QT_TRANSLATE_NOOP("TTunarisformular", "Copy Infos about marked Song into the Clipboard"), "", "", 0, Check::None},
+    {1, "CopyInfosaboutallSongsintheClipboard1", QT_TRANSLATE_NOOP("TTunarisformular", "Copy Infos about all Songs into the Clipboard"), "", "", 1, Check::None},
+    {1, "Ordnerffnen1", QT_TRANSLATE_NOOP("TTunarisformular", "&Open Folder in Explorer"), "", "", 0, Check::None},
+    {1, "ExportFilenames", QT_TRANSLATE_NOOP("TTunarisformular", "Export List of Filenames of all songs"), "", "", 0, Check::None},
     {1, "N11", "-", "", "", 0, Check::None},
-    {1, "ZurKopierlistehonzufgen1", "&Append Song to Copylist", "", "", 0, Check::None},
-    {1, "AppendallSongstoCopylist1", "Append all Songs to Copylist", "", "", 0, Check::None},
+    {1, "ZurKopierlistehonzufgen1", QT_TRANSLATE_NOOP("TTunarisformular", "&Append Song to Copylist"), "", "", 0, Check::None},
+    {1, "AppendallSongstoCopylist1", QT_TRANSLATE_NOOP("TTunarisformular", "Append all Songs to Copylist"), "", "", 0, Check::None},
     {1, "N12", "-", "", "", 0, Check::None},
-    {1, "SelectTitelasSearch1", "Select Titel as Search", "", "", 0, Check::None},
-    {1, "SelectArtistasSearch1", "Select Artist as Search", "", "", 0, Check::None},
-    {1, "SelectAlbumasSearch1", "Select Album as Search", "", "", 0, Check::None},
+    {1, "SelectTitelasSearch1", QT_TRANSLATE_NOOP("TTunarisformular", "Select Titel as Search"), "", "", 0, Check::None},
+    {1, "SelectArtistasSearch1", QT_TRANSLATE_NOOP("TTunarisformular", "Select Artist as Search"), "", "", 0, Check::None},
+    {1, "SelectAlbumasSearch1", QT_TRANSLATE_NOOP("TTunarisformular", "Select Album as Search"), "", "", 0, Check::None},
 };
 
 // Tool-bar buttons by the menu entry whose hint and command they carry; "" is a separator.
@@ -259,12 +265,12 @@ TTunarisformular::TTunarisformular(const TDataFolders& folders, QWidget* parent)
 {
     setObjectName("Tunarisformular");
     setWindowTitle("Tunaris");
+    OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     frontend_ = std::make_unique<QtFrontend>(this);
     TCoreContext context;
     static_cast<TDataFolders&>(context) = folders;
     core_ = std::make_unique<TTunarisCore>(*frontend_, std::move(context));
     clipboard_ = std::make_unique<TClipboardCommands>(*core_, core_->state, core_->context, *frontend_);
-    OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     buildMenus();
     buildToolBar();
 
@@ -281,6 +287,7 @@ TTunarisformular::TTunarisformular(const TDataFolders& folders, QWidget* parent)
     buildStatusBar();
 
     wireCommands();
+    retranslateUi();
     // Hints hide after two seconds.
     for (QWidget* c : findChildren<QWidget*>()) c->setToolTipDuration(2000);
     qApp->installEventFilter(this);
@@ -309,14 +316,7 @@ void TTunarisformular::buildMenus()
         if (QString(e.caption) == "-") {
             a = into->addSeparator();
         } else {
-            a = into->addAction(QString::fromUtf8(e.caption));
-            const QString hint = QString::fromUtf8(e.hint);
-            if (!hint.isEmpty()) {
-                a->setToolTip(shortHint(hint));
-                a->setWhatsThis(longHint(hint));
-            } else {
-                a->setToolTip(QString(e.caption).remove('&').trimmed());
-            }
+            a = into->addAction(QString());
             a->setData(e.tag);
             if (*e.shortcut) {
                 const QKeySequence key(QString::fromLatin1(e.shortcut));
@@ -344,20 +344,16 @@ void TTunarisformular::buildMenus()
         const MenuEntry& e = kMainMenu[i];
         const bool opensSubmenu = e.level == 1 && i + 1 < std::size(kMainMenu) && kMainMenu[i + 1].level == 2;
         if (e.level == 0) {
-            top = menuBar()->addMenu(QString::fromUtf8(e.caption));
+            top = menuBar()->addMenu(QString());
             top->setObjectName(e.name);
             top->setToolTipsVisible(true);
             top->menuAction()->setObjectName(QString(e.name) + "Menu");
         } else if (opensSubmenu) {
-            sub = top->addMenu(QString::fromUtf8(e.caption));
+            sub = top->addMenu(QString());
             sub->setObjectName(QString(e.name) + "Menu");
             sub->setToolTipsVisible(true);
             QAction* a = sub->menuAction();
             a->setObjectName(e.name);
-            if (*e.hint) {
-                a->setToolTip(shortHint(e.hint));
-                a->setWhatsThis(longHint(e.hint));
-            }
             actions_[e.name] = a;
         } else {
             makeAction(e, e.level == 2 ? sub : top);
@@ -417,8 +413,6 @@ void TTunarisformular::buildToolBar()
             tb->setIcon(style()->standardIcon(b.icon));
             tb->setMenu(results ? sortResultsPopup_ : sortDatabasePopup_);
             tb->setPopupMode(QToolButton::InstantPopup);
-            QAction* entry = actions_[results ? "SortResults1" : "SortwholeDatabase1"];
-            tb->setToolTip(entry->toolTip());
             toolBar_->addWidget(tb);
             continue;
         }
@@ -435,11 +429,11 @@ void TTunarisformular::buildSearchPanel()
     searchPanel_->setObjectName("Panel2");
     searchPanel_->setFixedHeight(153);
 
-    group_ = new QGroupBox(tr("Settings for the Search"), searchPanel_);
+    group_ = new QGroupBox(searchPanel_);
     group_->setObjectName("GroupBox1");
     group_->setGeometry(18, 6, 684, 133);
 
-    auto combo = [this](const char* name, const char* label, QLabel*& labelOut, int left) {
+    auto combo = [this](const char* name, QLabel*& labelOut, int left) {
         auto* c = new QComboBox(group_);
         c->setObjectName(name);
         c->setEditable(true);
@@ -447,17 +441,18 @@ void TTunarisformular::buildSearchPanel()
         // What the user typed is what the type-ahead searches: no inline completion from the history.
         c->setCompleter(nullptr);
         c->setGeometry(left, 47, 153, 23);
-        c->setToolTip(tr("Press Enter to complete the Search!"));
-        labelOut = new QLabel(tr(label), group_);
+        labelOut = new QLabel(group_);
         labelOut->setObjectName(QString(name) + "label");
         labelOut->setGeometry(left, 24, 150, 17);
         return c;
     };
-    titel_ = combo("Titel", "Title:", titelLabel_, 16);
-    album_ = combo("Album", "Album:", albumLabel_, 208);
-    artist_ = combo("Artist", "Artist:", artistLabel_, 375);
+    titel_ = combo("Titel", titelLabel_, 16);
+    album_ = combo("Album", albumLabel_, 208);
+    artist_ = combo("Artist", artistLabel_, 375);
     QLabel* userLabel = nullptr;
-    userfeld_ = combo("Userfeldcombo", "User Field", userLabel, 540);
+    userfeld_ = combo("Userfeldcombo", userLabel, 540);
+    // The user-field caption is the core's (the field's name), not the layout's.
+    userLabel->setText(tr("User Field"));
     userfeld_->setFixedWidth(130);
     userLabel->setObjectName("Userfieldlabel");
 
@@ -473,7 +468,7 @@ void TTunarisformular::buildSearchPanel()
         b->setIcon(style()->standardIcon(playerIcons[i]));
         b->setGeometry(i * 29, 0, 28, 26);
     }
-    auto* label4 = new QLabel(tr("Volume:"), group_);
+    auto* label4 = new QLabel(group_);
     label4->setObjectName("Label4");
     label4->setGeometry(150, 85, 56, 17);
     auto* volume = new QProgressBar(group_);
@@ -482,7 +477,7 @@ void TTunarisformular::buildSearchPanel()
     volume->setRange(0, 100);
     volume->setValue(50);
     volume->setTextVisible(false);
-    auto* label5 = new QLabel(tr("Position:"), group_);
+    auto* label5 = new QLabel(group_);
     label5->setObjectName("Label5");
     label5->setGeometry(150, 111, 56, 17);
     auto* position = new QProgressBar(group_);
@@ -495,7 +490,7 @@ void TTunarisformular::buildSearchPanel()
                        static_cast<QWidget*>(label5), static_cast<QWidget*>(position)})
         w->setVisible(false);
 
-    auto* maxLabel = new QLabel(tr("Max nn Results:"), group_);
+    auto* maxLabel = new QLabel(group_);
     maxLabel->setObjectName("Label6");
     maxLabel->setGeometry(540, 85, 130, 17);
     maxErg_ = new QSpinBox(group_);
@@ -515,8 +510,6 @@ void TTunarisformular::buildGrid()
 {
     erg_ = new TResultGridView(core_->state.erg, this);
     erg_->setObjectName("erg");
-    erg_->setToolTip(tr("Search Result"));
-    erg_->setWhatsThis(tr("Double Click to play the Song"));
     erg_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(erg_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { popupMenu1_->popup(erg_->viewport()->mapToGlobal(p)); });
@@ -538,6 +531,48 @@ void TTunarisformular::buildStatusBar()
         panels_[i]->setFrameShape(QFrame::StyledPanel);
         statusBar()->addWidget(panels_[i]);
     }
+}
+
+void TTunarisformular::retranslateUi()
+{
+    auto entryTexts = [this](const MenuEntry& e) {
+        if (QString(e.caption) == "-") return;
+        QAction* a = actions_.at(e.name);
+        const QString caption = tr(e.caption);
+        a->setText(caption);
+        if (*e.hint) {
+            const QString hint = tr(e.hint);
+            a->setToolTip(shortHint(hint));
+            a->setWhatsThis(longHint(hint));
+        } else {
+            a->setToolTip(QString(caption).remove('&').trimmed());
+        }
+    };
+    for (const auto& e : kMainMenu) {
+        if (e.level == 0) menuBar()->findChild<QMenu*>(e.name)->setTitle(tr(e.caption));
+        else entryTexts(e);
+    }
+    for (const auto& e : kPopupMenu) entryTexts(e);
+    findChild<QToolButton*>("SortResultsButton")->setToolTip(actions_.at("SortResults1")->toolTip());
+    findChild<QToolButton*>("SortDatabaseButton")->setToolTip(actions_.at("SortwholeDatabase1")->toolTip());
+
+    toolBar_->setWindowTitle(tr("Toolbar"));
+    group_->setTitle(tr("Settings for the Search"));
+    for (QComboBox* c : {titel_, album_, artist_, userfeld_}) c->setToolTip(tr("Press Enter to complete the Search!"));
+    titelLabel_->setText(tr("Title:"));
+    albumLabel_->setText(tr("Album:"));
+    artistLabel_->setText(tr("Artist:"));
+    findChild<QLabel*>("Label4")->setText(tr("Volume:"));
+    findChild<QLabel*>("Label5")->setText(tr("Position:"));
+    findChild<QLabel*>("Label6")->setText(tr("Max nn Results:"));
+    erg_->setToolTip(tr("Search Result"));
+    erg_->setWhatsThis(tr("Double Click to play the Song"));
+}
+
+void TTunarisformular::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange && erg_) retranslateUi();
+    QMainWindow::changeEvent(e);
 }
 
 QAction* TTunarisformular::Action(const QString& name) const
@@ -652,7 +687,24 @@ void TTunarisformular::ShowHelp1Click() { ShowHelpContext(100); }
 
 void TTunarisformular::ShowHelpContext(int)
 {
-    // There are no help pages yet: nothing to open.
+    if (QFileInfo(helpFile_).isFile()) OpenUrl(QUrl::fromLocalFile(helpFile_));
+}
+
+// German when the user's language is German and the German module loads; English otherwise.
+void TTunarisformular::switchLanguage()
+{
+    TTunarisCore& c = *core_;
+    const QString folder = QString::fromStdString(c.context.ProgramFolder);
+    if (GetUiLanguage() == 0 && LoadGermanModule(c.context.ProgramPath)) {
+        SwitchToGerman();
+        // The window is open already: its layout texts follow now, not when the event arrives.
+        retranslateUi();
+        helpFile_ = folder + "Tunaris-Deutsch.chm";
+        homepage = QString::fromUtf8(kHomepageGerman.data(), kHomepageGerman.size());
+    } else {
+        helpFile_ = folder + "tunaris.chm";
+        homepage = QString::fromUtf8(kHomepageEnglish.data(), kHomepageEnglish.size());
+    }
 }
 
 void TTunarisformular::resizeEvent(QResizeEvent* e)
@@ -819,13 +871,12 @@ void TTunarisformular::Surface1Click()
 void TTunarisformular::FormCreate()
 {
     TTunarisCore& c = *core_;
+    switchLanguage();
     const std::string& iniFile = c.context.IniFileName;
     // Elapsed seconds in captions and messages use the user's decimal separator.
     const QString point = QLocale::system().decimalPoint();
     c.context.DecimalSeparator = point.size() == 1 && point[0].unicode() < 0x80 ? point[0].toLatin1() : '.';
     LoadFormSettings(this, iniFile, objectName().toStdString());
-    const std::string_view page = GetUiLanguage() == 0 ? kHomepageGerman : kHomepageEnglish;
-    homepage = QString::fromUtf8(page.data(), static_cast<qsizetype>(page.size()));
     CopyForm();
     const TMemIniFile ini(iniFile);
     ApplyStyle(ini.ReadInteger("Stil", "Stilnummer", 0));

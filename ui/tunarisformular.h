@@ -25,6 +25,7 @@ class QtFrontend;
 class TTunarisCore;
 class QToolBar;
 class QToolButton;
+class QUrl;
 class QWidget;
 
 // The main window.
@@ -44,17 +45,19 @@ public:
     // The copy list window `CopyForm`: made by FormCreate (or on first use), it lives
     // as long as the main window.
     TCopyForm* CopyForm();
-    // The product page of the program's language (the about box shows it).
-    QString homepage;
-    // Opens a web page with the desktop's program; tests put their own here.
-    std::function<bool(const QUrl&)> OpenUrl;
 
     // The start-up work of the window's creation: the window's settings, then the
     // core's start (settings, histories, catalogue), preview, caption, layout and the
     // initial search.
     void FormCreate();
-    // The help page of a context; nothing yet, as there are no help pages.
+    // Opens the help file with the desktop's viewer when it is there (no pages per context).
     void ShowHelpContext(int context);
+    // The help file of the language in use, from the program folder.
+    const QString& HelpFile() const { return helpFile_; }
+    // The product page of the language in use (the about box shows it).
+    QString homepage;
+    // Opens a document with the desktop's viewer (tests record instead).
+    std::function<bool(const QUrl&)> OpenUrl;
     QLabel* StatusPanel(int i) const { return panels_[i]; }
     int PanelWidth(int i) const { return panelWidths_[i]; }
 
@@ -111,8 +114,12 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    // The layout's texts in the language in use; caption, panels, cells, search texts,
+    // the user-field caption and check marks are the program's, not the layout's.
+    void retranslateUi();
     void buildMenus();
     void buildToolBar();
     void buildSearchPanel();
@@ -121,6 +128,7 @@ private:
     void runAction(QAction* a);
     void wireCommands();
     void FormClose();
+    void switchLanguage();
 
     TResultGridView* erg_ = nullptr;
     std::unique_ptr<QtFrontend> frontend_;
@@ -128,6 +136,7 @@ private:
     std::unique_ptr<TClipboardCommands> clipboard_;
     TCopyForm* copyForm_ = nullptr;
     bool closed_ = false;
+    QString helpFile_;
     QLabel* panels_[6] = {};
     int panelWidths_[6] = {50, 50, 50, 50, 50, 50};
     QMenu* popupMenu1_ = nullptr;

@@ -1,6 +1,5 @@
 // The copy list's copy step on a temporary tree, and the splitting of CSV title lists.
 #include "catalogue/copy_list.h"
-#include "catalogue/texts.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 #include "tags/id3v2_mutagen.h"
@@ -135,7 +134,7 @@ TEST_F(CopyList, FailedCopiesAreReportedAndLeaveNothingBehind)
         const TCopyListResult r = CopyListFiles({songs[0], missing}, dst, "Best of");
         if (r.Copied != 0 || r.Failed.size() != 2) return 1;
         if (r.Failed[0].Source != songs[0] || r.Failed[0].Reason.empty() || r.Failed[1].Source != missing) return 2;
-        const std::string text = CopyFailureMessage(r, TTexts().TextCopyFailed, '.');
+        const std::string text = CopyFailureMessage(r, TCopyListTexts().CopyFailed, '.');
         if (text.rfind("2 files could not be copied:\n" + songs[0] + ": ", 0) != 0) return 3;
         return 0;
     });

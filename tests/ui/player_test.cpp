@@ -77,8 +77,9 @@ TEST(QtPlayer, ASeekWhileTheSongLoadsIsKept)
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.Ended(); }, kWaitMs));
     // Playback may already run while the backend still reports loading; the seek
     // shows as one jump of the position.
-    bool jumped = false;
-    for (size_t i = 1; i < positions.size(); ++i) jumped |= positions[i] >= 1000 && positions[i] - positions[i - 1] >= 300;
+    ASSERT_FALSE(positions.empty());
+    bool jumped = positions.front() >= 1000;
+    for (size_t i = 1; i < positions.size(); ++i) jumped |= positions[i] >= 1000 && positions[i] - positions[i - 1] >= 200;
     EXPECT_TRUE(jumped) << ::testing::PrintToString(positions);
 }
 

@@ -1,6 +1,6 @@
 // `shot OUT.png [--style N]` renders the main window offscreen over a 20-song catalogue;
 // `shot --dialog NAME OUT.png` renders one dialog; `shot OUT.png --splash` the loading splash
-// in the user's language.
+// in the user's language; `--lang de` makes it a German user (or LANG, e.g. `--lang fr_FR`).
 #include "tools/probe/probe.h"
 
 #include "app/start_up.h"
@@ -11,6 +11,7 @@
 #include "catalogue/result_grid.h"
 #include "catalogue/search.h"
 #include "catalogue/song_table.h"
+#include "catalogue/texts.h"
 #include "catalogue/tunaris_core.h"
 #include "catalogue/ui_language.h"
 #include "platform/paths.h"
@@ -73,9 +74,10 @@ void writeFixtureCatalogue(const std::string& path)
 
 QWidget* makeDialog(const std::string& name, TTunarisformular& w)
 {
+    auto q = [](const std::string& s) { return QString::fromStdString(s); };
     if (name == "scope")
-        return new TRadioChoiceDialog("Tunaris", "Process the Database", "Parse the whole Database or manual selected Folders?",
-                                      {"Whole Database", "Let me select the Folders to parse"}, &w);
+        return new TRadioChoiceDialog(q(Texts().ApplicationTitle), q(Texts().ProcessDatabase), q(Texts().WholeOrFolders),
+                                      {q(Texts().WholeDatabase), q(Texts().SelectFolders)}, &w);
     if (name == "folders") {
         auto* d = new TDirectorySelectForm(&w);
         d->SetDirectory(QString::fromStdString(ExcludeTrailingPathDelimiter(w.Core().context.SettingsFolder) + "/../.."));
@@ -111,20 +113,21 @@ QWidget* makeDialog(const std::string& name, TTunarisformular& w)
         return d;
     }
     if (name == "message")
-        return new QMessageBox(QMessageBox::Critical, "Error", "Please wait until Database Operation is finished!",
-                               QMessageBox::Ok, &w);
+        return new QMessageBox(QMessageBox::Critical, QObject::tr("Error"), q(Texts().WaitForOperation), QMessageBox::Ok,
+                               &w);
     return nullptr;
 }
 
 int shot(const ProbeArgs& args)
 {
-    std::string out, dialog;
+    std::string out, dialog, lang;
     int style = 0;
     bool splash = false;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--style" && i + 1 < args.size()) style = std::stoi(args[++i]);
         else if (args[i] == "--splash") splash = true;
         else if (args[i] == "--dialog" && i + 1 < args.size()) dialog = args[++i];
+        else if (args[i] == "--lang" && i + 1 < args.size()) lang = args[++i];
         else out = args[i];
     }
     if (out.empty()) {
@@ -138,7 +141,11 @@ int shot(const ProbeArgs& args)
     ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    const TDataFolders folders = InitDataFolders(TFolderEnvironment::FromProcess());
+    // "--lang de" is a German user with the built program's German module.
+    if (!lang.empty()) ::setenv("LC_ALL", lang == "de" ? "de_DE.UTF-8" : lang.c_str(), 1);
+    TDataFolders folders = InitDataFolders(TFolderEnvironment::FromProcess());
+    folders.ProgramPath = TUNARIS_PROGRAM;
+    folders.ProgramFolder = ExtractFilePath(folders.ProgramPath);
     writeFixtureCatalogue(folders.SettingsFolder + "mp3.db");
     {
         TMemIniFile ini(folders.IniFileName);
@@ -206,5 +213,5 @@ int shot(const ProbeArgs& args)
     return rc;
 }
 
-ProbeVerb reg("shot", "OUT.png [--style N | --splash] | --dialog NAME OUT.png", shot);
+ProbeVerb reg("shot", "OUT.png [--style N | --splash] [--lang de] | --dialog NAME OUT.png [--lang de]", shot);
 } // namespace

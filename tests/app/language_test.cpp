@@ -1,0 +1,273 @@
+// The German module beside the program: German layouts, texts, box words and help file
+// for a German user; English for everyone else and whenever the module does not load.
+#include "app/start_up.h"
+#include "catalogue/catalogue_file.h"
+#include "catalogue/data_folder.h"
+#include "catalogue/german_texts.h"
+#include "catalogue/product_addresses.h"
+#include "catalogue/song_fields.h"
+#include "catalogue/tunaris_core.h"
+#include "catalogue/ui_language.h"
+#include "ui/ask_scope_dialog.h"
+#include "ui/copy_form.h"
+#include "ui/csv_settings_form.h"
+#include "ui/directory_select_form.h"
+#include "ui/duration_form.h"
+#include "ui/export_missing_tags_form.h"
+#include "ui/german_module.h"
+#include "ui/liste_select_form.h"
+#include "ui/qt_frontend.h"
+#include "ui/rename_form.h"
+#include "ui/settings_form.h"
+#include "ui/spalten_form.h"
+#include "ui/sql_export_settings_form.h"
+#include "ui/statistik_form.h"
+#include "ui/tunarisformular.h"
+#include "ui/userfield_select_form.h"
+
+#include "support/temp_folder.h"
+#include "ui/ui_test_support.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace {
+class Language : public ::testing::Test {
+protected:
+    TempFolder t;
+    TDataFolders folders;
+
+    void SetUp() override
+    {
+        TFolderEnvironment env;
+        env.Home = t / "home";
+        env.XdgDataHome = t / "data";
+        env.XdgConfigHome = t / "config";
+        env.ProgramPath = t / "prog/tunaris";
+        t.mkdir("prog");
+        folders = InitDataFolders(env);
+        writeCatalogue(8);
+    }
+    void TearDown() override
+    {
+        UnloadGermanModule();
+        InstallTexts({});
+        ::unsetenv("LC_ALL");
+    }
+
+    void writeCatalogue(int n)
+    {
+        TSongTable table;
+        table.Songs.resize(n);
+        table.Anzahl = n;
+        for (int i = 0; i < n; ++i) {
+            table.Songs[i] = Datenrecord{};
+            SetRecordText(table.Songs[i].Titel, "Song " + std::to_string(i));
+            table.Songs[i].Dateiname.SetBytes("/m/" + std::to_string(i) + ".mp3");
+        }
+        ASSERT_TRUE(SaveDatabase(folders.SettingsFolder + "mp3.db", n, table));
+    }
+    void putModule(const char* ext)
+    {
+        std::filesystem::copy_file(TUNARIS_GERMAN_MODULE, folders.ProgramPath + ext);
+    }
+
+    // The window after its start, in the language of that locale.
+    QStringList captions; // every caption the window showed during its start
+
+    std::unique_ptr<TTunarisformular> start(const char* locale)
+    {
+        ::setenv("LC_ALL", locale, 1);
+        auto w = std::make_unique<TTunarisformular>(folders);
+        captions.clear();
+        QObject::connect(w.get(), &QWidget::windowTitleChanged, [this](const QString& c) { captions << c; });
+        // The start's own messages (none expected) would wait for a click.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* m = QApplication::activeModalWidget()) m->close();
+        });
+        closer.start(20);
+        w->FormCreate();
+        return w;
+    }
+};
+
+QString menuTitle(TTunarisformular& w, const char* name) { return w.menuBar()->findChild<QMenu*>(name)->title(); }
+
+} // namespace
+
+TEST_F(Language, GermanModuleBesideTheProgram)
+{
+    putModule(".DEU");
+    auto w = start("de_AT.UTF-8");
+    EXPECT_EQ(menuTitle(*w, "Files1").toStdString(), "&Datei");
+    EXPECT_EQ(w->Action("NewDatabase")->text(), "&Neue Datenbank");
+    EXPECT_EQ(w->Action("NewDatabase")->toolTip(), "Neue Datenbank");
+    EXPECT_EQ(w->Titellabel()->text(), "Titel:");
+    EXPECT_TRUE(captions.contains("Tunaris, 8 Songs katalogisiert")) << captions.join(" | ").toStdString();
+    EXPECT_EQ(w->HelpFile().toStdString(), folders.ProgramFolder + "Tunaris-Deutsch.chm");
+    EXPECT_EQ(w->homepage.toStdString(), kHomepageGerman);
+    EXPECT_EQ(Texts().Searching, "Tunaris: Suche ...");
+    EXPECT_EQ(Texts().FieldNames[2], "Komponist");
+
+    auto boxWords = [&](auto show) {
+        QStringList words;
+        AnswerNextModal([&words](QWidget* m) {
+            auto* box = qobject_cast<QMessageBox*>(m);
+            ASSERT_NE(box, nullptr);
+            words << box->windowTitle();
+            for (QAbstractButton* b : box->buttons()) words << b->text();
+            box->buttons().last()->click();
+        });
+        show();
+        return words;
+    };
+    EXPECT_EQ(boxWords([&] { w->Ui().ShowMessage(TMsgKind::Error, "x", 0); }), QStringList({"Fehler", "OK"}));
+    EXPECT_EQ(boxWords([&] { w->Ui().ShowMessage(TMsgKind::Warning, "x", 0); }), QStringList({"Warnung", "OK"}));
+    EXPECT_EQ(boxWords([&] { w->Ui().Confirm("x", 0); }), QStringList({"Bestätigen", "&Ja", "&Nein"}));
+}
+
+TEST_F(Language, HelpOpensOnlyAnExistingHelpFile)
+{
+    auto w = start("en_US.UTF-8");
+    QList<QUrl> opened;
+    w->OpenUrl = [&](const QUrl& url) {
+        opened << url;
+        return true;
+    };
+    w->ShowHelpContext(100);
+    EXPECT_TRUE(opened.isEmpty());
+    t.write("prog/tunaris.chm", "help");
+    w->Action("ShowHelp1")->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].toLocalFile().toStdString(), folders.ProgramFolder + "tunaris.chm");
+}
+
+TEST_F(Language, EnglishUnlessAGermanUserHasAModuleThatLoads)
+{
+    struct Case {
+        const char* name;
+        const char* locale;
+        const char* module; // "" none, else the extension; "garbage" a file that is no module
+        bool german;
+    };
+    const Case cases[] = {
+        {"German user, short name only", "de_DE.UTF-8", ".DE", true},
+        {"German user, garbage module", "de_DE.UTF-8", "garbage", false},
+        {"French user", "fr_FR.UTF-8", ".DEU", false},
+        {"English user", "en_US.UTF-8", ".DEU", false},
+        {"German user, no module", "de_CH", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* ext : {".DEU", ".DE"}) std::filesystem::remove(folders.ProgramPath + ext);
+        if (std::string(c.module) == "garbage") t.write("prog/tunaris.DEU", "not a translation file at all");
+        else if (*c.module) putModule(c.module);
+        auto w = start(c.locale);
+        EXPECT_EQ(menuTitle(*w, "Files1").toStdString(), c.german ? "&Datei" : "&Files");
+        EXPECT_TRUE(captions.contains(c.german ? "Tunaris, 8 Songs katalogisiert" : "Tunaris, 8 Songs catalogized"));
+        EXPECT_EQ(w->HelpFile().toStdString(), folders.ProgramFolder + (c.german ? "Tunaris-Deutsch.chm" : "tunaris.chm"));
+        EXPECT_EQ(w->homepage.toStdString(), c.german ? kHomepageGerman : kHomepageEnglish);
+        // The splash speaks the user's language, module or not.
+        EXPECT_EQ(SplashText(GetUiLanguage()).startsWith("Lade"), std::string(c.locale).starts_with("de"));
+        w.reset();
+        UnloadGermanModule();
+        InstallTexts({});
+    }
+}
+
+namespace {
+// Every visible layout text of a window and its children, keyed by where it sits.
+std::map<QString, QString> layoutTexts(QWidget* root)
+{
+    std::map<QString, QString> out;
+    std::map<QString, int> seen;
+    auto put = [&](QObject* o, const char* what, const QString& text) {
+        if (text.isEmpty()) return;
+        const QString key = QString("%1/%2#%3/%4").arg(o->metaObject()->className(), o->objectName())
+                                .arg(seen[QString(o->metaObject()->className()) + o->objectName() + what]++)
+                                .arg(what);
+        out[key] = text;
+    };
+    auto widgetTexts = [&](QWidget* w) {
+        put(w, "tip", w->toolTip());
+        if (auto* l = qobject_cast<QLabel*>(w)) put(w, "text", l->text());
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) put(w, "text", b->text());
+        if (auto* g = qobject_cast<QGroupBox*>(w)) put(w, "title", g->title());
+        if (auto* m = qobject_cast<QMenu*>(w)) put(w, "title", m->title());
+        if (w->isWindow()) put(w, "caption", w->windowTitle());
+    };
+    widgetTexts(root);
+    for (QWidget* w : root->findChildren<QWidget*>()) widgetTexts(w);
+    for (QAction* a : root->findChildren<QAction*>()) {
+        put(a, "text", a->text());
+        put(a, "tip", a->toolTip());
+    }
+    return out;
+}
+
+// The window and the dialogs a shot can show, each built fresh in the language in use.
+std::vector<std::unique_ptr<QWidget>> dialogsOf(TTunarisformular& w)
+{
+    const std::string& ini = w.Core().context.IniFileName;
+    std::vector<std::unique_ptr<QWidget>> d;
+    d.emplace_back(new TRadioChoiceDialog(QString::fromStdString(Texts().ApplicationTitle),
+                                          QString::fromStdString(Texts().ProcessDatabase),
+                                          QString::fromStdString(Texts().WholeOrFolders),
+                                          {QString::fromStdString(Texts().WholeDatabase),
+                                           QString::fromStdString(Texts().SelectFolders)},
+                                          &w));
+    d.emplace_back(new TDirectorySelectForm(&w));
+    d.emplace_back(new TSpaltenForm(w.Core().state.erg, ini, &w));
+    d.emplace_back(new TDurationForm(ini, &w));
+    d.emplace_back(new TSettingsForm(&w));
+    d.emplace_back(new TSqlExportsettingsform(&w));
+    d.emplace_back(new TListeSelectform(&w));
+    d.emplace_back(new TUserfieldslect(&w));
+    d.emplace_back(new TRenameForm(ini, &w));
+    d.emplace_back(new TCopyForm(&w));
+    d.emplace_back(new TCSVSettingsForm(ini, &w));
+    d.emplace_back(new TStatistikform(&w));
+    d.emplace_back(new TExportmissingtagsform(&w));
+    return d;
+}
+} // namespace
+
+TEST_F(Language, NoLayoutTextStaysEnglishInGermanMode)
+{
+    auto snapshot = [&](const char* locale) {
+        auto w = start(locale);
+        std::vector<std::map<QString, QString>> texts = {layoutTexts(w.get())};
+        for (auto& d : dialogsOf(*w)) texts.push_back(layoutTexts(d.get()));
+        return texts;
+    };
+    putModule(".DEU");
+    const auto english = snapshot("en_US.UTF-8");
+    const auto german = snapshot("de_DE.UTF-8");
+    ASSERT_EQ(english.size(), german.size());
+    // Words that read the same in German and the look names; folder paths are data.
+    const std::set<QString> same = {
+        "OK", "&OK", "Genre", "Album", "Album:", "Copyright", "Position:", "Test", "Export", "Standard", "Stil", "Min", "s",
+        "&Info", "Info", "HTML (*.html)", "Tunaris", "Windows XP", "Windows-Vista", "Windows 7", "Windows 8",
+        "Windows 10", "Office 2016 White", "Office 2016 Gray", "Office 2016 Black", "Office 2013 White",
+        "Office 2013 Silver", "Office 2013 Gray", "Office 2010 Blue", "Office 2010 Silver", "Office 2010 Black",
+        "Visual Studio 2005", "..."};
+    int compared = 0;
+    for (size_t i = 0; i < english.size(); ++i)
+        for (const auto& [where, text] : english[i]) {
+            auto it = german[i].find(where);
+            if (it == german[i].end() || same.count(text) || text.startsWith('/')) continue;
+            ++compared;
+            EXPECT_NE(it->second.toStdString(), text.toStdString()) << where.toStdString();
+        }
+    EXPECT_GT(compared, 300);
+}
