@@ -2,6 +2,8 @@
 // A frontend for benchmarks: no windows, fixed answers.
 #include "catalogue/frontend.h"
 #include "catalogue/menu_items.h"
+#include "catalogue/missing_tags.h"
+#include "catalogue/statistics.h"
 
 #include <optional>
 #include <string>
@@ -65,12 +67,16 @@ public:
     std::optional<TCsvListSettings> CsvListSettings() override { return std::nullopt; }
     // Clipboard
     bool PutOnClipboard(const TClipboardPayload&) override { return true; }
+    std::optional<TMissingTagsChoice> AskMissingTags() override { return missingTagsAnswer; }
+    std::optional<TStatisticsChoice> AskStatistics() override { return statisticsAnswer; }
 
     // Scripted answers of the export dialogs (the same every time they are asked).
     std::optional<std::string> saveAnswer;
     int buttonAnswer = -1;
     std::optional<std::vector<bool>> fieldAnswer;
     std::optional<std::vector<int>> listItemsAnswer;
+    std::optional<TMissingTagsChoice> missingTagsAnswer;
+    std::optional<TStatisticsChoice> statisticsAnswer;
 
 private:
     std::string caption_;

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+struct TMissingTagsChoice;
+struct TStatisticsChoice;
+
 enum class TMsgKind { Information, Warning, Error, Confirmation };
 
 // What one clipboard write holds; the formats left empty are not offered.
@@ -107,4 +110,10 @@ public:
     // --- Clipboard ---
     // Replaces the clipboard's content; false when the clipboard did not take it.
     virtual bool PutOnClipboard(const TClipboardPayload& payload) = 0;
+
+    // --- Evaluation ---
+    // The missing-tags dialog `TExportmissingtagsform`: its choices on OK, nothing otherwise.
+    virtual std::optional<TMissingTagsChoice> AskMissingTags() = 0;
+    // The statistics dialog `TStatistikform`: its choices on OK, nothing otherwise.
+    virtual std::optional<TStatisticsChoice> AskStatistics() = 0;
 };

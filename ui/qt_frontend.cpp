@@ -6,8 +6,10 @@
 #include "ui/copy_form.h"
 #include "ui/csv_settings_form.h"
 #include "ui/directory_select_form.h"
+#include "ui/export_missing_tags_form.h"
 #include "ui/liste_select_form.h"
 #include "ui/sql_export_settings_form.h"
+#include "ui/statistik_form.h"
 #include "ui/tunarisformular.h"
 #include "ui/userfield_select_form.h"
 
@@ -349,3 +351,7 @@ std::optional<TCsvListSettings> QtFrontend::CsvListSettings()
 // --- Clipboard ---
 
 bool QtFrontend::PutOnClipboard(const TClipboardPayload& payload) { return ::PutOnClipboard(payload); }
+// Evaluation
+std::optional<TMissingTagsChoice> QtFrontend::AskMissingTags() { return AskMissingTagsChoice(window_); }
+
+std::optional<TStatisticsChoice> QtFrontend::AskStatistics() { return AskStatisticsChoice(window_); }

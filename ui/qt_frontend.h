@@ -54,6 +54,9 @@ public:
     std::optional<TCsvListSettings> CsvListSettings() override;
     // Clipboard
     bool PutOnClipboard(const TClipboardPayload& payload) override;
+    // Evaluation
+    std::optional<TMissingTagsChoice> AskMissingTags() override;
+    std::optional<TStatisticsChoice> AskStatistics() override;
 
 private:
     QComboBox* box(TSearchBox b) const;

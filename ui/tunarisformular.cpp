@@ -11,6 +11,7 @@
 #include "catalogue/tunaris_core.h"
 #include "catalogue/ui_language.h"
 #include "export/clipboard_commands.h"
+#include "export/evaluation_exports.h"
 #include "platform/format.h"
 #include "ui/copy_form.h"
 #include "ui/duration_form.h"
@@ -783,6 +784,13 @@ void TTunarisformular::wireCommands()
     on("SearchDuplicateTitlesofanArtist1", [&cv] { cv.SearchDuplicateTitlesofanArtist1Click(); });
     // Evaluation menu: catalogue/evaluation_commands.h.
     on("ListofSongsofafolder1", [&c] { c.evaluation.ListofSongsofafolder1Click(); });
+    // Evaluation pages and the missing-tags list: export/evaluation_exports.h.
+    on("MissingTags", [&c] { TEvaluationExports(c).MissingTagsClick(); });
+    const char* const statistics[] = {"ofArtists1", "ofAlbums1", "ofGenres1", "ofPublisherDate1", "ofDuration1"};
+    for (int tag = 1; tag <= 5; ++tag)
+        on(statistics[tag - 1], [&c, tag] { TEvaluationExports(c).StatisticsClick(tag); });
+    const char* const folders[] = {"Orderalphabetical1", "OrderNumSongs1", "OrderTotalLength1", "OrderDepth1"};
+    for (int tag = 1; tag <= 4; ++tag) on(folders[tag - 1], [&c, tag] { TEvaluationExports(c).FolderSummary(tag); });
     // Settings menu, user field: catalogue/user_field_commands.h.
     on("UserField1", [&c] { c.userField.UserField1Click(); });
     // Sort menu: catalogue/sort_commands.h.

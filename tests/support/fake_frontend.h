@@ -3,6 +3,8 @@
 // and an action can run on the N-th ProcessPendingEvents (how a test presses Cancel).
 #include "catalogue/frontend.h"
 #include "catalogue/menu_items.h"
+#include "catalogue/missing_tags.h"
+#include "catalogue/statistics.h"
 
 #include <array>
 #include <deque>
@@ -27,6 +29,8 @@ public:
     std::deque<std::optional<std::vector<bool>>> fieldAnswers;            // ChooseFields
     std::deque<std::optional<std::vector<int>>> listItemsAnswers;         // ChooseListItems
     std::vector<std::string> openedDocuments;                             // OpenDocument, in order
+    std::deque<std::optional<TMissingTagsChoice>> missingTagsAnswers;     // AskMissingTags
+    std::deque<std::optional<TStatisticsChoice>> statisticsAnswers;       // AskStatistics
     bool busyCursor = false;
     std::map<int, std::function<void()>> onPendingEvents; // 1-based call number -> action
     std::function<void(int)> everyPendingEvent;           // runs on each call with its number
@@ -213,6 +217,16 @@ public:
     {
         if (clipboardTakes) clipboard = payload;
         return clipboardTakes;
+    // Evaluation
+    std::optional<TMissingTagsChoice> AskMissingTags() override
+    {
+        calls.push_back("AskMissingTags");
+        return take(missingTagsAnswers, "AskMissingTags");
+    }
+    std::optional<TStatisticsChoice> AskStatistics() override
+    {
+        calls.push_back("AskStatistics");
+        return take(statisticsAnswers, "AskStatistics");
     }
 
     // Messages only, in order (what the user saw in message boxes).

@@ -20,6 +20,7 @@
 #include "ui/csv_settings_form.h"
 #include "ui/directory_select_form.h"
 #include "ui/duration_form.h"
+#include "ui/export_missing_tags_form.h"
 #include "ui/info_dialog.h"
 #include "ui/liste_select_form.h"
 #include "ui/rename_form.h"
@@ -27,6 +28,7 @@
 #include "ui/spalten_form.h"
 #include "ui/splash_screen.h"
 #include "ui/sql_export_settings_form.h"
+#include "ui/statistik_form.h"
 #include "ui/tunarisformular.h"
 #include "ui/userfield_select_form.h"
 
@@ -106,6 +108,8 @@ QWidget* makeDialog(const std::string& name, TTunarisformular& w)
         for (int r = 1; r <= 3; ++r) d->AddItem(w.Core().state.erg.Cells(6, r));
         return d;
     }
+    if (name == "missingtags") return new TExportmissingtagsform(&w);
+    if (name == "statistics") return new TStatistikform(&w);
     if (name == "csvsettings") return new TCSVSettingsForm(w.Core().context.IniFileName, &w);
     if (name == "about") {
         auto* d = new Tinfodialog(w.Core().context.IniFileName, &w);
@@ -187,7 +191,7 @@ int shot(const ProbeArgs& args)
         if (!dialog.empty()) {
             d.reset(makeDialog(dialog, *w));
             if (!d) {
-                std::fprintf(stderr, "shot: unknown dialog '%s' (scope, folders, columns, duration, settings, sqlexport, listselect, userfield, rename, copylist, csvsettings, about, message)\n",
+                std::fprintf(stderr, "shot: unknown dialog '%s' (scope, folders, columns, duration, settings, sqlexport, listselect, userfield, rename, copylist, csvsettings, about, message, missingtags, statistics)\n",
                              dialog.c_str());
                 rc = 2;
             } else {

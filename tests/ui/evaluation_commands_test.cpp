@@ -1,0 +1,121 @@
+// The Evaluation menu's files through the real window: the dialogs answered as a user
+// answers them, the files read back.
+#include "catalogue/catalogue_file.h"
+#include "catalogue/menu_items.h"
+#include "catalogue/song_fields.h"
+#include "catalogue/sort.h"
+#include "catalogue/tunaris_core.h"
+#include "export/html_report.h"
+#include "ui/export_missing_tags_form.h"
+#include "ui/statistik_form.h"
+#include "ui/tunarisformular.h"
+#include "ui_test_support.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// Twelve songs of one artist in two folders, three with no artist in a third.
+void writeCatalogue(const std::string& path)
+{
+    TSongTable t;
+    for (int i = 0; i < 15; ++i) {
+        Datenrecord r{};
+        const bool known = i < 12;
+        // Titles apart in their first letter, so the stored order (by title) has no ties.
+        SetRecordText(r.Titel, std::string(1, static_cast<char>('A' + i)) + "ong");
+        SetRecordText(r.Artist, known ? "Kettle & <Stone>" : "");
+        SetRecordText(r.Album, "Rooms");
+        r.Laenge = 100;
+        const std::string folder = known ? (i % 2 ? "/m/K/One/" : "/m/K/Two/") : "/m/Unknown/";
+        r.Dateiname.SetBytes(folder + std::to_string(i) + ".mp3");
+        t.Songs.push_back(r);
+    }
+    t.Anzahl = static_cast<int32_t>(t.Songs.size());
+    ASSERT_TRUE(SaveDatabase(path, t.Anzahl, t));
+}
+
+// Answers the save dialog with a file name.
+void saveAs(const std::string& path)
+{
+    AnswerNextModal([path](QWidget* d) {
+        auto* fd = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(fd, nullptr);
+        EXPECT_EQ(fd->objectName(), "FileSaveDialog1");
+        fd->selectFile(QString::fromStdString(path));
+        static_cast<QDialog*>(fd)->accept();
+    });
+}
+
+TEST(EvaluationCommands, ListAndPagesThroughTheWindow)
+{
+    FreshHome home;
+    writeCatalogue(home.folders.SettingsFolder + "mp3.db");
+    const std::string catalogue = ReadFileBytes(home.folders.SettingsFolder + "mp3.db");
+    const std::string out = home.dir.mkdir("out");
+    TTunarisformular w;
+    w.show();
+    w.FormCreate();
+    ASSERT_EQ(w.Core().state.table.Anzahl, 15);
+    ASSERT_FALSE(w.Action(kLaunchBrowser)->isChecked());
+
+    // Missing tags: "Artist" checked, whole catalogue, one line per folder.
+    AnswerNextModal([&](QWidget* d) {
+        QListWidget* list = static_cast<TExportmissingtagsform*>(d)->auswahl();
+        ClickInto(list->viewport(), list->visualItemRect(list->item(1)).center());
+        PressKey(Qt::Key_Space);
+        click(d, "okbut");
+        saveAs(out + "/missing.csv");
+    });
+    w.Action("MissingTags")->trigger();
+    EXPECT_EQ(ReadFileBytes(out + "/missing.csv"), "\"Filename\";\"Title\";\"Album\";\"Artist\"\r\n"
+                                                   "\"/m/Unknown/\";\"Mong\";\"Rooms\";\"\";3\r\n");
+    EXPECT_EQ(w.windowTitle(), "3 Files with incomplete Tags found.");
+
+    // Artists with at least 10 songs: one group.
+    AnswerNextModal([&](QWidget* d) {
+        EXPECT_EQ(static_cast<TStatistikform*>(d)->NumValues()->value(), 10);
+        click(d, "OkButton");
+        saveAs(out + "/artists.html");
+    });
+    w.Action("ofArtists1")->trigger();
+    const std::string stats = ReadFileBytes(out + "/artists.html");
+    EXPECT_NE(stats.find("<td>Kettle &amp; &lt;Stone&gt;</td><td align=\"right\">12</td>"), std::string::npos) << stats;
+    EXPECT_EQ(stats.find("<td></td>"), std::string::npos);
+
+    // Folders by number of songs: Unknown (3), then One and Two (6 each).
+    saveAs(out + "/folders.html");
+    w.Action("OrderNumSongs1")->trigger();
+    const std::string folders = ReadFileBytes(out + "/folders.html");
+    const size_t unknown = folders.find("<td>Unknown</td>");
+    EXPECT_NE(unknown, std::string::npos) << folders;
+    EXPECT_LT(unknown, folders.find("<td>One</td>"));
+    EXPECT_NE(folders.find("<td>K</td><td>Two</td><td align=\"right\">6</td><td align=\"right\">00:10:00</td>"),
+              std::string::npos)
+        << folders;
+    EXPECT_EQ(ReadFileBytes(out + "/formate.css"), std::string(kReportCss) + "\r\n");
+    // The catalogue is back in its stored order and was not written.
+    const TSongTable& table = w.Core().state.table;
+    TSongTable restored = table;
+    RestoreSortMode(restored, home.folders.IniFileName);
+    for (int i = 0; i < table.Anzahl; ++i)
+        EXPECT_EQ(table.Songs[i].Dateiname.Bytes(), restored.Songs[i].Dateiname.Bytes()) << i;
+    EXPECT_EQ(ReadFileBytes(home.folders.SettingsFolder + "mp3.db"), catalogue);
+}
+
+TEST(EvaluationCommands, AllTenEntriesAreEnabled)
+{
+    FreshHome home;
+    TTunarisformular w;
+    for (const char* name : {"MissingTags", "ofArtists1", "ofAlbums1", "ofGenres1", "ofPublisherDate1", "ofDuration1",
+                             "Orderalphabetical1", "OrderNumSongs1", "OrderTotalLength1", "OrderDepth1"})
+        EXPECT_TRUE(w.Action(name)->isEnabled()) << name;
+}
+
+} // namespace
