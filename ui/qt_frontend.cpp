@@ -351,6 +351,7 @@ std::optional<TCsvListSettings> QtFrontend::CsvListSettings()
 // --- Clipboard ---
 
 bool QtFrontend::PutOnClipboard(const TClipboardPayload& payload) { return ::PutOnClipboard(payload); }
+
 // Evaluation
 std::optional<TMissingTagsChoice> QtFrontend::AskMissingTags() { return AskMissingTagsChoice(window_); }
 

@@ -217,6 +217,8 @@ public:
     {
         if (clipboardTakes) clipboard = payload;
         return clipboardTakes;
+    }
+
     // Evaluation
     std::optional<TMissingTagsChoice> AskMissingTags() override
     {
