@@ -59,6 +59,15 @@ public:
     }
     void OpenDocument(const std::string&) override {}
     void SetBusyCursor(bool) override {}
+    // Copy list
+    void CopyListAdd(const std::string&) override {}
+    std::vector<std::string> CopyListItems() const override { return {}; }
+    std::string CopyListAlbum() const override { return {}; }
+    void SetCopyListCaption(const std::string&) override {}
+    void ShowCopyList() override {}
+    std::optional<TCsvListSettings> CsvListSettings() override { return std::nullopt; }
+    // Clipboard
+    bool PutOnClipboard(const TClipboardPayload&) override { return true; }
     std::optional<TMissingTagsChoice> AskMissingTags() override { return missingTagsAnswer; }
     std::optional<TStatisticsChoice> AskStatistics() override { return statisticsAnswer; }
     // Player and song information.

@@ -1,5 +1,6 @@
 #include "catalogue/copy_list.h"
 
+#include "catalogue/datenrecord.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/paths.h"
@@ -46,6 +47,14 @@ std::optional<TCsvListTerms> CsvListTerms(std::string_view line, std::string_vie
     TCsvListTerms t{field(columns.Title), field(columns.Album), field(columns.Artist)};
     if (missing || !searches) return std::nullopt;
     return t;
+}
+
+std::string TagstringTerm(std::string_view utf8)
+{
+    std::string ansi = Utf8ToAnsi(utf8);
+    constexpr size_t kCapacity = sizeof(Tagstring::Chars);
+    if (ansi.size() > kCapacity) ansi.resize(kCapacity);
+    return AnsiToUtf8(ansi);
 }
 
 namespace {

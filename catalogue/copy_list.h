@@ -26,6 +26,12 @@ struct TCsvListColumns {
     int Album = 0;
     int Artist = 0;
 };
+// What the CSV list settings dialog answers.
+struct TCsvListSettings {
+    TCsvListColumns Columns;
+    std::string Separator;
+    std::string File;
+};
 struct TCsvListTerms {
     std::string Title;
     std::string Album;
@@ -55,6 +61,10 @@ struct TCopyListResult {
 // onCopied(dest) runs after each item that was copied.
 TCopyListResult CopyListFiles(const std::vector<std::string>& items, const std::string& folder, std::string_view album,
                               const std::function<void(const std::string& dest)>& onCopied = {});
+
+// A term of a list look-up as the search takes it from a record field: single-byte
+// text cut to 50 characters, handed back as UTF-8.
+std::string TagstringTerm(std::string_view utf8);
 
 // The failure message: fmt with the count, then the first maxListed sources with their
 // reasons, one per line ("..." when there are more).

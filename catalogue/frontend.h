@@ -2,6 +2,8 @@
 // The port through which commands talk to the user. The windows implement it with
 // Qt; tests implement it with a scripted fake.
 #include <cstdint>
+#include "catalogue/copy_list.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +26,14 @@ struct TFolderSelection {
 };
 
 enum class TMsgKind { Information, Warning, Error, Confirmation };
+
+// What one clipboard write holds; the formats left empty are not offered.
+struct TClipboardPayload {
+    std::string Text;             // text/plain (UTF-8)
+    std::string Html;             // text/html
+    std::string UriList;          // text/uri-list
+    std::string GnomeCopiedFiles; // x-special/gnome-copied-files
+};
 
 // The four search boxes of the main window, in the order the search engine reads them.
 enum class TSearchBox { Titel = 0, Album = 1, Artist = 2, Userfeldcombo = 3 };
@@ -101,6 +111,21 @@ public:
     // Opens a file or folder with the desktop's program for it; the result is not looked at.
     virtual void OpenDocument(const std::string& path) = 0;
     virtual void SetBusyCursor(bool busy) = 0;
+
+    // --- Copy list ---
+    // The copy list window `CopyForm` (lives for the whole run): its paths in list
+    // order, the album title typed into it, its caption, and showing it modelessly.
+    virtual void CopyListAdd(const std::string& path) = 0;
+    virtual std::vector<std::string> CopyListItems() const = 0;
+    virtual std::string CopyListAlbum() const = 0;
+    virtual void SetCopyListCaption(const std::string& text) = 0;
+    virtual void ShowCopyList() = 0;
+    // The CSV list settings dialog: its choices on OK, nothing on any other result.
+    virtual std::optional<TCsvListSettings> CsvListSettings() = 0;
+
+    // --- Clipboard ---
+    // Replaces the clipboard's content; false when the clipboard did not take it.
+    virtual bool PutOnClipboard(const TClipboardPayload& payload) = 0;
 
     // --- Evaluation ---
     // The missing-tags dialog `TExportmissingtagsform`: its choices on OK, nothing otherwise.

@@ -21,7 +21,8 @@ TTunarisCore::TTunarisCore(Frontend& fe, TCoreContext ctx, TPlayerPort* playerPo
       userField(*this, state, context, fe),
       player(*this, state, context, fe, playerPort),
       rename(*this, state, context, fe),
-      duplicates(*this, state, context, fe)
+      duplicates(*this, state, context, fe),
+      copyList(*this, state, context, fe)
 {
     state.scan.frontend = &frontend;
     WriteGridCaptions(state.erg, UserFieldCaption(context.UserFieldNumber));

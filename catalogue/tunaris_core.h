@@ -7,6 +7,7 @@
 // Adding a command group: a class deriving from TCommandGroup in its own file pair,
 // one member below, and the window's wiring of its menu items.
 #include "catalogue/catalogue_state.h"
+#include "catalogue/copy_list_commands.h"
 #include "catalogue/core_context.h"
 #include "catalogue/cover_search_commands.h"
 #include "catalogue/duplicate_commands.h"
@@ -45,6 +46,7 @@ public:
     TPlayerCommands player;           // Action: playing; the player, its bars and timers
     TRenameCommands rename;           // Files: rename files from tags
     TDuplicateCommands duplicates;    // Evaluation: duplicate songs in folders
+    TCopyListCommands copyList;       // Action and pop-up: the copy list
 
     // --- The dispatcher ---
     // Runs one command: an exception ends it and its text is shown as an error message.

@@ -56,3 +56,8 @@ TFileClipboard FileClipboardPayload(std::string_view path)
     const std::string uri = FileUri(path);
     return {uri + "\r\n", "copy\n" + uri, std::string(path)};
 }
+
+TClipboardPayload ClipboardPayloadOf(const TFileClipboard& file)
+{
+    return {file.Text, {}, file.UriList, file.GnomeCopiedFiles};
+}

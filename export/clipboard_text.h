@@ -2,6 +2,8 @@
 // What the main window puts on the clipboard, built from the result grid: the CSV and
 // tab-separated texts of the whole result, the marked song's details, and the payloads
 // that let a file manager paste a song file. The window only hands them to the clipboard.
+#include "catalogue/frontend.h"
+
 #include <string>
 #include <string_view>
 
@@ -35,3 +37,4 @@ struct TFileClipboard {
     std::string Text;             // text/plain: the path
 };
 TFileClipboard FileClipboardPayload(std::string_view path);
+TClipboardPayload ClipboardPayloadOf(const TFileClipboard& file);

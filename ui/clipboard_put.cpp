@@ -1,7 +1,5 @@
 #include "ui/clipboard_put.h"
 
-#include "export/clipboard_text.h"
-
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -10,12 +8,7 @@ namespace {
 QByteArray bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
 } // namespace
 
-TClipboardPayload ClipboardPayloadOf(const TFileClipboard& file)
-{
-    return {file.Text, {}, file.UriList, file.GnomeCopiedFiles};
-}
-
-void PutOnClipboard(const TClipboardPayload& payload)
+bool PutOnClipboard(const TClipboardPayload& payload)
 {
     auto* data = new QMimeData;
     data->setText(QString::fromUtf8(bytes(payload.Text)));
@@ -23,5 +16,8 @@ void PutOnClipboard(const TClipboardPayload& payload)
     // The URI lists go over unchanged: their bytes are already percent-encoded.
     if (!payload.UriList.empty()) data->setData("text/uri-list", bytes(payload.UriList));
     if (!payload.GnomeCopiedFiles.empty()) data->setData("x-special/gnome-copied-files", bytes(payload.GnomeCopiedFiles));
-    QGuiApplication::clipboard()->setMimeData(data);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setMimeData(data);
+    const QMimeData* now = clipboard->mimeData();
+    return now && now->hasText();
 }

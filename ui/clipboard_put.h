@@ -1,16 +1,7 @@
 #pragma once
 // Hands texts the core built to the system clipboard in one go.
-#include <string>
+#include "catalogue/frontend.h"
 
-struct TFileClipboard;
-
-struct TClipboardPayload {
-    std::string Text;             // text/plain (UTF-8)
-    std::string Html;             // text/html, when not empty
-    std::string UriList;          // text/uri-list, when not empty
-    std::string GnomeCopiedFiles; // x-special/gnome-copied-files, when not empty
-};
-
-TClipboardPayload ClipboardPayloadOf(const TFileClipboard& file);
-// Replaces the clipboard's content with the payload's formats.
-void PutOnClipboard(const TClipboardPayload& payload);
+// Replaces the clipboard's content with the payload's formats; false when the
+// clipboard did not take them.
+bool PutOnClipboard(const TClipboardPayload& payload);

@@ -3,6 +3,9 @@
 #include "catalogue/tunaris_core.h"
 #include "ui/ask_scope_dialog.h"
 #include "ui/cover_image.h"
+#include "ui/clipboard_put.h"
+#include "ui/copy_form.h"
+#include "ui/csv_settings_form.h"
 #include "ui/directory_select_form.h"
 #include "ui/export_missing_tags_form.h"
 #include "ui/liste_select_form.h"
@@ -334,6 +337,35 @@ void QtFrontend::SetBusyCursor(bool busy)
         QApplication::restoreOverrideCursor();
     }
 }
+
+// --- Copy list ---
+
+void QtFrontend::CopyListAdd(const std::string& path) { window_->CopyForm()->AddItem(path); }
+
+std::vector<std::string> QtFrontend::CopyListItems() const { return window_->CopyForm()->Items(); }
+
+std::string QtFrontend::CopyListAlbum() const { return S(window_->CopyForm()->Album()->text()); }
+
+void QtFrontend::SetCopyListCaption(const std::string& text) { window_->CopyForm()->setWindowTitle(Q(text)); }
+
+void QtFrontend::ShowCopyList()
+{
+    TCopyForm* form = window_->CopyForm();
+    form->show();
+    form->raise();
+    form->repaint();
+}
+
+std::optional<TCsvListSettings> QtFrontend::CsvListSettings()
+{
+    TCSVSettingsForm d(window_->Core().context.IniFileName, window_);
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    return TCsvListSettings{d.Columns(), d.Separator(), d.CsvFile()};
+}
+
+// --- Clipboard ---
+
+bool QtFrontend::PutOnClipboard(const TClipboardPayload& payload) { return ::PutOnClipboard(payload); }
 
 // Evaluation
 std::optional<TMissingTagsChoice> QtFrontend::AskMissingTags() { return AskMissingTagsChoice(window_); }

@@ -45,6 +45,15 @@ public:
                                                     const std::vector<std::string>& items) override;
     void OpenDocument(const std::string& path) override;
     void SetBusyCursor(bool busy) override;
+    // Copy list
+    void CopyListAdd(const std::string& path) override;
+    std::vector<std::string> CopyListItems() const override;
+    std::string CopyListAlbum() const override;
+    void SetCopyListCaption(const std::string& text) override;
+    void ShowCopyList() override;
+    std::optional<TCsvListSettings> CsvListSettings() override;
+    // Clipboard
+    bool PutOnClipboard(const TClipboardPayload& payload) override;
     // Evaluation
     std::optional<TMissingTagsChoice> AskMissingTags() override;
     std::optional<TStatisticsChoice> AskStatistics() override;

@@ -13,14 +13,17 @@
 #include "export/song_lists.h"
 #include "catalogue/ui_language.h"
 #include "export/csv_text_exports.h"
+#include "export/clipboard_commands.h"
 #include "export/evaluation_exports.h"
 #include "export/duplicate_titles_command.h"
 #include "export/sql_exports.h"
 #include "platform/format.h"
+#include "ui/copy_form.h"
 #include "ui/duration_form.h"
 #include "ui/export_form.h"
 #include "ui/form_state_widgets.h"
 #include "ui/german_module.h"
+#include "ui/info_dialog.h"
 #include "ui/qt_frontend.h"
 #include "ui/qt_player.h"
 #include "ui/result_grid_view.h"
@@ -49,6 +52,7 @@
 #include <QTimer>
 #include <QAbstractTableModel>
 #include <QCloseEvent>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolBar>
@@ -277,6 +281,8 @@ TTunarisformular::TTunarisformular(const TDataFolders& folders, QWidget* parent)
     TCoreContext context;
     static_cast<TDataFolders&>(context) = folders;
     core_ = std::make_unique<TTunarisCore>(*frontend_, std::move(context), player_.get());
+    core_ = std::make_unique<TTunarisCore>(*frontend_, std::move(context));
+    clipboard_ = std::make_unique<TClipboardCommands>(*core_, core_->state, core_->context, *frontend_);
     buildMenus();
     buildToolBar();
 
@@ -844,6 +850,26 @@ void TTunarisformular::wireCommands()
     on("ExportasText1", [&c] { ExportasText1Click(c); });
     on("ExportFilenames", [&c] { ExportFilenamesClick(c); });
     on("CSVDelimiters1", [this] { CSVDelimiters1Click(); });
+    // Copy list: catalogue/copy_list_commands.h.
+    TCopyListCommands& cl = c.copyList;
+    on("ZurKopierlistehonzufgen1", [&cl] { cl.ZurKopierlistehonzufgen1Click(); });
+    on("AppendtoCopylist1", [&cl] { cl.ZurKopierlistehonzufgen1Click(); });
+    on("AppendallSongstoCopylist1", [&cl] { cl.AppendallSongstoCopylist1Click(); });
+    on("ShowCopyList1", [&cl] { cl.ShowCopyList1Click(); });
+    on("CopyfromCSVList1", [&cl] { cl.CopyfromCSVList1Click(); });
+    // Clipboard: export/clipboard_commands.h.
+    TClipboardCommands& cb = *clipboard_;
+    on("CopytoClipboard1", [&cb] { cb.CopyClipboardButtonClick(); });
+    on("CopyInfosaboutallSongsintheClipboard1", [&cb] { cb.CopyClipboardButtonClick(); });
+    on("CopyFilenametoClipboard2", [&cb] { cb.CopyFilenametoClipboard1Click(); });
+    on("CopyFilenametoClipboard1", [&cb] { cb.CopyFilenametoClipboard1Click(); });
+    on("CopyFiletoClipboard2", [&cb] { cb.CopyFiletoClipboard1Click(); });
+    on("CopyFiletoClipboard1", [&cb] { cb.CopyFiletoClipboard1Click(); });
+    on("CopyInfoaboutmarkedSong1", [&cb] { cb.InfosindieZwischenablagekopieren1Click(); });
+    on("InfosindieZwischenablagekopieren1", [&cb] { cb.InfosindieZwischenablagekopieren1Click(); });
+    // Help menu: the about box and the donation page.
+    on("Info1", [this] { InfoButtonClick(); });
+    on("Donate1", [this] { Donate1Click(); });
     // Dialogs of the window.
     on("VisibleColumns1", [this] { VisibleColumns1Click(); });
     on("DurationSearch", [this] { DurationSearchClick(); });
@@ -904,6 +930,25 @@ void TTunarisformular::CSVDelimiters1Click()
     d.exec();
 }
 
+TCopyForm* TTunarisformular::CopyForm()
+{
+    if (!copyForm_) {
+        copyForm_ = new TCopyForm(this);
+        connect(copyForm_->Kopieren(), &QPushButton::clicked, this, [this] { core_->copyList.KopierenClick(); });
+    }
+    return copyForm_;
+}
+
+void TTunarisformular::InfoButtonClick()
+{
+    auto* box = new Tinfodialog(core_->context.IniFileName, this);
+    box->Zipname = "tunaris.zip";
+    box->Homepage = homepage;
+    box->show();
+}
+
+void TTunarisformular::Donate1Click() { OpenDonationPage(OpenUrl); }
+
 void TTunarisformular::Surface1Click()
 {
     TSettingsForm d(this);
@@ -920,6 +965,7 @@ void TTunarisformular::FormCreate()
     c.context.DecimalSeparator = point.size() == 1 && point[0].unicode() < 0x80 ? point[0].toLatin1() : '.';
     LoadFormSettings(this, iniFile, objectName().toStdString());
     c.player.InternerPlayerClick();
+    CopyForm();
     const TMemIniFile ini(iniFile);
     ApplyStyle(ini.ReadInteger("Stil", "Stilnummer", 0));
     posmode_ = ini.ReadInteger("Positions", "Posmode", 0);

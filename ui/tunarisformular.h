@@ -9,6 +9,9 @@
 #include <vector>
 
 class QAction;
+class QUrl;
+class TClipboardCommands;
+class TCopyForm;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -39,6 +42,11 @@ public:
     TResultGridView* erg() const { return erg_; }
     TTunarisCore& Core() const { return *core_; }
     QtFrontend& Ui() const { return *frontend_; }
+    // The clipboard commands (they build on the export writers).
+    TClipboardCommands& Clipboard() const { return *clipboard_; }
+    // The copy list window `CopyForm`: made by FormCreate (or on first use), it lives
+    // as long as the main window.
+    TCopyForm* CopyForm();
 
     // The start-up work of the window's creation: the window's settings, then the
     // core's start (settings, histories, catalogue), preview, caption, layout and the
@@ -109,6 +117,8 @@ public slots:
     void RememberColumnWidths1Click();
     void BeendenbutClick();
     void ShowHelp1Click();
+    void InfoButtonClick();
+    void Donate1Click();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -136,6 +146,8 @@ private:
     // Goes after the core, which hands the player its callbacks.
     std::unique_ptr<QtPlayer> player_;
     std::unique_ptr<TTunarisCore> core_;
+    std::unique_ptr<TClipboardCommands> clipboard_;
+    TCopyForm* copyForm_ = nullptr;
     bool closed_ = false;
     QString helpFile_;
     QLabel* panels_[6] = {};

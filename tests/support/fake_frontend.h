@@ -196,6 +196,32 @@ public:
     }
     void SetBusyCursor(bool busy) override { busyCursor = busy; }
 
+    // --- Copy list ---
+    std::vector<std::string> copyList;       // the copy window's list
+    std::string copyListAlbum;               // its album title box
+    std::vector<std::string> copyListCaptions; // every caption of the copy window, in order
+    int copyListShown = 0;
+    std::deque<std::optional<TCsvListSettings>> csvListAnswers; // CsvListSettings
+    void CopyListAdd(const std::string& path) override { copyList.push_back(path); }
+    std::vector<std::string> CopyListItems() const override { return copyList; }
+    std::string CopyListAlbum() const override { return copyListAlbum; }
+    void SetCopyListCaption(const std::string& text) override { copyListCaptions.push_back(text); }
+    void ShowCopyList() override { ++copyListShown; }
+    std::optional<TCsvListSettings> CsvListSettings() override
+    {
+        calls.push_back("CsvListSettings");
+        return take(csvListAnswers, "CsvListSettings");
+    }
+
+    // --- Clipboard ---
+    std::optional<TClipboardPayload> clipboard; // what was put there last
+    bool clipboardTakes = true;                 // false: the clipboard refuses
+    bool PutOnClipboard(const TClipboardPayload& payload) override
+    {
+        if (clipboardTakes) clipboard = payload;
+        return clipboardTakes;
+    }
+
     // Evaluation
     std::optional<TMissingTagsChoice> AskMissingTags() override
     {

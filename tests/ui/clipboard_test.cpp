@@ -2,8 +2,14 @@
 #include "catalogue/result_grid.h"
 #include "export/clipboard_text.h"
 #include "export/html_report.h"
+#include "catalogue/search_run.h"
+#include "catalogue/tunaris_core.h"
 #include "ui/clipboard_put.h"
+#include "ui/tunarisformular.h"
+#include "ui_test_support.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -38,6 +44,96 @@ TEST(Clipboard, HtmlAndTextTogetherWithAScriptTitleShownAsText)
     EXPECT_FALSE(m->html().contains("<script>"));
     EXPECT_EQ(m->text().toStdString(), GridToTabText(g));
     EXPECT_FALSE(m->hasFormat("text/uri-list"));
+}
+
+} // namespace
+
+namespace {
+
+// The window's clipboard entries, with the format question answered the way a user does.
+struct ClipboardWindowTest : ::testing::Test {
+    FreshHome home;
+    TTunarisformular w;
+
+    void SetUp() override
+    {
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        TResultGrid& erg = w.Core().state.erg;
+        ResetResultGrid(erg);
+        const char* row[] = {"<script>alert(1)</script>", "Best of", "Lena", "1999", "00:03:05", "", "/m/a b.mp3"};
+        for (int c = 0; c < 7; ++c) erg.SetCells(c, 1, row[c]);
+        erg.SetSelection({0, 1, 6, 1});
+        QGuiApplication::clipboard()->setText("before");
+    }
+};
+
+TEST_F(ClipboardWindowTest, EveryEntryOfBothMenusIsEnabled)
+{
+    for (const char* name : {"CopytoClipboard1", "CopyInfosaboutallSongsintheClipboard1", "CopyFilenametoClipboard2",
+                             "CopyFilenametoClipboard1", "CopyFiletoClipboard2", "CopyFiletoClipboard1",
+                             "CopyInfoaboutmarkedSong1", "InfosindieZwischenablagekopieren1"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(w.Action(name)->isEnabled());
+    }
+    EXPECT_EQ(w.Action("CopyFiletoClipboard2")->whatsThis(),
+              "Copies the File to the Clipboard it can inserted in a folder via the Explorer");
+}
+
+TEST_F(ClipboardWindowTest, CancelEscapeAndTheCloseBoxLeaveTheClipboardAlone)
+{
+    const std::function<void(QWidget*)> answers[] = {
+        [](QWidget* box) {
+            for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+                if (b->text().remove('&') == "Cancel") b->click();
+        },
+        [](QWidget* box) {
+            box->activateWindow();
+            if (QTest::qWaitForWindowActive(box) && QApplication::focusWidget()) {
+                PressKey(Qt::Key_Escape);
+            } else {
+                ADD_FAILURE() << "the question never got the keyboard";
+                box->close();
+            }
+        },
+        [](QWidget* box) { box->close(); },
+    };
+    for (const auto& answer : answers) {
+        QString title;
+        AnswerNextModal([&](QWidget* box) {
+            title = box->windowTitle();
+            answer(box);
+        });
+        w.Action("CopytoClipboard1")->trigger();
+        EXPECT_EQ(title, "Tunaris");
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+    }
+}
+
+TEST_F(ClipboardWindowTest, HtmlChoiceShowsAScriptTitleAsText)
+{
+    QStringList buttons;
+    AnswerNextModal([&](QWidget* box) {
+        for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) buttons << b->text();
+        for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+            if (b->text() == "HTML") b->click();
+    });
+    w.Action("CopyInfosaboutallSongsintheClipboard1")->trigger();
+    for (const char* b : {"HTML", "CSV", "Excel (XLS)", "Word (DOC)", "Text"}) EXPECT_TRUE(buttons.contains(b)) << b;
+    const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->html().contains("&lt;script&gt;alert(1)&lt;/script&gt;"));
+    EXPECT_FALSE(m->html().contains("<script>"));
+    EXPECT_EQ(m->text().toStdString(), GridToTabText(w.Core().state.erg));
+}
+
+TEST_F(ClipboardWindowTest, MarkedSongsFileAndPathFromThePopUp)
+{
+    w.Action("CopyFiletoClipboard1")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data("text/uri-list"), "file:///m/a%20b.mp3\r\n");
+    w.Action("CopyFilenametoClipboard1")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "/m/a b.mp3");
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat("text/uri-list"));
 }
 
 } // namespace

@@ -1,10 +1,18 @@
 // The copy list window and the CSV list settings dialog.
 #include "catalogue/ini_file.h"
+#include "catalogue/search_run.h"
+#include "catalogue/tunaris_core.h"
 #include "ui/copy_form.h"
 #include "ui/csv_settings_form.h"
+#include "ui/info_dialog.h"
+#include "ui/tunarisformular.h"
 #include "ui/ui_test_support.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QUrl>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -92,6 +100,97 @@ TEST(CSVSettingsForm, BrowseOffersCsvFiles)
     });
     QTest::mouseClick(d.FilenameBrowse(), Qt::LeftButton);
     EXPECT_EQ(filters, QStringList{"CSV-Dateien (*.csv)"});
+}
+
+} // namespace
+
+namespace {
+
+// The copy list and the about box as the main window runs them.
+struct CopyListWindowTest : ::testing::Test {
+    FreshHome home;
+    TTunarisformular w;
+
+    void SetUp() override
+    {
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        TResultGrid& erg = w.Core().state.erg;
+        ResetResultGrid(erg);
+        erg.SetRowCount(3);
+        erg.SetCells(6, 1, "/m/one.mp3");
+        erg.SetCells(6, 2, "/m/two.mp3");
+        erg.SetSelection({0, 2, 6, 2});
+    }
+};
+
+TEST_F(CopyListWindowTest, EntriesFillAndShowTheOneCopyWindow)
+{
+    for (const char* name : {"ZurKopierlistehonzufgen1", "AppendtoCopylist1", "AppendallSongstoCopylist1", "ShowCopyList1",
+                             "CopyfromCSVList1", "Info1", "Donate1"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(w.Action(name)->isEnabled());
+    }
+    TCopyForm* form = w.CopyForm();
+    EXPECT_FALSE(form->isVisible());
+    w.Action("ZurKopierlistehonzufgen1")->trigger();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isModal());
+    w.Action("AppendallSongstoCopylist1")->trigger();
+    EXPECT_EQ(form->Items(), (std::vector<std::string>{"/m/two.mp3", "/m/one.mp3", "/m/two.mp3"}));
+    EXPECT_EQ(w.CopyForm(), form);
+
+    // Copy asks for the target folder; cancelling it copies nothing.
+    QString dialog, title;
+    AnswerNextModal([&](QWidget* d) {
+        dialog = d->objectName();
+        title = d->windowTitle();
+        d->close();
+    });
+    QTest::mouseClick(form->Kopieren(), Qt::LeftButton);
+    EXPECT_EQ(dialog, "Selectdir");
+    EXPECT_EQ(title, "Select Target-folder");
+    EXPECT_EQ(form->windowTitle(), "List of to copied Files");
+}
+
+TEST_F(CopyListWindowTest, CsvListThroughTheSettingsDialog)
+{
+    const std::string file = home.dir.write("list.csv", "Hush;Lena\r\n");
+    AnswerNextModal([&](QWidget* d) {
+        auto* s = static_cast<TCSVSettingsForm*>(d);
+        s->Titlebox()->setCurrentIndex(1);
+        s->Filename()->setText(QString::fromStdString(file));
+        click(d, "OkButton");
+    });
+    w.Action("CopyfromCSVList1")->trigger();
+    // An empty catalogue finds nothing: the list stays empty and says so.
+    EXPECT_TRUE(w.CopyForm()->Items().empty());
+    EXPECT_EQ(w.CopyForm()->windowTitle(), "Tunaris - 0 Songs");
+    EXPECT_TRUE(w.CopyForm()->isVisible());
+}
+
+TEST_F(CopyListWindowTest, AboutBoxAndDonationPage)
+{
+    std::vector<QUrl> opened;
+    w.OpenUrl = [&](const QUrl& u) {
+        opened.push_back(u);
+        return true;
+    };
+    w.Action("Donate1")->trigger();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].scheme(), "https");
+
+    w.homepage = "https://tunaris.invalid/en/";
+    w.Action("Info1")->trigger();
+    QPointer<Tinfodialog> box = w.findChild<Tinfodialog*>();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isModal());
+    EXPECT_EQ(box->Zipname, "tunaris.zip");
+    EXPECT_EQ(box->Homepagelabel()->text(), "Homepage: https://tunaris.invalid/en/");
+    EXPECT_EQ(w.Action("Info1")->shortcut(), QKeySequence(Qt::Key_F10));
+    QTest::mouseClick(box->Okbut(), Qt::LeftButton);
+    QTRY_VERIFY(box.isNull());
 }
 
 } // namespace

@@ -99,7 +99,7 @@ TEST_F(MainWindowTest, MenusToolBarAndPopupAsLaidOut)
     EXPECT_TRUE(w->Action("UseFiledate")->isChecked());
     EXPECT_FALSE(w->Action("Wildcards")->isChecked());
     EXPECT_EQ(w->Action("OnlyoneTitleperArtist1")->text(), "Only one Title per Artist ");
-    EXPECT_FALSE(w->Action("Donate1")->isEnabled());
+    EXPECT_FALSE(w->Action("Test1")->isEnabled());
     EXPECT_TRUE(w->Action("Search1")->isEnabled());
     for (const char* name : {"Titel", "Album", "Artist", "Userfeldcombo", "MaxErg", "Bild", "erg", "StatusBar1"})
         EXPECT_NE(w->findChild<QWidget*>(name), nullptr) << name;

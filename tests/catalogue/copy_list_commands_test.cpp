@@ -1,0 +1,162 @@
+// The copy list's commands over the fake frontend: songs of the grid and of a CSV title
+// list into the list, and the Copy button copying and stamping them.
+#include "catalogue/search.h"
+#include "support/core_fixture.h"
+#include "tags/id3v1_tag.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CopyListCommands : public CoreFixture {
+protected:
+    void add(const std::string& path, const std::string& title, const std::string& artist)
+    {
+        push(path, title);
+        auto& r = core->state.table.Songs[core->state.table.Anzahl - 1];
+        SetRecordText(r.Titel, title);
+        SetRecordText(r.Artist, artist);
+    }
+    // All songs in the grid, in catalogue order.
+    void showAll()
+    {
+        fe.maxErg = 100;
+        core->search.SuchbuttonClick();
+    }
+    TCopyListCommands& cl() { return core->copyList; }
+};
+
+TEST_F(CopyListCommands, MarkedSongsAreCopiedStampedAndReported)
+{
+    const std::vector<std::string> sources = {song("a/one.mp3"), song("b/two.mp3"), song("c/three.mp3")};
+    const std::string original = ReadFileBytes(sources[0]);
+    for (size_t i = 0; i < sources.size(); ++i) add(sources[i], "Song " + std::to_string(i), "Lena");
+    showAll();
+    core->state.erg.SetSelection({0, 1, 6, 3});
+    cl().ZurKopierlistehonzufgen1Click();
+    EXPECT_EQ(fe.copyList, sources);
+    EXPECT_EQ(fe.copyListShown, 1);
+
+    const std::string target = tmp.mkdir("player");
+    fe.copyListAlbum = "  Best of ";
+    fe.folderAnswers.push_back(target);
+    cl().KopierenClick();
+    EXPECT_EQ(fe.calls.back(), "BrowseFolder(): Select Target-folder | ");
+    EXPECT_EQ(fe.copyListCaptions, (std::vector<std::string>{"Copy File " + target + "/one.mp3",
+                                                             "Copy File " + target + "/two.mp3",
+                                                             "Copy File " + target + "/three.mp3", "Copy finished!"}));
+    EXPECT_TRUE(fe.messages().empty());
+    const char* names[] = {"one.mp3", "two.mp3", "three.mp3"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        TID3v1Tag v1;
+        ASSERT_EQ(v1.ReadFromFile(target + "/" + names[i]), MP3ERR_None);
+        EXPECT_EQ(v1.Album(), "Best of");
+        EXPECT_EQ(v1.Track(), std::to_string(i + 1));
+    }
+    EXPECT_EQ(ReadFileBytes(sources[0]), original);
+
+    // A folder that cannot take the copies: still "Copy finished!", then one error listing them.
+    fe.copyListCaptions.clear();
+    fe.folderAnswers.push_back(tmp / "no such folder");
+    cl().KopierenClick();
+    EXPECT_EQ(fe.copyListCaptions, std::vector<std::string>{"Copy finished!"});
+    ASSERT_EQ(fe.messages().size(), 1u);
+    EXPECT_EQ(fe.messages()[0].rfind("3 files could not be copied:\n" + sources[0] + ": ", 0), 0u) << fe.messages()[0];
+    EXPECT_NE(fe.calls.back().find("ShowMessage(Error,900)"), std::string::npos);
+
+    // Cancel in the folder dialog copies nothing.
+    fe.copyListCaptions.clear();
+    fe.folderAnswers.push_back(std::nullopt);
+    cl().KopierenClick();
+    EXPECT_TRUE(fe.copyListCaptions.empty());
+}
+
+TEST_F(CopyListCommands, OnlyPathsEnterTheList)
+{
+    add(music + "x.mp3", "Hush", "Lena");
+    // An empty result: the grid's "n/a" row is marked, but it is no song.
+    fe.SetSearchText(TSearchBox::Titel, "nothing like this");
+    core->search.SuchbuttonClick();
+    ASSERT_EQ(core->state.erg.Cells(6, 1), "n/a");
+    core->state.erg.SetSelection({0, 1, 6, 1});
+    cl().ZurKopierlistehonzufgen1Click();
+    cl().AppendallSongstoCopylist1Click();
+    EXPECT_TRUE(fe.copyList.empty());
+    EXPECT_EQ(fe.copyListShown, 2);
+    EXPECT_TRUE(fe.messages().empty());
+
+    core->state.erg.SetSelection({0, 0, 6, 0});
+    cl().ZurKopierlistehonzufgen1Click();
+    EXPECT_EQ(fe.calls.back(), "ShowMessage(Error,900): No Song marked!");
+    EXPECT_EQ(fe.copyListShown, 2);
+}
+
+TEST_F(CopyListCommands, CsvListLooksUpOneSongPerLine)
+{
+    const std::string longTitle = "Long title " + std::string(49, 'x');
+    ASSERT_EQ(longTitle.size(), 60u);
+    add(music + "other/alpha.mp3", "Alpha", "Other");
+    add(music + "lena/alpha.mp3", "Alpha", "Lena");
+    add(music + "lena/long.mp3", longTitle, "Lena"); // the record keeps the first 50 characters
+    add(music + "lena/beta.mp3", "Beta", "Lena");
+    fe.copyList = {"/earlier.mp3"};
+    fe.histories[0] = {"kept"};
+
+    struct Line {
+        std::string text;
+        std::string found; // "" adds nothing
+    } lines[] = {
+        {"alpha,x;lena", music + "lena/alpha.mp3"},       // two separators, title and artist
+        {longTitle + ",;Lena", music + "lena/long.mp3"},  // searched by its first 50 characters
+        {"Beta", ""},                                       // the artist column is missing
+        {"", ""},                                           // empty line
+        {"Gamma,;Lena", ""},                                // no song of that title
+        {"\"Beta\",;Lena", ""},                             // quotes stay part of the field
+        {"beta,;", music + "lena/beta.mp3"},                // an empty artist searches the title alone
+    };
+    std::string csv;
+    std::vector<std::string> expected = fe.copyList;
+    for (const Line& l : lines) {
+        csv += l.text + "\r\n";
+        if (!l.found.empty()) expected.push_back(l.found);
+    }
+    const std::string file = tmp.write("list.csv", csv);
+    fe.csvListAnswers.push_back(TCsvListSettings{{1, 0, 3}, ",;", file});
+    cl().CopyfromCSVList1Click();
+
+    EXPECT_EQ(fe.copyList, expected);
+    EXPECT_EQ(core->state.searchState.Searchmode, Searchforlist);
+    // The caption after line 0 and at the end, counting the whole list.
+    EXPECT_EQ(fe.copyListCaptions, (std::vector<std::string>{"Tunaris - 2 Songs", "Tunaris - 4 Songs"}));
+    EXPECT_GE(fe.copyListShown, 2);
+    EXPECT_EQ(fe.histories[0], std::vector<std::string>{"kept"}) << "list look-ups leave the histories alone";
+    EXPECT_TRUE(fe.messages().empty());
+}
+
+TEST_F(CopyListCommands, CsvListCancelAndUnreadableFile)
+{
+    add(music + "x.mp3", "Hush", "Lena");
+    fe.csvListAnswers.push_back(std::nullopt);
+    cl().CopyfromCSVList1Click();
+    EXPECT_EQ(core->state.searchState.Searchmode, NormalSearch);
+    EXPECT_TRUE(fe.copyListCaptions.empty());
+
+    fe.csvListAnswers.push_back(TCsvListSettings{{1, 0, 0}, ";", tmp / "missing.csv"});
+    cl().CopyfromCSVList1Click();
+    ASSERT_EQ(fe.messages().size(), 1u);
+    EXPECT_NE(fe.messages()[0].find("missing.csv"), std::string::npos);
+    EXPECT_TRUE(fe.copyList.empty());
+}
+
+TEST(CsvListTerm, CutToWhatARecordFieldHolds)
+{
+    EXPECT_EQ(TagstringTerm(std::string(60, 'x')), std::string(50, 'x'));
+    // 50 single-byte characters, not 50 bytes of UTF-8: each "\xC3\xA4" is one.
+    std::string umlauts, expected;
+    for (int i = 0; i < 60; ++i) umlauts += "\xC3\xA4";
+    for (int i = 0; i < 50; ++i) expected += "\xC3\xA4";
+    EXPECT_EQ(TagstringTerm(umlauts), expected);
+}
+
+} // namespace
