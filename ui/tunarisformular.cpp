@@ -281,7 +281,6 @@ TTunarisformular::TTunarisformular(const TDataFolders& folders, QWidget* parent)
     TCoreContext context;
     static_cast<TDataFolders&>(context) = folders;
     core_ = std::make_unique<TTunarisCore>(*frontend_, std::move(context), player_.get());
-    core_ = std::make_unique<TTunarisCore>(*frontend_, std::move(context));
     clipboard_ = std::make_unique<TClipboardCommands>(*core_, core_->state, core_->context, *frontend_);
     buildMenus();
     buildToolBar();
