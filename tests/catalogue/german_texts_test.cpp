@@ -11,9 +11,9 @@ namespace {
 // The conversion specifiers of a format text, in order ("%.1f", "%d", "%s").
 std::vector<std::string> specifiers(const std::string& text)
 {
-    static const std::regex spec("%[-+ #0]*[0-9]*(\\.[0-9]+)?[dsfu]");
+    static const std::regex specifier("%[-+ #0]*[0-9]*(\\.[0-9]+)?[dsfu]");
     std::vector<std::string> out;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), spec); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), specifier); it != std::sregex_iterator(); ++it)
         out.push_back(it->str());
     return out;
 }
