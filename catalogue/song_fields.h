@@ -25,13 +25,6 @@ void WriteUserFieldNumber(TMemIniFile& ini, uint8_t number);
 std::string UserFieldValue(const Datenrecord& rec, int number);
 std::string UserFieldValue(const TSongTable& table, int index, int number);
 
-// The field chooser's entries by export-field number, as its list shows them; the
-// HTML exports head their columns with them.
-inline constexpr const char* kFieldChooserEntries[kExportFieldCount] = {
-    "Title",     "Album",   "Artist",      "Genre",    "Composer",       "Publisher",           "Copyright",
-    "Comment",   "Tracknumber", "Duration", "Year",    "OriginalArtist", "OriginalReleaseYear", "OriginalAlbumTitel",
-    "OriginalLyrist"};
-
 // Caption by export-field number (TTexts::FieldCaptions); empty outside 0..14.
 std::string FieldCaption(int field);
 std::string FieldValue(int field, const Datenrecord& rec);

@@ -4,6 +4,7 @@
 #include "catalogue/menu_items.h"
 #include "catalogue/scope_question.h"
 #include "catalogue/song_fields.h"
+#include "catalogue/texts.h"
 #include "export/html_report.h"
 #include "export/save_kinds.h"
 #include "export/song_folders.h"
@@ -148,7 +149,7 @@ int ExportDatabaseasHTML1Click(TTunarisCore& core)
         rows = WriteTablePage(core, *path, [&](THtmlPage& page) {
             int written = 0;
             page.Start("<tr>");
-            for (int k : fields) page.Cell("<th>", kFieldChooserEntries[k], "</th>");
+            for (int k : fields) page.Cell("<th>", Texts().ChooserFields[k], "</th>");
             page.End("</tr>");
             for (int32_t i : SongsInFolders(core.state.table, *folders, TFolderOrder::SongMajor)) {
                 const Datenrecord& rec = core.state.table.Songs[static_cast<size_t>(i)];

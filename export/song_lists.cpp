@@ -3,6 +3,7 @@
 #include "catalogue/core_internal.h"
 #include "catalogue/scope_question.h"
 #include "catalogue/song_fields.h"
+#include "catalogue/texts.h"
 #include "catalogue/sort.h"
 #include "export/html_exports.h"
 #include "export/html_report.h"
@@ -95,7 +96,7 @@ int WriteArtistGenreTables(THtmlPage& page, const TSongTable& table, int tag, co
         page.Line("  <tr>");
         for (int k : fields) {
             page.Start("");
-            page.Cell("  <th>", kFieldChooserEntries[k], "</th>");
+            page.Cell("  <th>", Texts().ChooserFields[k], "</th>");
             page.End("");
         }
         page.Line("</tr>");
