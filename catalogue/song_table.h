@@ -1,6 +1,7 @@
 #pragma once
 // The catalogue in memory: the song table and the lists that go with it.
 #include "catalogue/datenrecord.h"
+#include "catalogue/search_columns.h"
 
 #include <cstdint>
 #include <string>
@@ -16,4 +17,14 @@ struct TSongTable {
     std::vector<std::string> Dirs;     // folders chosen for a scan
     std::vector<std::string> Dirliste; // folders collected in folder mode
     std::string Datenbank;             // SettingsFolder + "mp3.db"
+
+    // The folded search column of field f over Songs[0..Anzahl-1].
+    // Interim: rebuilt at every call until the table's operations keep it.
+    TSearchColumnView SearchColumn(TSearchField f) const
+    {
+        TSearchColumn& c = columns_[static_cast<int>(f)];
+        if (!c.Build(Songs.data(), Anzahl, f)) return {};
+        return c.View();
+    }
+    mutable TSearchColumn columns_[3];
 };
