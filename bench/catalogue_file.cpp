@@ -17,9 +17,9 @@ namespace {
 TSongTable makeTable(int n)
 {
     TSongTable t;
-    t.Songs.resize(static_cast<size_t>(n));
+    t.Reserve(n);
     for (int i = 0; i < n; ++i) {
-        Datenrecord& r = t.Songs[static_cast<size_t>(i)];
+        Datenrecord r{};
         std::string artist = "Artist " + std::to_string(i / 120);
         std::string album = "Album " + std::to_string(i / 12);
         std::string title = "Title number " + std::to_string(i);
@@ -35,8 +35,8 @@ TSongTable makeTable(int n)
         r.Datedatum = 45000.5;
         r.BitRate = 192;
         r.SampleRate = 44100;
+        t.Add(r);
     }
-    t.Anzahl = n;
     return t;
 }
 

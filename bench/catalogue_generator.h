@@ -33,10 +33,9 @@ inline std::unique_ptr<TSongTable> GenerateCatalogue(int n, unsigned seed = 1)
         return s;
     };
     auto t = std::make_unique<TSongTable>();
-    t->Songs.resize(n);
+    t->Reserve(n);
     for (int i = 0; i < n; ++i) {
-        Datenrecord& r = t->Songs[i];
-        r = Datenrecord{};
+        Datenrecord r{};
         std::string title = phrase(4);
         if (i == n / 4 || i == n / 2 || i == 3 * n / 4) title = std::string("The ") + kRareWord + " " + title;
         const std::string& artist = artists[rng() % artists.size()];
@@ -52,8 +51,8 @@ inline std::unique_ptr<TSongTable> GenerateCatalogue(int n, unsigned seed = 1)
         char track[8];
         std::snprintf(track, sizeof track, "%02d ", static_cast<int>(rng() % 20) + 1);
         r.Dateiname.SetBytes("/home/user/Music/" + artist + "/" + album + "/" + track + title + ".mp3");
+        t->Add(r);
     }
-    t->Anzahl = n;
     return t;
 }
 

@@ -69,7 +69,11 @@ const TSongTable& incomplete(int percent)
         table.reset();
         table = std::make_unique<TSongTable>(Catalogue(kSongs));
         for (int i = 0; i < table->Anzahl; ++i)
-            if (i % 100 < percent) table->Songs[static_cast<size_t>(i)].Artist.SetBytes("");
+            if (i % 100 < percent) {
+                Datenrecord r = table->Songs[static_cast<size_t>(i)];
+                r.Artist.SetBytes("");
+                table->Change(i, r);
+            }
         made = percent;
     }
     return *table;
@@ -83,9 +87,10 @@ const TSongTable& inFolders()
         t = std::make_unique<TSongTable>(Catalogue(kSongs));
         for (int i = 0; i < t->Anzahl; ++i) {
             const int folder = static_cast<int>((static_cast<unsigned>(i) * 2654435761u) % 100000u);
-            t->Songs[static_cast<size_t>(i)].Dateiname.SetBytes("/home/user/Music/Artist " + std::to_string(folder / 100) +
-                                                                "/Album " + std::to_string(folder) + "/" +
-                                                                std::to_string(i) + ".mp3");
+            Datenrecord r = t->Songs[static_cast<size_t>(i)];
+            r.Dateiname.SetBytes("/home/user/Music/Artist " + std::to_string(folder / 100) + "/Album " +
+                                 std::to_string(folder) + "/" + std::to_string(i) + ".mp3");
+            t->Change(i, r);
         }
     }
     return *t;

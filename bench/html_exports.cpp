@@ -49,9 +49,7 @@ struct BenchCore {
     TTunarisCore core{fe, TCoreContext{}};
     explicit BenchCore(int n)
     {
-        const TSongTable& t = Catalogue(n);
-        core.state.table.Songs = t.Songs;
-        core.state.table.Anzahl = t.Anzahl;
+        core.state.table = Catalogue(n);
         core.state.Mp3basedir = kMusic;
         fe.saveAnswer = OutFolder() + "page.html";
         fe.fieldAnswer = std::vector<bool>(15, true);
@@ -110,9 +108,10 @@ void BM_TrackList(benchmark::State& state)
     BenchCore b(kSongs);
     // Every song in one folder.
     for (int i = 0; i < kSongs; ++i) {
-        Datenrecord& r = b.core.state.table.Songs[static_cast<size_t>(i)];
+        Datenrecord r = b.core.state.table.Songs[static_cast<size_t>(i)];
         r.Dateiname.SetBytes(kMusic + "all/" + std::to_string(i) + ".mp3");
         r.Track.SetBytes(std::to_string(1 + i % 20));
+        b.core.state.table.Change(i, r);
     }
     b.core.state.Mp3basedir = kMusic + "all";
     for (auto _ : state)
@@ -134,15 +133,13 @@ void BM_ArtistList(benchmark::State& state)
     std::vector<bool> fields(15, false);
     fields[0] = fields[1] = fields[9] = true;
     b.fe.fieldAnswer = fields;
-    TSongTable probe;
-    probe.Songs = b.core.state.table.Songs;
-    probe.Anzahl = b.core.state.table.Anzahl;
+    TSongTable probe = b.core.state.table;
     SortDatabase(probe, 2, true);
     b.fe.listItemsAnswer = EveryNth(ArtistGenreCandidates(probe, kListByArtist).size(), 1000);
-    const auto original = b.core.state.table.Songs;
+    const TSongTable original = b.core.state.table;
     for (auto _ : state) {
         state.PauseTiming();
-        b.core.state.table.Songs = original;
+        b.core.state.table = original;
         state.ResumeTiming();
         if (ListByArtistGenre(b.core, kListByArtist) == 0) state.SkipWithError("rows");
     }
@@ -157,8 +154,7 @@ void BM_ArtistListSortsPeer(benchmark::State& state)
     TSongTable t;
     for (auto _ : state) {
         state.PauseTiming();
-        t.Songs = original.Songs;
-        t.Anzahl = original.Anzahl;
+        t = original;
         state.ResumeTiming();
         SortDatabase(t, 2, true);
         SortDatabase(t, 0, true);

@@ -74,17 +74,15 @@ void Fill(TTunarisCore& core, int missingEvery)
     TSongTable& t = core.state.table;
     t = TSongTable{};
     t.Datenbank = core.context.SettingsFolder + "mp3.db";
-    t.Songs.resize(kSongs);
+    t.Reserve(kSongs);
     for (int i = 0; i < kSongs; ++i) {
-        Datenrecord& r = t.Songs[i];
-        r = Datenrecord{};
+        Datenrecord r{};
         const bool gone = missingEvery > 0 && i % missingEvery == 0;
         const std::string path = gone ? Tree().root + "gone/" + std::to_string(i) + ".mp3" : Tree().files[i];
         r.Dateiname.SetBytes(path);
         r.Titel.SetBytes("Title " + std::to_string(i));
-        t.Filenames.insert(path);
+        t.Add(r);
     }
-    t.Anzahl = kSongs;
 }
 
 void RunCommand(benchmark::State& state, void (TMaintenanceCommands::*command)())

@@ -55,18 +55,18 @@ struct RenameSetup {
         fs::create_directories(folder);
         fs::create_directories(twin);
         const TSongTable& generated = Catalogue(kCatalogue);
-        table.Songs = generated.Songs;
-        table.Anzahl = generated.Anzahl;
+        table = generated;
         table.Datenbank = root + "mp3.db";
         for (int k = 0; k < kRenamed; ++k) {
-            Datenrecord& r = table.Songs[static_cast<size_t>(k) * (kCatalogue / kRenamed)];
+            const int32_t at = k * (kCatalogue / kRenamed);
+            Datenrecord r = table.Songs[static_cast<size_t>(at)];
             r.Titel.SetBytes("Title " + std::to_string(k));
             r.Artist.SetBytes("Artist");
             r.Dateiname.SetBytes(folder + songName(k, false));
+            table.Change(at, r);
             std::ofstream(folder + songName(k, false)) << "song";
             std::ofstream(twin + songName(k, false)) << "song";
         }
-        for (int i = 0; i < table.Anzahl; ++i) table.Filenames.emplace(table.Songs[i].Dateiname.Bytes());
     }
     ~RenameSetup() { fs::remove_all(root); }
 };
@@ -153,7 +153,11 @@ const TSongTable& groupedCatalogue()
 {
     static std::unique_ptr<TSongTable> t = [] {
         auto table = GenerateCatalogue(kCatalogue, 7);
-        for (int i = 0; i + 1 < table->Anzahl; i += 20) table->Songs[i].Titel = table->Songs[i + 1].Titel;
+        for (int i = 0; i + 1 < table->Anzahl; i += 20) {
+            Datenrecord r = table->Songs[i];
+            r.Titel = table->Songs[i + 1].Titel;
+            table->Change(i, r);
+        }
         SortDatabase(*table, 6, true);
         return table;
     }();
@@ -174,8 +178,9 @@ void timedRuns(benchmark::State& state, Reset reset, Body body)
 
 void loadGrouped(TSongTable& table)
 {
-    table.Songs = groupedCatalogue().Songs;
-    table.Anzahl = groupedCatalogue().Anzahl;
+    const std::string db = table.Datenbank;
+    table = groupedCatalogue();
+    table.Datenbank = db;
 }
 
 void BM_DuplicateTitlesFile(benchmark::State& state)

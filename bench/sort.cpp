@@ -16,8 +16,7 @@ void BM_SortDatabase(benchmark::State& state)
     TSongTable table;
     for (auto _ : state) {
         state.PauseTiming();
-        table.Songs = original.Songs;
-        table.Anzahl = original.Anzahl;
+        table = original;
         state.ResumeTiming();
         SortDatabase(table, mode, true);
     }

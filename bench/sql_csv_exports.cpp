@@ -59,7 +59,7 @@ TSongTable& Songs()
     static TSongTable* table = [] {
         TSongTable& t = Catalogue(kSongs);
         for (int i = 0; i < t.Anzahl; ++i) {
-            Datenrecord& r = t.Songs[i];
+            Datenrecord r = t.Songs[i];
             r.Composer.SetBytes(r.Artist.Bytes());
             r.Publisher.SetBytes("Label " + std::to_string(i % 300));
             r.Track.SetBytes(std::to_string(i % 20 + 1));
@@ -69,6 +69,7 @@ TSongTable& Songs()
             r.OrigAlbumTitel.SetBytes(r.Album.Bytes());
             r.OrigReleaseYear.SetBytes(r.Jahr.Bytes());
             r.OrigLyricst.SetBytes("Lyricist " + std::to_string(i % 1000));
+            t.Change(i, r);
         }
         return &t;
     }();
@@ -108,8 +109,7 @@ void BM_SqlCatalogueCommand(benchmark::State& state)
     fe.fieldAnswer = kAllFields;
     fe.saveAnswer = Work() / "all.sql";
     TTunarisCore core(fe, TCoreContext{});
-    core.state.table.Songs.swap(Songs().Songs);
-    core.state.table.Anzahl = Songs().Anzahl;
+    std::swap(core.state.table, Songs());
     double peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -121,7 +121,7 @@ void BM_SqlCatalogueCommand(benchmark::State& state)
         peak = std::max(peak, growth.MiB());
         state.ResumeTiming();
     }
-    core.state.table.Songs.swap(Songs().Songs);
+    std::swap(core.state.table, Songs());
     state.counters["peak_growth_MiB"] = peak;
 }
 

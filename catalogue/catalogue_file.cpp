@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -17,8 +16,9 @@
 
 namespace {
 constexpr int64_t kRecordSize = sizeof(Datenrecord);
-// Reads go straight into the table in blocks of this size.
-constexpr size_t kReadBlock = 16 << 20;
+// Reads go straight into the records in blocks small enough that the search columns
+// are folded from them while they are still in cache.
+constexpr size_t kReadBlock = 2 << 20;
 
 [[noreturn]] void throwErrno(const std::string& what)
 {
@@ -42,17 +42,6 @@ void SaveCatalogue(const TSongTable& table, Frontend& frontend)
     if (!SaveDatabase(table.Datenbank, table.Anzahl, table)) frontend.ShowMessage(TMsgKind::Error, Texts().FileInUse, 900);
 }
 
-namespace {
-// A large catalogue is touched page by page on load; huge pages make that several times cheaper.
-void adviseHugePages(void* p, size_t bytes)
-{
-    constexpr uintptr_t kHuge = 2u << 20;
-    uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
-    uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kHuge - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-} // namespace
-
 TLoadResult LoadDatabase(const std::string& FileName, TSongTable& table)
 {
     struct stat st {};
@@ -70,12 +59,9 @@ TLoadResult LoadDatabase(const std::string& FileName, TSongTable& table)
     int64_t count = size / kRecordSize;
     if (count > INT32_MAX) throw std::system_error(EFBIG, std::generic_category(), "Catalogue too large \"" + FileName + "\"");
 
-    std::vector<Datenrecord> songs;
-    songs.reserve(static_cast<size_t>(count));
-    adviseHugePages(songs.data(), static_cast<size_t>(size));
-    songs.resize(static_cast<size_t>(count));
-    char* dst = reinterpret_cast<char*>(songs.data());
-    size_t total = static_cast<size_t>(size);
+    TSongTableLoad load(static_cast<int32_t>(count));
+    char* dst = load.Bytes();
+    const size_t total = load.Size();
     size_t done = 0;
     while (done < total) {
         ssize_t r = ::read(fd.get(), dst + done, std::min(kReadBlock, total - done));
@@ -85,15 +71,9 @@ TLoadResult LoadDatabase(const std::string& FileName, TSongTable& table)
         }
         if (r == 0) throw std::system_error(EIO, std::generic_category(), "Read beyond end of file \"" + FileName + "\"");
         done += static_cast<size_t>(r);
+        load.Arrived(done);
     }
-
-    std::unordered_set<std::string> names;
-    names.reserve(songs.size());
-    for (const auto& rec : songs) names.emplace(rec.Dateiname.Bytes());
-
-    table.Songs = std::move(songs);
-    table.Anzahl = static_cast<int32_t>(count);
-    table.Filenames = std::move(names);
+    table.Load(std::move(load));
     return TLoadResult::Loaded;
 }
 

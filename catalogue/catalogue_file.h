@@ -17,7 +17,7 @@ void SaveCatalogue(const TSongTable& table, Frontend& frontend);
 
 enum class TLoadResult { Loaded, Missing, WrongSize };
 
-// Reads a whole catalogue file into table (Songs, Anzahl, Filenames). The table changes
+// Reads a whole catalogue file into table (Songs, Anzahl, search columns). The table changes
 // only when every record was read: Missing and WrongSize leave it as it was, and an
 // unreadable file throws std::system_error with the table untouched.
 TLoadResult LoadDatabase(const std::string& FileName, TSongTable& table);

@@ -157,7 +157,7 @@ bool AddFile(TAddFileContext& ctx, const std::string& Path)
     }
     TSongTable& t = ctx.table;
     // Before the file's lookup: an append passes over most files this way.
-    if (ctx.Appendmode && t.Filenames.count(Path)) return true;
+    if (ctx.Appendmode && t.HasPath(Path)) return true;
     std::string path = Path;
     struct stat st {};
     bool found = ::stat(path.c_str(), &st) == 0;
@@ -179,15 +179,11 @@ bool AddFile(TAddFileContext& ctx, const std::string& Path)
         }
     }
 
-    ++t.Anzahl;
-    if (static_cast<size_t>(t.Anzahl) > t.Songs.size()) t.Songs.resize(t.Songs.size() + 100);
-    Datenrecord& song = t.Songs[static_cast<size_t>(t.Anzahl) - 1];
-    song = rec;
-    song.Dateiname.SetBytes(path);
-    song.Dateilaenge = size;
-    song.Datedatum = stamp;
-    t.Filenames.insert(path);
-    ShowScanProgress(ctx, path, song);
+    rec.Dateiname.SetBytes(path);
+    rec.Dateilaenge = size;
+    rec.Datedatum = stamp;
+    t.Add(rec);
+    ShowScanProgress(ctx, path, rec);
     return true;
 }
 

@@ -40,7 +40,7 @@ struct TAddFileContext {
     TReaders& readers;
     Frontend* frontend = nullptr; // progress and Cancel; a scan without windows has none
     TScanControl Control{};       // ScanAborted
-    bool Appendmode = false;  // skip files already in table.Filenames
+    bool Appendmode = false;  // skip files whose path the table already holds
     bool Renamefiles = false; // move files to their cleaned names
     int32_t Umbenannt = 0;    // files moved during this scan
     int32_t TooLong = 0;      // files not catalogued during this scan: path longer than a record holds

@@ -76,11 +76,9 @@ void TMaintenanceCommands::newDatabase()
     SaveBaseFolder(*folder);
     state.scan.Control.ScanAborted = false;
     state.scan.Appendmode = false;
-    state.table.Anzahl = 0;
+    state.table.Clear();
     state.scan.Umbenannt = 0;
     state.scan.TooLong = 0;
-    std::vector<Datenrecord>().swap(state.table.Songs);
-    state.table.Filenames.clear();
     frontend.SetCaption(Texts().NewScan);
     TElapsed elapsed;
     ScanFiles(state.Mp3basedir, "*.mp3", AddFileForNewDatabase(state.scan), state.scan.Control);
@@ -171,10 +169,11 @@ void TMaintenanceCommands::appendToDatabase()
     frontend.SetPositionTimer(true);
 }
 
-// Re-reads the tags of record rec (whose file is described by st) unless the size or
+// Re-reads the tags of record i (whose file is described by st) unless the size or
 // time test says it is unchanged; counts it when title, album or artist changed.
-void TMaintenanceCommands::rereadSong(Datenrecord& rec, const std::string& path, const TFileState& st, int& changed)
+void TMaintenanceCommands::rereadSong(int32_t i, const std::string& path, const TFileState& st, int& changed)
 {
+    const Datenrecord& rec = state.table.Songs[i];
     const int64_t size = st.Found ? st.Size : rec.Dateilaenge;
     const TDateTime time = st.Found ? st.Time : rec.Datedatum;
     if (state.Usesize && size == rec.Dateilaenge) return;
@@ -186,7 +185,7 @@ void TMaintenanceCommands::rereadSong(Datenrecord& rec, const std::string& path,
     fresh.Dateiname = rec.Dateiname;
     fresh.Dateilaenge = size;
     fresh.Datedatum = time;
-    rec = fresh;
+    state.table.Change(i, fresh);
     if (isChanged) ++changed;
 }
 
@@ -219,19 +218,18 @@ void TMaintenanceCommands::synchronize()
             const std::string path(state.table.Songs[pass.gapEnd].Dateiname.Bytes());
             const TFileState st = StatSongFile(path);
             if (st.Missing) {
-                state.table.Filenames.erase(path);
                 ++pass.gapEnd;
-                --state.table.Anzahl;
+                state.table.SetCount(state.table.Anzahl - 1);
                 ++deleted;
                 continue;
             }
-            if (pass.gapEnd != pass.gapBegin) state.table.Songs[pass.gapBegin] = state.table.Songs[pass.gapEnd];
+            if (pass.gapEnd != pass.gapBegin) state.table.CopyRecord(pass.gapBegin, pass.gapEnd);
             ++pass.gapBegin;
             ++pass.gapEnd;
-            rereadSong(state.table.Songs[i], path, st, changed);
+            rereadSong(i, path, st, changed);
         }
     }
-    state.table.Songs.resize(state.table.Anzahl);
+    state.table.Truncate(state.table.Anzahl);
 
     frontend.SetPositionTimer(false);
     state.scan.Renamefiles = frontend.Checked(kUmbenennen);
@@ -279,7 +277,7 @@ void TMaintenanceCommands::replaceTags()
             if (!IsUnderFolder(path, folder)) continue;
             const TFileState st = StatSongFile(path);
             if (st.Missing) continue;
-            rereadSong(state.table.Songs[i], path, st, changed);
+            rereadSong(i, path, st, changed);
         }
     }
 
@@ -316,20 +314,17 @@ void TMaintenanceCommands::clearMissing()
             }
             const std::string path(state.table.Songs[i].Dateiname.Bytes());
             if (StatSongFile(path).Missing) {
-                state.table.Filenames.erase(path);
-                --state.table.Anzahl;
+                state.table.SetCount(state.table.Anzahl - 1);
                 ++deleted;
             } else if (pass.gapEnd > pass.gapBegin) {
-                state.table.Songs[--pass.gapEnd] = state.table.Songs[i];
+                state.table.CopyRecord(--pass.gapEnd, i);
             } else {
                 pass.gapEnd = i;
             }
             pass.gapBegin = i;
         }
     }
-    state.table.Songs.resize(state.table.Anzahl);
-    state.table.Filenames.clear();
-    for (int32_t i = 0; i < state.table.Anzahl; ++i) state.table.Filenames.emplace(state.table.Songs[i].Dateiname.Bytes());
+    state.table.Truncate(state.table.Anzahl);
 
     state.buildflag = false;
     double seconds = elapsed.Seconds();

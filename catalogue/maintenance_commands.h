@@ -41,5 +41,5 @@ private:
     void clearMissing();
     // The end message's line on files a record cannot hold, when the scan met any.
     std::string tooLongLine() const;
-    void rereadSong(Datenrecord& rec, const std::string& path, const TFileState& st, int& changed);
+    void rereadSong(int32_t i, const std::string& path, const TFileState& st, int& changed);
 };

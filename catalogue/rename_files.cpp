@@ -89,10 +89,9 @@ std::error_code MoveSongFile(const std::string& from, const std::string& to)
 
 void SetSongPath(TSongTable& table, int index, const std::string& path)
 {
-    Datenrecord& r = table.Songs[static_cast<size_t>(index)];
-    table.Filenames.erase(std::string(r.Dateiname.Bytes()));
+    Datenrecord r = table.Songs[static_cast<size_t>(index)];
     r.Dateiname.SetBytes(path);
-    table.Filenames.insert(std::string(r.Dateiname.Bytes()));
+    table.Change(index, r);
 }
 
 void ReplaceGridPaths(TResultGrid& grid, const std::vector<std::pair<std::string, std::string>>& moves)

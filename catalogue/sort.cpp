@@ -73,7 +73,7 @@ struct NeverLess {
 // first characters the collation is asked once whether it alone decides.
 class SoundexKeys {
 public:
-    SoundexKeys(const std::vector<Datenrecord>& songs, int lo, int hi, int mode, std::vector<Entry>& entries)
+    SoundexKeys(const Datenrecord* songs, int lo, int hi, int mode, std::vector<Entry>& entries)
     {
         const int n = hi - lo + 1;
         tailOffset_.resize(n);
@@ -166,32 +166,6 @@ private:
     std::vector<int8_t> decided_;
 };
 
-// Moves records so that slot lo+k receives the record that was at lo+from[k],
-// one cycle at a time with a single spare record.
-void applyPermutation(std::vector<Datenrecord>& songs, int lo, const std::vector<Entry>& order)
-{
-    const size_t n = order.size();
-    std::vector<bool> done(n, false);
-    for (size_t start = 0; start < n; ++start) {
-        if (done[start] || order[start].Index == start) {
-            done[start] = true;
-            continue;
-        }
-        Datenrecord spare = songs[lo + start];
-        size_t k = start;
-        for (;;) {
-            done[k] = true;
-            size_t from = order[k].Index;
-            if (from == start) {
-                songs[lo + k] = spare;
-                break;
-            }
-            songs[lo + k] = songs[lo + from];
-            k = from;
-        }
-    }
-}
-
 std::string soundexOfField(const Datenrecord& r, int mode)
 {
     return AnsiToUtf8(SoundexAnsi(sortField(r, mode), kSoundexSortLength));
@@ -237,7 +211,7 @@ void QuickSortSongs(TSongTable& table, int lo, int hi, int mode)
     if (lo < 0 || hi >= static_cast<int>(table.Songs.size()) || lo >= hi) return;
     const int n = hi - lo + 1;
     std::vector<Entry> entries(n);
-    auto& songs = table.Songs;
+    const Datenrecord* songs = table.Songs.data();
     if (isSoundexMode(mode)) {
         SoundexKeys keys(songs, lo, hi, mode, entries);
         HoareQuickSort(entries.data(), 0, n - 1, keys);
@@ -253,21 +227,23 @@ void QuickSortSongs(TSongTable& table, int lo, int hi, int mode)
         } else if (mode == 1 || mode == 3 || mode == 5 || mode == 6) {
             // Prefix keys first, then the whole fields of the records lo + Index.
             struct ByteKeys {
-                const std::vector<Datenrecord>* songs;
+                const Datenrecord* songs;
                 int lo;
                 int mode;
                 bool operator()(const Entry& a, const Entry& b) const
                 {
                     if (a.Key != b.Key) return a.Key < b.Key;
-                    return compareBytes(sortField((*songs)[lo + a.Index], mode), sortField((*songs)[lo + b.Index], mode)) < 0;
+                    return compareBytes(sortField(songs[lo + a.Index], mode), sortField(songs[lo + b.Index], mode)) < 0;
                 }
             };
-            HoareQuickSort(entries.data(), 0, n - 1, ByteKeys{&songs, lo, mode});
+            HoareQuickSort(entries.data(), 0, n - 1, ByteKeys{songs, lo, mode});
         } else {
             HoareQuickSort(entries.data(), 0, n - 1, NeverLess{});
         }
     }
-    applyPermutation(songs, lo, entries);
+    std::vector<uint32_t> from(n);
+    for (int k = 0; k < n; ++k) from[k] = entries[k].Index;
+    table.Reorder(lo, from);
 }
 
 void SortDatabase(TSongTable& table, int mode, bool silent, Frontend* ui, char decimalSeparator)

@@ -8,6 +8,7 @@
 #include "catalogue/song_row.h"
 
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 TTunarisCore::TTunarisCore(Frontend& fe, TCoreContext ctx, TPlayerPort* playerPort)
@@ -44,8 +45,7 @@ TOperationScope::~TOperationScope()
 void TTunarisCore::RemovalPass::settle()
 {
     if (gapEnd > gapBegin) {
-        auto& s = table.Songs;
-        if (n > gapEnd) std::memmove(&s[gapBegin], &s[gapEnd], static_cast<size_t>(n - gapEnd) * sizeof(Datenrecord));
+        if (n > gapEnd) table.MoveRecords(gapBegin, gapEnd, n - gapEnd);
         n -= gapEnd - gapBegin;
         gapEnd = gapBegin;
     }
@@ -63,6 +63,8 @@ void TTunarisCore::Dispatch(const std::function<void()>& command)
     } catch (...) {
         frontend.ShowMessage(TMsgKind::Error, "Unknown error", 0);
     }
+    if (CheckTableAfterCommands)
+        if (std::string d = state.table.CheckConsistency(); !d.empty()) throw std::logic_error("Song table out of step: " + d);
 }
 
 bool TTunarisCore::RefuseWhileOperation()

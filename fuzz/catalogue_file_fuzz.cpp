@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         RecordText(rec.Dateiname);
         FormatDuration(rec.Laenge);
-        Check(table.Filenames.count(std::string(rec.Dateiname.Bytes())) == 1, "every path is listed");
+        Check(table.HasPath(rec.Dateiname.Bytes()), "every path is listed");
     }
     UserFieldNumber = 0;
 
@@ -60,10 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string saved;
     if (table.Anzahl > 0) Check(readWholeFile(out, saved) && saved == bytes, "the save gives the same bytes");
 
+    Check(table.CheckConsistency().empty(), "columns and path table follow the records");
     const std::vector<std::string> before = sortedImages(table);
     for (int mode = 0; mode < 8; ++mode) {
         TSongTable sorted = table;
         SortDatabase(sorted, mode, true);
+        Check(sorted.CheckConsistency().empty(), "columns and path table follow the sort");
         Check(sortedImages(sorted) == before, "sorting keeps the records");
         for (int i = 1; i < sorted.Anzahl; ++i)
             Check(!SongLess(sorted.Songs[size_t(i)], sorted.Songs[size_t(i - 1)], mode), "sorted order");

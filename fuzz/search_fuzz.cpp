@@ -62,8 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         r.Genre.SetBytes(lines[i + 2]);
         r.Dateiname.SetBytes("/m/" + lines[i + 3] + ".mp3");
         r.Laenge = int32_t(lines[i].size() * 7);
-        table.Songs.push_back(r);
-        ++table.Anzahl;
+        table.Add(r);
     }
 
     FakeFrontend fe;

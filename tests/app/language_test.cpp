@@ -67,12 +67,11 @@ protected:
     void writeCatalogue(int n)
     {
         TSongTable table;
-        table.Songs.resize(n);
-        table.Anzahl = n;
         for (int i = 0; i < n; ++i) {
-            table.Songs[i] = Datenrecord{};
-            SetRecordText(table.Songs[i].Titel, "Song " + std::to_string(i));
-            table.Songs[i].Dateiname.SetBytes("/m/" + std::to_string(i) + ".mp3");
+            Datenrecord r{};
+            SetRecordText(r.Titel, "Song " + std::to_string(i));
+            r.Dateiname.SetBytes("/m/" + std::to_string(i) + ".mp3");
+            table.Add(r);
         }
         ASSERT_TRUE(SaveDatabase(folders.SettingsFolder + "mp3.db", n, table));
     }

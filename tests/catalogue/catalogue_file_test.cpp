@@ -25,8 +25,7 @@ Datenrecord makeSong(const std::string& path, const std::string& title)
 TSongTable tableOf(std::initializer_list<Datenrecord> songs, const std::string& db)
 {
     TSongTable t;
-    t.Songs = songs;
-    t.Anzahl = static_cast<int32_t>(t.Songs.size());
+    for (const Datenrecord& r : songs) t.Add(r);
     t.Datenbank = db;
     return t;
 }
@@ -95,8 +94,8 @@ TEST(CatalogueFile, LoadThenSaveGivesTheSameBytes)
     EXPECT_EQ(t.Songs.size(), 3u);
     EXPECT_EQ(t.Songs[0].Dateiname.Bytes().size(), 255u);
     EXPECT_EQ(t.Songs[1].Jahr.Bytes().size(), 4u);
-    EXPECT_EQ(t.Filenames.size(), 3u);
-    EXPECT_TRUE(t.Filenames.count(std::string(t.Songs[2].Dateiname.Bytes())));
+    EXPECT_TRUE(t.HasPath(t.Songs[2].Dateiname.Bytes()));
+    EXPECT_EQ(t.CheckConsistency(), "");
 
     std::filesystem::remove(db);
     SaveCatalogue(t, fe);
@@ -112,7 +111,10 @@ TEST(CatalogueFile, FilenamesCompareExactBytes)
     TSongTable loaded;
     ASSERT_EQ(LoadDatabase(t.Datenbank, loaded), TLoadResult::Loaded);
     EXPECT_EQ(loaded.Anzahl, 3);
-    EXPECT_EQ(loaded.Filenames, (std::unordered_set<std::string>{"/m/A.mp3", "/m/a.mp3"}));
+    EXPECT_TRUE(loaded.HasPath("/m/A.mp3"));
+    EXPECT_TRUE(loaded.HasPath("/m/a.mp3"));
+    EXPECT_FALSE(loaded.HasPath("/M/a.mp3"));
+    EXPECT_FALSE(loaded.HasPath("/m/a.mp"));
 }
 
 TEST(CatalogueFile, EmptyAndMissingFilesGiveAnEmptyCatalogue)
@@ -139,14 +141,14 @@ TEST(CatalogueFile, WrongSizeShowsTheMessageAndLoadsNothing)
     EXPECT_EQ(fe.calls, std::vector<std::string>{"ShowMessage(Information,0): " + Texts().RecordSizeDiffers});
     EXPECT_EQ(t.Anzahl, 0);
     EXPECT_TRUE(t.Songs.empty());
-    EXPECT_TRUE(t.Filenames.empty());
+    EXPECT_FALSE(t.HasPath(""));
 }
 
 TEST(CatalogueFile, UnreadableFileThrowsAndKeepsTheTable)
 {
     TempFolder tmp;
     auto t = tableOf({makeSong("/m/a.mp3", "kept")}, tmp / "mp3.db");
-    t.Filenames.insert("/m/a.mp3");
+    EXPECT_TRUE(t.HasPath("/m/a.mp3"));
     FakeFrontend fe;
     std::filesystem::create_directory(t.Datenbank);  // present, but no file to read
     EXPECT_THROW(LoadCatalogue(t, fe), std::system_error);
@@ -166,7 +168,7 @@ TEST(CatalogueFile, UnreadableFileThrowsAndKeepsTheTable)
         try {
             LoadCatalogue(t, fe);
         } catch (const std::system_error&) {
-            return t.Anzahl == 1 && t.Filenames.size() == 1 ? 0 : 1;
+            return t.Anzahl == 1 && t.HasPath("/m/a.mp3") && t.CheckConsistency().empty() ? 0 : 1;
         }
         return 2;
     }),
@@ -205,8 +207,7 @@ TEST(CatalogueFile, FailedSaveShowsTheMessageAndKeepsTheOldFile)
         rlimit lim{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &lim);
         TSongTable t;
-        t.Songs.assign(10, makeSong("/m/new.mp3", "new"));
-        t.Anzahl = 10;
+        for (int i = 0; i < 10; ++i) t.Add(makeSong("/m/new.mp3", "new"));
         t.Datenbank = db;
         FakeFrontend fe;
         SaveCatalogue(t, fe);

@@ -39,7 +39,14 @@ protected:
         fe.onPendingEvents.clear();
         fe.pendingEventsCount = 0;
     }
-    std::set<std::string> filenames() const { return {core->state.table.Filenames.begin(), core->state.table.Filenames.end()}; }
+    // The songs' paths the path look-up finds (the dispatcher's check compares it with the records).
+    std::set<std::string> filenames() const
+    {
+        std::set<std::string> out;
+        for (const std::string& p : paths())
+            if (core->state.table.HasPath(p)) out.insert(p);
+        return out;
+    }
 };
 
 TEST_F(Maintenance, NewDatabaseCancelledInTheBrowserChangesNothing)
@@ -86,7 +93,7 @@ TEST_F(Maintenance, NewDatabaseOfAnEmptyFolderKeepsThePreviousFile)
     SaveCatalogue(core->state.table, fe);
     newDatabase();
     EXPECT_EQ(core->state.table.Anzahl, 0);
-    EXPECT_TRUE(core->state.table.Filenames.empty());
+    EXPECT_FALSE(core->state.table.HasPath("/elsewhere/old.mp3"));
     EXPECT_EQ(WithoutSecondsAll(fe.messages()),
               std::vector<std::string>{"Scan finished after S s.\n0 new songs catalogized."});
     EXPECT_EQ(dbRecords(), 1);
@@ -199,10 +206,11 @@ TEST_F(Maintenance, SynchronizeRereadsAsTheSizeAndDateTogglesSay)
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.useSize << r.useDate << r.sameSize << r.sameDate);
         resetCalls();
-        Datenrecord& rec = core->state.table.Songs[0];
-        rec.Titel.SetBytes("Stale");
-        rec.Dateilaenge = r.sameSize ? size : size + 1;
-        rec.Datedatum = r.sameDate ? date : date - 1;
+        EditSong(core->state.table, 0, [&](Datenrecord& rec) {
+            rec.Titel.SetBytes("Stale");
+            rec.Dateilaenge = r.sameSize ? size : size + 1;
+            rec.Datedatum = r.sameDate ? date : date - 1;
+        });
         fe.checks["UseFilesize"] = r.useSize;
         fe.checks["UseFiledate"] = r.useDate;
         core->maintenance.Synchronize1Click();
@@ -228,7 +236,7 @@ TEST_F(Maintenance, SynchronizeDropsVanishedSongsAndAddsNewOnes)
     const std::string loop = music + "zloop.mp3";
     ASSERT_EQ(::symlink(loop.c_str(), loop.c_str()), 0);
     push(loop);
-    std::swap(core->state.table.Songs[3], core->state.table.Songs[4]); // the vanished song last
+    core->state.table.Reorder(3, {1, 0}); // the vanished song last
     std::filesystem::remove(gone);
     std::filesystem::remove(last);
     const std::string c = song("c.mp3");
@@ -237,6 +245,8 @@ TEST_F(Maintenance, SynchronizeDropsVanishedSongsAndAddsNewOnes)
     core->maintenance.Synchronize1Click();
     EXPECT_EQ(paths(), (std::vector<std::string>{a, b, loop, c}));
     EXPECT_EQ(filenames(), (std::set<std::string>{a, b, loop, c}));
+    EXPECT_FALSE(core->state.table.HasPath(gone));
+    EXPECT_FALSE(core->state.table.HasPath(last));
     EXPECT_EQ(WithoutSecondsAll(fe.messages()),
               std::vector<std::string>{"Synchronize finished after S sec\n0 entrys replaced\n2 Titles deleted\n1 Titles added"});
     EXPECT_EQ(WithoutSeconds(fe.caption),
@@ -262,7 +272,8 @@ TEST_F(Maintenance, ReplaceRereadsSongsUnderTheChosenFoldersOnly)
     newDatabase();
     fe.checks["UseFilesize"] = fe.checks["UseFiledate"] = false;
     auto stale = [&] {
-        for (int i = 0; i < core->state.table.Anzahl; ++i) core->state.table.Songs[i].Titel.SetBytes("Stale");
+        for (int i = 0; i < core->state.table.Anzahl; ++i)
+            EditSong(core->state.table, i, [](Datenrecord& r) { r.Titel.SetBytes("Stale"); });
     };
     stale();
     resetCalls();
@@ -456,7 +467,7 @@ TEST_F(Maintenance, RemovalPassesShowTheTableOfTheBlockMovesAtEveryStep)
         core->state.table.Datenbank = settingsFolder() + "mp3.db";
         for (int i = 0; i < 400; ++i) {
             push(isGone(i) ? music + "gone/" + std::to_string(i) : here, std::to_string(i));
-            core->state.table.Songs[i].Dateilaenge = sb.st_size; // unchanged: not re-read
+            EditSong(core->state.table, i, [&](Datenrecord& r) { r.Dateilaenge = sb.st_size; }); // unchanged: not re-read
         }
     };
     auto titles = [&] {

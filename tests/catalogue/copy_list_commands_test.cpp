@@ -13,9 +13,10 @@ protected:
     void add(const std::string& path, const std::string& title, const std::string& artist)
     {
         push(path, title);
-        auto& r = core->state.table.Songs[core->state.table.Anzahl - 1];
-        SetRecordText(r.Titel, title);
-        SetRecordText(r.Artist, artist);
+        EditSong(core->state.table, core->state.table.Anzahl - 1, [&](Datenrecord& r) {
+            SetRecordText(r.Titel, title);
+            SetRecordText(r.Artist, artist);
+        });
     }
     // All songs in the grid, in catalogue order.
     void showAll()

@@ -54,9 +54,8 @@ TSongTable Catalogue(int songs, const std::string& db)
         Datenrecord r{};
         r.Dateiname.SetBytes("/m/" + std::to_string(i) + ".mp3");
         SetRecordText(r.Titel, "Song " + std::to_string(i) + " of " + std::to_string(songs));
-        t.Songs.push_back(r);
+        t.Add(r);
     }
-    t.Anzahl = songs;
     return t;
 }
 

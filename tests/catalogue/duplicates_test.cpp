@@ -145,7 +145,7 @@ TEST(DuplicateTitleGroups, WholeCatalogueGroupsEqualTitles)
     EXPECT_EQ(groups[0][1].Artist, "E");
     EXPECT_EQ(groups[0][1].Album, "Alb");
     EXPECT_EQ(DuplicateTitleCount(groups), 5u);
-    table.Anzahl = 4;  // only songs in use count
+    table.SetCount(4);  // only songs in use count
     EXPECT_TRUE(CollectDuplicateTitleGroups(table).empty());
 }
 

@@ -248,13 +248,14 @@ TEST(AddFile, AddsTheRecordWithSizeAndTimeStamp)
     ::tzset();
 
     ASSERT_EQ(fx.table.Anzahl, 2);
-    EXPECT_EQ(fx.table.Songs.size(), 100u);
     const Datenrecord& s = fx.table.Songs[0];
     EXPECT_EQ(s.Dateiname.Bytes(), f);
     EXPECT_EQ(s.Dateilaenge, static_cast<int64_t>(std::filesystem::file_size(f)));
     EXPECT_DOUBLE_EQ(s.Datedatum, 44013 + (14 * 3600000.0 + 123) / 86400000.0);
     EXPECT_DOUBLE_EQ(fx.table.Songs[1].Datedatum, 43845 + (13 * 3600000.0 + 500) / 86400000.0);
-    EXPECT_EQ(fx.table.Filenames, (std::unordered_set<std::string>{f, g}));
+    EXPECT_TRUE(fx.table.HasPath(f));
+    EXPECT_TRUE(fx.table.HasPath(g));
+    EXPECT_EQ(fx.table.CheckConsistency(), "");
 }
 
 TEST(AddFile, SkipsWhatItMustNotCatalogue)
@@ -264,22 +265,24 @@ TEST(AddFile, SkipsWhatItMustNotCatalogue)
     std::string f = fx.tmp.write("Song.mp3", song);
     std::string lower = fx.tmp.write("song.mp3", song);
     fx.ctx.Appendmode = true;
-    fx.table.Filenames.insert(f);
+    Datenrecord catalogued{};
+    catalogued.Dateiname.SetBytes(f);
+    fx.table.Add(catalogued);
     EXPECT_TRUE(AddFile(fx.ctx, f));
-    EXPECT_EQ(fx.table.Anzahl, 0);
-    EXPECT_TRUE(AddFile(fx.ctx, lower));  // another file: only exact paths are catalogued ones
     EXPECT_EQ(fx.table.Anzahl, 1);
+    EXPECT_TRUE(AddFile(fx.ctx, lower));  // another file: only exact paths are catalogued ones
+    EXPECT_EQ(fx.table.Anzahl, 2);
 
     std::string longName = fx.tmp.path() + std::string(255 - fx.tmp.path().size() - 3, 'x') + ".mp3";
     ASSERT_EQ(longName.size(), 256u);
     fx.tmp.write(ExtractFileName(longName), song);
     EXPECT_TRUE(AddFile(fx.ctx, longName));
     EXPECT_TRUE(AddFile(fx.ctx, fx.tmp.write("notes.txt", "x")));
-    EXPECT_EQ(fx.table.Anzahl, 1);
+    EXPECT_EQ(fx.table.Anzahl, 2);
 
     fx.ctx.Control.ScanAborted = true;
     EXPECT_FALSE(AddFile(fx.ctx, fx.tmp.write("late.mp3", song)));
-    EXPECT_EQ(fx.table.Anzahl, 1);
+    EXPECT_EQ(fx.table.Anzahl, 2);
 }
 
 TEST(AddFile, RenamesToTheCleanNameWithoutOverwriting)
@@ -302,7 +305,8 @@ TEST(AddFile, RenamesToTheCleanNameWithoutOverwriting)
     EXPECT_EQ(ReadFileBytes(fx.tmp / "dup.mp3"), "keep me");
     EXPECT_EQ(fx.table.Songs[2].Dateiname.Bytes(), c);
     EXPECT_EQ(fx.table.Songs[3].Dateiname.Bytes(), d);
-    EXPECT_TRUE(fx.table.Filenames.count(fx.tmp / "name.mp3"));
+    EXPECT_TRUE(fx.table.HasPath(fx.tmp / "name.mp3"));
+    EXPECT_FALSE(fx.table.HasPath(a));
 }
 
 TEST(AddFile, ProgressOncePerFolderAndCancel)

@@ -81,7 +81,7 @@ protected:
         context().UserFieldNumber = 1;
         for (int i = 0; i < n; ++i) {
             push("/m/" + std::to_string(i) + ".mp3", "Song " + std::to_string(i));
-            SetRecordText(core->state.table.Songs[i].Genre, "Pop");
+            EditSong(core->state.table, i, [](Datenrecord& r) { SetRecordText(r.Genre, "Pop"); });
         }
     }
 };

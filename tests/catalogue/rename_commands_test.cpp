@@ -29,11 +29,7 @@ protected:
     {
         const std::string path = music + rel;
         writeBytes(path, "bytes of " + rel);
-        auto& t = core->state.table;
-        t.Songs.resize(static_cast<size_t>(t.Anzahl));
-        t.Songs.push_back(MakeSong({title, artist, "", 200, path}));
-        t.Anzahl = static_cast<int32_t>(t.Songs.size());
-        t.Filenames.insert(path);
+        core->state.table.Add(MakeSong({title, artist, "", 200, path}));
     }
 
     void run(TRenameChoice choice) {
@@ -84,8 +80,8 @@ TEST_F(RenameCommand, TwoFoldersShareCountersSummariesAndTheFailureList)
     EXPECT_EQ(ReadFileBytes(list), music + "B/2.mp3\r\n");
     EXPECT_EQ(fe.captions.front(), "0 Songs renamed, 0 without Tags, 0 with errrors");
     EXPECT_EQ(core->state.erg.Cells(6, 1), music + "A/Morning - Lake.mp3");
-    EXPECT_EQ(core->state.table.Filenames.count(music + "A/Morning - Lake.mp3"), 1u);
-    EXPECT_EQ(core->state.table.Filenames.count(music + "A/Track01.mp3"), 0u);
+    EXPECT_TRUE(core->state.table.HasPath(music + "A/Morning - Lake.mp3"));
+    EXPECT_FALSE(core->state.table.HasPath(music + "A/Track01.mp3"));
     expectDiskMatchesFiles();
 }
 

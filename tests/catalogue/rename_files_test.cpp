@@ -48,22 +48,23 @@ protected:
     {
         const std::string path = tmp / (rel + s.File);
         tmp.write(rel + s.File, "bytes of " + s.File);
-        table.Songs.push_back(MakeSong({s.Title, s.Artist, s.Album, 200, path}));
-        table.Anzahl = static_cast<int32_t>(table.Songs.size());
-        table.Filenames.insert(path);
+        table.Add(MakeSong({s.Title, s.Artist, s.Album, 200, path}));
+        EXPECT_TRUE(table.HasPath(path)); // the path table is built from here on and kept by the renames
     }
 
     std::string path(int i) const { return std::string(table.Songs[i].Dateiname.Bytes()); }
 
-    // Every record names an existing file, and the path set holds exactly the records' paths.
+    // Every record names an existing file, and the path table holds exactly the records' paths.
     void expectRecordsFollowFiles() const
     {
-        std::set<std::string> paths;
-        for (int i = 0; i < table.Anzahl; ++i) {
-            EXPECT_TRUE(fs::is_regular_file(path(i))) << path(i);
-            paths.insert(path(i));
-        }
-        EXPECT_EQ(std::set<std::string>(table.Filenames.begin(), table.Filenames.end()), paths);
+        for (int i = 0; i < table.Anzahl; ++i) EXPECT_TRUE(fs::is_regular_file(path(i))) << path(i);
+        expectPathTableIsTheRecords(table);
+    }
+
+    static void expectPathTableIsTheRecords(const TSongTable& t)
+    {
+        for (int i = 0; i < t.Anzahl; ++i) EXPECT_TRUE(t.HasPath(t.Songs[i].Dateiname.Bytes()));
+        EXPECT_EQ(t.CheckConsistency(), "");
     }
 };
 
@@ -158,11 +159,10 @@ TEST_F(RenameTest, FolderCases)
             const std::string p = t / ("Songs/" + file);
             if (!s.File.empty()) t.write("Songs/" + file, "bytes " + std::to_string(n));
             else t.mkdir("Songs");
-            table.Songs.push_back(MakeSong({s.Title, s.Artist, s.Album, 200, p}));
-            table.Filenames.insert(p);
+            table.Add(MakeSong({s.Title, s.Artist, s.Album, 200, p}));
+            EXPECT_TRUE(table.HasPath(p));
             ++n;
         }
-        table.Anzahl = n;
         const std::vector<std::string> before = [&] {
             std::vector<std::string> v;
             for (int i = 0; i < n; ++i) v.push_back(path(i));
@@ -191,9 +191,12 @@ TEST_F(RenameTest, FolderCases)
                 EXPECT_EQ(ReadFileBytes(path(i)), "bytes " + std::to_string(i));
             }
         }
-        std::set<std::string> paths;
-        for (int i = 0; i < n; ++i) paths.insert(path(i));
-        EXPECT_EQ(std::set<std::string>(table.Filenames.begin(), table.Filenames.end()), paths);
+        expectPathTableIsTheRecords(table);
+        for (const auto& move : run.Moves)
+            EXPECT_EQ(table.HasPath(move.first), std::find(before.begin(), before.end(), move.first) != before.end() &&
+                                                     std::any_of(table.Songs.begin(), table.Songs.end(), [&](const Datenrecord& r) {
+                                                         return r.Dateiname.Bytes() == move.first;
+                                                     }));
     }
 }
 
@@ -244,9 +247,11 @@ TEST_F(RenameTest, PathLongerThanARecordHoldsIsAnErrorBeforeTheMove)
     auto fill = [&](int i, size_t total) {
         const std::string name(total - fixed, 'n');
         auto slice = [&](size_t at) { return at < name.size() ? name.substr(at, 50) : std::string(); };
-        SetRecordText(table.Songs[i].Titel, slice(0));
-        SetRecordText(table.Songs[i].Album, slice(50));
-        SetRecordText(table.Songs[i].Track, slice(100));
+        EditSong(table, i, [&](Datenrecord& r) {
+            SetRecordText(r.Titel, slice(0));
+            SetRecordText(r.Album, slice(50));
+            SetRecordText(r.Track, slice(100));
+        });
         return name.size();
     };
     ASSERT_LE(fill(0, 255), 150u);
@@ -272,10 +277,8 @@ TEST_F(RenameTest, OnlyFilesAndLinksToFilesMove)
     ASSERT_EQ(::symlink((tmp / "nowhere.mp3").c_str(), (tmp / "Songs/dangling.mp3").c_str()), 0);
     for (const std::string f : {"folder", "link", "dangling"}) {
         const std::string p = tmp / ("Songs/" + f + ".mp3");
-        table.Songs.push_back(MakeSong({"T " + f, "A", "", 200, p}));
-        table.Filenames.insert(p);
+        table.Add(MakeSong({"T " + f, "A", "", 200, p}));
     }
-    table.Anzahl = 4;
     RenameFolderSongs(table, tmp / "Songs", "%t", run);
     EXPECT_EQ(run.Renamed, 2);
     EXPECT_EQ(run.Errors, 2);
@@ -362,9 +365,11 @@ TEST_F(RenameTest, RandomRunsLoseNoFileAndKeepTheCatalogueTrue)
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
         for (int i = 0; i < table.Anzahl; ++i) {
-            SetRecordText(table.Songs[i].Titel, text());
-            SetRecordText(table.Songs[i].Artist, text());
-            SetRecordText(table.Songs[i].Album, text());
+            EditSong(table, i, [&](Datenrecord& r) {
+                SetRecordText(r.Titel, text());
+                SetRecordText(r.Artist, text());
+                SetRecordText(r.Album, text());
+            });
         }
         TRenameRun r;
         RenameFolderSongs(table, tmp / ("Music/" + pick(folders)), pick(patterns), r);

@@ -197,8 +197,10 @@ TEST_F(SearchCommands, SelectAsSearchPutsTheCellIntoItsBoxAndSearches)
 {
     push("/m/1.mp3", "Title");
     push("/m/2.mp3", "Other");
-    core->state.table.Songs[1].Artist.SetBytes("Band");
-    core->state.table.Songs[1].Album.SetBytes("Record");
+    EditSong(core->state.table, 1, [](Datenrecord& r) {
+        r.Artist.SetBytes("Band");
+        r.Album.SetBytes("Record");
+    });
     fe.searchTexts = {"a", "b", "c", ""};
 
     // Before any row was played the row is 0: the caption row.
@@ -229,9 +231,11 @@ TEST_F(SearchCommands, ListOfSongsOfAFolderStopsAtTheFolderBoundary)
     push("/m/Music2/c.mp3", "C");
     push("/m/Music/sub/b.mp3", "B");
     push("/m/Musi.mp3", "D");
-    core->state.table.Songs[0].Laenge = 185;
-    core->state.table.Songs[0].Jahr.SetBytes("1999");
-    core->state.table.Songs[0].Artist.SetBytes("Art\xe9"); // Windows-1252 e acute
+    EditSong(core->state.table, 0, [](Datenrecord& r) {
+        r.Laenge = 185;
+        r.Jahr.SetBytes("1999");
+        r.Artist.SetBytes("Art\xe9"); // Windows-1252 e acute
+    });
     core->state.erg.SetCells(5, 1, "stale");
     core->state.SelectdirPath = "/m";
 
@@ -291,7 +295,7 @@ TEST_F(SearchCommands, TypeAheadDuringSynchronizeSeesTheTableAsFarAsItHasGot)
     for (int i = 0; i < 250; ++i) {
         const bool gone = i >= 100 && i < 150;
         push(gone ? music + "gone" + std::to_string(i) : here, gone ? "GONE" : "KEEP");
-        core->state.table.Songs[i].Dateilaenge = size;
+        EditSong(core->state.table, i, [&](Datenrecord& r) { r.Dateilaenge = size; });
     }
     core->search.NTypeAheadSettingsClick(6);
     std::vector<std::string> seen;

@@ -142,7 +142,7 @@ TEST_F(SearchTest, RegularExpressionsKeepCaseAndAreCheckedOnlyWhenTested)
     search("^G.OVES$|^Ét");
     EXPECT_THAT(titles(), ElementsAre("GLOVES", "Été"));
     // A bad expression that no record reaches is no error.
-    table.Anzahl = 0;
+    table.Truncate(0);
     search("(bad");
     EXPECT_EQ(fe.caption, kNothing);
 }
@@ -175,7 +175,7 @@ TEST_F(SearchTest, EmptyTermsListTheFirstSongsWhateverTheDuration)
     EXPECT_EQ(fe.caption, found(3) + kMore);
     // Nothing found: the n/a row, its user-field cell too.
     grid.SetCells(5, 1, "stale");
-    table.Anzahl = 0;
+    table.Truncate(0);
     search(" ", "", "", "", 3);
     EXPECT_EQ(grid.Cells(5, 1), "n/a");
     EXPECT_EQ(fe.caption, kNothing);
@@ -206,7 +206,7 @@ TEST_F(SearchTest, UserFieldTerm)
     search("", "", "", "1", 10);
     EXPECT_EQ(fe.caption, kNothing) << "user field None finds nothing";
     ctx.Options.UserFieldNumber = 13; // bitrate
-    table.Songs[2].BitRate = 192;
+    EditSong(table, 2, [](Datenrecord& r) { r.BitRate = 192; });
     search("", "", "", "19", 10);
     EXPECT_THAT(titles(), ElementsAre("GLOVES"));
     EXPECT_THAT(column(5), ElementsAre("192"));
@@ -230,7 +230,7 @@ TEST_F(SearchTest, FileNameIsTriedForTheTitleOnly)
 TEST_F(SearchTest, NothingFoundResetsAllSevenCellsOfTheNaRow)
 {
     ctx.Options.UserFieldNumber = 1;
-    table.Songs[0].Genre.SetBytes("Jazz");
+    EditSong(table, 0, [](Datenrecord& r) { r.Genre.SetBytes("Jazz"); });
     search("Lovesong");
     EXPECT_EQ(grid.Cells(5, 1), "Jazz");
     search("nothing at all");
@@ -241,7 +241,7 @@ TEST_F(SearchTest, NothingFoundResetsAllSevenCellsOfTheNaRow)
 TEST_F(SearchTest, RowsHoldAllSevenColumns)
 {
     ctx.Options.UserFieldNumber = 1;
-    table.Songs[0].Genre.SetBytes("Wave");
+    EditSong(table, 0, [](Datenrecord& r) { r.Genre.SetBytes("Wave"); });
     search("lovesong");
     EXPECT_THAT(std::vector<std::string>({grid.Cells(0, 1), grid.Cells(1, 1), grid.Cells(2, 1), grid.Cells(3, 1),
                                           grid.Cells(4, 1), grid.Cells(5, 1), grid.Cells(6, 1)}),

@@ -74,8 +74,8 @@ TEST(SongFields, ExportFieldsByNumber)
     const char* values[kExportFieldCount] = {"T", "Al", "Ar", "Rock", "Co", "Pu", "\xC2\xA9 X", "Cm", "7", "00:03:01",
                                              "1999", "OA", "1970", "OT", "OL"};
     TSongTable t;
-    t.Songs = {Datenrecord{}, sampleSong()};
-    t.Anzahl = 2;
+    t.Add(Datenrecord{});
+    t.Add(sampleSong());
     for (int f = 0; f < kExportFieldCount; ++f) {
         SCOPED_TRACE(FieldCaption(f));
         EXPECT_EQ(FieldValue(t, f, 1), values[f]);

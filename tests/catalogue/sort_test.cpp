@@ -53,7 +53,8 @@ void literalQuickSort(std::vector<Datenrecord>& s, int lo, int hi, int mode)
 }
 
 // Each record carries its original place in Dateilaenge.
-std::vector<int64_t> order(const std::vector<Datenrecord>& songs, int n)
+template <class Songs>
+std::vector<int64_t> order(const Songs& songs, int n)
 {
     std::vector<int64_t> out;
     for (int i = 0; i < n; ++i) out.push_back(songs[i].Dateilaenge);
@@ -98,13 +99,14 @@ TEST(CatalogueSort, SameOrderAsTheLiteralQuicksortInEveryModeAndLocale)
                 SCOPED_TRACE(std::string(locale) + " mode " + std::to_string(mode) + " round " + std::to_string(round));
                 const int n = 1 + static_cast<int>(rng() % 400);
                 TSongTable table;
-                table.Songs = randomTable(rng, n);
-                table.Anzahl = n;
-                std::vector<Datenrecord> expected = table.Songs;
+                std::vector<Datenrecord> expected = randomTable(rng, n);
+                for (const Datenrecord& r : expected) table.Add(r);
+                table.HasPath(""); // builds the path table, which the sort must renumber
                 if (n > 1) literalQuickSort(expected, 0, n - 1, mode);
                 SortDatabase(table, mode, true);
                 ASSERT_EQ(order(table.Songs, n), order(expected, n));
                 EXPECT_EQ(0, std::memcmp(table.Songs.data(), expected.data(), n * sizeof(Datenrecord)));
+                EXPECT_EQ(table.CheckConsistency(), "");
             }
     }
     SetCollationLocale("C.UTF-8");
@@ -161,7 +163,7 @@ TEST(CatalogueSort, StoredModeIsWrittenAndReadAsOneSection)
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_THAT(text.str(), ::testing::HasSubstr("[Sortmode]"));
-    t.Songs[0].Laenge = 30;
+    EditSong(t, 0, [](Datenrecord& r) { r.Laenge = 30; });
     EXPECT_EQ(RestoreSortMode(t, ini), 4);
     EXPECT_EQ(RecordText(t.Songs[0].Titel), "B");
 }
@@ -175,7 +177,7 @@ TEST(CatalogueSort, FindSongByFileName)
     for (int i = 0; i < 3; ++i) EXPECT_EQ(FindSongByFileName(t, t.Songs[i].Dateiname.Bytes()), i);
     EXPECT_EQ(FindSongByFileName(t, "/m/A.mp3"), -1);
     EXPECT_EQ(FindSongByFileName(t, "/m/a.mp"), -1);
-    t.Anzahl = 0;
+    t.Truncate(0);
     EXPECT_EQ(FindSongByFileName(t, "/m/a.mp3"), -1);
 }
 

@@ -41,13 +41,16 @@ std::vector<bool> Marks(std::initializer_list<int> fields)
 
 class CsvTextExport : public CoreFixture {
 protected:
-    Datenrecord& add(const std::string& path, const std::string& title, const std::string& year = "")
+    void add(const std::string& path, const std::string& title, const std::string& year = "", int32_t seconds = 0,
+             const std::string& comment = "")
     {
         push(music + path, "");
-        Datenrecord& r = core->state.table.Songs[core->state.table.Anzahl - 1];
-        SetRecordText(r.Titel, title);
-        SetRecordText(r.Jahr, year);
-        return r;
+        EditSong(core->state.table, core->state.table.Anzahl - 1, [&](Datenrecord& r) {
+            SetRecordText(r.Titel, title);
+            SetRecordText(r.Jahr, year);
+            SetRecordText(r.Comment, comment);
+            r.Laenge = seconds;
+        });
     }
     std::string out(const std::string& name) { return tmp / name; }
     // The CSV export over the whole catalogue with fields and target answered.
@@ -204,10 +207,8 @@ TEST_F(CsvTextExport, SettingsSurviveTheSettingsFile)
 
 TEST_F(CsvTextExport, TextLinesAreAlignedInCharacters)
 {
-    add("a.mp3", "T\xC3\xBC", "1999").Laenge = 65;
-    add("b.mp3", "Ab").Laenge = 3600;
-    SetRecordText(core->state.table.Songs[0].Comment, std::string(40, 'c'));
-    SetRecordText(core->state.table.Songs[1].Comment, "\xC3\xA4\xC3\xB6");
+    add("a.mp3", "T\xC3\xBC", "1999", 65, std::string(40, 'c'));
+    add("b.mp3", "Ab", "", 3600, "\xC3\xA4\xC3\xB6");
     const std::string p = out("t.txt");
     text(p, 5);
     const std::vector<std::string> lines = Lines(ReadFileBytes(p));

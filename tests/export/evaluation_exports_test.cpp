@@ -168,7 +168,7 @@ TEST_F(EvaluationExportsTest, CancelWritesNothing)
         EXPECT_EQ(fe.messages(), std::vector<std::string>{});
         EXPECT_EQ(titles(), c.sorted ? restoredTitles() : before);
         // Leave the catalogue out of order again for the next case.
-        std::swap(table().Songs[0], table().Songs[3]);
+        table().Reorder(0, {3, 1, 2, 0});
     }
 }
 
@@ -183,7 +183,7 @@ TEST_F(EvaluationExportsTest, PagesLeaveTheCatalogueInTheStoredOrder)
                  {0, kFolderOrderDepth}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statistic * 10 + c.order);
-        std::swap(table().Songs[0], table().Songs[3]);
+        table().Reorder(0, {3, 1, 2, 0});
         const std::string path = out("page.html");
         fe.saveAnswers = {path};
         if (c.statistic) {
@@ -257,7 +257,7 @@ TEST_F(EvaluationExportsTest, PagesAreRefusedDuringACatalogueCommand)
 
 TEST_F(EvaluationExportsTest, EmptyCatalogueAsksNothing)
 {
-    table().Anzahl = 0;
+    table().Truncate(0);
     exports().StatisticsClick(kStatisticArtist);
     exports().FolderSummary(kFolderOrderDepth);
     EXPECT_EQ(fe.calls, std::vector<std::string>{});
@@ -266,7 +266,7 @@ TEST_F(EvaluationExportsTest, EmptyCatalogueAsksNothing)
 TEST_F(EvaluationExportsTest, SongWithoutFolderShowsTheSubfolderMessage)
 {
     SaveSortMode(iniFile(), 0);
-    table().Songs[1].Dateiname.SetBytes("loose.mp3");
+    EditSong(table(), 1, [](Datenrecord& r) { r.Dateiname.SetBytes("loose.mp3"); });
     exports().FolderSummary(kFolderOrderAlphabetical);
     EXPECT_EQ(fe.calls, std::vector<std::string>{"ShowMessage(Error,0): " + Texts().Evaluation.NoSubfolders});
     EXPECT_EQ(titles(), restoredTitles());

@@ -32,10 +32,9 @@ class HtmlExports : public CoreFixture {
 protected:
     void add(const Song& s)
     {
-        push(s.path, s.title);
-        Datenrecord& r = core->state.table.Songs[static_cast<size_t>(core->state.table.Anzahl - 1)];
-        r = MakeSong({s.title, s.artist, s.album, s.seconds, s.path, s.year, s.genre});
+        Datenrecord r = MakeSong({s.title, s.artist, s.album, s.seconds, s.path, s.year, s.genre});
         SetRecordText(r.Track, s.track);
+        core->state.table.Add(r);
     }
     std::string page(const std::string& name = "out.html") { return tmp / name; }
     std::vector<std::string> folderListing()
@@ -234,9 +233,7 @@ TEST_F(HtmlExports, ArtistAndGenreListsEqualTheirLiteralSteps)
     for (int tag : {kListByArtist, kListByGenre}) {
         SCOPED_TRACE(tag);
         // The command's sorts on a copy: the same input sorts the same way.
-        TSongTable t;
-        t.Songs = core->state.table.Songs;
-        t.Anzahl = core->state.table.Anzahl;
+        TSongTable t = core->state.table;
         SortDatabase(t, tag == kListByGenre ? 7 : 2, true);
         std::vector<std::string> literal;
         std::string current;

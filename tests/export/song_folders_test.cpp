@@ -11,9 +11,8 @@ TSongTable TableOf(const std::vector<std::string>& paths)
     for (const auto& p : paths) {
         Datenrecord r{};
         r.Dateiname.SetBytes(p);
-        t.Songs.push_back(r);
+        t.Add(r);
     }
-    t.Anzahl = static_cast<int32_t>(t.Songs.size());
     return t;
 }
 
@@ -47,7 +46,7 @@ TEST(SongFolders, MembershipAndEachSongOnce)
 
     // Songs beyond Anzahl are not in use.
     TSongTable shorter = TableOf({"/m/a.mp3", "/m/b.mp3"});
-    shorter.Anzahl = 1;
+    shorter.SetCount(1);
     EXPECT_EQ(SongsInFolders(shorter, {"/m"}, TFolderOrder::FolderMajor), std::vector<int32_t>{0});
 }
 

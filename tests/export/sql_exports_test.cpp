@@ -53,9 +53,10 @@ protected:
     void add(const std::string& path, const std::string& title, int seconds, const std::string& year = "")
     {
         push(path, title);
-        Datenrecord& r = core->state.table.Songs[core->state.table.Anzahl - 1];
-        r.Laenge = seconds;
-        r.Jahr.SetBytes(year);
+        EditSong(core->state.table, core->state.table.Anzahl - 1, [&](Datenrecord& r) {
+            r.Laenge = seconds;
+            r.Jahr.SetBytes(year);
+        });
     }
     std::string out(const std::string& name) { return tmp / name; }
     void exportCatalogue(const std::string& script, std::initializer_list<int> fields)

@@ -3,6 +3,7 @@
 // music folder in a fresh temporary folder.
 #include "catalogue/tunaris_core.h"
 #include "support/fake_frontend.h"
+#include "support/song_edit.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,8 @@ protected:
         context.IniFileName = context.SettingsFolder + "tunaris.ini";
         music = tmp.mkdir("Music") + "/";
         context.MusicFolder = music;
+        // Every command must leave the table's search columns and path table in step.
+        TTunarisCore::CheckTableAfterCommands = true;
         core = std::make_unique<TTunarisCore>(fe, context);
         core->state.table.Datenbank = context.SettingsFolder + "mp3.db";
         core->state.Mp3basedir = music;
@@ -54,10 +57,7 @@ protected:
         Datenrecord r{};
         r.Dateiname.SetBytes(path);
         r.Titel.SetBytes(title);
-        auto& t = core->state.table;
-        if (static_cast<size_t>(t.Anzahl) >= t.Songs.size()) t.Songs.resize(t.Anzahl + 1);
-        t.Songs[t.Anzahl++] = r;
-        t.Filenames.insert(path);
+        core->state.table.Add(r);
     }
 
     std::vector<std::string> paths() const

@@ -6,6 +6,7 @@
 #include "catalogue/search_commands.h"
 #include "catalogue/song_fields.h"
 #include "support/fake_frontend.h"
+#include "support/song_edit.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +42,8 @@ inline Datenrecord MakeSong(const SongSpec& s)
 
 inline void SetSongs(TSongTable& t, const std::vector<SongSpec>& songs)
 {
-    t.Songs.clear();
-    for (const auto& s : songs) t.Songs.push_back(MakeSong(s));
-    t.Anzahl = static_cast<int32_t>(t.Songs.size());
+    t.Clear();
+    for (const auto& s : songs) t.Add(MakeSong(s));
 }
 
 class SongFixture : public ::testing::Test {
@@ -60,6 +60,8 @@ protected:
         fe.checks = {{kSearchatanyPosition, true}};
         WriteGridCaptions(grid, UserFieldCaption(0));
     }
+
+    void TearDown() override { EXPECT_EQ(table.CheckConsistency(), ""); }
 
     void search(const std::string& title, const std::string& artist = "", const std::string& album = "",
                 const std::string& user = "", int max = 10)

@@ -35,9 +35,8 @@ void writeCatalogue(const std::string& path)
         r.Laenge = 100;
         const std::string folder = known ? (i % 2 ? "/m/K/One/" : "/m/K/Two/") : "/m/Unknown/";
         r.Dateiname.SetBytes(folder + std::to_string(i) + ".mp3");
-        t.Songs.push_back(r);
+        t.Add(r);
     }
-    t.Anzahl = static_cast<int32_t>(t.Songs.size());
     ASSERT_TRUE(SaveDatabase(path, t.Anzahl, t));
 }
 

@@ -355,15 +355,13 @@ namespace {
 void writeCatalogue(const FreshHome& home, int count)
 {
     TSongTable t;
-    t.Songs.resize(count);
-    t.Anzahl = count;
     for (int i = 0; i < count; ++i) {
-        Datenrecord& r = t.Songs[i];
-        r = Datenrecord{};
+        Datenrecord r{};
         SetRecordText(r.Titel, "Song " + std::to_string(i));
         SetRecordText(r.Artist, "Artist " + std::to_string(i));
         r.Laenge = 61 * i;
         r.Dateiname.SetBytes("/m/" + std::to_string(i) + ".mp3");
+        t.Add(r);
     }
     ASSERT_TRUE(SaveDatabase(home.folders.SettingsFolder + "mp3.db", t.Anzahl, t));
 }
@@ -445,14 +443,12 @@ TEST(MainWindowStart, PreviewShowsPathsAsTheirOwnBytes)
 {
     FreshHome home;
     TSongTable t;
-    t.Songs.resize(8);
-    t.Anzahl = 8;
     for (int i = 0; i < 8; ++i) {
-        Datenrecord& r = t.Songs[i];
-        r = Datenrecord{};
+        Datenrecord r{};
         SetRecordText(r.Titel, i == 1 ? "Café" : "Song " + std::to_string(i));
         r.Laenge = 61;
         r.Dateiname.SetBytes(i == 1 ? "/m/Café.mp3" : "/m/" + std::to_string(i) + ".mp3");
+        t.Add(r);
     }
     ASSERT_TRUE(SaveDatabase(home.folders.SettingsFolder + "mp3.db", t.Anzahl, t));
     TTunarisformular w;

@@ -67,11 +67,8 @@ void writeFixtureCatalogue(const std::string& path, const std::string& music)
                                          "Wild Garlic",  "River Stones",  "Late Summer",   "Embers",
                                          "Fox Lane",     "Winter Coats",  "Open Window",   "Last Light"};
     TSongTable t;
-    t.Songs.resize(20);
-    t.Anzahl = 20;
     for (int i = 0; i < 20; ++i) {
-        Datenrecord& r = t.Songs[i];
-        r = Datenrecord{};
+        Datenrecord r{};
         const std::string artist = artists[i % 5], album = albums[i % 4];
         SetRecordText(r.Titel, titles[i]);
         SetRecordText(r.Artist, artist);
@@ -80,6 +77,7 @@ void writeFixtureCatalogue(const std::string& path, const std::string& music)
         SetRecordText(r.Genre, i % 2 ? "Folk" : "Pop");
         r.Laenge = 150 + i * 13;
         r.Dateiname.SetBytes(music + artist + "/" + album + "/" + std::to_string(i + 1) + " " + titles[i] + ".mp3");
+        t.Add(r);
     }
     SaveDatabase(path, t.Anzahl, t);
 }
