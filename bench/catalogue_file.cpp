@@ -1,13 +1,20 @@
 // Saves and loads catalogues of 100k and 1M songs (1.37 GB) on a warm cache, and
-// reports the memory a loaded song takes (record, path set entry).
+// reports the memory a loaded song takes (record, search columns, path table). The
+// load is measured against a plain read() of the same file in the same run.
 #include "catalogue/catalogue_file.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <malloc.h>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -51,6 +58,15 @@ struct TempDir {
     ~TempDir() { fs::remove_all(dir); }
 };
 
+// Resident memory of the process, in bytes.
+size_t residentBytes()
+{
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stoul(line.substr(6)) * 1024;
+    return 0;
+}
+
 size_t heapInUse()
 {
     struct mallinfo2 mi = mallinfo2();
@@ -92,8 +108,68 @@ void BM_LoadCatalogue(benchmark::State& state)
     state.counters["bytes_per_song"] = bytesPerSong;
 }
 
+// The floor: read() of the whole file into fresh anonymous memory under the same
+// huge-page advice the load gives its records, in blocks of 16 MB.
+double plainReadSeconds(const std::string& path)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    const size_t size = fs::file_size(path);
+    int fd = ::open(path.c_str(), O_RDONLY);
+    void* mem = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (fd < 0 || mem == MAP_FAILED) std::abort();
+    constexpr uintptr_t kHuge = 2u << 20;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(mem) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(mem) + size) & ~(kHuge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    char* dst = static_cast<char*>(mem);
+    for (size_t done = 0; done < size;) {
+        const ssize_t r = ::read(fd, dst + done, std::min<size_t>(16 << 20, size - done));
+        if (r <= 0) std::abort();
+        done += static_cast<size_t>(r);
+    }
+    ::close(fd);
+    benchmark::DoNotOptimize(dst[size / 2]);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ::munmap(mem, size);
+    return seconds;
+}
+
+// Load and plain read side by side, best of five rounds each, in alternation; the
+// table's memory per song counts its records, columns and (built) path table.
+void BM_LoadVersusPlainRead(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    TempDir tmp;
+    std::string db = (tmp.dir / "mp3.db").string();
+    {
+        TSongTable t = makeTable(n);
+        SaveDatabase(db, n, t);
+    }
+    double bestLoad = 1e9, bestRead = 1e9, bytesPerSong = 0, residentPerSong = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < 5; ++round) {
+            bestRead = std::min(bestRead, plainReadSeconds(db));
+            const size_t before = residentBytes();
+            const auto t0 = std::chrono::steady_clock::now();
+            TSongTable t;
+            LoadDatabase(db, t);
+            bestLoad = std::min(bestLoad, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            t.HasPath(""); // the path table Append and Synchronize build at their first look-up
+            bytesPerSong = double(t.MemoryBytes()) / n;
+            residentPerSong = double(residentBytes() - before) / n;
+        }
+    }
+    state.counters["load_ms"] = bestLoad * 1e3;
+    state.counters["read_ms"] = bestRead * 1e3;
+    state.counters["load_per_read"] = bestLoad / bestRead;
+    state.counters["bytes_per_song"] = bytesPerSong;
+    state.counters["resident_per_song"] = residentPerSong;
+    state.SetLabel("goals: load_per_read <= 1.2, bytes_per_song <= 1450");
+}
+
 BENCHMARK(BM_SaveCatalogue)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadCatalogue)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadVersusPlainRead)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -1,6 +1,8 @@
 #include "catalogue/song_table.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <sys/mman.h>
@@ -24,22 +26,75 @@ void emptyColumn(TSearchColumn& c)
     c.Start.assign(1, 0);
 }
 
-// Appends the slots of songs[0..n-1]; false when the offsets would pass 32 bits.
-// Every byte after the last slot is '\0', so the old tail becomes the new padding.
-bool appendSlots(TSearchColumn& c, const Datenrecord* songs, size_t n, TSearchField f)
+// The columns' fields, reached without a call per record.
+constexpr Tagstring Datenrecord::*kMembers[3] = {&Datenrecord::Titel, &Datenrecord::Album, &Datenrecord::Artist};
+
+inline std::string_view fieldBytes(const Datenrecord& r, int f)
 {
-    size_t end = c.Start.back();
-    for (size_t i = 0; i < n; ++i) end += SearchFieldBytes(songs[i], f).size() + 1;
-    if (end + kColumnTail > std::numeric_limits<uint32_t>::max()) return false;
-    c.Text.resize(end + kColumnTail);
+    return (r.*kMembers[f]).Bytes();
+}
+
+// The column's folding, one byte at a time.
+inline void foldInto(char* out, std::string_view b)
+{
+    for (size_t k = 0; k < b.size(); ++k) out[k] = FoldSearchByte(b[k]);
+}
+
+// Eight bytes folded at once: ASCII a-z lose their 0x20 bit, every other byte stays.
+inline uint64_t foldWord(uint64_t w)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+    const uint64_t low7 = w & ~kHigh;
+    const uint64_t atLeastA = low7 + (0x80 - 'a') * kOnes; // high bit: (b & 0x7F) >= 'a'
+    const uint64_t aboveZ = low7 + (0x80 - 'z' - 1) * kOnes; // high bit: (b & 0x7F) > 'z'
+    const uint64_t lower = atLeastA & ~aboveZ & ~w & kHigh;
+    return w ^ (lower >> 2);
+}
+
+// A text field's slot written as seven whole words: its folded bytes, then zeros up to
+// 56 bytes. The zeros beyond the slot land where the next slot or the tail goes.
+constexpr size_t kSlotWords = 7;
+static_assert(kSlotWords * 8 >= sizeof(Tagstring::Chars) + 1);
+
+inline void foldSlotWords(char* out, const char* chars, size_t len)
+{
+    for (size_t j = 0; j < kSlotWords; ++j) {
+        uint64_t w;
+        std::memcpy(&w, chars + 8 * j, 8);
+        const size_t have = len > 8 * j ? len - 8 * j : 0;
+        const uint64_t keep = have >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * have)) - 1;
+        w = foldWord(w) & keep;
+        std::memcpy(out + 8 * j, &w, 8);
+    }
+}
+
+// Appends the slots of songs[0..n-1] to column f; false when the offsets would pass
+// 32 bits. Every byte after the last slot is '\0', so the old tail becomes the padding.
+bool appendSlots(TSearchColumn& c, const Datenrecord* songs, size_t n, int f)
+{
+    static_assert(offsetof(Datenrecord, Artist) + 1 + kSlotWords * 8 <= sizeof(Datenrecord));
+    const size_t begin = c.Start.back();
+    // Room for the longest texts first, cut back to the real length after.
+    const size_t most = begin + n * (sizeof(Tagstring::Chars) + 1);
+    if (most + kColumnTail > std::numeric_limits<uint32_t>::max()) {
+        size_t end = begin;
+        for (size_t i = 0; i < n; ++i) end += fieldBytes(songs[i], f).size() + 1;
+        if (end + kColumnTail > std::numeric_limits<uint32_t>::max()) return false;
+    }
+    c.Text.resize(most + kColumnTail);
     char* text = c.Text.data();
-    size_t at = c.Start.back();
+    size_t at = begin;
+    const size_t offset = reinterpret_cast<const char*>(&(songs->*kMembers[f]).Chars) - reinterpret_cast<const char*>(songs);
     for (size_t i = 0; i < n; ++i) {
-        std::string_view b = SearchFieldBytes(songs[i], f);
-        std::transform(b.begin(), b.end(), text + at, FoldSearchByte);
+        const std::string_view b = fieldBytes(songs[i], f);
+        if constexpr (std::endian::native == std::endian::little)
+            foldSlotWords(text + at, reinterpret_cast<const char*>(&songs[i]) + offset, b.size());
+        else
+            foldInto(text + at, b), text[at + b.size()] = '\0';
         at += b.size() + 1;
         c.Start.push_back(static_cast<uint32_t>(at));
     }
+    c.Text.resize(at + kColumnTail);
     return true;
 }
 
@@ -49,7 +104,7 @@ bool rewriteSlot(TSearchColumn& c, size_t i, std::string_view b)
     const size_t begin = c.Start[i], room = c.Start[i + 1] - begin;
     if (b.size() + 1 > room) return false;
     char* slot = c.Text.data() + begin;
-    std::transform(b.begin(), b.end(), slot, FoldSearchByte);
+    foldInto(slot, b);
     std::memset(slot + b.size(), 0, room - b.size());
     return true;
 }
@@ -75,38 +130,80 @@ std::string checkColumn(const TSearchColumn& c, const Datenrecord* songs, int32_
 
 } // namespace
 
+namespace {
+// Below this many records the fold runs inline: a thread would cost more than it saves.
+constexpr int32_t kFoldThreadFrom = 4096;
+} // namespace
+
 TSongTableLoad::TSongTableLoad(int32_t count)
 {
     auto& v = records_.v_;
     v.reserve(static_cast<size_t>(count));
-    adviseHugePages(v.data(), static_cast<size_t>(count) * sizeof(Datenrecord));
+    // The allocator ends a large array on a huge-page boundary.
+    constexpr size_t kHuge = TRecordAllocator<Datenrecord>::kHugePage;
+    const size_t bytes = static_cast<size_t>(count) * sizeof(Datenrecord);
+    adviseHugePages(v.data(), bytes < kHuge ? bytes : (bytes + kHuge - 1) & ~(kHuge - 1));
     v.resize(static_cast<size_t>(count));
+    // Room for the longest texts, so the fold never moves a column; the pages beyond
+    // the texts' real length are never touched and take no memory.
+    const size_t longest = static_cast<size_t>(count) * (sizeof(Tagstring::Chars) + 1) + kColumnTail;
     for (TSearchColumn& c : columns_) {
-        emptyColumn(c);
         c.Start.reserve(static_cast<size_t>(count) + 1);
         adviseHugePages(c.Start.data(), c.Start.capacity() * sizeof(uint32_t));
+        if (longest <= std::numeric_limits<uint32_t>::max()) {
+            c.Text.reserve(longest);
+            adviseHugePages(c.Text.data(), c.Text.capacity());
+        }
+        emptyColumn(c);
     }
+    if (count >= kFoldThreadFrom) folder_ = std::thread([this] { folder(); });
+}
+
+TSongTableLoad::~TSongTableLoad()
+{
+    if (!folder_.joinable()) return;
+    stop_.store(true);
+    arrived_.store(SIZE_MAX);
+    arrived_.notify_one();
+    folder_.join();
 }
 
 void TSongTableLoad::Arrived(size_t bytes)
 {
-    const int32_t complete = static_cast<int32_t>(bytes / sizeof(Datenrecord));
-    if (!columnsOk_ || complete <= folded_) return;
-    const bool first = folded_ == 0;
-    const size_t total = records_.v_.size();
-    for (int f = 0; f < 3; ++f) {
-        TSearchColumn& c = columns_[f];
-        columnsOk_ = columnsOk_ && appendSlots(c, records_.v_.data() + folded_, static_cast<size_t>(complete - folded_), kFields[f]);
-        // The first block's texts give the size of the whole column, with a little room.
-        if (columnsOk_ && first && static_cast<size_t>(complete) < total) {
-            const double perSong = double(c.Start.back()) / complete;
-            c.Text.reserve(static_cast<size_t>(perSong * 1.03 * double(total)) + kColumnTail + 4096);
-            adviseHugePages(c.Text.data(), c.Text.capacity());
+    if (!folder_.joinable()) return foldUpTo(static_cast<int32_t>(bytes / sizeof(Datenrecord)));
+    arrived_.store(bytes, std::memory_order_release);
+    arrived_.notify_one();
+}
+
+void TSongTableLoad::folder()
+{
+    const int32_t count = static_cast<int32_t>(records_.v_.size());
+    size_t seen = 0;
+    while (folded_ < count && columnsOk_) {
+        arrived_.wait(seen, std::memory_order_acquire);
+        if (stop_.load()) return;
+        seen = arrived_.load(std::memory_order_acquire);
+        try {
+            foldUpTo(static_cast<int32_t>(seen / sizeof(Datenrecord)));
+        } catch (...) {
+            columnsOk_ = false; // out of memory: the columns are built when first asked for
         }
     }
+}
+
+void TSongTableLoad::foldUpTo(int32_t complete)
+{
+    if (!columnsOk_ || complete <= folded_) return;
+    for (int f = 0; f < 3; ++f)
+        columnsOk_ = columnsOk_ && appendSlots(columns_[f], records_.v_.data() + folded_,
+                                               static_cast<size_t>(complete - folded_), f);
     folded_ = complete;
-    if (!columnsOk_)
-        for (TSearchColumn& c : columns_) c = TSearchColumn{};
+}
+
+bool TSongTableLoad::finish()
+{
+    if (folder_.joinable()) folder_.join();
+    return columnsOk_ && folded_ == static_cast<int32_t>(records_.v_.size());
 }
 
 TSongTable::TSongTable()
@@ -187,7 +284,7 @@ void TSongTable::Add(const Datenrecord& r)
     const int32_t i = count_++;
     for (int f = 0; f < 3; ++f) {
         TSearchColumn& c = columns_[f];
-        if (columnsFresh_[f] && !c.Start.empty() && !appendSlots(c, &v[static_cast<size_t>(i)], 1, kFields[f]))
+        if (columnsFresh_[f] && !c.Start.empty() && !appendSlots(c, &v[static_cast<size_t>(i)], 1, f))
             c = TSearchColumn{};
     }
     if (pathsBuilt_) paths_.Insert(i, v.data());
@@ -203,7 +300,7 @@ void TSongTable::Change(int32_t i, const Datenrecord& r)
     if (pathChanged) paths_.Insert(i, v.data());
     for (int f = 0; f < 3; ++f) {
         TSearchColumn& c = columns_[f];
-        if (columnsFresh_[f] && !c.Start.empty() && !rewriteSlot(c, static_cast<size_t>(i), SearchFieldBytes(rec, kFields[f])))
+        if (columnsFresh_[f] && !c.Start.empty() && !rewriteSlot(c, static_cast<size_t>(i), fieldBytes(rec, f)))
             columnsFresh_[f] = false;
     }
 }
@@ -275,12 +372,12 @@ void TSongTable::Reorder(int32_t lo, const std::vector<uint32_t>& from)
 
 void TSongTable::Load(TSongTableLoad&& load)
 {
+    const bool folded = load.finish();
     Songs = std::move(load.records_);
     count_ = static_cast<int32_t>(Songs.v_.size());
-    const bool folded = load.columnsOk_ && load.folded_ == count_;
     for (int f = 0; f < 3; ++f) {
         columns_[f] = folded ? std::move(load.columns_[f]) : TSearchColumn{};
-        columnsFresh_[f] = folded || !load.columnsOk_;
+        columnsFresh_[f] = folded;
     }
     paths_.Clear();
     pathsBuilt_ = false;
@@ -320,6 +417,6 @@ std::string TSongTable::CheckConsistency() const
 size_t TSongTable::MemoryBytes() const
 {
     size_t bytes = Songs.v_.capacity() * sizeof(Datenrecord) + paths_.Bytes();
-    for (const TSearchColumn& c : columns_) bytes += c.Text.capacity() + c.Start.capacity() * sizeof(uint32_t);
+    for (const TSearchColumn& c : columns_) bytes += c.Text.size() + c.Start.size() * sizeof(uint32_t);
     return bytes;
 }

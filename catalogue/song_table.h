@@ -6,26 +6,41 @@
 #include "catalogue/path_table.h"
 #include "catalogue/search_columns.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
 // Growing the record array leaves the new records unwritten: a load reads over them
 // at once, and an add writes the whole record (padding and unused bytes included).
+// Large arrays start and end on 2 MiB boundaries, so huge pages can cover all of them.
 template <class T>
-struct TDefaultInitAllocator : std::allocator<T> {
+struct TRecordAllocator : std::allocator<T> {
+    static constexpr size_t kHugePage = size_t{2} << 20;
     template <class U>
     struct rebind {
-        using other = TDefaultInitAllocator<U>;
+        using other = TRecordAllocator<U>;
     };
-    TDefaultInitAllocator() = default;
+    TRecordAllocator() = default;
     template <class U>
-    TDefaultInitAllocator(const TDefaultInitAllocator<U>&) noexcept
+    TRecordAllocator(const TRecordAllocator<U>&) noexcept
     {
+    }
+    T* allocate(size_t n)
+    {
+        if (n * sizeof(T) < kHugePage) return std::allocator<T>::allocate(n);
+        const size_t bytes = (n * sizeof(T) + kHugePage - 1) & ~(kHugePage - 1);
+        return static_cast<T*>(::operator new(bytes, std::align_val_t(kHugePage)));
+    }
+    void deallocate(T* p, size_t n)
+    {
+        if (n * sizeof(T) < kHugePage) return std::allocator<T>::deallocate(p, n);
+        ::operator delete(p, std::align_val_t(kHugePage));
     }
     template <class U>
     void construct(U* p) noexcept
@@ -58,15 +73,20 @@ private:
     TRecordArray& operator=(const TRecordArray&) = default;
     TRecordArray& operator=(TRecordArray&&) noexcept = default;
 
-    std::vector<Datenrecord, TDefaultInitAllocator<Datenrecord>> v_;
+    std::vector<Datenrecord, TRecordAllocator<Datenrecord>> v_;
 };
 
-// A catalogue file on its way in: its records arrive as raw bytes in file order, and
-// the search columns are folded block by block while the bytes are still in cache.
-// The table takes it whole (TSongTable::Load) or not at all.
+// A catalogue file on its way in: its records arrive as raw bytes in file order. A
+// helper thread folds the search columns from the records that have arrived while the
+// next ones are read, so the fold costs the load no time of its own. The table takes
+// it whole (TSongTable::Load) or not at all.
 class TSongTableLoad {
 public:
     explicit TSongTableLoad(int32_t count);
+    ~TSongTableLoad();
+    TSongTableLoad(const TSongTableLoad&) = delete;
+    TSongTableLoad& operator=(const TSongTableLoad&) = delete;
+
     char* Bytes() { return reinterpret_cast<char*>(records_.v_.data()); }
     size_t Size() const { return records_.v_.size() * sizeof(Datenrecord); }
     // The first `bytes` bytes are in.
@@ -74,10 +94,18 @@ public:
 
 private:
     friend struct TSongTable;
+    void foldUpTo(int32_t complete);
+    void folder();
+    // Waits until every record is folded; false when the columns could not be made.
+    bool finish();
+
     TRecordArray records_;
     TSearchColumn columns_[3];
     bool columnsOk_ = true;
     int32_t folded_ = 0;
+    std::atomic<size_t> arrived_{0};
+    std::atomic<bool> stop_{false};
+    std::thread folder_;
 };
 
 struct TSongTable {
@@ -129,7 +157,8 @@ public:
     // Empty when the search columns and the path table agree with the records, else
     // the first difference. Only what is built is compared.
     std::string CheckConsistency() const;
-    // Bytes held for the songs: records, search columns, path table.
+    // Bytes the songs take: records, search columns (their texts; room reserved beyond
+    // them is address space only), path table.
     size_t MemoryBytes() const;
 
 private:

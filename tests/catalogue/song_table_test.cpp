@@ -16,9 +16,10 @@ namespace {
 // Every byte of the record set, padding and bytes behind the length bytes included.
 Datenrecord noisyRecord(std::mt19937& rng)
 {
+    uint32_t words[sizeof(Datenrecord) / 4];
+    for (uint32_t& w : words) w = rng();
     Datenrecord r;
-    auto* bytes = reinterpret_cast<unsigned char*>(&r);
-    for (size_t k = 0; k < sizeof r; ++k) bytes[k] = static_cast<unsigned char>(rng());
+    std::memcpy(&r, words, sizeof r);
     return r;
 }
 
@@ -225,8 +226,9 @@ TEST(SongTable, LoadedAndAddedRecordsSaveTheirOwnBytes)
     std::string expected;
     {
         TSongTable t;
-        // Enough records that the load reads them in several blocks, records split between blocks.
-        for (int i = 0; i < 4000; ++i) {
+        // Enough records that the load reads them in several blocks, records split
+        // between blocks, and folds the columns beside the reading.
+        for (int i = 0; i < 6000; ++i) {
             Datenrecord r = noisyRecord(rng);
             t.Add(r);
             expected += recordBytes(r);
@@ -237,7 +239,7 @@ TEST(SongTable, LoadedAndAddedRecordsSaveTheirOwnBytes)
     TSongTable loaded;
     ASSERT_EQ(LoadDatabase(db, loaded), TLoadResult::Loaded);
     EXPECT_EQ(loaded.CheckConsistency(), "");
-    for (int f = 0; f < 3; ++f) EXPECT_EQ(loaded.SearchColumn(static_cast<TSearchField>(f)).Count, 4000);
+    for (int f = 0; f < 3; ++f) EXPECT_EQ(loaded.SearchColumn(static_cast<TSearchField>(f)).Count, 6000);
     for (int i = 0; i < 3; ++i) {
         Datenrecord r = noisyRecord(rng);
         loaded.Add(r);
