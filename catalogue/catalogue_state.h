@@ -14,7 +14,7 @@ struct TCatalogueState {
     TCatalogueState(const TCatalogueState&) = delete;
     TCatalogueState& operator=(const TCatalogueState&) = delete;
 
-    TSongTable table; // Songs, Anzahl, Filenames, Dirs, Dirliste, Datenbank
+    TSongTable table; // Songs, Anzahl, the search columns and path table, Dirs, Dirliste, Datenbank
     TResultGrid erg;  // the result grid
     TSearchState searchState;  // Searchmode, the option fields, the duration range
     bool buildflag = false;    // a catalogue command runs; Search refuses while set

@@ -11,12 +11,11 @@ namespace {
 
 constexpr TSearchField kFields[3] = {TSearchField::Title, TSearchField::Album, TSearchField::Artist};
 
-// A large catalogue is touched page by page on load; huge pages make that several times cheaper.
+// The whole huge pages inside a block (the search columns' buffers).
 void adviseHugePages(const void* p, size_t bytes)
 {
-    constexpr uintptr_t kHuge = 2u << 20;
-    uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
-    uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kHuge - 1);
+    uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + kHugePage - 1) & ~(kHugePage - 1);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kHugePage - 1);
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
@@ -135,14 +134,23 @@ namespace {
 constexpr int32_t kFoldThreadFrom = 4096;
 } // namespace
 
+void* AllocateHugePages(size_t bytes)
+{
+    bytes = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+    void* p = ::operator new(bytes, std::align_val_t(kHugePage));
+    ::madvise(p, bytes, MADV_HUGEPAGE);
+    return p;
+}
+
+void FreeHugePages(void* p)
+{
+    ::operator delete(p, std::align_val_t(kHugePage));
+}
+
 TSongTableLoad::TSongTableLoad(int32_t count)
 {
     auto& v = records_.v_;
     v.reserve(static_cast<size_t>(count));
-    // The allocator ends a large array on a huge-page boundary.
-    constexpr size_t kHuge = TRecordAllocator<Datenrecord>::kHugePage;
-    const size_t bytes = static_cast<size_t>(count) * sizeof(Datenrecord);
-    adviseHugePages(v.data(), bytes < kHuge ? bytes : (bytes + kHuge - 1) & ~(kHuge - 1));
     v.resize(static_cast<size_t>(count));
     // Room for the longest texts, so the fold never moves a column; the pages beyond
     // the texts' real length are never touched and take no memory.

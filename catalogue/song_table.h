@@ -16,12 +16,17 @@
 #include <utility>
 #include <vector>
 
+// Memory of kHugePage or more that starts and ends on huge-page boundaries and is
+// advised to use huge pages: first touches of fresh 4 KiB pages cost a scan or a load
+// more than all their other work.
+inline constexpr size_t kHugePage = size_t{2} << 20;
+void* AllocateHugePages(size_t bytes);
+void FreeHugePages(void* p);
+
 // Growing the record array leaves the new records unwritten: a load reads over them
 // at once, and an add writes the whole record (padding and unused bytes included).
-// Large arrays start and end on 2 MiB boundaries, so huge pages can cover all of them.
 template <class T>
 struct TRecordAllocator : std::allocator<T> {
-    static constexpr size_t kHugePage = size_t{2} << 20;
     template <class U>
     struct rebind {
         using other = TRecordAllocator<U>;
@@ -34,13 +39,12 @@ struct TRecordAllocator : std::allocator<T> {
     T* allocate(size_t n)
     {
         if (n * sizeof(T) < kHugePage) return std::allocator<T>::allocate(n);
-        const size_t bytes = (n * sizeof(T) + kHugePage - 1) & ~(kHugePage - 1);
-        return static_cast<T*>(::operator new(bytes, std::align_val_t(kHugePage)));
+        return static_cast<T*>(AllocateHugePages(n * sizeof(T)));
     }
     void deallocate(T* p, size_t n)
     {
         if (n * sizeof(T) < kHugePage) return std::allocator<T>::deallocate(p, n);
-        ::operator delete(p, std::align_val_t(kHugePage));
+        FreeHugePages(p);
     }
     template <class U>
     void construct(U* p) noexcept
