@@ -97,6 +97,21 @@ bool appendSlots(TSearchColumn& c, const Datenrecord* songs, size_t n, int f)
     return true;
 }
 
+// An empty column with room for count songs of the longest texts, so filling it never
+// moves it; the pages beyond the texts' real length are never touched and take no memory.
+void startColumn(TSearchColumn& c, int32_t count)
+{
+    c = TSearchColumn{};
+    c.Start.reserve(static_cast<size_t>(count) + 1);
+    adviseHugePages(c.Start.data(), c.Start.capacity() * sizeof(uint32_t));
+    const size_t longest = static_cast<size_t>(count) * (sizeof(Tagstring::Chars) + 1) + kColumnTail;
+    if (longest <= std::numeric_limits<uint32_t>::max()) {
+        c.Text.reserve(longest);
+        adviseHugePages(c.Text.data(), c.Text.capacity());
+    }
+    emptyColumn(c);
+}
+
 // Song i's slot takes its new text when it fits; false when it does not.
 bool rewriteSlot(TSearchColumn& c, size_t i, std::string_view b)
 {
@@ -152,18 +167,7 @@ TSongTableLoad::TSongTableLoad(int32_t count)
     auto& v = records_.v_;
     v.reserve(static_cast<size_t>(count));
     v.resize(static_cast<size_t>(count));
-    // Room for the longest texts, so the fold never moves a column; the pages beyond
-    // the texts' real length are never touched and take no memory.
-    const size_t longest = static_cast<size_t>(count) * (sizeof(Tagstring::Chars) + 1) + kColumnTail;
-    for (TSearchColumn& c : columns_) {
-        c.Start.reserve(static_cast<size_t>(count) + 1);
-        adviseHugePages(c.Start.data(), c.Start.capacity() * sizeof(uint32_t));
-        if (longest <= std::numeric_limits<uint32_t>::max()) {
-            c.Text.reserve(longest);
-            adviseHugePages(c.Text.data(), c.Text.capacity());
-        }
-        emptyColumn(c);
-    }
+    for (TSearchColumn& c : columns_) startColumn(c, count);
     if (count >= kFoldThreadFrom) folder_ = std::thread([this] { folder(); });
 }
 
@@ -374,6 +378,8 @@ void TSongTable::Reorder(int32_t lo, const std::vector<uint32_t>& from)
         }
     }
     if (!moved) return;
+    // Rebuilt at the next search: cheaper than moving the slots of a large sort, whose
+    // reads of the old slots go all over the column.
     std::fill(std::begin(columnsFresh_), std::end(columnsFresh_), false);
     if (pathsBuilt_) paths_.Renumber(lo, from);
 }
@@ -402,12 +408,26 @@ bool TSongTable::HasPath(std::string_view path) const
 
 TSearchColumnView TSongTable::SearchColumn(TSearchField f) const
 {
-    const int k = static_cast<int>(f);
-    if (!columnsFresh_[k]) {
-        if (!columns_[k].Build(Songs.data(), count_, f)) columns_[k] = TSearchColumn{};
-        columnsFresh_[k] = true;
+    if (!columnsFresh_[static_cast<int>(f)]) rebuildStaleColumns();
+    return columns_[static_cast<int>(f)].View();
+}
+
+void TSongTable::rebuildStaleColumns() const
+{
+    bool ok[3];
+    for (int f = 0; f < 3; ++f)
+        if ((ok[f] = !columnsFresh_[f])) startColumn(columns_[f], count_);
+    // A few hundred records at a time, so the three columns read them from the cache.
+    constexpr int32_t kChunk = 512;
+    for (int32_t lo = 0; lo < count_; lo += kChunk)
+        for (int f = 0; f < 3; ++f)
+            if (ok[f] && !columnsFresh_[f])
+                ok[f] = appendSlots(columns_[f], Songs.data() + lo, static_cast<size_t>(std::min(kChunk, count_ - lo)), f);
+    for (int f = 0; f < 3; ++f) {
+        if (columnsFresh_[f]) continue;
+        if (!ok[f]) columns_[f] = TSearchColumn{};
+        columnsFresh_[f] = true;
     }
-    return columns_[k].View();
 }
 
 std::string TSongTable::CheckConsistency() const

@@ -169,6 +169,7 @@ private:
     void copyFrom(const TSongTable& o);
     void moveFrom(TSongTable& o);
     void recordsMoved();
+    void rebuildStaleColumns() const;
 
     // A stale column is rebuilt at the next SearchColumn; a fresh one without slots
     // is unavailable (offsets beyond 32 bits).
