@@ -2,6 +2,7 @@
 // reports the memory a loaded song takes (record, search columns, path table). The
 // load is measured against a plain read() of the same file in the same run.
 #include "catalogue/catalogue_file.h"
+#include "catalogue/sort.h"
 
 #include <benchmark/benchmark.h>
 
@@ -167,9 +168,33 @@ void BM_LoadVersusPlainRead(benchmark::State& state)
     state.SetLabel("goals: load_per_read <= 1.2, bytes_per_song <= 1450");
 }
 
+// What the first search and the first path look-up after a sort cost: the sort leaves
+// the search columns to be rebuilt and renumbers the path table.
+void BM_ColumnsAndPathsAfterSort(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    TSongTable t = makeTable(n);
+    double columns = 1e9, paths = 1e9;
+    int mode = 4;
+    for (auto _ : state) {
+        mode = mode == 4 ? 5 : 4; // by path, by duration: each sort moves the records
+        SortDatabase(t, mode, true);
+        const auto t0 = std::chrono::steady_clock::now();
+        for (TSearchField f : {TSearchField::Title, TSearchField::Album, TSearchField::Artist}) t.SearchColumn(f);
+        const auto t1 = std::chrono::steady_clock::now();
+        t.HasPath("");
+        const auto t2 = std::chrono::steady_clock::now();
+        columns = std::min(columns, std::chrono::duration<double>(t1 - t0).count());
+        paths = std::min(paths, std::chrono::duration<double>(t2 - t1).count());
+    }
+    state.counters["columns_ms"] = columns * 1e3;
+    state.counters["first_path_lookup_ms"] = paths * 1e3;
+}
+
 BENCHMARK(BM_SaveCatalogue)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadCatalogue)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadVersusPlainRead)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ColumnsAndPathsAfterSort)->Arg(1000000)->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
