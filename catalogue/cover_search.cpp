@@ -87,8 +87,9 @@ void SearchTitleCovers(TSearchRun& run)
     SortDatabase(ctx.Table, 0, true);
     const auto& songs = ctx.Table.Songs;
     const int n = ctx.Table.Anzahl;
+    TColumnCandidates candidates = run.Candidates(TSearchField::Title);
     int i = 0;
-    while (i < n) {
+    while ((i = candidates.Next(i)) < n) {
         if (!run.TitleMatches(i)) {
             ++i;
             continue;
@@ -114,7 +115,8 @@ void SearchArtistCovers(TSearchRun& run)
     // A title group is visited once: visiting it again for a further matching member
     // could only offer title and artist pairs that are listed already.
     int visitedHi = -1;
-    for (int i = 0; i < n; ++i) {
+    TColumnCandidates candidates = run.Candidates(TSearchField::Artist);
+    for (int i = candidates.Next(0); i < n; i = candidates.Next(i + 1)) {
         if (!run.ArtistMatches(i) || i <= visitedHi) continue;
         int lo = i, hi = i;
         while (lo > 0 && sameTitleAsciiUpper(songs[lo - 1], songs[i])) --lo;
@@ -133,7 +135,8 @@ void SearchArtistDuplicateTitles(TSearchRun& run)
     ctx.State.Onlyonetitle_artist = false;
     SortDatabase(ctx.Table, 0, true);
     const int n = ctx.Table.Anzahl;
-    for (int i = 0; i < n; ++i)
+    TColumnCandidates candidates = run.Candidates(TSearchField::Artist);
+    for (int i = candidates.Next(0); i < n; i = candidates.Next(i + 1))
         if (run.ArtistMatches(i) && !run.AddResult(i)) return;
     FillDuplicateRows(run);
     RestoreSortMode(ctx.Table, ctx.IniFile);
