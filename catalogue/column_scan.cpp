@@ -109,11 +109,18 @@ TFind chooseFind()
 const TFind kFind = chooseFind();
 
 // The song whose slot holds byte q, searching upwards from song i (whose slot starts
-// at or before q); last: the end of the songs searched.
+// at or before q) up to song last - 1. Hits of a common needle lie close together:
+// the search gallops before it halves.
 inline int32_t songAt(const uint32_t* start, int32_t i, int32_t last, size_t q)
 {
-    if (start[i + 1] > q) return i;
-    return static_cast<int32_t>(std::upper_bound(start + i + 1, start + last + 1, q) - start) - 1;
+    int64_t lo = i, hi = i + 1, step = 1;
+    while (hi < last && start[hi] <= q) {
+        lo = hi;
+        hi += step;
+        step *= 2;
+    }
+    hi = std::min<int64_t>(hi, last);
+    return static_cast<int32_t>(std::upper_bound(start + lo + 1, start + hi, q) - start) - 1;
 }
 
 void scanAnyPosition(const TSearchColumnView& col, std::string_view needle, int32_t first, int32_t last,
