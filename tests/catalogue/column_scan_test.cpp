@@ -241,8 +241,9 @@ TEST(SearchColumnsDifferential, SameRowsInTheSameOrderAsTheRecordWalk)
             const TResult led = runSearch(table, q, false, ini);
             ASSERT_TRUE(led == walk) << "rows " << led.Count << " vs " << walk.Count << ", error '" << led.Error
                                      << "' vs '" << walk.Error << "'";
-            if (sorts)
+            if (sorts) {
                 ASSERT_EQ(std::memcmp(copy.Songs.data(), table.Songs.data(), table.Songs.size() * sizeof(Datenrecord)), 0);
+            }
             found += walk.Kind == TSearchOutcome::Found;
             ++total;
         }
