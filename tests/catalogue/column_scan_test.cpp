@@ -56,17 +56,21 @@ Datenrecord randomSong(std::mt19937& rng)
     return r;
 }
 
-// What the table goes through between searches: adds, removals, sorts, tag replaces.
-// Records are written in place (the song table is a plain struct).
+// The only writes to the table: a fill, and what it goes through between searches
+// (adds, removals, sorts, tag replaces).
+void addSongs(TSongTable& t, std::mt19937& rng, int count, bool anywhere)
+{
+    for (; count > 0; --count) {
+        const long at = anywhere ? static_cast<long>(rng() % (t.Anzahl + 1)) : t.Anzahl;
+        t.Songs.insert(t.Songs.begin() + at, randomSong(rng));
+        ++t.Anzahl;
+    }
+}
+
 void changeTable(TSongTable& t, std::mt19937& rng)
 {
     switch (rng() % 4) {
-    case 0:
-        for (int k = 1 + static_cast<int>(rng() % 5); k > 0; --k) {
-            t.Songs.insert(t.Songs.begin() + static_cast<long>(rng() % (t.Anzahl + 1)), randomSong(rng));
-            ++t.Anzahl;
-        }
-        break;
+    case 0: addSongs(t, rng, 1 + static_cast<int>(rng() % 5), true); break;
     case 1:
         for (int k = 1 + static_cast<int>(rng() % 5); k > 0 && t.Anzahl > 0; --k) {
             t.Songs.erase(t.Songs.begin() + static_cast<long>(rng() % t.Anzahl));
@@ -224,8 +228,7 @@ TEST(SearchColumnsDifferential, SameRowsInTheSameOrderAsTheRecordWalk)
     int found = 0, total = 0;
     for (const Phase& phase : phases) {
         TSongTable table;
-        for (int i = 0; i < phase.songs; ++i) table.Songs.push_back(randomSong(rng));
-        table.Anzahl = phase.songs;
+        addSongs(table, rng, phase.songs, false);
         for (int round = 0; round < phase.rounds; ++round) {
             if (round % 5 == 4) changeTable(table, rng);
             const TQuery q = randomQuery(rng, table, phase.songs < 1000);
