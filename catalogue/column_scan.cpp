@@ -84,10 +84,16 @@ size_t findSse2(const char* t, size_t from, size_t end, const TPattern& pat)
     return kNone;
 }
 
-TFind chooseFind()
+TFind chooseFind(TColumnScanner s)
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? findAvx2 : findSse2;
+    const bool avx2 = __builtin_cpu_supports("avx2");
+    switch (s) {
+    case TColumnScanner::Widest: return avx2 ? findAvx2 : findSse2;
+    case TColumnScanner::Sse2: return findSse2;
+    case TColumnScanner::Avx2: return avx2 ? findAvx2 : nullptr;
+    }
+    return nullptr;
 }
 
 #else
@@ -99,14 +105,15 @@ size_t findPortable(const char* t, size_t from, size_t end, const TPattern& pat)
     return q ? static_cast<size_t>(static_cast<const char*>(q) - t) : kNone;
 }
 
-TFind chooseFind()
+TFind chooseFind(TColumnScanner s)
 {
-    return findPortable;
+    return s == TColumnScanner::Widest ? findPortable : nullptr;
 }
 
 #endif
 
-const TFind kFind = chooseFind();
+// Set once at start; only tests select another.
+TFind kFind = chooseFind(TColumnScanner::Widest);
 
 // The song whose slot holds byte q, searching upwards from song i (whose slot starts
 // at or before q) up to song last - 1. Hits of a common needle lie close together:
@@ -170,6 +177,13 @@ constexpr int32_t kFirstBlock = 4096;
 constexpr int32_t kLargestBlock = 65536;
 
 } // namespace
+
+bool SelectColumnScanner(TColumnScanner s)
+{
+    const TFind f = chooseFind(s);
+    if (f) kFind = f;
+    return f != nullptr;
+}
 
 bool ColumnNeedleUsable(std::string_view needle)
 {

@@ -21,6 +21,11 @@ bool ColumnNeedleUsable(std::string_view needle);
 void ScanColumn(const TSearchColumnView& col, std::string_view needle, TColumnMatch how, int32_t first, int32_t last,
                 std::vector<int32_t>& out);
 
+// The vector code the scanners run: the widest the processor has unless a test picks
+// one. Select answers false (and changes nothing) when the processor lacks it.
+enum class TColumnScanner { Widest, Sse2, Avx2 };
+bool SelectColumnScanner(TColumnScanner s);
+
 // The songs a walk has to visit for one field's term, ascending: with a column, a
 // superset of the songs whose field passes the term's primary test or Soundex
 // fallback (the walk still tests each on its record); without one, every song. The

@@ -102,7 +102,13 @@ TEST(ColumnScan, FindsWhatTheFoldedTextsHold)
     TSearchColumn column;
     ASSERT_TRUE(column.Build(songs.data(), static_cast<int32_t>(songs.size()), TSearchField::Title));
     const TSearchColumnView view = column.View();
-    for (int round = 0; round < 2000; ++round) {
+    // Each vector width the processor has, round by round.
+    struct Restore {
+        ~Restore() { SelectColumnScanner(TColumnScanner::Widest); }
+    } restore;
+    for (int round = 0; round < 4000; ++round) {
+        const TColumnScanner scanner = round % 2 ? TColumnScanner::Avx2 : TColumnScanner::Sse2;
+        if (!SelectColumnScanner(scanner)) continue;
         const std::string_view source = songs[rng() % songs.size()].Titel.Bytes();
         std::string needle = randomText(rng, 2);
         if (!source.empty() && rng() % 2) {
@@ -113,7 +119,8 @@ TEST(ColumnScan, FindsWhatTheFoldedTextsHold)
         const int32_t first = static_cast<int32_t>(rng() % songs.size());
         const int32_t last = first + static_cast<int32_t>(rng() % (songs.size() - first + 1));
         for (TColumnMatch how : {TColumnMatch::AnyPosition, TColumnMatch::Starting}) {
-            SCOPED_TRACE(needle + (how == TColumnMatch::Starting ? " starting" : " any position"));
+            SCOPED_TRACE(needle + (how == TColumnMatch::Starting ? " starting" : " any position") + ", scanner " +
+                         std::to_string(static_cast<int>(scanner)));
             std::vector<int32_t> expected, found;
             for (int32_t i = first; i < last; ++i) {
                 const size_t at = asciiUpper(std::string(songs[i].Titel.Bytes())).find(needle);
