@@ -87,9 +87,8 @@ void SearchTitleCovers(TSearchRun& run)
     SortDatabase(ctx.Table, 0, true);
     const auto& songs = ctx.Table.Songs;
     const int n = ctx.Table.Anzahl;
-    TColumnCandidates candidates = run.Candidates(TSearchField::Title);
     int i = 0;
-    while ((i = candidates.Next(i)) < n) {
+    while (i < n) {
         if (!run.TitleMatches(i)) {
             ++i;
             continue;
@@ -115,8 +114,7 @@ void SearchArtistCovers(TSearchRun& run)
     // A title group is visited once: visiting it again for a further matching member
     // could only offer title and artist pairs that are listed already.
     int visitedHi = -1;
-    TColumnCandidates candidates = run.Candidates(TSearchField::Artist);
-    for (int i = candidates.Next(0); i < n; i = candidates.Next(i + 1)) {
+    for (int i = 0; i < n; ++i) {
         if (!run.ArtistMatches(i) || i <= visitedHi) continue;
         int lo = i, hi = i;
         while (lo > 0 && sameTitleAsciiUpper(songs[lo - 1], songs[i])) --lo;
@@ -135,8 +133,7 @@ void SearchArtistDuplicateTitles(TSearchRun& run)
     ctx.State.Onlyonetitle_artist = false;
     SortDatabase(ctx.Table, 0, true);
     const int n = ctx.Table.Anzahl;
-    TColumnCandidates candidates = run.Candidates(TSearchField::Artist);
-    for (int i = candidates.Next(0); i < n; i = candidates.Next(i + 1))
+    for (int i = 0; i < n; ++i)
         if (run.ArtistMatches(i) && !run.AddResult(i)) return;
     FillDuplicateRows(run);
     RestoreSortMode(ctx.Table, ctx.IniFile);

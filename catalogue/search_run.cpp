@@ -158,7 +158,7 @@ int TSearchRun::songCount() const
     return std::min<int>(ctx_.Table.Anzahl, static_cast<int>(ctx_.Table.Songs.size()));
 }
 
-TColumnCandidates TSearchRun::Candidates(TSearchField f)
+TColumnCandidates TSearchRun::candidates(TSearchField f)
 {
     const int n = songCount();
     if (columnMayLead(f)) {
@@ -180,16 +180,16 @@ void TSearchRun::SearchNormal()
     // A result passes every term, so one field's column may lead the walk: the
     // longest term's, likely the rarest.
     size_t longest = 0;
-    TSearchField lead = TSearchField::Title;
+    TSearchField leadField = TSearchField::Title;
     for (TSearchField f : {TSearchField::Title, TSearchField::Album, TSearchField::Artist})
         if (columnMayLead(f) && matcher(f)->Term().size() > longest) {
             longest = matcher(f)->Term().size();
-            lead = f;
+            leadField = f;
         }
     if (longest > 0) {
-        TColumnCandidates candidates = Candidates(lead);
-        if (candidates.FromColumn()) {
-            for (int i = candidates.Next(0); i < n; i = candidates.Next(i + 1))
+        TColumnCandidates songs = candidates(leadField);
+        if (songs.FromColumn()) {
+            for (int i = songs.Next(0); i < n; i = songs.Next(i + 1))
                 if (matchesAll(i) && !AddResult(i)) return;
             FillResultGrid();
             return;

@@ -117,11 +117,11 @@ public:
     // Copies of the collected results, taken before the catalogue is re-sorted.
     void Materialize();
     std::string_view ResultTitle(int k) const;
-    // The songs a walk testing field f's term has to visit, ascending: the candidates
-    // of f's search column where the term's kind and the options allow, else every song.
-    TColumnCandidates Candidates(TSearchField f);
 
 private:
+    // The songs a walk testing field f's term has to visit, ascending: the candidates
+    // of f's search column where the term's kind and the options allow, else every song.
+    TColumnCandidates candidates(TSearchField f);
     bool fieldMatches(TTermMatcher* m, int index, int field);
     TTermMatcher* matcher(TSearchField f) const;
     bool columnMayLead(TSearchField f) const;
