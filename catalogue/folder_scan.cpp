@@ -24,6 +24,7 @@ struct Listed {
     TScanEntry entry;
     std::string folded;
     bool isFile = false; // a regular file, or a link to one
+    bool mayBeLink = false; // listed as a link, or of a type the folder does not tell
     dev_t dev = 0;
     ino_t ino = 0;
 };
@@ -49,6 +50,7 @@ bool listFolder(const std::string& folder, std::vector<Listed>& out, dev_t& dev,
         l.entry.Name = d->d_name;
         unsigned char type = d->d_type;
         bool dots = l.entry.Name == "." || l.entry.Name == "..";
+        l.mayBeLink = type == DT_LNK || type == DT_UNKNOWN;
         if (type == DT_LNK || type == DT_UNKNOWN || (type == DT_DIR && !dots)) {
             struct stat st {};
             if (::fstatat(dfd, d->d_name, &st, 0) == 0) {
@@ -75,9 +77,11 @@ bool listFolder(const std::string& folder, std::vector<Listed>& out, dev_t& dev,
 
 bool isDots(const std::string& n) { return n == "." || n == ".."; }
 
-// Depth first. The file walk reports matching files; the folder walk reports matching
-// folder entries and then each subfolder before entering it.
-void walk(const std::string& folder, const std::string& mask, const ScanCallback& callback, FolderIds& visited, bool folderWalk,
+// Depth first. onEntry sees every entry of a folder before its subfolders are walked;
+// onSubfolder (the folder walk's) sees each subfolder before it is entered.
+using EntryStep = std::function<void(const std::string& folder, const Listed& entry)>;
+
+void walk(const std::string& folder, const EntryStep& onEntry, const ScanCallback* onSubfolder, FolderIds& visited,
           const TScanControl& control)
 {
     ScanDelay(control.ScanDelayMs);
@@ -87,25 +91,24 @@ void walk(const std::string& folder, const std::string& mask, const ScanCallback
     ino_t ino;
     if (!listFolder(folder, entries, dev, ino)) return;
     if (!visited.emplace(dev, ino).second) return;
-    for (const auto& l : entries)
-        if ((folderWalk ? l.entry.IsDirectory : l.isFile) && MatchesMask(l.entry.Name, mask)) callback(folder, l.entry);
+    for (const auto& l : entries) onEntry(folder, l);
     for (const auto& l : entries) {
         if (l.entry.IsDirectory && !isDots(l.entry.Name) && !visited.count({l.dev, l.ino})) {
-            if (folderWalk) callback(folder, l.entry);
-            walk(folder + l.entry.Name + "/", mask, callback, visited, folderWalk, control);
+            if (onSubfolder) (*onSubfolder)(folder, l.entry);
+            walk(folder + l.entry.Name + "/", onEntry, onSubfolder, visited, control);
         }
         if (control.ScanAborted) break;
     }
 }
 
-void startWalk(const std::string& start, const std::string& mask, const ScanCallback& callback, bool folderWalk,
+void startWalk(const std::string& start, const EntryStep& onEntry, const ScanCallback* onSubfolder,
                const TScanControl& control)
 {
     if (start.empty()) return;
     std::string folder = IncludeTrailingPathDelimiter(start);
     if (!DriveReady(folder)) return;
     FolderIds visited;
-    walk(folder, mask, callback, visited, folderWalk, control);
+    walk(folder, onEntry, onSubfolder, visited, control);
 }
 
 } // namespace
@@ -113,13 +116,38 @@ void startWalk(const std::string& start, const std::string& mask, const ScanCall
 void ScanFiles(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback,
                const TScanControl& Control)
 {
-    startWalk(StartFolder, Mask, Callback, false, Control);
+    startWalk(
+        StartFolder,
+        [&](const std::string& folder, const Listed& l) {
+            if (l.isFile && MatchesMask(l.entry.Name, Mask)) Callback(folder, l.entry);
+        },
+        nullptr, Control);
 }
 
 void ScanDirectories(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback,
                      const TScanControl& Control)
 {
-    startWalk(StartFolder, Mask, Callback, true, Control);
+    startWalk(
+        StartFolder,
+        [&](const std::string& folder, const Listed& l) {
+            if (l.entry.IsDirectory && MatchesMask(l.entry.Name, Mask)) Callback(folder, l.entry);
+        },
+        &Callback, Control);
+}
+
+std::vector<std::vector<TFoundFile>> CollectFiles(const std::string& StartFolder, const std::vector<std::string>& Masks,
+                                                  const TScanControl& Control)
+{
+    std::vector<std::vector<TFoundFile>> found(Masks.size());
+    startWalk(
+        StartFolder,
+        [&](const std::string& folder, const Listed& l) {
+            if (!l.isFile) return;
+            for (size_t m = 0; m < Masks.size(); ++m)
+                if (MatchesMask(l.entry.Name, Masks[m])) found[m].push_back({folder + l.entry.Name, l.mayBeLink});
+        },
+        nullptr, Control);
+    return found;
 }
 
 std::vector<std::string> ListFiles(const std::string& Folder, const std::string& Mask)

@@ -33,6 +33,16 @@ void ScanFiles(const std::string& StartFolder, const std::string& Mask, const Sc
 void ScanDirectories(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback,
                      const TScanControl& Control = {});
 
+struct TFoundFile {
+    std::string Path;
+    bool MayBeLink = false; // a link (or of a type its folder did not tell): what it names may change during a scan
+};
+
+// One walk for several masks: the matching files, one list per mask, each in the order
+// ScanFiles with that mask alone gives.
+std::vector<std::vector<TFoundFile>> CollectFiles(const std::string& StartFolder, const std::vector<std::string>& Masks,
+                                                  const TScanControl& Control = {});
+
 // Names of the regular files (links to them included) matching Mask in Folder itself,
 // no subfolders, in the walks' order; empty when the folder cannot be read.
 std::vector<std::string> ListFiles(const std::string& Folder, const std::string& Mask);
