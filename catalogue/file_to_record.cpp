@@ -6,6 +6,7 @@
 #include "platform/datetime.h"
 #include "platform/format.h"
 #include "platform/files.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/unicode.h"
 #include "tags/stream.h"
@@ -175,7 +176,13 @@ void ReserveSongs(TSongTable& table, size_t more)
 {
     const size_t need = static_cast<size_t>(table.Anzahl) + more;
     if (need <= table.Songs.size()) return;
-    table.Songs.reserve(need); // exactly: a resize alone would double the capacity
+    if (need > table.Songs.capacity()) {
+        std::vector<Datenrecord> grown;
+        grown.reserve(need); // exactly: a resize alone would double the capacity
+        AdviseHugePages(grown.data(), need * sizeof(Datenrecord));
+        grown.insert(grown.end(), table.Songs.begin(), table.Songs.end());
+        table.Songs.swap(grown);
+    }
     table.Songs.resize(need);
 }
 

@@ -24,10 +24,18 @@ struct Listed {
     TScanEntry entry;
     std::string folded;
     bool isFile = false; // a regular file, or a link to one
-    bool mayBeLink = false; // listed as a link, or of a type the folder does not tell
+    bool isLink = false;
     dev_t dev = 0;
     ino_t ino = 0;
 };
+
+// The entry's type as the walks tell them apart, from the stat of what it names.
+unsigned char knownType(Listed& l, const struct stat& st)
+{
+    l.dev = st.st_dev;
+    l.ino = st.st_ino;
+    return S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+}
 
 // The folders a walk has entered, by identity: a folder reached again through another
 // link is not walked twice, whichever path leads there.
@@ -50,16 +58,19 @@ bool listFolder(const std::string& folder, std::vector<Listed>& out, dev_t& dev,
         l.entry.Name = d->d_name;
         unsigned char type = d->d_type;
         bool dots = l.entry.Name == "." || l.entry.Name == "..";
-        l.mayBeLink = type == DT_LNK || type == DT_UNKNOWN;
-        if (type == DT_LNK || type == DT_UNKNOWN || (type == DT_DIR && !dots)) {
+        bool known = type != DT_UNKNOWN;
+        if (!known) {
+            // The entry itself first: only a link needs a second look, at what it names.
             struct stat st {};
-            if (::fstatat(dfd, d->d_name, &st, 0) == 0) {
-                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
-                l.dev = st.st_dev;
-                l.ino = st.st_ino;
-            } else {
-                type = DT_UNKNOWN; // a dangling link
-            }
+            if (::fstatat(dfd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) type = DT_UNKNOWN; // gone meanwhile
+            else if (S_ISLNK(st.st_mode)) type = DT_LNK;
+            else type = knownType(l, st);
+        }
+        if (type == DT_LNK || (known && type == DT_DIR && !dots)) {
+            l.isLink = type == DT_LNK;
+            struct stat st {};
+            if (::fstatat(dfd, d->d_name, &st, 0) == 0) type = knownType(l, st);
+            else type = DT_UNKNOWN; // a dangling link
         }
         l.entry.IsDirectory = type == DT_DIR;
         l.isFile = type == DT_REG;
@@ -136,15 +147,23 @@ void ScanDirectories(const std::string& StartFolder, const std::string& Mask, co
 }
 
 std::vector<std::vector<TFoundFile>> CollectFiles(const std::string& StartFolder, const std::vector<std::string>& Masks,
-                                                  const TScanControl& Control)
+                                                  const TScanControl& Control, bool WithDeadLinks)
 {
     std::vector<std::vector<TFoundFile>> found(Masks.size());
+    uint32_t folders = 0;
+    std::string last;
     startWalk(
         StartFolder,
         [&](const std::string& folder, const Listed& l) {
-            if (!l.isFile) return;
+            if (folder != last) {
+                last = folder;
+                ++folders;
+            }
+            bool deadLink = WithDeadLinks && l.isLink && !l.entry.IsDirectory;
+            if (!l.isFile && !deadLink) return;
             for (size_t m = 0; m < Masks.size(); ++m)
-                if (MatchesMask(l.entry.Name, Masks[m])) found[m].push_back({folder + l.entry.Name, l.mayBeLink});
+                if (MatchesMask(l.entry.Name, Masks[m]))
+                    found[m].push_back({folder + l.entry.Name, folders, l.isLink, l.isFile});
         },
         nullptr, Control);
     return found;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -132,13 +133,36 @@ enum class Step : uint8_t {
     TooLong,   // counted, not catalogued
     Known,     // an append's file already in the catalogue
     ReadAhead, // read by a reader thread
-    ReadAtAdd, // read when it is added: a link, with renaming on, may name another file by then
+    Link,      // with renaming on: looked at again when the adds of its folder begin,
+    ReadAtAdd, //   then read when it is added, since a rename may change what it names
+    NoFile,    //   or passed over, naming no file then
 };
 
 struct WalkFile {
     std::string Path;
+    uint32_t Group; // one folder of one mask's list
     Step How;
 };
+
+Step stepBeforeReading(const TAddFileContext& ctx, const std::string& path, Step read)
+{
+    if (path.size() > kMaxStoredPath) return Step::TooLong;
+    if (ctx.Appendmode && ctx.table.Filenames.count(path)) return Step::Known;
+    return read;
+}
+
+// The links of the group starting at files[from], as a walk reading their folder now
+// would find them.
+void settleLinks(const TAddFileContext& ctx, std::vector<WalkFile>& files, size_t from)
+{
+    for (size_t j = from; j < files.size() && files[j].Group == files[from].Group; ++j) {
+        WalkFile& f = files[j];
+        if (f.How != Step::Link) continue;
+        struct stat st {};
+        bool isFile = ::stat(f.Path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        f.How = isFile ? stepBeforeReading(ctx, f.Path, Step::ReadAtAdd) : Step::NoFile;
+    }
+}
 
 int readerThreads(const TAddFileContext& ctx)
 {
@@ -151,36 +175,48 @@ int readerThreads(const TAddFileContext& ctx)
 
 void ScanSongFiles(TAddFileContext& ctx, const std::string& StartFolder)
 {
-    std::vector<std::vector<TFoundFile>> found = CollectFiles(StartFolder, {"*.mp3", "*.wma"}, ctx.Control);
+    std::vector<std::vector<TFoundFile>> found =
+        CollectFiles(StartFolder, {"*.mp3", "*.wma"}, ctx.Control, ctx.Renamefiles);
     size_t total = 0;
     for (const auto& list : found) total += list.size();
     std::vector<WalkFile> files;
     files.reserve(total);
     std::vector<const std::string*> ahead;
     size_t toRead = 0;
+    uint32_t group = 0;
     // Nothing this scan adds can meet a later path of its walk (each path comes once,
-    // and a rename only takes a name that is free), so an append's look-up may come first.
+    // and a rename only takes a free name), so an append's look-up may come first.
     for (auto& list : found) {
+        ++group;
+        uint32_t folder = 0;
         for (TFoundFile& f : list) {
-            Step how = f.Path.size() > kMaxStoredPath                             ? Step::TooLong
-                       : ctx.Appendmode && ctx.table.Filenames.count(f.Path)      ? Step::Known
-                       : ctx.Renamefiles && f.MayBeLink                           ? Step::ReadAtAdd
-                                                                                  : Step::ReadAhead;
-            files.push_back({std::move(f.Path), how});
+            if (f.Folder != folder) {
+                folder = f.Folder;
+                ++group;
+            }
+            Step how = ctx.Renamefiles && f.IsLink ? Step::Link : stepBeforeReading(ctx, f.Path, Step::ReadAhead);
+            files.push_back({std::move(f.Path), group, how});
             if (how == Step::ReadAhead) ahead.push_back(&files.back().Path);
-            if (how == Step::ReadAhead || how == Step::ReadAtAdd) ++toRead;
+            if (how == Step::ReadAhead || how == Step::Link) ++toRead;
         }
     }
     found.clear();
-    ReserveSongs(ctx.table, toRead);
-
     ReaderPool pool(std::move(ahead), readerThreads(ctx), static_cast<size_t>(std::max(ctx.ReadBatch, 1)));
+    ReserveSongs(ctx.table, toRead); // while the readers start
     size_t k = 0;
-    for (const WalkFile& f : files) {
+    group = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
         if (ctx.Control.ScanAborted) return;
+        const WalkFile& f = files[i];
+        if (f.Group != group) {
+            group = f.Group;
+            settleLinks(ctx, files, i);
+        }
         switch (f.How) {
         case Step::TooLong: SkipTooLongPath(ctx, f.Path); break;
-        case Step::Known: break;
+        case Step::Known:
+        case Step::Link:
+        case Step::NoFile: break;
         case Step::ReadAtAdd: {
             TFileRead read;
             ReadSongFile(ctx.readers, f.Path, read);
