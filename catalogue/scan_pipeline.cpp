@@ -29,7 +29,7 @@ public:
         : paths_(std::move(paths)), batch_(std::max<size_t>(batch, 1)), batches_((paths_.size() + batch_ - 1) / batch_)
     {
         const size_t count = std::min<size_t>(static_cast<size_t>(std::max(threads, 1)), batches_);
-        ring_ = std::max<size_t>(2 * count, 2);
+        ring_ = std::max<size_t>(4 * count, 2);
         slots_.resize(ring_ * batch_);
         done_.assign(ring_, SIZE_MAX);
         for (size_t t = 0; t < count; ++t) readers_.push_back(std::make_unique<TReaders>());
@@ -66,7 +66,7 @@ public:
                 std::lock_guard<std::mutex> lock(m_);
                 released_ = b;
             }
-            wantCv_.notify_all();
+            wantCv_.notify_one(); // one batch freed: one reader may take another
             if (threads_.empty()) readBatch(b, *readers_.front());
             std::unique_lock<std::mutex> lock(m_);
             doneCv_.wait(lock, [&] { return done_[b % ring_] == b; });
