@@ -377,6 +377,20 @@ std::error_code TTempFile::RenameOver(const std::string& target)
     return Close();
 }
 
+std::error_code TTempFile::PlaceNoReplace(const std::string& target)
+{
+    if (!fd_) return {EBADF, std::generic_category()};
+    if (name_.empty()) {
+        // An unnamed file linked under the target's name: the link itself refuses an existing entry.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) return lastError();
+    } else if (std::error_code ec = renameNoReplace(name_, target)) {
+        return ec;
+    }
+    name_.clear();
+    return Close();
+}
+
 std::error_code TTempFile::Close()
 {
     if (fd_ && ::close(fd_.release()) != 0) return lastError();

@@ -90,6 +90,8 @@ public:
     std::error_code Link();
     // Links and renames it over target; afterwards it is the target.
     std::error_code RenameOver(const std::string& target);
+    // Makes it the file target, never replacing one: EEXIST when target exists.
+    std::error_code PlaceNoReplace(const std::string& target);
     // The name stays after destruction (a named file is the only copy of something).
     void Keep() { keep_ = true; }
     // Closes the descriptor; the name, if any, is unaffected.
