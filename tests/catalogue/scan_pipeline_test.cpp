@@ -1,6 +1,5 @@
 // The scan with reader threads against the same scan with one reader and against the
 // two walks of AddFile it replaces: the same records, renames, counts and progress.
-#include "catalogue/catalogue_file.h"
 #include "catalogue/scan_pipeline.h"
 #include "platform/paths.h"
 #include "support/core_fixture.h"
@@ -263,9 +262,26 @@ TEST(ScanPipeline, AnUnreadableFileAffectsOnlyItself)
 // with one reader as with several.
 class ScanPipelineCommands : public CoreFixture {
 protected:
+    // The catalogue file, one line per record: its path and a hash of all its bytes.
+    std::vector<std::string> records() const
+    {
+        std::vector<std::string> out;
+        const std::string bytes = dbBytes();
+        for (size_t at = 0; at + sizeof(Datenrecord) <= bytes.size(); at += sizeof(Datenrecord)) {
+            const std::string_view rec(bytes.data() + at, sizeof(Datenrecord));
+            out.push_back(std::string(rec.substr(1, static_cast<unsigned char>(rec[0]))) + " #" +
+                          std::to_string(std::hash<std::string_view>()(rec)));
+        }
+        return out;
+    }
+
     std::vector<std::string> flow(const Threads& t, bool rename)
     {
         std::vector<std::string> seen;
+        auto catalogue = [&] {
+            for (auto& line : records()) seen.push_back(std::move(line));
+            seen.push_back("--");
+        };
         fs::remove(core->state.table.Datenbank);
         core->state.Mp3basedir = music;
         fe.calls.clear();
@@ -278,17 +294,17 @@ protected:
         fs::remove_all(music + "c");
         fe.folderAnswers.push_back(ExcludeTrailingPathDelimiter(music));
         core->maintenance.NewDatabaseClick();
-        seen.push_back(dbBytes());
+        catalogue();
         buildTree(music); // c comes back; what was renamed is there twice now
         fe.radioAnswers.push_back(0);
         core->maintenance.AppendToDatabase();
-        seen.push_back(dbBytes());
+        catalogue();
         fs::remove(music + "a/1.mp3");
         song("f/new.mp3", "cbr64.mp3");
         timespec times[2] = {{1500000000, 0}, {1500000000, 0}};
         ::utimensat(AT_FDCWD, (music + "f/new.mp3").c_str(), times, 0);
         core->maintenance.Synchronize1Click();
-        seen.push_back(dbBytes());
+        catalogue();
         for (const auto& c : fe.calls) seen.push_back(WithoutSeconds(c));
         for (const auto& c : fe.captions) seen.push_back(WithoutSeconds(c));
         seen.push_back(std::to_string(fe.pendingEventsCount));
