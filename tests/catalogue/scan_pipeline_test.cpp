@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <set>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -230,6 +231,7 @@ TEST(ScanPipeline, AnUnreadableFileAffectsOnlyItself)
     TempFolder tmp;
     const std::string root = tmp / "m/";
     fs::permissions(tmp.path(), fs::perms::all);
+    bool noThreads = false;
     auto scanAsUser = [&](const Threads& t, bool locked) {
         buildTree(root);
         for (const auto& e : fs::recursive_directory_iterator(root))
@@ -239,6 +241,10 @@ TEST(ScanPipeline, AnUnreadableFileAffectsOnlyItself)
         std::string db = tmp / (std::to_string(t.readers) + (locked ? "locked.db" : "without.db"));
         fs::remove(db);
         int rc = RunInChild([&] {
+            if (noThreads) {
+                rlimit none{0, 0};
+                if (::setrlimit(RLIMIT_NPROC, &none) != 0) return 2;
+            }
             TSongTable table;
             TReaders readers;
             TAddFileContext ctx{table, readers};
@@ -255,6 +261,9 @@ TEST(ScanPipeline, AnUnreadableFileAffectsOnlyItself)
     const std::string without = scanAsUser({1, 1}, false);
     ASSERT_GT(without.size(), 30 * sizeof(Datenrecord));
     for (const Threads& t : {Threads{1, 1}, Threads{4, 2}, Threads{8, 64}}) EXPECT_EQ(scanAsUser(t, true), without);
+    // No reader thread can start: the adding thread reads the files itself.
+    noThreads = true;
+    EXPECT_EQ(scanAsUser({4, 2}, true), without);
 }
 
 // New Database, Append with songs present and Synchronize through the commands, with
