@@ -3,13 +3,13 @@
 #include "catalogue/frontend.h"
 #include "catalogue/texts.h"
 #include "platform/files.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -42,17 +42,6 @@ void SaveCatalogue(const TSongTable& table, Frontend& frontend)
     if (!SaveDatabase(table.Datenbank, table.Anzahl, table)) frontend.ShowMessage(TMsgKind::Error, Texts().FileInUse, 900);
 }
 
-namespace {
-// A large catalogue is touched page by page on load; huge pages make that several times cheaper.
-void adviseHugePages(void* p, size_t bytes)
-{
-    constexpr uintptr_t kHuge = 2u << 20;
-    uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
-    uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kHuge - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-} // namespace
-
 TLoadResult LoadDatabase(const std::string& FileName, TSongTable& table)
 {
     struct stat st {};
@@ -72,7 +61,8 @@ TLoadResult LoadDatabase(const std::string& FileName, TSongTable& table)
 
     std::vector<Datenrecord> songs;
     songs.reserve(static_cast<size_t>(count));
-    adviseHugePages(songs.data(), static_cast<size_t>(size));
+    // A large catalogue is touched page by page on load; huge pages make that several times cheaper.
+    AdviseHugePages(songs.data(), static_cast<size_t>(size));
     songs.resize(static_cast<size_t>(count));
     char* dst = reinterpret_cast<char*>(songs.data());
     size_t total = static_cast<size_t>(size);

@@ -6,6 +6,7 @@
 #include "platform/datetime.h"
 #include "platform/format.h"
 #include "platform/files.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/unicode.h"
 #include "tags/stream.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr size_t kMaxStoredPath = 255;
 
 std::string lowerAscii(std::string s)
 {
@@ -147,25 +147,48 @@ std::string StripInvalidFileNameChars(const std::string& Name)
     return TrimControl(s);
 }
 
-bool AddFile(TAddFileContext& ctx, const std::string& Path)
+bool SkipTooLongPath(TAddFileContext& ctx, const std::string& Path)
 {
-    if (ctx.Control.ScanAborted) return false;
     // A longer path would be stored cut and name no file.
-    if (Path.size() > kMaxStoredPath) {
-        if (ctx.TooLong++ == 0) std::cerr << "tunaris: not catalogued, path longer than 255 bytes: " << Path << '\n';
-        return true;
-    }
-    TSongTable& t = ctx.table;
-    // Before the file's lookup: an append passes over most files this way.
-    if (ctx.Appendmode && t.Filenames.count(Path)) return true;
-    std::string path = Path;
-    struct stat st {};
-    bool found = ::stat(path.c_str(), &st) == 0;
-    int64_t size = found ? st.st_size : 0;
-    TDateTime stamp = found ? FileTimeToDateTime(st.st_mtim) : Now();
-    Datenrecord rec;
-    if (!TagsToRecord(ctx.readers, path, rec)) return true;
+    if (Path.size() <= kMaxStoredPath) return false;
+    if (ctx.TooLong++ == 0) std::cerr << "tunaris: not catalogued, path longer than 255 bytes: " << Path << '\n';
+    return true;
+}
 
+void ReadSongFile(TReaders& readers, const std::string& Path, TFileRead& read)
+{
+    struct stat st {};
+    bool found = ::stat(Path.c_str(), &st) == 0;
+    read.Size = found ? st.st_size : 0;
+    read.Stamp = found ? FileTimeToDateTime(st.st_mtim) : Now();
+    read.Ok = TagsToRecord(readers, Path, read.Rec);
+}
+
+void AddSong(TSongTable& table, const Datenrecord& rec)
+{
+    ++table.Anzahl;
+    if (static_cast<size_t>(table.Anzahl) > table.Songs.size()) table.Songs.resize(table.Songs.size() + 100);
+    table.Songs[static_cast<size_t>(table.Anzahl) - 1] = rec;
+    table.Filenames.emplace(rec.Dateiname.Bytes());
+}
+
+void ReserveSongs(TSongTable& table, size_t more)
+{
+    const size_t need = static_cast<size_t>(table.Anzahl) + more;
+    if (need <= table.Songs.size()) return;
+    if (need > table.Songs.capacity()) {
+        std::vector<Datenrecord> grown;
+        grown.reserve(need); // exactly: a resize alone would double the capacity
+        AdviseHugePages(grown.data(), need * sizeof(Datenrecord));
+        grown.insert(grown.end(), table.Songs.begin(), table.Songs.end());
+        table.Songs.swap(grown);
+    }
+    table.Songs.resize(need);
+}
+
+void AddReadFile(TAddFileContext& ctx, const std::string& Path, TFileRead& read)
+{
+    std::string path = Path;
     if (ctx.Renamefiles) {
         std::string name = ExtractFileName(path);
         std::string clean = StripInvalidFileNameChars(name);
@@ -178,16 +201,23 @@ bool AddFile(TAddFileContext& ctx, const std::string& Path)
             }
         }
     }
+    Datenrecord& rec = read.Rec;
+    rec.Dateiname.SetBytes(path);
+    rec.Dateilaenge = read.Size;
+    rec.Datedatum = read.Stamp;
+    AddSong(ctx.table, rec);
+    ShowScanProgress(ctx, path, rec);
+}
 
-    ++t.Anzahl;
-    if (static_cast<size_t>(t.Anzahl) > t.Songs.size()) t.Songs.resize(t.Songs.size() + 100);
-    Datenrecord& song = t.Songs[static_cast<size_t>(t.Anzahl) - 1];
-    song = rec;
-    song.Dateiname.SetBytes(path);
-    song.Dateilaenge = size;
-    song.Datedatum = stamp;
-    t.Filenames.insert(path);
-    ShowScanProgress(ctx, path, song);
+bool AddFile(TAddFileContext& ctx, const std::string& Path)
+{
+    if (ctx.Control.ScanAborted) return false;
+    if (SkipTooLongPath(ctx, Path)) return true;
+    // Before the file's lookup: an append passes over most files this way.
+    if (ctx.Appendmode && ctx.table.Filenames.count(Path)) return true;
+    TFileRead read;
+    ReadSongFile(ctx.readers, Path, read);
+    if (read.Ok) AddReadFile(ctx, Path, read);
     return true;
 }
 

@@ -132,14 +132,15 @@ bool folderHasEntry(const std::string& folder, const std::string& name)
 
 } // namespace
 
-int openNoWait(const std::string& path, int flags, std::error_code& ec, mode_t mode)
+int openNoWait(const std::string& path, int flags, std::error_code& ec, mode_t mode, struct stat* out)
 {
     UniqueFd fd(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode));
     if (!fd) {
         ec = lastError();
         return -1;
     }
-    struct stat st {};
+    struct stat own {};
+    struct stat& st = out ? *out : own;
     int refuse = 0;
     if (::fstat(fd.get(), &st) != 0) refuse = errno;
     else if (S_ISDIR(st.st_mode)) refuse = EISDIR;
