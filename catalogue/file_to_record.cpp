@@ -11,6 +11,7 @@
 #include "tags/stream.h"
 #include "tags/text_helpers.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <iostream>
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr size_t kMaxStoredPath = 255;
 
 std::string lowerAscii(std::string s)
 {
@@ -147,25 +147,36 @@ std::string StripInvalidFileNameChars(const std::string& Name)
     return TrimControl(s);
 }
 
-bool AddFile(TAddFileContext& ctx, const std::string& Path)
+bool SkipTooLongPath(TAddFileContext& ctx, const std::string& Path)
 {
-    if (ctx.Control.ScanAborted) return false;
     // A longer path would be stored cut and name no file.
-    if (Path.size() > kMaxStoredPath) {
-        if (ctx.TooLong++ == 0) std::cerr << "tunaris: not catalogued, path longer than 255 bytes: " << Path << '\n';
-        return true;
-    }
-    TSongTable& t = ctx.table;
-    // Before the file's lookup: an append passes over most files this way.
-    if (ctx.Appendmode && t.HasPath(Path)) return true;
-    std::string path = Path;
-    struct stat st {};
-    bool found = ::stat(path.c_str(), &st) == 0;
-    int64_t size = found ? st.st_size : 0;
-    TDateTime stamp = found ? FileTimeToDateTime(st.st_mtim) : Now();
-    Datenrecord rec;
-    if (!TagsToRecord(ctx.readers, path, rec)) return true;
+    if (Path.size() <= kMaxStoredPath) return false;
+    if (ctx.TooLong++ == 0) std::cerr << "tunaris: not catalogued, path longer than 255 bytes: " << Path << '\n';
+    return true;
+}
 
+void ReadSongFile(TReaders& readers, const std::string& Path, TFileRead& read)
+{
+    struct stat st {};
+    bool found = ::stat(Path.c_str(), &st) == 0;
+    read.Size = found ? st.st_size : 0;
+    read.Stamp = found ? FileTimeToDateTime(st.st_mtim) : Now();
+    read.Ok = TagsToRecord(readers, Path, read.Rec);
+}
+
+void AddSong(TSongTable& table, const Datenrecord& rec)
+{
+    table.Add(rec);
+}
+
+void ReserveSongs(TSongTable& table, size_t more)
+{
+    table.Reserve(static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(table.Anzahl) + more, INT32_MAX)));
+}
+
+void AddReadFile(TAddFileContext& ctx, const std::string& Path, TFileRead& read)
+{
+    std::string path = Path;
     if (ctx.Renamefiles) {
         std::string name = ExtractFileName(path);
         std::string clean = StripInvalidFileNameChars(name);
@@ -178,12 +189,23 @@ bool AddFile(TAddFileContext& ctx, const std::string& Path)
             }
         }
     }
-
+    Datenrecord& rec = read.Rec;
     rec.Dateiname.SetBytes(path);
-    rec.Dateilaenge = size;
-    rec.Datedatum = stamp;
-    t.Add(rec);
+    rec.Dateilaenge = read.Size;
+    rec.Datedatum = read.Stamp;
+    AddSong(ctx.table, rec);
     ShowScanProgress(ctx, path, rec);
+}
+
+bool AddFile(TAddFileContext& ctx, const std::string& Path)
+{
+    if (ctx.Control.ScanAborted) return false;
+    if (SkipTooLongPath(ctx, Path)) return true;
+    // Before the file's lookup: an append passes over most files this way.
+    if (ctx.Appendmode && ctx.table.HasPath(Path)) return true;
+    TFileRead read;
+    ReadSongFile(ctx.readers, Path, read);
+    if (read.Ok) AddReadFile(ctx, Path, read);
     return true;
 }
 

@@ -24,9 +24,18 @@ struct Listed {
     TScanEntry entry;
     std::string folded;
     bool isFile = false; // a regular file, or a link to one
+    bool isLink = false;
     dev_t dev = 0;
     ino_t ino = 0;
 };
+
+// The entry's type as the walks tell them apart, from the stat of what it names.
+unsigned char knownType(Listed& l, const struct stat& st)
+{
+    l.dev = st.st_dev;
+    l.ino = st.st_ino;
+    return S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+}
 
 // The folders a walk has entered, by identity: a folder reached again through another
 // link is not walked twice, whichever path leads there.
@@ -49,15 +58,19 @@ bool listFolder(const std::string& folder, std::vector<Listed>& out, dev_t& dev,
         l.entry.Name = d->d_name;
         unsigned char type = d->d_type;
         bool dots = l.entry.Name == "." || l.entry.Name == "..";
-        if (type == DT_LNK || type == DT_UNKNOWN || (type == DT_DIR && !dots)) {
+        bool known = type != DT_UNKNOWN;
+        if (!known) {
+            // The entry itself first: only a link needs a second look, at what it names.
             struct stat st {};
-            if (::fstatat(dfd, d->d_name, &st, 0) == 0) {
-                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
-                l.dev = st.st_dev;
-                l.ino = st.st_ino;
-            } else {
-                type = DT_UNKNOWN; // a dangling link
-            }
+            if (::fstatat(dfd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) type = DT_UNKNOWN; // gone meanwhile
+            else if (S_ISLNK(st.st_mode)) type = DT_LNK;
+            else type = knownType(l, st);
+        }
+        if (type == DT_LNK || (known && type == DT_DIR && !dots)) {
+            l.isLink = type == DT_LNK;
+            struct stat st {};
+            if (::fstatat(dfd, d->d_name, &st, 0) == 0) type = knownType(l, st);
+            else type = DT_UNKNOWN; // a dangling link
         }
         l.entry.IsDirectory = type == DT_DIR;
         l.isFile = type == DT_REG;
@@ -75,9 +88,11 @@ bool listFolder(const std::string& folder, std::vector<Listed>& out, dev_t& dev,
 
 bool isDots(const std::string& n) { return n == "." || n == ".."; }
 
-// Depth first. The file walk reports matching files; the folder walk reports matching
-// folder entries and then each subfolder before entering it.
-void walk(const std::string& folder, const std::string& mask, const ScanCallback& callback, FolderIds& visited, bool folderWalk,
+// Depth first. onEntry sees every entry of a folder before its subfolders are walked;
+// onSubfolder (the folder walk's) sees each subfolder before it is entered.
+using EntryStep = std::function<void(const std::string& folder, const Listed& entry)>;
+
+void walk(const std::string& folder, const EntryStep& onEntry, const ScanCallback* onSubfolder, FolderIds& visited,
           const TScanControl& control)
 {
     ScanDelay(control.ScanDelayMs);
@@ -87,25 +102,24 @@ void walk(const std::string& folder, const std::string& mask, const ScanCallback
     ino_t ino;
     if (!listFolder(folder, entries, dev, ino)) return;
     if (!visited.emplace(dev, ino).second) return;
-    for (const auto& l : entries)
-        if ((folderWalk ? l.entry.IsDirectory : l.isFile) && MatchesMask(l.entry.Name, mask)) callback(folder, l.entry);
+    for (const auto& l : entries) onEntry(folder, l);
     for (const auto& l : entries) {
         if (l.entry.IsDirectory && !isDots(l.entry.Name) && !visited.count({l.dev, l.ino})) {
-            if (folderWalk) callback(folder, l.entry);
-            walk(folder + l.entry.Name + "/", mask, callback, visited, folderWalk, control);
+            if (onSubfolder) (*onSubfolder)(folder, l.entry);
+            walk(folder + l.entry.Name + "/", onEntry, onSubfolder, visited, control);
         }
         if (control.ScanAborted) break;
     }
 }
 
-void startWalk(const std::string& start, const std::string& mask, const ScanCallback& callback, bool folderWalk,
+void startWalk(const std::string& start, const EntryStep& onEntry, const ScanCallback* onSubfolder,
                const TScanControl& control)
 {
     if (start.empty()) return;
     std::string folder = IncludeTrailingPathDelimiter(start);
     if (!DriveReady(folder)) return;
     FolderIds visited;
-    walk(folder, mask, callback, visited, folderWalk, control);
+    walk(folder, onEntry, onSubfolder, visited, control);
 }
 
 } // namespace
@@ -113,13 +127,46 @@ void startWalk(const std::string& start, const std::string& mask, const ScanCall
 void ScanFiles(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback,
                const TScanControl& Control)
 {
-    startWalk(StartFolder, Mask, Callback, false, Control);
+    startWalk(
+        StartFolder,
+        [&](const std::string& folder, const Listed& l) {
+            if (l.isFile && MatchesMask(l.entry.Name, Mask)) Callback(folder, l.entry);
+        },
+        nullptr, Control);
 }
 
 void ScanDirectories(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback,
                      const TScanControl& Control)
 {
-    startWalk(StartFolder, Mask, Callback, true, Control);
+    startWalk(
+        StartFolder,
+        [&](const std::string& folder, const Listed& l) {
+            if (l.entry.IsDirectory && MatchesMask(l.entry.Name, Mask)) Callback(folder, l.entry);
+        },
+        &Callback, Control);
+}
+
+std::vector<std::vector<TFoundFile>> CollectFiles(const std::string& StartFolder, const std::vector<std::string>& Masks,
+                                                  const TScanControl& Control, bool WithDeadLinks)
+{
+    std::vector<std::vector<TFoundFile>> found(Masks.size());
+    uint32_t folders = 0;
+    std::string last;
+    startWalk(
+        StartFolder,
+        [&](const std::string& folder, const Listed& l) {
+            if (folder != last) {
+                last = folder;
+                ++folders;
+            }
+            bool deadLink = WithDeadLinks && l.isLink && !l.entry.IsDirectory;
+            if (!l.isFile && !deadLink) return;
+            for (size_t m = 0; m < Masks.size(); ++m)
+                if (MatchesMask(l.entry.Name, Masks[m]))
+                    found[m].push_back({folder + l.entry.Name, folders, l.isLink, l.isFile});
+        },
+        nullptr, Control);
+    return found;
 }
 
 std::vector<std::string> ListFiles(const std::string& Folder, const std::string& Mask)

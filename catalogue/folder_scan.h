@@ -3,6 +3,7 @@
 // its entries handled in a fixed order (case-folded, then bytewise), so a scan is
 // reproducible; links to folders are followed, but a walk enters each folder (device,
 // inode) once, by the first path that reaches it in that order.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +33,19 @@ void ScanFiles(const std::string& StartFolder, const std::string& Mask, const Sc
 // all folders below it; StartFolder itself never reaches the callback.
 void ScanDirectories(const std::string& StartFolder, const std::string& Mask, const ScanCallback& Callback,
                      const TScanControl& Control = {});
+
+struct TFoundFile {
+    std::string Path;
+    uint32_t Folder = 0;  // the walk's count of the folder it lies in, from 1
+    bool IsLink = false;  // what it names may change while the walk's files are renamed
+    bool IsFile = true;   // false: a link that named nothing when its folder was read
+};
+
+// One walk for several masks: the regular files (links to them included) matching
+// each mask, one list per mask, each in the order ScanFiles with that mask alone gives;
+// WithDeadLinks adds the links that name nothing, in their places.
+std::vector<std::vector<TFoundFile>> CollectFiles(const std::string& StartFolder, const std::vector<std::string>& Masks,
+                                                  const TScanControl& Control = {}, bool WithDeadLinks = false);
 
 // Names of the regular files (links to them included) matching Mask in Folder itself,
 // no subfolders, in the walks' order; empty when the folder cannot be read.

@@ -6,6 +6,7 @@
 #include "catalogue/folder_scan.h"
 #include "catalogue/ini_file.h"
 #include "catalogue/menu_items.h"
+#include "catalogue/scan_pipeline.h"
 #include "catalogue/scope_question.h"
 #include "catalogue/sort.h"
 #include "platform/paths.h"
@@ -81,8 +82,7 @@ void TMaintenanceCommands::newDatabase()
     state.scan.TooLong = 0;
     frontend.SetCaption(Texts().NewScan);
     TElapsed elapsed;
-    ScanFiles(state.Mp3basedir, "*.mp3", AddFileForNewDatabase(state.scan), state.scan.Control);
-    ScanFiles(state.Mp3basedir, "*.wma", AddFileForNewDatabase(state.scan), state.scan.Control);
+    ScanSongFiles(state.scan, state.Mp3basedir);
     frontend.SetCaption(Fmt(Texts().SongCountCaption, {static_cast<long long>(state.table.Anzahl)}));
     {
         WaitNote note(frontend, Texts().WaitDatabaseWritten);
@@ -129,10 +129,6 @@ void TMaintenanceCommands::appendToDatabase()
     state.table.Dirliste.clear();
     state.table.Dirs = *folders;
 
-    auto scanBoth = [this](const std::string& folder) {
-        ScanFiles(folder, "*.mp3", AddFileCallback(state.scan), state.scan.Control);
-        ScanFiles(folder, "*.wma", AddFileCallback(state.scan), state.scan.Control);
-    };
     if (frontend.Checked(kVerzeichnismode)) {
         for (const auto& folder : state.table.Dirs)
             ScanDirectories(folder, "*.mp3", CollectNewFolder(state.table.Dirliste, state.scan.Control),
@@ -140,13 +136,13 @@ void TMaintenanceCommands::appendToDatabase()
         const std::vector<std::string> collected = state.table.Dirliste;
         for (const auto& folder : collected) {
             if (state.scan.Control.ScanAborted) return; // Cancel has saved the catalogue
-            scanBoth(folder);
+            ScanSongFiles(state.scan, folder);
         }
     } else {
         const std::vector<std::string> dirs = state.table.Dirs;
         for (const auto& folder : dirs) {
             if (state.scan.Control.ScanAborted) return;
-            scanBoth(folder);
+            ScanSongFiles(state.scan, folder);
         }
     }
 
@@ -236,8 +232,7 @@ void TMaintenanceCommands::synchronize()
     state.scan.Appendmode = true;
     state.scan.TooLong = 0;
     const int32_t before = state.table.Anzahl;
-    ScanFiles(state.Mp3basedir, "*.mp3", AddFileCallback(state.scan), state.scan.Control);
-    ScanFiles(state.Mp3basedir, "*.wma", AddFileCallback(state.scan), state.scan.Control);
+    ScanSongFiles(state.scan, state.Mp3basedir);
     const int32_t added = state.table.Anzahl - before;
 
     SaveCatalogue(state.table, frontend);

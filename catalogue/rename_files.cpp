@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr size_t kMaxStoredPath = sizeof(FilenameString::Chars);
-
 std::error_code errc(int e) { return {e, std::generic_category()}; }
 
 // What stands at a catalogued path: a regular file (a link to one counts) or not.

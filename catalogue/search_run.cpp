@@ -133,10 +133,68 @@ bool TSearchRun::AlbumMatches(int index) { return fieldMatches(album_.get(), ind
 bool TSearchRun::ArtistMatches(int index) { return fieldMatches(artist_.get(), index, FArtist); }
 bool TSearchRun::UserFieldMatches(int index) { return fieldMatches(user_.get(), index, FUser); }
 
+TTermMatcher* TSearchRun::matcher(TSearchField f) const
+{
+    switch (f) {
+    case TSearchField::Title: return title_.get();
+    case TSearchField::Album: return album_.get();
+    case TSearchField::Artist: return artist_.get();
+    }
+    return nullptr;
+}
+
+bool TSearchRun::columnMayLead(TSearchField f) const
+{
+    const TTermMatcher* m = matcher(f);
+    if (!m || ctx_.RecordsOnly) return false;
+    if (m->TermKind() != TTermMatcher::Starting && m->TermKind() != TTermMatcher::AnyPosition) return false;
+    // A title may match on its path instead, which the column does not hold.
+    if (f == TSearchField::Title && ctx_.State.SearchinFilenametoo) return false;
+    return ColumnNeedleUsable(m->Term());
+}
+
+int TSearchRun::songCount() const
+{
+    return std::min<int>(ctx_.Table.Anzahl, static_cast<int>(ctx_.Table.Songs.size()));
+}
+
+TColumnCandidates TSearchRun::candidates(TSearchField f)
+{
+    const int n = songCount();
+    if (columnMayLead(f)) {
+        const TSearchColumnView col = ctx_.Table.SearchColumn(f);
+        if (col.Text && col.Count == n) return TColumnCandidates(col, *matcher(f), ctx_.State.Issoundex);
+    }
+    return TColumnCandidates(n);
+}
+
+bool TSearchRun::matchesAll(int index)
+{
+    return TitleMatches(index) && AlbumMatches(index) && ArtistMatches(index) && UserFieldMatches(index);
+}
+
 void TSearchRun::SearchNormal()
 {
     ctx_.State.SearchinFilenametoo = ctx_.Options.SearchinFilenametoo;
-    const int n = std::min<int>(ctx_.Table.Anzahl, static_cast<int>(ctx_.Table.Songs.size()));
+    const int n = songCount();
+    // A result passes every term, so one field's column may lead the walk: the
+    // longest term's, likely the rarest.
+    size_t longest = 0;
+    TSearchField leadField = TSearchField::Title;
+    for (TSearchField f : {TSearchField::Title, TSearchField::Album, TSearchField::Artist})
+        if (columnMayLead(f) && matcher(f)->Term().size() > longest) {
+            longest = matcher(f)->Term().size();
+            leadField = f;
+        }
+    if (longest > 0) {
+        TColumnCandidates songs = candidates(leadField);
+        if (songs.FromColumn()) {
+            for (int i = songs.Next(0); i < n; i = songs.Next(i + 1))
+                if (matchesAll(i) && !AddResult(i)) return;
+            FillResultGrid();
+            return;
+        }
+    }
     // Records are 1368 bytes apart, beyond what the hardware prefetcher follows:
     // fetch the lines of the first field with a term (up to 32 characters of it)
     // well ahead of the walk.
@@ -152,8 +210,7 @@ void TSearchRun::SearchNormal()
             __builtin_prefetch(p);
             __builtin_prefetch(p + 32);
         }
-        if (TitleMatches(i) && AlbumMatches(i) && ArtistMatches(i) && UserFieldMatches(i))
-            if (!AddResult(i)) return;
+        if (matchesAll(i) && !AddResult(i)) return;
     }
     FillResultGrid();
 }

@@ -2,6 +2,7 @@
 // One search run: the linear walk over the catalogue in memory that collects the
 // songs matching up to four terms and writes them into the result grid. It takes its
 // options as values and never talks to the user; it answers what it found.
+#include "catalogue/column_scan.h"
 #include "catalogue/datenrecord.h"
 #include "catalogue/result_grid.h"
 #include "catalogue/song_table.h"
@@ -54,6 +55,9 @@ struct TSearchContext {
     std::string IniFile;         // settings file (RestoreSortMode after the cover walks)
     char DecimalSeparator = '.'; // the user's, for the "%.3f" of the caption the command writes
     TSearchClock Clock;          // empty: the steady clock
+    // Walk every record even where a search column could lead the walk: the plain
+    // search the column scans are checked against.
+    bool RecordsOnly = false;
 };
 
 // How a search ended; the search command turns it into the caption.
@@ -115,7 +119,14 @@ public:
     std::string_view ResultTitle(int k) const;
 
 private:
+    // The songs a walk testing field f's term has to visit, ascending: the candidates
+    // of f's search column where the term's kind and the options allow, else every song.
+    TColumnCandidates candidates(TSearchField f);
     bool fieldMatches(TTermMatcher* m, int index, int field);
+    TTermMatcher* matcher(TSearchField f) const;
+    bool columnMayLead(TSearchField f) const;
+    bool matchesAll(int index);
+    int songCount() const;
     const Datenrecord& result(int k) const;
     double elapsed() const;
 

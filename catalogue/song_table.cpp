@@ -1,23 +1,16 @@
 #include "catalogue/song_table.h"
 
+#include "platform/memory.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
 #include <limits>
-#include <sys/mman.h>
 
 namespace {
 
 constexpr TSearchField kFields[3] = {TSearchField::Title, TSearchField::Album, TSearchField::Artist};
-
-// The whole huge pages inside a block (the search columns' buffers).
-void adviseHugePages(const void* p, size_t bytes)
-{
-    uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + kHugePage - 1) & ~(kHugePage - 1);
-    uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kHugePage - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
 
 void emptyColumn(TSearchColumn& c)
 {
@@ -103,11 +96,11 @@ void startColumn(TSearchColumn& c, int32_t count)
 {
     c = TSearchColumn{};
     c.Start.reserve(static_cast<size_t>(count) + 1);
-    adviseHugePages(c.Start.data(), c.Start.capacity() * sizeof(uint32_t));
+    AdviseHugePages(c.Start.data(), c.Start.capacity() * sizeof(uint32_t));
     const size_t longest = static_cast<size_t>(count) * (sizeof(Tagstring::Chars) + 1) + kColumnTail;
     if (longest <= std::numeric_limits<uint32_t>::max()) {
         c.Text.reserve(longest);
-        adviseHugePages(c.Text.data(), c.Text.capacity());
+        AdviseHugePages(c.Text.data(), c.Text.capacity());
     }
     emptyColumn(c);
 }
@@ -153,7 +146,7 @@ void* AllocateHugePages(size_t bytes)
 {
     bytes = (bytes + kHugePage - 1) & ~(kHugePage - 1);
     void* p = ::operator new(bytes, std::align_val_t(kHugePage));
-    ::madvise(p, bytes, MADV_HUGEPAGE);
+    AdviseHugePages(p, bytes);
     return p;
 }
 

@@ -37,6 +37,9 @@ public:
     // Soundex of the field (upper-cased, which the code does not see) equals the term's.
     bool SoundexSimilar(std::string_view f) const;
 
+    Kind TermKind() const { return kind_; }
+    const std::string& Term() const { return term_; }
+
 private:
     void compile();
     bool regexMatch(std::string_view subject);

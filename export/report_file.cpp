@@ -20,10 +20,7 @@ TReportFile::~TReportFile()
 
 void TReportFile::discard()
 {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    if (!temp_.empty()) ::unlink(temp_.c_str());
-    temp_.clear();
+    temp_.reset(); // an unnamed file vanishes with its descriptor, a named one is removed
     buffer_.clear();
 }
 
@@ -40,10 +37,9 @@ void TReportFile::Open(const std::string& path)
     target_ = resolveWriteTarget(path);
     std::string folder = ExtractFilePath(target_);
     if (folder.empty()) folder = "./";
-    std::error_code ec;
-    fd_ = createExclusiveTemp(folder, "." + ExtractFileName(target_) + ".tmp", temp_, ec);
-    if (fd_ < 0) {
-        temp_.clear();
+    temp_ = std::make_unique<TTempFile>();
+    if (std::error_code ec = temp_->Create(folder, "." + ExtractFileName(target_) + ".tmp")) {
+        temp_.reset();
         throw EReportFileError(path_, ec);
     }
     buffer_.reserve(kBufferSize);
@@ -51,7 +47,7 @@ void TReportFile::Open(const std::string& path)
 
 void TReportFile::Line(std::string_view text)
 {
-    if (fd_ < 0) fail(EBADF);
+    if (!temp_) fail(EBADF);
     if (buffer_.size() + text.size() + 2 > kBufferSize) {
         flush();
         // A line larger than the buffer goes straight through.
@@ -71,7 +67,7 @@ void TReportFile::flush()
     const char* p = buffer_.data();
     size_t left = buffer_.size();
     while (left > 0) {
-        ssize_t n = ::write(fd_, p, left);
+        ssize_t n = ::write(temp_->Fd(), p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             fail(errno);
@@ -82,21 +78,19 @@ void TReportFile::flush()
     buffer_.clear();
 }
 
-// Everything written, synced and closed, with the mode the target is to have.
+// Everything written and synced, with the mode the target is to have.
 void TReportFile::finishTemp()
 {
-    if (fd_ < 0) fail(EBADF);
+    if (!temp_) fail(EBADF);
     flush();
-    if (::fchmod(fd_, static_cast<mode_t>(replacementMode(target_))) != 0) fail(errno);
-    if (::fsync(fd_) != 0) fail(errno);
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) fail(errno);
+    const int fd = temp_->Fd();
+    if (::fchmod(fd, static_cast<mode_t>(replacementMode(target_))) != 0) fail(errno);
+    if (::fsync(fd) != 0) fail(errno);
 }
 
 void TReportFile::placed()
 {
-    temp_.clear();
+    temp_.reset();
     std::string folder = ExtractFilePath(target_);
     syncFolder(folder.empty() ? "./" : folder);
 }
@@ -104,14 +98,14 @@ void TReportFile::placed()
 void TReportFile::Commit()
 {
     finishTemp();
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
+    if (std::error_code ec = temp_->RenameOver(target_)) fail(ec.value());
     placed();
 }
 
 bool TReportFile::CommitNoReplace()
 {
     finishTemp();
-    if (std::error_code ec = renameNoReplace(temp_, target_)) {
+    if (std::error_code ec = temp_->PlaceNoReplace(target_)) {
         if (ec != std::errc::file_exists) fail(ec.value());
         discard();
         return false;

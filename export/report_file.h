@@ -1,6 +1,10 @@
 #pragma once
 // The writer of every export file: lines go to a temporary file beside the target,
-// which replaces the target only on Commit, so a failed export leaves the old file.
+// which replaces the target only on Commit, so a failed export leaves the old file
+// (and, where the file system allows unnamed files, a crash leaves nothing behind).
+#include "platform/files.h"
+
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -48,7 +52,6 @@ private:
 
     std::string path_;    // as the caller named it, for messages
     std::string target_;  // the file finally replaced
-    std::string temp_;
-    int fd_ = -1;
+    std::unique_ptr<TTempFile> temp_;
     std::string buffer_;
 };

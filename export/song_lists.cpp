@@ -131,7 +131,9 @@ int ExportAlbumsTracklistasHTML1Click(TTunarisCore& core)
 
         const TSongTable& table = core.state.table;
         std::vector<TrackRow> tracks;
-        for (int32_t i : SongsInFolders(table, *folders, TFolderOrder::SongMajor)) {
+        const std::vector<int32_t> songs = SongsInFolders(table, *folders, TFolderOrder::SongMajor);
+        tracks.reserve(songs.size());
+        for (int32_t i : songs) {
             const Datenrecord& rec = table.Songs[static_cast<size_t>(i)];
             if (BlankAlbum(rec)) continue;
             tracks.push_back({FieldValue(1, rec), FieldValue(0, rec), FieldValue(2, rec), FieldValue(9, rec),

@@ -2,6 +2,7 @@
 
 #include "catalogue/quick_sort.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -33,9 +34,54 @@ void SwapTrackRows(std::vector<TrackRow>& rows, int i, int j)
     std::swap(rows[static_cast<size_t>(i)], rows[static_cast<size_t>(j)]);
 }
 
+namespace {
+// The sort moves small keys and the rows only at the end: the album's first 16 bytes
+// decide most comparisons and each track number is parsed once. The same quicksort
+// steps on the same comparison results give the rows' own order.
+struct TrackKey {
+    uint64_t Album[2]; // big-endian, zero-padded
+    int64_t Number;
+    uint32_t Index;
+};
+
+uint64_t bigEndian8(const std::string& s, size_t from)
+{
+    uint64_t k = 0;
+    for (size_t i = from; i < from + 8; ++i) k = k << 8 | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0u);
+    return k;
+}
+} // namespace
+
 void QuickSortTrackRows(std::vector<TrackRow>& rows, int lo, int hi)
 {
-    HoareQuickSort(rows.data(), lo, hi, TrackRowLess);
+    if (lo < 0 || hi >= static_cast<int>(rows.size()) || lo >= hi) return;
+    const TrackRow* at = rows.data() + lo;
+    const size_t n = static_cast<size_t>(hi - lo + 1);
+    std::vector<TrackKey> keys(n);
+    for (uint32_t k = 0; k < n; ++k)
+        keys[k] = {{bigEndian8(at[k].Album, 0), bigEndian8(at[k].Album, 8)}, TrackNumber(at[k].Track), k};
+    HoareQuickSort(keys.data(), 0, hi - lo, [at](const TrackKey& a, const TrackKey& b) {
+        if (a.Album[0] != b.Album[0]) return a.Album[0] < b.Album[0];
+        if (a.Album[1] != b.Album[1]) return a.Album[1] < b.Album[1];
+        if (int c = at[a.Index].Album.compare(at[b.Index].Album); c != 0) return c < 0;
+        if (a.Number != b.Number) return a.Number < b.Number;
+        return at[a.Index].Track < at[b.Index].Track;
+    });
+    // In place, cycle by cycle: fresh memory for a second copy of the rows costs more than the moves.
+    TrackRow* out = rows.data() + lo;
+    for (uint32_t start = 0; start < n; ++start) {
+        if (keys[start].Index == start) continue;
+        TrackRow held = std::move(out[start]);
+        uint32_t k = start;
+        while (keys[k].Index != start) {
+            const uint32_t from = keys[k].Index;
+            out[k] = std::move(out[from]);
+            keys[k].Index = k;
+            k = from;
+        }
+        out[k] = std::move(held);
+        keys[k].Index = k;
+    }
 }
 
 void SortTrackRows(std::vector<TrackRow>& rows)

@@ -132,14 +132,15 @@ bool folderHasEntry(const std::string& folder, const std::string& name)
 
 } // namespace
 
-int openNoWait(const std::string& path, int flags, std::error_code& ec, mode_t mode)
+int openNoWait(const std::string& path, int flags, std::error_code& ec, mode_t mode, struct stat* out)
 {
     UniqueFd fd(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode));
     if (!fd) {
         ec = lastError();
         return -1;
     }
-    struct stat st {};
+    struct stat own {};
+    struct stat& st = out ? *out : own;
     int refuse = 0;
     if (::fstat(fd.get(), &st) != 0) refuse = errno;
     else if (S_ISDIR(st.st_mode)) refuse = EISDIR;
@@ -372,6 +373,20 @@ std::error_code TTempFile::RenameOver(const std::string& target)
 {
     if (std::error_code ec = Link()) return ec;
     if (::rename(name_.c_str(), target.c_str()) != 0) return lastError();
+    name_.clear();
+    return Close();
+}
+
+std::error_code TTempFile::PlaceNoReplace(const std::string& target)
+{
+    if (!fd_) return {EBADF, std::generic_category()};
+    if (name_.empty()) {
+        // An unnamed file linked under the target's name: the link itself refuses an existing entry.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) return lastError();
+    } else if (std::error_code ec = renameNoReplace(name_, target)) {
+        return ec;
+    }
     name_.clear();
     return Close();
 }

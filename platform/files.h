@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // Writes bytes to a temporary file in the target's folder, fsyncs it and renames it
@@ -37,7 +38,8 @@ bool readWholeFile(const std::string& path, std::string& out);
 
 // Opens without ever blocking on a FIFO: folders (EISDIR), FIFOs and sockets (EINVAL)
 // are refused; other files come back as blocking descriptors. -1 with ec set on failure.
-int openNoWait(const std::string& path, int flags, std::error_code& ec, mode_t mode = 0666);
+// The stat it takes of the opened file goes to *st when asked for.
+int openNoWait(const std::string& path, int flags, std::error_code& ec, mode_t mode = 0666, struct stat* st = nullptr);
 
 // True for the names atomicWriteFile gives its temporary files ("." + name + ".tmp" + 8 hex digits).
 bool isAtomicWriteTempName(const std::string& name);
@@ -88,6 +90,8 @@ public:
     std::error_code Link();
     // Links and renames it over target; afterwards it is the target.
     std::error_code RenameOver(const std::string& target);
+    // Makes it the file target, never replacing one: EEXIST when target exists.
+    std::error_code PlaceNoReplace(const std::string& target);
     // The name stays after destruction (a named file is the only copy of something).
     void Keep() { keep_ = true; }
     // Closes the descriptor; the name, if any, is unaffected.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 enum TMP3Error : uint8_t {
     MP3ERR_None = 0,
@@ -41,3 +42,20 @@ TMP3Error RunFileOperation(const std::string& fileName, TFileMode mode,
 using TFailureReporter = std::function<void(const std::string& caption, const std::string& text)>;
 void SetFailureReporter(TFailureReporter reporter);
 void ReportUnexpectedFailure(const std::string& caption, const std::string& text);
+
+struct TFailureReport {
+    std::string Caption;
+    std::string Text;
+};
+// While it lives, the reports of the calling thread are kept in Into instead of passed
+// on: a reader thread hands them to the thread that owns the reporter, in file order.
+class TFailureCapture {
+public:
+    explicit TFailureCapture(std::vector<TFailureReport>& Into);
+    ~TFailureCapture();
+    TFailureCapture(const TFailureCapture&) = delete;
+    TFailureCapture& operator=(const TFailureCapture&) = delete;
+
+private:
+    std::vector<TFailureReport>* outer_;
+};

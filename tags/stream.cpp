@@ -57,17 +57,10 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName
     }
     // A FIFO named like a song must not stall a scan: such files are refused.
     std::error_code ec;
-    fd_ = openNoWait(fileName, flags, ec);
+    struct stat st {};
+    fd_ = openNoWait(fileName, flags, ec, 0666, &st);
     if (fd_ < 0) {
         errno = ec.value();
-        throw EFOpenError(errnoText("Cannot open file", fileName));
-    }
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) {
-        const int e = errno;
-        ::close(fd_);
-        fd_ = -1;
-        errno = e;
         throw EFOpenError(errnoText("Cannot open file", fileName));
     }
     sizeAtOpen_ = st.st_size;

@@ -75,7 +75,7 @@ TEST_F(ReportFileTest, WithoutCommitTheOldFileStaysAndNoTemporaryIsLeft)
         TReportFile out;
         out.Open(f);
         out.Line(std::string(3 * TReportFile::kBufferSize, 'x'));  // some of it reached the disk
-        EXPECT_EQ(entries(), 2u);
+        EXPECT_EQ(entries(), 1u); // in an unnamed file: a crash now leaves nothing behind
     }
     EXPECT_EQ(ReadFileBytes(f), "old");
     EXPECT_EQ(entries(), 1u);
@@ -125,3 +125,21 @@ TEST_F(ReportFileTest, FailuresThrowWithThePathAndLeaveTheOldFile)
 }
 
 } // namespace
+
+TEST_F(ReportFileTest, CommitNoReplacePlacesANewFileButLeavesAnExistingOne)
+{
+    const std::string kept = tmp.write("report.css", "user's own");
+    TReportFile out;
+    out.Open(kept);
+    out.Line("ours");
+    EXPECT_FALSE(out.CommitNoReplace());
+    EXPECT_EQ(ReadFileBytes(kept), "user's own");
+    EXPECT_EQ(entries(), 1u);
+
+    const std::string fresh = tmp.path() + "/new.css";
+    out.Open(fresh);
+    out.Line("ours");
+    EXPECT_TRUE(out.CommitNoReplace());
+    EXPECT_EQ(ReadFileBytes(fresh), "ours\r\n");
+    EXPECT_EQ(entries(), 2u);
+}

@@ -1,5 +1,6 @@
 #include "export/song_folders.h"
 #include "export/track_list.h"
+#include "catalogue/quick_sort.h"
 
 #include <gtest/gtest.h>
 
@@ -107,11 +108,15 @@ TEST(TrackList, SortsLargeListsLikeAStableReference)
     uint32_t seed = 7;
     for (int i = 0; i < 20000; ++i) {
         seed = seed * 1103515245u + 12345u;
-        rows.push_back({"Album " + std::to_string(seed % 50), "t", "a", "00:00:01", std::to_string((seed >> 8) % 30)});
+        rows.push_back({"Album " + std::to_string(seed % 50), std::to_string(i), "a", "00:00:01", std::to_string((seed >> 8) % 30)});
     }
     std::vector<TrackRow> reference = rows;
     std::stable_sort(reference.begin(), reference.end(), TrackRowLess);
+    // Rows of equal keys stay where the quicksort's own steps on the rows put them.
+    std::vector<TrackRow> steps = rows;
+    HoareQuickSort(steps.data(), 0, static_cast<int>(steps.size()) - 1, TrackRowLess);
     SortTrackRows(rows);
+    for (size_t i = 0; i < rows.size(); ++i) ASSERT_EQ(rows[i].Title, steps[i].Title) << i;
     for (size_t i = 0; i < rows.size(); ++i) {
         ASSERT_FALSE(TrackRowLess(rows[i], reference[i]) || TrackRowLess(reference[i], rows[i])) << i;
     }

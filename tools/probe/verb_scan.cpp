@@ -1,9 +1,9 @@
-// `scan DIR DB` builds a catalogue as New Database does, without windows: walk "*.mp3",
-// then "*.wma", add each file, write DB.
+// `scan DIR DB` builds a catalogue as New Database does, without windows: the "*.mp3"
+// files, then the "*.wma" files, each added, then DB written.
 #include "tools/probe/probe.h"
 
 #include "catalogue/catalogue_file.h"
-#include "catalogue/file_to_record.h"
+#include "catalogue/scan_pipeline.h"
 #include "platform/format.h"
 
 #include <chrono>
@@ -21,8 +21,7 @@ int scan(const ProbeArgs& args)
     auto readers = std::make_unique<TReaders>();
     TSongTable table;
     TAddFileContext ctx{table, *readers}; // no windows: no progress, no Cancel
-    ScanFiles(args[0], "*.mp3", AddFileForNewDatabase(ctx));
-    ScanFiles(args[0], "*.wma", AddFileForNewDatabase(ctx));
+    ScanSongFiles(ctx, args[0]);
     if (!SaveDatabase(args[1], table.Anzahl, table)) {
         std::fprintf(stderr, "scan: cannot write %s\n", args[1].c_str());
         return 1;
