@@ -96,17 +96,20 @@ void BM_LoadCatalogue(benchmark::State& state)
         TSongTable t = makeTable(n);
         SaveDatabase(db, n, t);
     }
-    double bytesPerSong = 0;
+    double residentPerSong = 0, addressSpacePerSong = 0;
     for (auto _ : state) {
-        size_t before = heapInUse();
+        const size_t heapBefore = heapInUse(), residentBefore = residentBytes();
         TSongTable t;
         LoadDatabase(db, t);
-        bytesPerSong = double(heapInUse() - before) / n;
+        residentPerSong = double(residentBytes() - residentBefore) / n;
+        // Counts the room the search columns reserve for the longest texts, never touched.
+        addressSpacePerSong = double(heapInUse() - heapBefore) / n;
         benchmark::DoNotOptimize(t.Anzahl);
     }
     state.SetItemsProcessed(state.iterations() * n);
     state.SetBytesProcessed(state.iterations() * int64_t(n) * int64_t(sizeof(Datenrecord)));
-    state.counters["bytes_per_song"] = bytesPerSong;
+    state.counters["resident_per_song"] = residentPerSong;
+    state.counters["address_space_per_song"] = addressSpacePerSong;
 }
 
 // The floor: read() of the whole file into fresh anonymous memory under the same
