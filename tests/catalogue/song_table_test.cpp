@@ -249,3 +249,31 @@ TEST(SongTable, LoadedAndAddedRecordsSaveTheirOwnBytes)
     EXPECT_EQ(ReadFileBytes(db), expected);
     EXPECT_EQ(loaded.CheckConsistency(), "");
 }
+
+// The columns fold every byte value as the search does, whichever way they are filled.
+TEST(SongTable, ColumnsFoldEveryByteAsTheSearchDoes)
+{
+    TempFolder tmp;
+    TSongTable t;
+    for (int first = 0; first < 256; first += 50) {
+        Datenrecord r{};
+        std::string bytes;
+        for (int b = first; b < std::min(first + 50, 256); ++b) bytes += static_cast<char>(b);
+        r.Titel.SetBytes(bytes);
+        r.Album.SetBytes(bytes.substr(bytes.size() / 2));
+        r.Artist.SetBytes(bytes.substr(0, 7));
+        t.Add(r);
+    }
+    EXPECT_EQ(t.CheckConsistency(), "");
+    ASSERT_TRUE(SaveDatabase(tmp / "mp3.db", t.Anzahl, t));
+    TSongTable loaded;
+    ASSERT_EQ(LoadDatabase(tmp / "mp3.db", loaded), TLoadResult::Loaded);
+    EXPECT_EQ(loaded.CheckConsistency(), "");
+    const TSearchColumnView v = loaded.SearchColumn(TSearchField::Title);
+    ASSERT_NE(v.Text, nullptr);
+    EXPECT_EQ(std::string(v.Text + v.Start[1], 50), [] {
+        std::string s;
+        for (int b = 50; b < 100; ++b) s += FoldSearchByte(static_cast<char>(b));
+        return s;
+    }());
+}
