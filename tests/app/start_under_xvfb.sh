@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts the program on a virtual X display with a fresh home, takes a screenshot after a
-# few seconds and checks that a window was drawn; the program must still be running then.
+# Starts the program on a virtual X display with a fresh home, waits for its start-up
+# message and checks on a screenshot that a window was drawn; the program must still be
+# running then.
 # A second start must hand over and end; closing the window (Ctrl+W) must end the program
 # and take its single-instance socket with it.
 set -euo pipefail
@@ -16,19 +17,33 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 0700 "$XDG_RUNTIME_DIR"
 "$2" > "$1/program.log" 2>&1 &
 pid=$!
-sleep 4
+# A loaded machine may take many seconds to start the program: wait for what each step
+# needs (a window shown, drawn, closed) with a generous deadline, never for a fixed time.
+# The first start ends its start-up with the "build a database first" message.
+box="$(timeout 60 xdotool search --sync --all --onlyvisible --pid "$pid" --name '^Error$' | head -1)"
 kill -0 "$pid" 2>/dev/null || { echo "the program ended early:"; cat "$1/program.log"; exit 1; }
-ffmpeg -loglevel error -y -f x11grab -video_size 1024x768 -i "$DISPLAY" -frames:v 1 -pix_fmt gray -f rawvideo "$1/shot.gray"
+[[ -n "$box" ]] || { echo "no start-up message within 60 s"; kill "$pid"; exit 1; }
+# The main window is drawn once the screen holds more than a few grey levels.
+for _ in $(seq 60); do
+  ffmpeg -loglevel error -y -f x11grab -video_size 1024x768 -i "$DISPLAY" -frames:v 1 -pix_fmt gray -f rawvideo "$1/shot.gray"
+  python3 -c 'import sys; sys.exit(0 if len(set(open(sys.argv[1], "rb").read())) > 8 else 1)' "$1/shot.gray" && break
+  sleep 0.5
+done
+kill -0 "$pid" 2>/dev/null || { echo "the program ended after drawing:"; cat "$1/program.log"; exit 1; }
 # A second start ends at once with 0; the first one keeps running.
-timeout 15 "$2" /music/song.mp3 > "$1/second.log" 2>&1 || { echo "the second start did not end with 0:"; cat "$1/second.log"; kill "$pid"; exit 1; }
+timeout 60 "$2" /music/song.mp3 > "$1/second.log" 2>&1 || { echo "the second start did not end with 0:"; cat "$1/second.log"; kill "$pid"; exit 1; }
 kill -0 "$pid" 2>/dev/null || { echo "the first instance ended on the second start"; exit 1; }
 ls "$XDG_RUNTIME_DIR"/tunaris/oneinst-*.sock > /dev/null || { echo "no single-instance socket"; kill "$pid"; exit 1; }
-# The first start's "build a database first" message goes with Escape; then Ctrl+W closes.
-xdotool key Escape
-sleep 0.5
-window="$(xdotool search --pid "$pid" --onlyvisible --name Tunaris | head -1)"
+# The message goes with Escape; then Ctrl+W closes the main window.
+xdotool windowfocus --sync "$box" key Escape
+for _ in $(seq 100); do
+  [[ -z "$(xdotool search --all --onlyvisible --pid "$pid" --name '^Error$')" ]] && break
+  sleep 0.2
+done
+window="$(xdotool search --all --onlyvisible --pid "$pid" --name '^Tunaris' | head -1)"
+[[ -n "$window" ]] || { echo "no main window after the message"; kill "$pid"; exit 1; }
 xdotool windowfocus --sync "$window" key ctrl+w
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
 if kill -0 "$pid" 2>/dev/null; then echo "Ctrl+W did not end the program"; kill "$pid"; exit 1; fi
 if ls "$XDG_RUNTIME_DIR"/tunaris/oneinst-*.sock > /dev/null 2>&1; then echo "the socket was left behind"; exit 1; fi
 exit 0

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -40,15 +41,19 @@ void writeCatalogue(const std::string& path)
     ASSERT_TRUE(SaveDatabase(path, t.Anzahl, t));
 }
 
-// Answers the save dialog with a file name.
+// Answers the save dialog with a file name, typed over what the name box holds. The box
+// must have the focus: without it, the dialog's listing (read in the background) may
+// still select the last file saved, and the selection wins over the name set.
 void saveAs(const std::string& path)
 {
     AnswerNextModal([path](QWidget* d) {
         auto* fd = qobject_cast<QFileDialog*>(d);
         ASSERT_NE(fd, nullptr);
         EXPECT_EQ(fd->objectName(), "FileSaveDialog1");
-        fd->selectFile(QString::fromStdString(path));
-        static_cast<QDialog*>(fd)->accept();
+        ClickInto(child<QLineEdit>(fd, "fileNameEdit"));
+        PressKey(Qt::Key_A, Qt::ControlModifier);
+        TypeKeys(QString::fromStdString(path));
+        PressKey(Qt::Key_Return);
     });
 }
 
