@@ -17,11 +17,18 @@ export HOME="$1/home" XDG_RUNTIME_DIR="$1/run" XDG_DATA_HOME= XDG_CONFIG_HOME= X
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 # The start-up search names its hits in the caption.
-window="$(timeout 20 xdotool search --sync --onlyvisible --name "files found" | head -n 1)"
+# A loaded machine may take many seconds to start: a generous deadline.
+window="$(timeout 60 xdotool search --sync --onlyvisible --name "files found" | head -n 1)"
 echo "after start: $(xdotool getwindowname "$window")"
 # The title box, below the menu bar, the tool bar and its label: 100, 108 from the corner.
 xdotool mousemove --window "$window" 100 108 click 1
-sleep 0.5
+# Keys go where the input focus is: type only once the click has given it to the window
+# (until then they may reach the closing splash screen and be lost).
+for _ in $(seq 150); do
+  [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$window" ]] && break
+  sleep 0.2
+done
+[[ "$(xdotool getwindowfocus 2>/dev/null)" == "$window" ]] || { echo "the click gave the window no focus"; exit 1; }
 xdotool type --delay 60 mutagen
 # The type-ahead answers within a moment; a loaded machine may take longer.
 for _ in $(seq 50); do
