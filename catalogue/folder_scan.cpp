@@ -147,7 +147,7 @@ void ScanDirectories(const std::string& StartFolder, const std::string& Mask, co
 }
 
 std::vector<std::vector<TFoundFile>> CollectFiles(const std::string& StartFolder, const std::vector<std::string>& Masks,
-                                                  const TScanControl& Control, bool WithDeadLinks)
+                                                  const TScanControl& Control, bool WithDeadLinks, Frontend* Window)
 {
     std::vector<std::vector<TFoundFile>> found(Masks.size());
     uint32_t folders = 0;
@@ -157,7 +157,7 @@ std::vector<std::vector<TFoundFile>> CollectFiles(const std::string& StartFolder
         [&](const std::string& folder, const Listed& l) {
             if (folder != last) {
                 last = folder;
-                ++folders;
+                if (++folders % kFoldersPerEvents == 0 && Window) Window->ProcessPendingEvents();
             }
             bool deadLink = WithDeadLinks && l.isLink && !l.entry.IsDirectory;
             if (!l.isFile && !deadLink) return;

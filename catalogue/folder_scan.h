@@ -44,8 +44,12 @@ struct TFoundFile {
 // One walk for several masks: the regular files (links to them included) matching
 // each mask, one list per mask, each in the order ScanFiles with that mask alone gives;
 // WithDeadLinks adds the links that name nothing, in their places.
+// With a Window, its input is handled after every kFoldersPerEvents folders, so a
+// long walk can be cancelled.
 std::vector<std::vector<TFoundFile>> CollectFiles(const std::string& StartFolder, const std::vector<std::string>& Masks,
-                                                  const TScanControl& Control = {}, bool WithDeadLinks = false);
+                                                  const TScanControl& Control = {}, bool WithDeadLinks = false,
+                                                  Frontend* Window = nullptr);
+inline constexpr uint32_t kFoldersPerEvents = 128;
 
 // Names of the regular files (links to them included) matching Mask in Folder itself,
 // no subfolders, in the walks' order; empty when the folder cannot be read.

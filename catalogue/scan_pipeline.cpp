@@ -176,7 +176,8 @@ int readerThreads(const TAddFileContext& ctx)
 void ScanSongFiles(TAddFileContext& ctx, const std::string& StartFolder)
 {
     std::vector<std::vector<TFoundFile>> found =
-        CollectFiles(StartFolder, {"*.mp3", "*.wma"}, ctx.Control, ctx.Renamefiles);
+        CollectFiles(StartFolder, {"*.mp3", "*.wma"}, ctx.Control, ctx.Renamefiles, ctx.frontend);
+    if (ctx.Control.ScanAborted) return;
     size_t total = 0;
     for (const auto& list : found) total += list.size();
     std::vector<WalkFile> files;

@@ -45,15 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < table.Anzahl; ++i) {
         const Datenrecord& rec = table.Songs[size_t(i)];
         for (int f = 0; f < kExportFieldCount; ++f) FieldValue(f, rec);
-        for (int u = 0; u < kUserFieldCount; ++u) {
-            UserFieldNumber = uint8_t(u);
-            UserFieldValue(rec);
-        }
+        for (int u = 0; u < kUserFieldCount; ++u) UserFieldValue(rec, u);
         RecordText(rec.Dateiname);
         FormatDuration(rec.Laenge);
         Check(table.HasPath(rec.Dateiname.Bytes()), "every path is listed");
     }
-    UserFieldNumber = 0;
 
     ::unlink(out.c_str());
     Check(SaveDatabase(out, table.Anzahl, table), "save");

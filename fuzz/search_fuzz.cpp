@@ -1,11 +1,11 @@
 // libFuzzer target: the search in every mode with every option over random records
-// and terms. A plain wildcard title search must list exactly the songs the
-// backtracking reference matcher accepts.
+// and terms. Walking every record and letting the search columns lead the walk give
+// the same grid and outcome (or the same error). A plain wildcard title search must
+// list exactly the songs the backtracking reference matcher accepts.
 #include "catalogue/search.h"
 #include "catalogue/song_fields.h"
 #include "catalogue/wildcard.h"
 #include "fuzz/fuzz_support.h"
-#include "support/fake_frontend.h"
 #include "support/literal_wildcard.h"
 
 #include <algorithm>
@@ -40,6 +40,39 @@ bool plainTerm(const std::string& t)
     return std::all_of(t.begin(), t.end(), [](char c) { return c == ' ' || c == '*' || c == '?' || (c > ' ' && c < 0x7F); });
 }
 
+// What a search leaves: its outcome (or error) and every cell of the grid.
+struct TSearchResult {
+    std::string Error;
+    TSearchOutcome::TKind Kind = TSearchOutcome::NotRun;
+    int Count = 0;
+    bool LimitReached = false;
+    int Rows = 0;
+    std::vector<std::string> Cells;
+
+    bool operator==(const TSearchResult& o) const = default;
+};
+
+TSearchResult runSearch(TSongTable& table, TResultGrid& grid, const TSearchState& start, const TSearchOptions& options,
+                        bool recordsOnly, const std::string (&terms)[4], int max)
+{
+    TSearchState state = start;
+    TSearchContext ctx{table, grid, state, options, ScratchFolder() + "tunaris.ini", '.', [] { return 0.0; }};
+    ctx.RecordsOnly = recordsOnly;
+    TSearchResult r;
+    try {
+        const TSearchOutcome o = Search(ctx, terms[0], terms[1], terms[2], terms[3], max);
+        r.Kind = o.Kind;
+        r.Count = o.Count;
+        r.LimitReached = o.LimitReached;
+    } catch (const ESearchError& e) {
+        r.Error = e.what();
+    }
+    r.Rows = grid.RowCount();
+    for (int row = 0; row < grid.RowCount(); ++row)
+        for (int c = 0; c < TResultGrid::kColumns; ++c) r.Cells.push_back(grid.Cells(c, row));
+    return r;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -47,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 5 || size > 1 << 14) return 0;
     const uint8_t flags = data[0], mode = data[1] % 5;
     const int max = 1 + data[2] % 64;
-    UserFieldNumber = data[3] % kUserFieldCount;
+    const uint8_t userField = uint8_t(data[3] % kUserFieldCount);
     const uint8_t duration = data[4];
     const std::vector<std::string> lines = splitLines(std::string_view(reinterpret_cast<const char*>(data + 5), size - 5));
     std::string terms[4];
@@ -65,25 +98,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         table.Add(r);
     }
 
-    FakeFrontend fe;
-    fe.checks = {{"SearchatanyPosition", flags & 1}, {"SearchinFilenametoo1", flags & 2}, {"OnlyoneTitleperArtist1", flags & 4},
-                 {"SoundexSearch", flags & 8},      {"Wildcards", flags & 16},           {"Regularexpression", flags & 32}};
-    TResultGrid grid;
-    WriteGridCaptions(grid, FieldNames[UserFieldNumber]);
+    Check(table.CheckConsistency().empty(), "columns and path table follow the records");
+
+    TSearchOptions options;
+    options.SearchatanyPosition = flags & 1;
+    options.SearchinFilenametoo = flags & 2;
+    options.OnlyoneTitleperArtist = flags & 4;
+    options.SoundexSearch = flags & 8;
+    options.Wildcards = flags & 16;
+    options.Regularexpression = flags & 32;
+    options.UserFieldNumber = userField;
     TSearchState state;
     state.Searchmode = TSearchmode(mode);
     state.Useduration = duration & 1;
     state.Startlength = (duration >> 1) & 7;
     state.Endlength = (duration >> 4) * 20;
-    TSearchContext ctx{table, grid, fe, state, ScratchFolder() + "tunaris.ini", '.', [] { return 0.0; }};
-    try {
-        Search(ctx, terms[0], terms[1], terms[2], terms[3], max);
-    } catch (const ESearchError&) {
-        return 0;
-    }
+
+    // The cover walks sort the catalogue: each search gets its own copy.
+    TSongTable walked = table;
+    TResultGrid grid, walkedGrid;
+    WriteGridCaptions(grid, UserFieldCaption(userField));
+    WriteGridCaptions(walkedGrid, UserFieldCaption(userField));
+    const TSearchResult led = runSearch(table, grid, state, options, false, terms, max);
+    const TSearchResult all = runSearch(walked, walkedGrid, state, options, true, terms, max);
+    Check(led == all, "the search columns leading the walk find what walking every record finds");
+    Check(table.CheckConsistency().empty(), "columns and path table follow the search");
+    if (!led.Error.empty()) return 0;
     Check(grid.RowCount() >= 2, "the grid keeps its caption row and one more");
 
-    // The differential check: a plain wildcard search on the title alone.
+    // The reference check: a plain wildcard search on the title alone.
     const bool plainWildcard = (flags & (2 | 4 | 8 | 16 | 32)) == 16 && mode == NormalSearch && !state.Useduration;
     if (!plainWildcard || !plainTerm(terms[0]) || !terms[1].empty() || !terms[2].empty() || !terms[3].empty()) return 0;
     std::vector<std::string> expected;

@@ -225,6 +225,27 @@ TEST(ScanPipeline, CancelKeepsWhatWasAddedBeforeIt)
     }
 }
 
+// A walk over many folders lets the window handle its input now and then: Cancel
+// pressed there ends the walk, and nothing is read or added.
+TEST(ScanPipeline, CancelDuringALongWalkEndsIt)
+{
+    TempFolder tmp;
+    const std::string root = tmp / "m/";
+    const std::string song = ReadFileBytes(kData + "cbr64.mp3");
+    for (uint32_t i = 0; i < 3 * kFoldersPerEvents; ++i) {
+        fs::create_directories(root + std::to_string(i));
+        std::ofstream(root + std::to_string(i) + "/s.mp3", std::ios::binary) << song;
+    }
+    TSongTable table;
+    TReaders readers;
+    FakeFrontend fe;
+    TAddFileContext ctx{table, readers, &fe};
+    fe.everyPendingEvent = [&](int) { ctx.Control.ScanAborted = true; };
+    ScanSongFiles(ctx, root);
+    EXPECT_EQ(fe.pendingEventsCount, 1);
+    EXPECT_EQ(table.Anzahl, 0);
+}
+
 // A file the readers cannot open is left out; the files around it are catalogued as
 // they would be without it.
 TEST(ScanPipeline, AnUnreadableFileAffectsOnlyItself)
