@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,4 +42,17 @@ struct TSearchColumn {
     // 32-bit offsets, in which case searches walk the records.
     bool Build(const Datenrecord* songs, int32_t count, TSearchField f);
     TSearchColumnView View() const;
+
+    // No songs: one start and the tail.
+    void Clear();
+    // Empty, with room for count songs of the longest texts, so filling it never moves
+    // it; the pages beyond the texts' real length are never touched and take no memory.
+    void Reset(int32_t count);
+    // Appends the slots of songs[0..n-1]; false when the offsets would pass 32 bits.
+    // Every byte after the last slot is '\0', so the old tail becomes the padding.
+    bool Append(const Datenrecord* songs, size_t n, TSearchField f);
+    // Song i's slot takes its new text when it fits; false when it does not.
+    bool Rewrite(size_t i, std::string_view bytes);
+    // Empty when the slots hold the folded texts of songs[0..count-1], else the first difference.
+    std::string Check(const Datenrecord* songs, int32_t count, TSearchField f) const;
 };

@@ -1,143 +1,16 @@
 #include "catalogue/song_table.h"
 
+#include "catalogue/quick_sort.h"
 #include "platform/memory.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstring>
-#include <limits>
 
 namespace {
 
 constexpr TSearchField kFields[3] = {TSearchField::Title, TSearchField::Album, TSearchField::Artist};
 
-void emptyColumn(TSearchColumn& c)
-{
-    c.Text.assign(kColumnTail, '\0');
-    c.Start.assign(1, 0);
-}
-
-// The columns' fields, reached without a call per record.
-constexpr Tagstring Datenrecord::*kMembers[3] = {&Datenrecord::Titel, &Datenrecord::Album, &Datenrecord::Artist};
-
-inline std::string_view fieldBytes(const Datenrecord& r, int f)
-{
-    return (r.*kMembers[f]).Bytes();
-}
-
-// The column's folding, one byte at a time.
-inline void foldInto(char* out, std::string_view b)
-{
-    for (size_t k = 0; k < b.size(); ++k) out[k] = FoldSearchByte(b[k]);
-}
-
-// Eight bytes folded at once: ASCII a-z lose their 0x20 bit, every other byte stays.
-inline uint64_t foldWord(uint64_t w)
-{
-    constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
-    const uint64_t low7 = w & ~kHigh;
-    const uint64_t atLeastA = low7 + (0x80 - 'a') * kOnes; // high bit: (b & 0x7F) >= 'a'
-    const uint64_t aboveZ = low7 + (0x80 - 'z' - 1) * kOnes; // high bit: (b & 0x7F) > 'z'
-    const uint64_t lower = atLeastA & ~aboveZ & ~w & kHigh;
-    return w ^ (lower >> 2);
-}
-
-// A text field's slot written as seven whole words: its folded bytes, then zeros up to
-// 56 bytes. The zeros beyond the slot land where the next slot or the tail goes.
-constexpr size_t kSlotWords = 7;
-static_assert(kSlotWords * 8 >= sizeof(Tagstring::Chars) + 1);
-
-inline void foldSlotWords(char* out, const char* chars, size_t len)
-{
-    for (size_t j = 0; j < kSlotWords; ++j) {
-        uint64_t w;
-        std::memcpy(&w, chars + 8 * j, 8);
-        const size_t have = len > 8 * j ? len - 8 * j : 0;
-        const uint64_t keep = have >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * have)) - 1;
-        w = foldWord(w) & keep;
-        std::memcpy(out + 8 * j, &w, 8);
-    }
-}
-
-// Appends the slots of songs[0..n-1] to column f; false when the offsets would pass
-// 32 bits. Every byte after the last slot is '\0', so the old tail becomes the padding.
-bool appendSlots(TSearchColumn& c, const Datenrecord* songs, size_t n, int f)
-{
-    static_assert(offsetof(Datenrecord, Artist) + 1 + kSlotWords * 8 <= sizeof(Datenrecord));
-    const size_t begin = c.Start.back();
-    // Room for the longest texts first, cut back to the real length after.
-    const size_t most = begin + n * (sizeof(Tagstring::Chars) + 1);
-    if (most + kColumnTail > std::numeric_limits<uint32_t>::max()) {
-        size_t end = begin;
-        for (size_t i = 0; i < n; ++i) end += fieldBytes(songs[i], f).size() + 1;
-        if (end + kColumnTail > std::numeric_limits<uint32_t>::max()) return false;
-    }
-    c.Text.resize(most + kColumnTail);
-    char* text = c.Text.data();
-    size_t at = begin;
-    const size_t offset = reinterpret_cast<const char*>(&(songs->*kMembers[f]).Chars) - reinterpret_cast<const char*>(songs);
-    for (size_t i = 0; i < n; ++i) {
-        const std::string_view b = fieldBytes(songs[i], f);
-        if constexpr (std::endian::native == std::endian::little)
-            foldSlotWords(text + at, reinterpret_cast<const char*>(&songs[i]) + offset, b.size());
-        else
-            foldInto(text + at, b), text[at + b.size()] = '\0';
-        at += b.size() + 1;
-        c.Start.push_back(static_cast<uint32_t>(at));
-    }
-    c.Text.resize(at + kColumnTail);
-    return true;
-}
-
-// An empty column with room for count songs of the longest texts, so filling it never
-// moves it; the pages beyond the texts' real length are never touched and take no memory.
-void startColumn(TSearchColumn& c, int32_t count)
-{
-    c = TSearchColumn{};
-    c.Start.reserve(static_cast<size_t>(count) + 1);
-    AdviseHugePages(c.Start.data(), c.Start.capacity() * sizeof(uint32_t));
-    const size_t longest = static_cast<size_t>(count) * (sizeof(Tagstring::Chars) + 1) + kColumnTail;
-    if (longest <= std::numeric_limits<uint32_t>::max()) {
-        c.Text.reserve(longest);
-        AdviseHugePages(c.Text.data(), c.Text.capacity());
-    }
-    emptyColumn(c);
-}
-
-// Song i's slot takes its new text when it fits; false when it does not.
-bool rewriteSlot(TSearchColumn& c, size_t i, std::string_view b)
-{
-    const size_t begin = c.Start[i], room = c.Start[i + 1] - begin;
-    if (b.size() + 1 > room) return false;
-    char* slot = c.Text.data() + begin;
-    foldInto(slot, b);
-    std::memset(slot + b.size(), 0, room - b.size());
-    return true;
-}
-
-std::string checkColumn(const TSearchColumn& c, const Datenrecord* songs, int32_t count, TSearchField f)
-{
-    const std::string name = f == TSearchField::Title ? "title" : f == TSearchField::Album ? "album" : "artist";
-    if (c.Start.size() != static_cast<size_t>(count) + 1)
-        return name + " column has " + std::to_string(c.Start.size()) + " starts for " + std::to_string(count) + " songs";
-    if (c.Start[0] != 0 || c.Text.size() < c.Start.back() + kColumnTail) return name + " column has no room for its tail";
-    for (int32_t i = 0; i < count; ++i) {
-        const size_t begin = c.Start[i], end = c.Start[i + 1];
-        std::string_view b = SearchFieldBytes(songs[i], f);
-        bool same = end > begin && end - begin > b.size();
-        for (size_t k = 0; same && k < end - begin; ++k)
-            same = c.Text[begin + k] == (k < b.size() ? FoldSearchByte(b[k]) : '\0');
-        if (!same) return name + " column differs from song " + std::to_string(i);
-    }
-    for (size_t k = c.Start.back(); k < c.Text.size(); ++k)
-        if (c.Text[k] != '\0') return name + " column has bytes after its last slot";
-    return {};
-}
-
-} // namespace
-
-namespace {
 // Below this many records the fold runs inline: a thread would cost more than it saves.
 constexpr int32_t kFoldThreadFrom = 4096;
 } // namespace
@@ -160,7 +33,7 @@ TSongTableLoad::TSongTableLoad(int32_t count)
     auto& v = records_.v_;
     v.reserve(static_cast<size_t>(count));
     v.resize(static_cast<size_t>(count));
-    for (TSearchColumn& c : columns_) startColumn(c, count);
+    for (TSearchColumn& c : columns_) c.Reset(count);
     if (count >= kFoldThreadFrom) folder_ = std::thread([this] { folder(); });
 }
 
@@ -200,8 +73,8 @@ void TSongTableLoad::foldUpTo(int32_t complete)
 {
     if (!columnsOk_ || complete <= folded_) return;
     for (int f = 0; f < 3; ++f)
-        columnsOk_ = columnsOk_ && appendSlots(columns_[f], records_.v_.data() + folded_,
-                                               static_cast<size_t>(complete - folded_), f);
+        columnsOk_ = columnsOk_ && columns_[f].Append(records_.v_.data() + folded_,
+                                                      static_cast<size_t>(complete - folded_), kFields[f]);
     folded_ = complete;
 }
 
@@ -213,7 +86,7 @@ bool TSongTableLoad::finish()
 
 TSongTable::TSongTable()
 {
-    for (TSearchColumn& c : columns_) emptyColumn(c);
+    for (TSearchColumn& c : columns_) c.Clear();
     std::fill(std::begin(columnsFresh_), std::end(columnsFresh_), true);
 }
 
@@ -269,7 +142,7 @@ void TSongTable::Clear()
     decltype(Songs.v_)().swap(Songs.v_);
     count_ = 0;
     for (int f = 0; f < 3; ++f) {
-        emptyColumn(columns_[f]);
+        columns_[f].Clear();
         columnsFresh_[f] = true;
     }
     paths_.Clear();
@@ -289,7 +162,7 @@ void TSongTable::Add(const Datenrecord& r)
     const int32_t i = count_++;
     for (int f = 0; f < 3; ++f) {
         TSearchColumn& c = columns_[f];
-        if (columnsFresh_[f] && !c.Start.empty() && !appendSlots(c, &v[static_cast<size_t>(i)], 1, f))
+        if (columnsFresh_[f] && !c.Start.empty() && !c.Append(&v[static_cast<size_t>(i)], 1, kFields[f]))
             c = TSearchColumn{};
     }
     if (pathsBuilt_) paths_.Insert(i, v.data());
@@ -305,7 +178,7 @@ void TSongTable::Change(int32_t i, const Datenrecord& r)
     if (pathChanged) paths_.Insert(i, v.data());
     for (int f = 0; f < 3; ++f) {
         TSearchColumn& c = columns_[f];
-        if (columnsFresh_[f] && !c.Start.empty() && !rewriteSlot(c, static_cast<size_t>(i), fieldBytes(rec, f)))
+        if (columnsFresh_[f] && !c.Start.empty() && !c.Rewrite(static_cast<size_t>(i), SearchFieldBytes(rec, kFields[f])))
             columnsFresh_[f] = false;
     }
 }
@@ -346,31 +219,7 @@ void TSongTable::Truncate(int32_t n)
 
 void TSongTable::Reorder(int32_t lo, const std::vector<uint32_t>& from)
 {
-    // One cycle at a time with a single spare record.
-    Datenrecord* songs = Songs.v_.data() + lo;
-    const size_t n = from.size();
-    std::vector<bool> done(n, false);
-    bool moved = false;
-    for (size_t start = 0; start < n; ++start) {
-        if (done[start] || from[start] == start) {
-            done[start] = true;
-            continue;
-        }
-        moved = true;
-        const Datenrecord spare = songs[start];
-        size_t k = start;
-        for (;;) {
-            done[k] = true;
-            const size_t src = from[k];
-            if (src == start) {
-                songs[k] = spare;
-                break;
-            }
-            songs[k] = songs[src];
-            k = src;
-        }
-    }
-    if (!moved) return;
+    if (!ApplyPermutation(Songs.v_.data() + lo, from)) return;
     // Rebuilt at the next search: cheaper than moving the slots of a large sort, whose
     // reads of the old slots go all over the column.
     std::fill(std::begin(columnsFresh_), std::end(columnsFresh_), false);
@@ -409,13 +258,13 @@ void TSongTable::rebuildStaleColumns() const
 {
     bool ok[3];
     for (int f = 0; f < 3; ++f)
-        if ((ok[f] = !columnsFresh_[f])) startColumn(columns_[f], count_);
+        if ((ok[f] = !columnsFresh_[f])) columns_[f].Reset(count_);
     // A few hundred records at a time, so the three columns read them from the cache.
     constexpr int32_t kChunk = 512;
     for (int32_t lo = 0; lo < count_; lo += kChunk)
         for (int f = 0; f < 3; ++f)
             if (ok[f] && !columnsFresh_[f])
-                ok[f] = appendSlots(columns_[f], Songs.data() + lo, static_cast<size_t>(std::min(kChunk, count_ - lo)), f);
+                ok[f] = columns_[f].Append(Songs.data() + lo, static_cast<size_t>(std::min(kChunk, count_ - lo)), kFields[f]);
     for (int f = 0; f < 3; ++f) {
         if (columnsFresh_[f]) continue;
         if (!ok[f]) columns_[f] = TSearchColumn{};
@@ -429,7 +278,7 @@ std::string TSongTable::CheckConsistency() const
         return "Anzahl " + std::to_string(count_) + " with " + std::to_string(Songs.size()) + " records";
     for (int f = 0; f < 3; ++f) {
         if (!columnsFresh_[f] || columns_[f].Start.empty()) continue;
-        if (std::string d = checkColumn(columns_[f], Songs.data(), count_, kFields[f]); !d.empty()) return d;
+        if (std::string d = columns_[f].Check(Songs.data(), count_, kFields[f]); !d.empty()) return d;
     }
     if (pathsBuilt_) return paths_.Check(Songs.data(), count_);
     return {};

@@ -2,9 +2,7 @@
 
 #include "catalogue/quick_sort.h"
 
-#include <algorithm>
 #include <limits>
-#include <utility>
 
 int64_t TrackNumber(std::string_view track)
 {
@@ -27,11 +25,6 @@ bool TrackRowLess(const TrackRow& a, const TrackRow& b)
     int64_t na = TrackNumber(a.Track), nb = TrackNumber(b.Track);
     if (na != nb) return na < nb;
     return a.Track < b.Track;
-}
-
-void SwapTrackRows(std::vector<TrackRow>& rows, int i, int j)
-{
-    std::swap(rows[static_cast<size_t>(i)], rows[static_cast<size_t>(j)]);
 }
 
 namespace {
@@ -67,21 +60,10 @@ void QuickSortTrackRows(std::vector<TrackRow>& rows, int lo, int hi)
         if (a.Number != b.Number) return a.Number < b.Number;
         return at[a.Index].Track < at[b.Index].Track;
     });
-    // In place, cycle by cycle: fresh memory for a second copy of the rows costs more than the moves.
-    TrackRow* out = rows.data() + lo;
-    for (uint32_t start = 0; start < n; ++start) {
-        if (keys[start].Index == start) continue;
-        TrackRow held = std::move(out[start]);
-        uint32_t k = start;
-        while (keys[k].Index != start) {
-            const uint32_t from = keys[k].Index;
-            out[k] = std::move(out[from]);
-            keys[k].Index = k;
-            k = from;
-        }
-        out[k] = std::move(held);
-        keys[k].Index = k;
-    }
+    // In place: fresh memory for a second copy of the rows costs more than the moves.
+    std::vector<uint32_t> from(n);
+    for (size_t k = 0; k < n; ++k) from[k] = keys[k].Index;
+    ApplyPermutation(rows.data() + lo, from);
 }
 
 void SortTrackRows(std::vector<TrackRow>& rows)

@@ -19,7 +19,6 @@ int64_t TrackNumber(std::string_view track);
 
 // Album by byte order (letter case counts), then track number, then the track text.
 bool TrackRowLess(const TrackRow& a, const TrackRow& b);
-void SwapTrackRows(std::vector<TrackRow>& rows, int i, int j);
 // Sorts rows lo..hi in place (middle pivot, Hoare partition).
 void QuickSortTrackRows(std::vector<TrackRow>& rows, int lo, int hi);
 void SortTrackRows(std::vector<TrackRow>& rows);
