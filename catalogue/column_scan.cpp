@@ -198,8 +198,6 @@ void ScanColumn(const TSearchColumnView& col, std::string_view needle, TColumnMa
     else scanStarting(col, needle, first, last, out);
 }
 
-TColumnCandidates::TColumnCandidates(int32_t count) : count_(count), block_(kFirstBlock) {}
-
 TColumnCandidates::TColumnCandidates(const TSearchColumnView& col, const TTermMatcher& m, bool soundex)
     : col_(col), matcher_(&m), count_(col.Count), soundex_(soundex), block_(kFirstBlock)
 {
@@ -207,7 +205,6 @@ TColumnCandidates::TColumnCandidates(const TSearchColumnView& col, const TTermMa
 
 int32_t TColumnCandidates::Next(int32_t from)
 {
-    if (!matcher_) return std::min(from, count_);
     for (;;) {
         while (at_ < buffer_.size() && buffer_[at_] < from) ++at_;
         if (at_ < buffer_.size()) return buffer_[at_];

@@ -32,22 +32,18 @@ bool SelectColumnScanner(TColumnScanner s);
 // column is scanned a block at a time, so a walk that stops early scans little.
 class TColumnCandidates {
 public:
-    // Every song 0..count-1.
-    explicit TColumnCandidates(int32_t count);
     // m: a Starting or AnyPosition matcher whose term is ColumnNeedleUsable; soundex:
     // its Soundex fallback counts too. col must stay valid while the cursor is used.
     TColumnCandidates(const TSearchColumnView& col, const TTermMatcher& m, bool soundex);
 
     // The first candidate >= from (count when none is left); from never decreases.
     int32_t Next(int32_t from);
-    // Whether a column leads (false: every song is a candidate).
-    bool FromColumn() const { return matcher_ != nullptr; }
 
 private:
     void scanBlock(int32_t first, int32_t last);
 
     TSearchColumnView col_;
-    const TTermMatcher* matcher_ = nullptr;
+    const TTermMatcher* matcher_;
     int32_t count_;
     bool soundex_ = false;
     std::vector<int32_t> hits_;

@@ -158,14 +158,12 @@ int TSearchRun::songCount() const
     return std::min<int>(ctx_.Table.Anzahl, static_cast<int>(ctx_.Table.Songs.size()));
 }
 
-TColumnCandidates TSearchRun::candidates(TSearchField f)
+std::optional<TColumnCandidates> TSearchRun::candidates(TSearchField f)
 {
-    const int n = songCount();
-    if (columnMayLead(f)) {
-        const TSearchColumnView col = ctx_.Table.SearchColumn(f);
-        if (col.Text && col.Count == n) return TColumnCandidates(col, *matcher(f), ctx_.State.Issoundex);
-    }
-    return TColumnCandidates(n);
+    if (!columnMayLead(f)) return std::nullopt;
+    const TSearchColumnView col = ctx_.Table.SearchColumn(f);
+    if (!col.Text || col.Count != songCount()) return std::nullopt;
+    return TColumnCandidates(col, *matcher(f), ctx_.State.Issoundex);
 }
 
 bool TSearchRun::matchesAll(int index)
@@ -187,9 +185,8 @@ void TSearchRun::SearchNormal()
             leadField = f;
         }
     if (longest > 0) {
-        TColumnCandidates songs = candidates(leadField);
-        if (songs.FromColumn()) {
-            for (int i = songs.Next(0); i < n; i = songs.Next(i + 1))
+        if (std::optional<TColumnCandidates> songs = candidates(leadField)) {
+            for (int i = songs->Next(0); i < n; i = songs->Next(i + 1))
                 if (matchesAll(i) && !AddResult(i)) return;
             FillResultGrid();
             return;

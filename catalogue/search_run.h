@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -119,9 +120,9 @@ public:
     std::string_view ResultTitle(int k) const;
 
 private:
-    // The songs a walk testing field f's term has to visit, ascending: the candidates
-    // of f's search column where the term's kind and the options allow, else every song.
-    TColumnCandidates candidates(TSearchField f);
+    // The candidates of field f's search column, ascending, where the term's kind, the
+    // options and the column allow; else none, and the walk visits every song.
+    std::optional<TColumnCandidates> candidates(TSearchField f);
     bool fieldMatches(TTermMatcher* m, int index, int field);
     TTermMatcher* matcher(TSearchField f) const;
     bool columnMayLead(TSearchField f) const;
