@@ -8,8 +8,8 @@
 int AskDuplicateMode(Frontend& frontend)
 {
     const TTexts& t = Texts();
-    return frontend.ChooseRadio(t.ApplicationTitle, t.TextSelectMode, t.TextDuplicateModeQuestion,
-                                {t.TextOnlyTitle, t.TextTitleAndArtist});
+    return frontend.ChooseRadio(t.ApplicationTitle, t.DuplicateSelectMode, t.DuplicateModeQuestion,
+                                {t.OnlyTitle, t.TitleAndArtist});
 }
 
 void TDuplicateCommands::SearchDoubleSongsinafolder1Click()
@@ -23,6 +23,6 @@ void TDuplicateCommands::SearchDoubleSongsinafolder1Click()
         const std::vector<TDuplicateFile> found = FindDuplicateFiles(DuplicateCandidates(*folders), mode, state.readers);
         state.zeile = WriteDuplicateRows(state.erg, found);
         frontend.ShowMessage(TMsgKind::Information,
-                             Fmt(Texts().TextDuplettenFound, {static_cast<long long>(state.zeile - 1)}), 0);
+                             Fmt(Texts().DuplettesFound, {static_cast<long long>(state.zeile - 1)}), 0);
     });
 }

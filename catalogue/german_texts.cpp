@@ -121,6 +121,23 @@ const std::vector<TGermanText>& GermanTextRows()
     {[](TTexts& t) -> std::string& { return t.FieldCaptions[2]; }, "Künstler"},
     {[](TTexts& t) -> std::string& { return t.FieldCaptions[9]; }, "Dauer"},
     {[](TTexts& t) -> std::string& { return t.FieldCaptions[10]; }, "Jahr"},
+    {[](TTexts& t) -> std::string& { return t.SqlFilesNotDistinct; }, "Skript, Datenbank und Fehlerdatei müssen drei verschiedene Dateien sein."},
+    {[](TTexts& t) -> std::string& { return t.SqlExportSettings; }, "SQL-Export-Einstellungen"},
+    {[](TTexts& t) -> std::string& { return t.SettingsNotSaved; }, "Die Einstellungen konnten nicht in \"%s\" geschrieben werden."},
+    // The field chooser's entries as its German layout shows them ("Album", "Genre" and
+    // "Copyright" stay).
+    {[](TTexts& t) -> std::string& { return t.ChooserFields[0]; }, "Titel"},
+    {[](TTexts& t) -> std::string& { return t.ChooserFields[2]; }, "Künstler"},
+    {[](TTexts& t) -> std::string& { return t.ChooserFields[4]; }, "Komponist"},
+    {[](TTexts& t) -> std::string& { return t.ChooserFields[5]; }, "Label"},
+    {[](TTexts& t) -> std::string& { return t.ChooserFields[7]; }, "Kommentar"},
+    {[](TTexts& t) -> std::string& { return t.ChooserFields[8]; }, "Titel-Nr."},
+    {[](TTexts& t) -> std::string& { return t.ChooserFields[9]; }, "Dauer"},
+    {[](TTexts& t) -> std::string& { return t.ChooserFields[10]; }, "Jahr"},
+    {[](TTexts& t) -> std::string& { return t.ChooserFields[11]; }, "Original-Künstler"},
+    {[](TTexts& t) -> std::string& { return t.ChooserFields[12]; }, "Original-Veröffentlichungsdatum"},
+    {[](TTexts& t) -> std::string& { return t.ChooserFields[13]; }, "Original-Albumtitel"},
+    {[](TTexts& t) -> std::string& { return t.ChooserFields[14]; }, "Original-Lyriker"},
     };
     return rows;
 }

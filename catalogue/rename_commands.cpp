@@ -28,7 +28,7 @@ void TRenameCommands::ReplaceFilenamewithTagInformations1Click()
         std::optional<TRenameChoice> choice = frontend.AskRename();
         if (!choice) return;
         if (choice->Modus < 0) {
-            frontend.ShowMessage(TMsgKind::Error, Texts().TextSelectRenameMode, kRenameHelp);
+            frontend.ShowMessage(TMsgKind::Error, Texts().RenameSelectMode, kRenameHelp);
             return;
         }
         std::vector<std::string> folders;
@@ -65,7 +65,7 @@ TRenameRun TRenameCommands::RenameFolders(const std::vector<std::string>& folder
     TRenameHooks hooks;
     hooks.Move = MoveHook;
     hooks.Progress = [this](const TRenameRun& r) {
-        frontend.SetCaption(Fmt(Texts().TextRenameProgress, {static_cast<long long>(r.Renamed),
+        frontend.SetCaption(Fmt(Texts().RenameCaption, {static_cast<long long>(r.Renamed),
                                                              static_cast<long long>(r.WithoutTags),
                                                              static_cast<long long>(r.Errors)}));
     };
@@ -82,11 +82,11 @@ void TRenameCommands::showSummary(const TRenameRun& run)
     const long long renamed = run.Renamed, unchanged = run.Unchanged, withoutTags = run.WithoutTags,
                     errors = run.Errors;
     if (errors == 0) {
-        frontend.ShowMessage(TMsgKind::Information, Fmt(Texts().TextRenameSummary, {renamed, withoutTags, errors}),
+        frontend.ShowMessage(TMsgKind::Information, Fmt(Texts().RenameResult, {renamed, withoutTags, errors}),
                              kRenameHelp);
         return;
     }
-    if (!frontend.Confirm(Fmt(Texts().TextRenameSummarySave, {renamed, unchanged, withoutTags, errors}), kRenameHelp))
+    if (!frontend.Confirm(Fmt(Texts().RenameResultSave, {renamed, unchanged, withoutTags, errors}), kRenameHelp))
         return;
     if (std::optional<std::string> path = frontend.SaveDialog("txt", 1)) writeFailureList(*path, run.Failures);
 }

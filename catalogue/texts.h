@@ -86,25 +86,25 @@ struct TTexts {
         "Orginal Artist", "Orginal Release Year", "Orginal Albumtitel", "Orginal Lyrics",
     };
     // Rename files from tags; duplicate finding.
-    std::string TextSelectRenameMode = "Please select a Mode for Rename the files";
-    std::string TextRenameProgress = "%d Songs renamed, %d without Tags, %d with errrors";
-    std::string TextRenameSummary = "%d files renamed\n%d files without Tag informations\n%d files gave Errors";
-    std::string TextRenameSummarySave = "%d files renamed\n%d files unchanged\n%d files without Tag informations\n%d "
-                                        "files gave Errors\nDo you wanna save the result to disk?";
-    std::string TextSelectMode = "Select Mode";
-    std::string TextDuplicateModeQuestion = "Duplettes only if same title or same Title and Artist?";
-    std::string TextOnlyTitle = "Only Title";
-    std::string TextTitleAndArtist = "Title and Artist";
-    std::string TextDuplettenFound = "%d Dupletten found";
-    std::string TextDuplicateTitlesFound = "%d duplicate Titles found.";
+    std::string RenameSelectMode = "Please select a Mode for Rename the files";
+    std::string RenameCaption = "%d Songs renamed, %d without Tags, %d with errrors";
+    std::string RenameResult = "%d files renamed\n%d files without Tag informations\n%d files gave Errors";
+    std::string RenameResultSave = "%d files renamed\n%d files unchanged\n%d files without Tag informations\n%d files "
+                                   "gave Errors\nDo you wanna save the result to disk?";
+    std::string DuplicateSelectMode = "Select Mode";
+    std::string DuplicateModeQuestion = "Duplettes only if same title or same Title and Artist?";
+    std::string OnlyTitle = "Only Title";
+    std::string TitleAndArtist = "Title and Artist";
+    std::string DuplettesFound = "%d Dupletten found";
+    std::string DuplicateTitlesFound = "%d duplicate Titles found.";
     // The HTML exports and the song lists (export/html_exports.h, export/song_lists.h).
-    std::string TextExportSelectionAsText = "Export Selection as Text";
-    std::string TextExportResultsOrFolder = "Export the Results of the Search or all Songs of a folder";
-    std::string TextResult = "Result";
-    std::string TextChooseFolder = "Choose folder";
-    std::string TextSelectFieldsForExport = "Select Fields for Export";
-    std::string TextListOfSongsFromArtist = "List of Songs from Artist: ";
-    std::string TextListOfSongsFromGenre = "List of Songs from Genre: ";
+    std::string ExportSelectionAsText = "Export Selection as Text";
+    std::string ExportResultsOrFolder = "Export the Results of the Search or all Songs of a folder";
+    std::string ExportResult = "Result";
+    std::string ChooseFolder = "Choose folder";
+    std::string SelectExportFields = "Select Fields for Export"; // the field chooser's caption, CSV and HTML
+    std::string SongsOfArtist = "List of Songs from Artist: ";
+    std::string SongsOfGenre = "List of Songs from Genre: ";
     // SQL, CSV and text exports.
     std::string CreateSqlLiteDatabase = "Create SQL-Lite Database"; // the same in both languages
     std::string SqlFilesNotDistinct = "Script, database and error file must be three different files.";
@@ -119,39 +119,21 @@ struct TTexts {
     TEvaluationTexts Evaluation;
     // The copy list.
     TCopyListTexts CopyList;
-    // Texts of the language switch's table whose commands read them from here.
+    // The player, the clipboard and the SQL and CSV exports.
     std::string OutOfMemory = "Could not allocate memory.";
     std::string PlayPosition = "%s by %s s";
     std::string PlayerError = "Error: ";
-    std::string RenameSelectMode = "Please select a Mode for Rename the files";
-    std::string RenameResult = "%d files renamed\n%d files without Tag informations\n%d files gave Errors";
-    std::string RenameResultSave = "%d files renamed\n%d files unchanged\n%d files without Tag informations\n%d files "
-                                   "gave Errors\nDo you wanna save the result to disk?";
-    std::string RenameCaption = "%d Songs renamed, %d without Tags, %d with errrors";
     std::string ClipboardExport = "Export Selection in the Windows-Clipboard";
     std::string ClipboardFormat = "Format of the Text?";
-    std::string DuplicateTitlesFound = "%d duplicate Titles found.";
-    std::string ExportResult = "Result";
     std::string CsvSongsWritten = "%d Songs in CSV-File written!";
     std::string ProcessingSong = "Processing Song %d of %d";
     std::string FilesMissingTags = "%d Files with Missing Tag Information";
     std::string SqlScriptMissingTags = "SQL Script generated in %.1f s\n%d Files with Missing Tag Informations\n%d SQL "
                                        "Statemants gave Errors";
     std::string SqlScriptGenerated = "SQL Script generated in %.1f s\n%d SQL Statemants gave Errors";
-    std::string ExportSelectionAsText = "Export Selection as Text";
-    std::string ExportResultsOrFolder = "Export the Results of the Search or all Songs of a folder";
-    std::string ChooseFolder = "Choose folder";
     std::string NoSongMarked = "No Song marked!";
     std::string ExcelMissing = "For Excel Export, MS Excel must installed on this Computer!";
     std::string WordMissing = "For Word Export, MS Word must installed on this Computer!";
-    std::string SelectExportFields = "Select Fields for Export";
-    std::string SongsOfArtist = "List of Songs from Artist: ";
-    std::string SongsOfGenre = "List of Songs from Genre: ";
-    std::string DuplettesFound = "%d Dupletten found";
-    std::string DuplicateSelectMode = "Select Mode";
-    std::string DuplicateModeQuestion = "Duplettes only if same title or same Title and Artist?";
-    std::string OnlyTitle = "Only Title";
-    std::string TitleAndArtist = "Title and Artist";
 };
 
 // The texts in use.

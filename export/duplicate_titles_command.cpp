@@ -4,7 +4,6 @@
 #include "catalogue/duplicates.h"
 #include "catalogue/scope_question.h"
 #include "catalogue/sort.h"
-#include "export/csv.h"
 #include "export/duplicate_titles.h"
 #include "export/report_file.h"
 
@@ -12,17 +11,6 @@
 #include <string>
 
 namespace {
-
-struct TCsvMarks {
-    std::string Separator;
-    std::string Delimiter;
-};
-
-// The CSV separator and string marker the CSV exports use.
-TCsvMarks csvMarks(const TTunarisCore&)
-{
-    return {std::string(kDefaultCsvSeparator), std::string(kDefaultCsvStringDelimiter)};
-}
 
 std::vector<TDuplicateTitleGroup> collectGroups(TTunarisCore& core, int scope)
 {
@@ -61,14 +49,14 @@ void CreateDuplicateTitlesFile1Click(TTunarisCore& core, int tag)
             if (html) {
                 count = WriteDuplicateTitlesHtml(*path, groups, texts);
             } else {
-                const TCsvMarks marks = csvMarks(core);
-                count = WriteDuplicateTitlesCsv(*path, groups, marks.Separator, marks.Delimiter, texts);
+                const TCsvExportSettings& csv = core.context.Csv;
+                count = WriteDuplicateTitlesCsv(*path, groups, csv.CsvSeparator, csv.CsvStringDelimiter, texts);
             }
         } catch (const EReportFileError&) {
             frontend.ShowMessage(TMsgKind::Error, t.FileInUse, 900);
             return;
         }
         frontend.ShowMessage(TMsgKind::Information,
-                             Format(t.TextDuplicateTitlesFound, {static_cast<long long>(count)}), 0);
+                             Format(t.DuplicateTitlesFound, {static_cast<long long>(count)}), 0);
     });
 }

@@ -63,11 +63,6 @@ constexpr int kCsvFileType = 5;
 
 } // namespace
 
-TCsvSettings CurrentCsvSettings(const TCoreContext&)
-{
-    return {std::string(kDefaultCsvSeparator), std::string(kDefaultCsvStringDelimiter)};
-}
-
 void OpenWrittenPage(Frontend& frontend, const std::string& path)
 {
     if (frontend.Checked(kLaunchBrowser)) frontend.OpenDocument(path);
@@ -90,9 +85,9 @@ void TEvaluationExports::MissingTagsClick()
             choice->WholeDatabase
                 ? CollectMissingTagsOfCatalogue(state.table, choice->Switches, choice->FolderMode)
                 : CollectMissingTagsOfSelection(state.erg, choice->Switches, choice->FolderMode);
-        const TCsvSettings csv = CurrentCsvSettings(context);
+        const TCsvExportSettings& csv = context.Csv;
         try {
-            WriteMissingTagsCsv(*path, MissingTagsHeader(state.erg), list, csv.Separator, csv.StringDelimiter);
+            WriteMissingTagsCsv(*path, MissingTagsHeader(state.erg), list, csv.CsvSeparator, csv.CsvStringDelimiter);
         } catch (const EReportFileError&) {
             frontend.ShowMessage(TMsgKind::Error, Texts().FileInUse, 900);
             return;

@@ -9,14 +9,6 @@
 
 class TTunarisCore;
 
-// The CSV separator and string marker the lists are written with.
-struct TCsvSettings {
-    std::string Separator;
-    std::string StringDelimiter;
-};
-// The settings in use (for now the built-in defaults).
-TCsvSettings CurrentCsvSettings(const TCoreContext& context);
-
 // Opens a page just written, when the `LaunchBrowser` option is checked.
 void OpenWrittenPage(Frontend& frontend, const std::string& path);
 

@@ -92,8 +92,8 @@ int ExportasHTML1Click(TTunarisCore& core)
         Frontend& fe = core.frontend;
         TCatalogueState& st = core.state;
         const TTexts& t = Texts();
-        const int branch = fe.ChooseButton(t.ApplicationTitle, t.TextExportSelectionAsText,
-                                           t.TextExportResultsOrFolder, {t.TextResult, t.TextChooseFolder});
+        const int branch = fe.ChooseButton(t.ApplicationTitle, t.ExportSelectionAsText,
+                                           t.ExportResultsOrFolder, {t.ExportResult, t.ChooseFolder});
         if (branch != 0 && branch != 1) return;
         std::string folder;
         if (branch == 1) {
@@ -140,7 +140,7 @@ int ExportDatabaseasHTML1Click(TTunarisCore& core)
         if (core.RefuseWhileOperation()) return;
         const std::optional<std::vector<std::string>> folders = ChooseExportFolders(core);
         if (!folders) return;
-        const std::optional<std::vector<bool>> marks = core.frontend.ChooseFields(Texts().TextSelectFieldsForExport);
+        const std::optional<std::vector<bool>> marks = core.frontend.ChooseFields(Texts().SelectExportFields);
         if (!marks) return;
         const std::optional<std::string> path = AskHtmlFile(core);
         if (!path) return;

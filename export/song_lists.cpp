@@ -86,7 +86,7 @@ int WriteArtistGenreTables(THtmlPage& page, const TSongTable& table, int tag, co
     }
 
     const std::string& heading =
-        tag == kListByGenre ? Texts().TextListOfSongsFromGenre : Texts().TextListOfSongsFromArtist;
+        tag == kListByGenre ? Texts().SongsOfGenre : Texts().SongsOfArtist;
     int rows = 0;
     for (const std::string& key : keys) {
         page.Start("<h1>");
@@ -190,7 +190,7 @@ int ListByArtistGenre(TTunarisCore& core, int tag)
             fe.ChooseListItems(tag == kListByGenre ? FieldCaption(3) : std::string(), candidates);
         // Nothing marked writes nothing.
         if (!marked || marked->empty()) return;
-        const std::optional<std::vector<bool>> marks = fe.ChooseFields(Texts().TextSelectFieldsForExport);
+        const std::optional<std::vector<bool>> marks = fe.ChooseFields(Texts().SelectExportFields);
         if (!marks) return;
         const std::optional<std::string> path = AskHtmlFile(core);
         if (!path) return;

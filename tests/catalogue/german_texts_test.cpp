@@ -59,6 +59,10 @@ TEST(GermanTexts, SharedWordingsGetTheirOwnTwins)
     EXPECT_EQ(t.Searching, "Tunaris: Suche ...");
     EXPECT_EQ(t.DuplicateSelectMode, "Wähle Modus");
     EXPECT_EQ(t.TitleAndArtist, "Titel und Künstler müssen übereinstimmen");
+    EXPECT_EQ(t.SelectExportFields, "Wähle Felder für den Export");
+    EXPECT_EQ(t.SqlFilesNotDistinct, "Skript, Datenbank und Fehlerdatei müssen drei verschiedene Dateien sein.");
+    EXPECT_EQ(t.ChooserFields[8], "Titel-Nr.");
+    EXPECT_EQ(t.ChooserFields[1], "Album");
     // The scope question and the replace question ask alike in English only.
     EXPECT_EQ(t.WholeDatabase, "Ganze Tunaris");
     EXPECT_EQ(t.ReplaceWholeDatabase, "Komplette Datenbank");
