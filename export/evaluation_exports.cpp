@@ -6,7 +6,6 @@
 #include "catalogue/statistics.h"
 #include "catalogue/texts.h"
 #include "catalogue/tunaris_core.h"
-#include "export/csv.h"
 #include "export/evaluation_pages.h"
 #include "export/report_file.h"
 
