@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -269,4 +270,27 @@ TEST_F(Language, NoLayoutTextStaysEnglishInGermanMode)
             EXPECT_NE(it->second.toStdString(), text.toStdString()) << where.toStdString();
         }
     EXPECT_GT(compared, 300);
+}
+
+// The CSV caption line and the HTML column heads name the fields as the chooser lists
+// them, and the SQL export captions the chooser as its layout does, in either language.
+TEST_F(Language, ChooserEntriesAndCaptionAreTheCoreTexts)
+{
+    putModule(".DEU");
+    for (const char* locale : {"en_US.UTF-8", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        auto w = start(locale);
+        {
+            TSqlExportsettingsform chooser(w.get());
+            EXPECT_EQ(chooser.windowTitle().toStdString(), Texts().SqlExportSettings);
+            auto* liste = chooser.findChild<QListWidget*>("liste");
+            ASSERT_NE(liste, nullptr);
+            ASSERT_EQ(liste->count(), kExportFieldCount);
+            for (int k = 0; k < kExportFieldCount; ++k)
+                EXPECT_EQ(liste->item(k)->text().toStdString(), Texts().ChooserFields[static_cast<size_t>(k)]) << k;
+        }
+        w.reset();
+        UnloadGermanModule();
+        InstallTexts({});
+    }
 }
