@@ -66,8 +66,8 @@ TRenameRun TRenameCommands::RenameFolders(const std::vector<std::string>& folder
     hooks.Move = MoveHook;
     hooks.Progress = [this](const TRenameRun& r) {
         frontend.SetCaption(Fmt(Texts().RenameCaption, {static_cast<long long>(r.Renamed),
-                                                             static_cast<long long>(r.WithoutTags),
-                                                             static_cast<long long>(r.Errors)}));
+                                                        static_cast<long long>(r.WithoutTags),
+                                                        static_cast<long long>(r.Errors)}));
     };
     for (const std::string& folder : folders) {
         RenameFolderSongs(state.table, folder, pattern, run, hooks);
