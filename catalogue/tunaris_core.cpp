@@ -122,7 +122,8 @@ void TTunarisCore::ShowPreview()
     g.SetRowCount(8);
     // Records 1 to 3 (not 0 to 2), as the program has always shown them.
     for (int r = 1; r <= 3; ++r) WriteSongRow(g, r, t.Songs[r]);
-    for (int col = 0; col < g.AllColCount(); ++col) g.SetCells(col, 4, "...");
+    for (int col = 0; col < g.AllColCount(); ++col)
+        if (!g.IsHiddenColumn(col)) g.SetCells(col, 4, "...");
     for (int r = 5; r <= 7; ++r) WriteSongRow(g, r, t.Songs[t.Anzahl - 8 + r]);
     g.SetSelection({0, 0, 0, 0});
 }
