@@ -171,7 +171,7 @@ void comparePage(benchmark::State& state, const TSongTable& original, int sortMo
         table = original;
         floorMs += msOf([&] {
             SortDatabase(table, sortMode, true);
-            RestoreSortMode(table, b.core->context.IniFileName);
+            RestoreSortMode(table, b.core->state.StoredSortMode);
         });
         table = original;
         TEvaluationExports exports(*b.core);

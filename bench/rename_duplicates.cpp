@@ -142,7 +142,7 @@ struct BenchCore {
         context.SettingsFolder = root;
         context.IniFileName = root + "tunaris.ini";
         core = std::make_unique<TTunarisCore>(frontend, context);
-        SaveSortMode(context.IniFileName, 6);
+        core->state.StoredSortMode = 6;
         frontend.saveAnswer = root + "dup.csv";
     }
     ~BenchCore() { fs::remove_all(root); }
@@ -199,7 +199,7 @@ void BM_DuplicateTitlesFloor(benchmark::State& state)
     timedRuns(state, [&] { loadGrouped(table); },
               [&] {
                   SortDatabase(table, 0, true);
-                  RestoreSortMode(table, b.core->context.IniFileName);
+                  RestoreSortMode(table, b.core->state.StoredSortMode);
               });
 }
 BENCHMARK(BM_DuplicateTitlesFloor)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();

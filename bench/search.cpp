@@ -41,7 +41,7 @@ void runSearch(benchmark::State& state, const std::string& term, Options o, cons
     options.Regularexpression = o.regex;
     TResultGrid grid;
     TSearchState st;
-    TSearchContext ctx{table, grid, st, options, "", '.', {}};
+    TSearchContext ctx{table, grid, st, options, 0, '.', {}};
     std::string caption;
     for (auto _ : state) {
         caption = SearchCaption(Search(ctx, term, "", "", "", 10), '.');
@@ -123,7 +123,7 @@ void compareTitleSearch(benchmark::State& state, const std::string& term, Option
     TSearchOptions options;
     options.SearchatanyPosition = !o.start;
     options.SoundexSearch = o.soundex;
-    TSearchContext ctx{table, grid, st, options, "", '.', {}};
+    TSearchContext ctx{table, grid, st, options, 0, '.', {}};
 
     double best[4] = {1e9, 1e9, 1e9, 1e9};
     int rows[4] = {};
@@ -197,7 +197,7 @@ void BM_FillGrid100k(benchmark::State& state)
     TResultGridView view(grid);
     WriteGridCaptions(grid, UserFieldCaption(0));
     TSearchState st;
-    TSearchContext ctx{table, grid, st, {}, "", '.', {}};
+    TSearchContext ctx{table, grid, st, {}, 0, '.', {}};
     for (auto _ : state) {
         // The search command fits the columns once songs were found.
         if (Search(ctx, "", "", "", "", 100000).Kind == TSearchOutcome::Found) view.AutoSizeGridColumns();

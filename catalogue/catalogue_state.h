@@ -28,6 +28,7 @@ struct TCatalogueState {
     int Ntypeahead = 10;  // type-ahead limit: 0, 10, 20, 50, 100, 200 or 500
     bool Soundex = false; // mirror of the `SoundexSearch` check
     int Sortmodus = 0;    // the column the result grid was last sorted by
+    int StoredSortMode = 0; // [SortMode] "Mode": read at the start, set by the sort menu
     int tracknr = 0;      // the grid row the player plays (the play list steps on from it)
     int Lautstaerke = 500;        // the player's volume, 0..1000
     int Lautstaerkeposition = 50; // the volume bar's position, in the bar's units

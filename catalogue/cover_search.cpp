@@ -35,7 +35,7 @@ void fillDuplicateRows(TSearchRun& run, bool restoreSort)
     if (restoreSort) {
         // The results are places in the catalogue: copy them before it moves.
         run.Materialize();
-        RestoreSortMode(ctx.Table, ctx.IniFile);
+        RestoreSortMode(ctx.Table, ctx.StoredSortMode);
     }
     int row = 1;
     {
@@ -124,7 +124,7 @@ void SearchArtistCovers(TSearchRun& run)
             if (!run.ArtistMatches(j) && !run.AddResult(j)) return;
     }
     FillDuplicateRowsAndRestoreSort(run);
-    RestoreSortMode(ctx.Table, ctx.IniFile);
+    RestoreSortMode(ctx.Table, ctx.StoredSortMode);
 }
 
 void SearchArtistDuplicateTitles(TSearchRun& run)
@@ -136,5 +136,5 @@ void SearchArtistDuplicateTitles(TSearchRun& run)
     for (int i = 0; i < n; ++i)
         if (run.ArtistMatches(i) && !run.AddResult(i)) return;
     FillDuplicateRows(run);
-    RestoreSortMode(ctx.Table, ctx.IniFile);
+    RestoreSortMode(ctx.Table, ctx.StoredSortMode);
 }

@@ -161,7 +161,7 @@ void TMaintenanceCommands::appendToDatabase()
         frontend.ShowMessage(TMsgKind::Information,
                              Fmt(Texts().AppendFinished, {seconds, static_cast<long long>(added)}) + tooLongLine(), 0);
     ClearStatusPanels();
-    RestoreSortMode(state.table, context.IniFileName);
+    RestoreSortMode(state.table, state.StoredSortMode);
     frontend.SetPositionTimer(true);
 }
 

@@ -143,9 +143,9 @@ void RenameFolderSongs(TSongTable& table, const std::string& folder, std::string
                        const TRenameHooks& hooks)
 {
     // The folder with its '/': a prefix test on component boundaries, as IsUnderFolder
-    // decides for file paths, without a copy per record.
-    const std::string f = IncludeTrailingPathDelimiter(folder);
-    if (folder.empty()) return;
+    // decides for file paths, without a copy per record. An empty folder is a prefix of
+    // every path: it takes every song.
+    const std::string f = folder.empty() ? std::string() : IncludeTrailingPathDelimiter(folder);
     for (int i = 0; i < table.Anzahl; ++i) {
         if (!table.Songs[static_cast<size_t>(i)].Dateiname.Bytes().starts_with(f)) continue;
         if (i % 100 == 0 && hooks.Progress) hooks.Progress(run);

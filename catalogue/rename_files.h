@@ -64,6 +64,6 @@ struct TRenameHooks {
 };
 
 // Renames every song of the table lying in folder (on component boundaries: /m/Music
-// takes no /m/Music2), in table order.
+// takes no /m/Music2; an empty folder takes every song), in table order.
 void RenameFolderSongs(TSongTable& table, const std::string& folder, std::string_view pattern, TRenameRun& run,
                        const TRenameHooks& hooks = {});

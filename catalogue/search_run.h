@@ -53,7 +53,7 @@ struct TSearchContext {
     TResultGrid& Grid; // erg
     TSearchState& State;
     TSearchOptions Options;
-    std::string IniFile;         // settings file (RestoreSortMode after the cover walks)
+    int StoredSortMode = 0;      // the order the cover walks leave the catalogue in
     char DecimalSeparator = '.'; // the user's, for the "%.3f" of the caption the command writes
     TSearchClock Clock;          // empty: the steady clock
     // Walk every record even where a search column could lead the walk: the plain

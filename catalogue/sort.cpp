@@ -262,21 +262,42 @@ void SaveSortMode(const std::string& iniFile, int mode)
     if (!ini.UpdateFile()) throw std::runtime_error("Cannot write the settings file " + iniFile);
 }
 
-int RestoreSortMode(TSongTable& table, const std::string& iniFile)
+int ReadSortMode(const TMemIniFile& ini) { return ini.ReadInteger("SortMode", "Mode", 0); }
+
+void RestoreSortMode(TSongTable& table, int storedMode) { SortDatabase(table, storedMode, true); }
+
+TWalkSort::TWalkSort(TSongTable& table, int mode, int storedMode, Frontend& frontend)
+    : table_(table), storedMode_(storedMode), frontend_(frontend)
 {
-    int mode;
-    {
-        TMemIniFile ini(iniFile);
-        if (ini.ReadFailed()) throw std::runtime_error("Cannot read the settings file " + iniFile);
-        mode = ini.ReadInteger("SortMode", "Mode", 0);
+    try {
+        SortDatabase(table_, mode, true);
+    } catch (...) {
+        restore();
+        throw;
     }
-    SortDatabase(table, mode, true);
-    return mode;
 }
 
-void SortDatabaseCommand(TSongTable& table, int mode, Frontend& ui, const std::string& iniFile, char decimalSeparator)
+TWalkSort::~TWalkSort() { restore(); }
+
+void TWalkSort::restore() noexcept
+{
+    try {
+        try {
+            RestoreSortMode(table_, storedMode_);
+        } catch (const std::exception& e) {
+            frontend_.ShowMessage(TMsgKind::Error, e.what(), 0);
+        } catch (...) {
+            frontend_.ShowMessage(TMsgKind::Error, "Unknown error", 0);
+        }
+    } catch (...) {
+    }
+}
+
+void SortDatabaseCommand(TSongTable& table, int mode, Frontend& ui, const std::string& iniFile, int& storedMode,
+                         char decimalSeparator)
 {
     SortDatabase(table, mode, false, &ui, decimalSeparator);
+    storedMode = mode;
     SaveSortMode(iniFile, mode);
 }
 

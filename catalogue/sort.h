@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+class TMemIniFile;
+
 // Sort modes: 0 title, 1 album, 2 artist, 3 year, 4 duration, 5 and 6 path, 7 genre.
 // Titles, artists and genres compare by their Soundex codes of length 250.
 constexpr int kSoundexSortLength = 250;
@@ -25,12 +27,34 @@ void QuickSortSongs(TSongTable& table, int lo, int hi, int mode);
 void SortDatabase(TSongTable& table, int mode, bool silent, Frontend* ui = nullptr, char decimalSeparator = '.');
 
 // The stored mode: written to [Sortmode] "Mode", read from [SortMode] "Mode" (one
-// section; the settings file ignores case).
+// section; the settings file ignores case). The program reads it once at its start and
+// keeps it in its state; the commands restore from that copy, so an unreadable settings
+// file never stops a command halfway.
+int ReadSortMode(const TMemIniFile& ini);
 void SaveSortMode(const std::string& iniFile, int mode);
-int RestoreSortMode(TSongTable& table, const std::string& iniFile);
+// Sorts silently by the stored mode.
+void RestoreSortMode(TSongTable& table, int storedMode);
 
-// A database-sort menu item: sort (not silent), then store the mode.
-void SortDatabaseCommand(TSongTable& table, int mode, Frontend& ui, const std::string& iniFile,
+// The catalogue sorted silently by one mode for a command's walk; the stored order comes
+// back on every way out. A restore that fails is shown, never thrown out of the destructor.
+class TWalkSort {
+public:
+    TWalkSort(TSongTable& table, int mode, int storedMode, Frontend& frontend);
+    ~TWalkSort();
+    TWalkSort(const TWalkSort&) = delete;
+    TWalkSort& operator=(const TWalkSort&) = delete;
+
+private:
+    void restore() noexcept;
+
+    TSongTable& table_;
+    int storedMode_;
+    Frontend& frontend_;
+};
+
+// A database-sort menu item: sort (not silent), then store the mode (storedMode takes it
+// first: the session keeps the user's choice even when the file cannot be written).
+void SortDatabaseCommand(TSongTable& table, int mode, Frontend& ui, const std::string& iniFile, int& storedMode,
                          char decimalSeparator = '.');
 
 // Binary search over a table in path order; -1 when not found.

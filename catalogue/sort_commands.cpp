@@ -21,7 +21,8 @@ void TSortCommands::sortMenu(int mode)
 {
     core.Dispatch([this, mode] {
         if (core.RefuseWhileOperation()) return;
-        SortDatabaseCommand(state.table, mode, frontend, context.IniFileName, context.DecimalSeparator);
+        SortDatabaseCommand(state.table, mode, frontend, context.IniFileName, state.StoredSortMode,
+                            context.DecimalSeparator);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "catalogue/search_history.h"
 #include "catalogue/song_fields.h"
 #include "catalogue/song_row.h"
+#include "catalogue/sort.h"
 
 #include <exception>
 #include <stdexcept>
@@ -84,7 +85,7 @@ bool TTunarisCore::FormCloseQuery()
 
 TSearchContext TTunarisCore::SearchContext()
 {
-    TSearchContext ctx{state.table, state.erg, state.searchState, {}, context.IniFileName, context.DecimalSeparator, {}};
+    TSearchContext ctx{state.table, state.erg, state.searchState, {}, state.StoredSortMode, context.DecimalSeparator, {}};
     ctx.Options.UserFieldNumber = context.UserFieldNumber;
     return ctx;
 }
@@ -94,6 +95,7 @@ bool TTunarisCore::Start(const TMemIniFile& ini)
     search.RestoreSoundexMirror();
     state.buildflag = false;
     context.UserFieldNumber = ReadUserFieldNumber(ini);
+    state.StoredSortMode = ReadSortMode(ini);
     WriteGridCaptions(state.erg, UserFieldCaption(context.UserFieldNumber));
     TSearchState& st = state.searchState;
     st.Useduration = ini.ReadBool("DurationSettings", "UseDuration", false);
@@ -120,7 +122,8 @@ void TTunarisCore::ShowPreview()
     g.SetRowCount(8);
     // Records 1 to 3 (not 0 to 2), as the program has always shown them.
     for (int r = 1; r <= 3; ++r) WriteSongRow(g, r, t.Songs[r]);
-    for (int col = 0; col < g.AllColCount(); ++col) g.SetCells(col, 4, "...");
+    for (int col = 0; col < g.AllColCount(); ++col)
+        if (!g.IsHiddenColumn(col)) g.SetCells(col, 4, "...");
     for (int r = 5; r <= 7; ++r) WriteSongRow(g, r, t.Songs[t.Anzahl - 8 + r]);
     g.SetSelection({0, 0, 0, 0});
 }

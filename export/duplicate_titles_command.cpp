@@ -20,8 +20,7 @@ std::vector<TDuplicateTitleGroup> collectGroups(TTunarisCore& core, int scope)
         SortResults(state.erg, 0, state.Sortmodus);
         return CollectDuplicateTitleGroups(state.erg);
     }
-    ScopeExit restore([&] { RestoreSortMode(state.table, core.context.IniFileName); });
-    SortDatabase(state.table, 0, true);
+    TWalkSort sorted(state.table, 0, state.StoredSortMode, core.frontend);
     return CollectDuplicateTitleGroups(state.table);
 }
 

@@ -9,52 +9,9 @@
 #include "export/evaluation_pages.h"
 #include "export/report_file.h"
 
-#include <exception>
 #include <optional>
 
 namespace {
-
-// The catalogue sorted for one walk; the stored order comes back on every way out.
-// A restore that fails is shown, never thrown out of the destructor.
-class TWalkSort {
-public:
-    TWalkSort(TCatalogueState& state, const TCoreContext& context, Frontend& frontend, int mode)
-        : table_(state.table), iniFile_(context.IniFileName), frontend_(frontend)
-    {
-        try {
-            SortDatabase(table_, mode, true);
-        } catch (...) {
-            restore();
-            throw;
-        }
-    }
-    ~TWalkSort() { restore(); }
-    TWalkSort(const TWalkSort&) = delete;
-    TWalkSort& operator=(const TWalkSort&) = delete;
-
-private:
-    void restore() noexcept
-    {
-        try {
-            RestoreSortMode(table_, iniFile_);
-        } catch (const std::exception& e) {
-            showError(e.what());
-        } catch (...) {
-            showError("Unknown error");
-        }
-    }
-    void showError(const char* text) noexcept
-    {
-        try {
-            frontend_.ShowMessage(TMsgKind::Error, text, 0);
-        } catch (...) {
-        }
-    }
-
-    TSongTable& table_;
-    const std::string& iniFile_;
-    Frontend& frontend_;
-};
 
 // The save dialog's HTML type.
 constexpr int kHtmlFileType = 4;
@@ -104,7 +61,7 @@ void TEvaluationExports::StatisticsClick(int tag)
         if (!choice) return;
         std::vector<Eintragrecord> groups;
         {
-            TWalkSort sorted(state, context, frontend, StatisticSortMode(tag));
+            TWalkSort sorted(state.table, StatisticSortMode(tag), state.StoredSortMode, frontend);
             groups = CollectStatisticGroups(state.table, tag, choice->Minimum, state.Soundex);
         }
         SortStatisticGroups(groups, choice->Order);
@@ -122,7 +79,7 @@ void TEvaluationExports::FolderSummary(int tag)
         if (state.table.Anzahl < 1) return;
         TFolderSummary summary;
         {
-            TWalkSort sorted(state, context, frontend, 6);
+            TWalkSort sorted(state.table, 6, state.StoredSortMode, frontend);
             summary = CollectFolderSummary(state.table);
         }
         if (summary.HasSongWithoutFolder()) {

@@ -56,7 +56,7 @@ TSearchResult runSearch(TSongTable& table, TResultGrid& grid, const TSearchState
                         bool recordsOnly, const std::string (&terms)[4], int max)
 {
     TSearchState state = start;
-    TSearchContext ctx{table, grid, state, options, ScratchFolder() + "tunaris.ini", '.', [] { return 0.0; }};
+    TSearchContext ctx{table, grid, state, options, 0, '.', [] { return 0.0; }};
     ctx.RecordsOnly = recordsOnly;
     TSearchResult r;
     try {

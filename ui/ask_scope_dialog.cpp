@@ -18,6 +18,7 @@ TRadioChoiceDialog::TRadioChoiceDialog(const QString& caption, const QString& in
     auto* v = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
     auto* icon = new QLabel(this);
+    icon->setObjectName("Icon");
     icon->setPixmap(QApplication::windowIcon().isNull()
                         ? style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32)
                         : QApplication::windowIcon().pixmap(32));

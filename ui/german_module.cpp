@@ -23,27 +23,27 @@ QByteArray readFile(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-} // namespace
 
-QString GermanModulePath(const std::string& programPath)
+// The module in the file, or nullptr when it is missing or not a translation file.
+std::unique_ptr<TLoadedModule> loadModule(const QString& path)
 {
-    // Exactly these two names; no search of shortened ones.
-    for (const char* ext : {".DEU", ".DE"}) {
-        const QString path = QString::fromStdString(programPath) + ext;
-        if (QFileInfo(path).isFile()) return path;
-    }
-    return {};
-}
-
-bool LoadGermanModule(const std::string& programPath)
-{
-    const QString path = GermanModulePath(programPath);
-    if (path.isEmpty()) return false;
+    if (!QFileInfo(path).isFile()) return nullptr;
     auto module = std::make_unique<TLoadedModule>();
     module->data = readFile(path);
     if (module->data.isEmpty() ||
         !module->translator.load(reinterpret_cast<const uchar*>(module->data.constData()), int(module->data.size())))
-        return false;
+        return nullptr;
+    return module;
+}
+} // namespace
+
+bool LoadGermanModule(const std::string& programPath)
+{
+    // Exactly these two names, in this order; no search of shortened ones.
+    std::unique_ptr<TLoadedModule> module;
+    for (const char* ext : {".DEU", ".DE"})
+        if ((module = loadModule(QString::fromStdString(programPath) + ext))) break;
+    if (!module) return false;
     UnloadGermanModule();
     ownModule = std::move(module);
     qtTexts = std::make_unique<QTranslator>();

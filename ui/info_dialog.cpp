@@ -253,7 +253,7 @@ void Tinfodialog::Getnewversionclick()
     const TUpdateSettings settings = ReadUpdateSettings(iniFile_);
     const std::string zip = Zipname.toStdString();
     const std::shared_ptr<std::atomic<bool>> cancel = cancel_;
-    const TFetchResult ver = fetchInBackground(VersionFileUrl(settings, zip), kVersionFileLimits, settings.CaFile, cancel);
+    const TFetchResult ver = fetchInBackground(VersionFileUrl(settings, zip), kVersionFileLimits, TrustedCaFile, cancel);
     if (!self) return;
     if (!ver.Ok) {
         message(QMessageBox::Critical, ver.Error, 300);
@@ -275,7 +275,7 @@ void Tinfodialog::Getnewversionclick()
     const char sep = userDecimalSeparator();
     if (!confirm(Format(Texts.Upgrade, {installed.AsFloat(), server->AsFloat()}, sep), 0)) return;
 
-    const TFetchResult archive = fetchInBackground(ArchiveUrl(settings, zip), kArchiveLimits, settings.CaFile, cancel);
+    const TFetchResult archive = fetchInBackground(ArchiveUrl(settings, zip), kArchiveLimits, TrustedCaFile, cancel);
     if (!self) return;
     if (!archive.Ok) {
         message(QMessageBox::Information, Texts.ConnectError, 0);

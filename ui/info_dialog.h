@@ -57,6 +57,9 @@ public:
     TInfoDialogTexts Texts;
     // Opens a web page, a mail or a file with the desktop's program; tests put their own here.
     std::function<bool(const QUrl&)> OpenUrl;
+    // The only authority the update check trusts in place of the system's: the tests'
+    // own server. Nothing read from a file ever sets it.
+    std::string TrustedCaFile;
 
     void FormCreate(int uiLanguage);
     void FormShow();

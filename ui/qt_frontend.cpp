@@ -278,11 +278,10 @@ std::optional<std::string> QtFrontend::SaveDialog(const std::string& defaultExt,
     d.setNameFilters(filters);
     if (fileType >= 1 && fileType <= filters.size()) d.selectNameFilter(filters[fileType - 1]);
     d.setDefaultSuffix(Q(defaultExt));
-    if (lastSaveName_.empty()) {
-        d.setDirectory(dialogStart(window_->Core().context.DocumentsFolder, window_->Core().context.MusicFolder));
-    } else {
+    if (!lastSaveName_.empty())
         d.selectFile(Q(lastSaveName_));
-    }
+    else if (!saveDialogFolder_.empty())
+        d.setDirectory(dialogStart(saveDialogFolder_, window_->Core().context.MusicFolder));
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
     lastSaveName_ = S(d.selectedFiles().first());
     return lastSaveName_;

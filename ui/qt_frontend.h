@@ -73,10 +73,15 @@ public:
     std::optional<TRenameChoice> AskRename() override;
     std::optional<TFolderSelection> SelectFoldersWithTree(const std::string& start) override;
 
+    // The save dialog's default folder, set at the end of the start; until then the
+    // dialog opens where it would by itself.
+    void SetSaveDialogFolder(const std::string& folder) { saveDialogFolder_ = folder; }
+
 private:
     QComboBox* box(TSearchBox b) const;
 
     TTunarisformular* window_;
     QDialog* waitNote_ = nullptr;
+    std::string saveDialogFolder_;
     std::string lastSaveName_; // the save dialog keeps the last chosen name
 };

@@ -24,6 +24,7 @@
 #include "ui/form_state_widgets.h"
 #include "ui/german_module.h"
 #include "ui/info_dialog.h"
+#include "ui/program_icon.h"
 #include "ui/qt_frontend.h"
 #include "ui/qt_player.h"
 #include "ui/result_grid_view.h"
@@ -275,6 +276,8 @@ TTunarisformular::TTunarisformular(const TDataFolders& folders, QWidget* parent)
 {
     setObjectName("Tunarisformular");
     setWindowTitle("Tunaris");
+    // The application's icon: every window and task dialog shows it.
+    QApplication::setWindowIcon(ProgramIcon());
     OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     frontend_ = std::make_unique<QtFrontend>(this);
     player_ = std::make_unique<QtPlayer>();
@@ -981,6 +984,7 @@ void TTunarisformular::FormCreate()
     c.ShowPreview();
     c.frontend.SetCaption(Format(Texts().StartCaption, {static_cast<long long>(c.state.table.Anzahl)}));
     LayoutResults();
+    frontend_->SetSaveDialogFolder(c.context.DocumentsFolder);
     c.search.SuchbuttonClick();
     timer_->start();
 }

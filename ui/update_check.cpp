@@ -11,7 +11,6 @@ TUpdateSettings ReadUpdateSettings(const std::string& iniPath)
     s.BaseUrl = ini.ReadString("Update", "BaseUrl", std::string(kUpdateBaseUrl));
     if (s.BaseUrl.empty()) s.BaseUrl = kUpdateBaseUrl;
     if (s.BaseUrl.back() != '/') s.BaseUrl += '/';
-    s.CaFile = ini.ReadString("Update", "TestCaFile", "");
     return s;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
-// Where the update check looks and what it trusts: settings section "Update". Qt-free.
+// Where the update check looks: settings section "Update". Qt-free.
 #include <string>
 
 struct TUpdateSettings {
     std::string BaseUrl; // "BaseUrl": the folder of the version file and the archive, ending with '/'
-    std::string CaFile;  // "TestCaFile": an authority of the tests' own server; empty normally
 };
 
 TUpdateSettings ReadUpdateSettings(const std::string& iniPath);

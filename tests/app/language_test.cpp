@@ -157,12 +157,13 @@ TEST_F(Language, EnglishUnlessAGermanUserHasAModuleThatLoads)
     struct Case {
         const char* name;
         const char* locale;
-        const char* module; // "" none, else the extension; "garbage" a file that is no module
+        const char* module; // "" none, else the extension; "garbage" a ".DEU" file that is no module
         bool german;
     };
     const Case cases[] = {
         {"German user, short name only", "de_DE.UTF-8", ".DE", true},
         {"German user, garbage module", "de_DE.UTF-8", "garbage", false},
+        {"German user, garbage module and a short one that loads", "de_DE.UTF-8", "garbage.DE", true},
         {"French user", "fr_FR.UTF-8", ".DEU", false},
         {"English user", "en_US.UTF-8", ".DEU", false},
         {"German user, no module", "de_CH", "", false},
@@ -170,8 +171,12 @@ TEST_F(Language, EnglishUnlessAGermanUserHasAModuleThatLoads)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const char* ext : {".DEU", ".DE"}) std::filesystem::remove(folders.ProgramPath + ext);
-        if (std::string(c.module) == "garbage") t.write("prog/tunaris.DEU", "not a translation file at all");
-        else if (*c.module) putModule(c.module);
+        std::string module = c.module;
+        if (module.starts_with("garbage")) {
+            t.write("prog/tunaris.DEU", "not a translation file at all");
+            module.erase(0, 7);
+        }
+        if (!module.empty()) putModule(module.c_str());
         auto w = start(c.locale);
         EXPECT_EQ(menuTitle(*w, "Files1").toStdString(), c.german ? "&Datei" : "&Files");
         EXPECT_TRUE(captions.contains(c.german ? "Tunaris, 8 Songs katalogisiert" : "Tunaris, 8 Songs catalogized"));

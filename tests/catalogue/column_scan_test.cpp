@@ -2,7 +2,6 @@
 
 #include "catalogue/search.h"
 #include "catalogue/sort.h"
-#include "support/temp_folder.h"
 #include "tags/codepage.h"
 
 #include <gtest/gtest.h>
@@ -156,11 +155,11 @@ struct TResult {
     bool operator==(const TResult& o) const = default;
 };
 
-TResult runSearch(TSongTable& table, const TQuery& q, bool recordsOnly, const std::string& iniFile)
+TResult runSearch(TSongTable& table, const TQuery& q, bool recordsOnly)
 {
     TResultGrid grid;
     TSearchState state = q.State;
-    TSearchContext ctx{table, grid, state, q.Options, iniFile, '.', [] { return 0.0; }};
+    TSearchContext ctx{table, grid, state, q.Options, 0, '.', [] { return 0.0; }};
     ctx.RecordsOnly = recordsOnly;
     TResult r;
     try {
@@ -231,8 +230,6 @@ TQuery randomQuery(std::mt19937& rng, const TSongTable& t, bool covers)
 // search led by the columns writes what the walk over every record writes.
 TEST(SearchColumnsDifferential, SameRowsInTheSameOrderAsTheRecordWalk)
 {
-    TempFolder tmp;
-    const std::string ini = tmp / "tunaris.ini";
     std::mt19937 rng(23);
     struct Phase {
         int songs;
@@ -253,8 +250,8 @@ TEST(SearchColumnsDifferential, SameRowsInTheSameOrderAsTheRecordWalk)
             const bool sorts = q.State.Searchmode != NormalSearch && q.State.Searchmode != Searchforlist;
             TSongTable copy;
             if (sorts) copy = table;
-            const TResult walk = runSearch(sorts ? copy : table, q, true, ini);
-            const TResult led = runSearch(table, q, false, ini);
+            const TResult walk = runSearch(sorts ? copy : table, q, true);
+            const TResult led = runSearch(table, q, false);
             ASSERT_TRUE(led == walk) << "rows " << led.Count << " vs " << walk.Count << ", error '" << led.Error
                                      << "' vs '" << walk.Error << "'";
             if (sorts) {

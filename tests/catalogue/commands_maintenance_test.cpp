@@ -119,9 +119,8 @@ TEST_F(Maintenance, AppendWithNothingNewReportsZeroAndReappliesTheStoredSortMode
     const std::string longer = song("a.mp3", "vbr_xing.mp3"), shorter = song("b.mp3", "cbr64.mp3");
     newDatabase();
     ASSERT_EQ(paths(), (std::vector<std::string>{longer, shorter}));
-    TMemIniFile ini(iniFile());
-    ini.WriteInteger("Sortmode", "Mode", 4); // by duration
-    ASSERT_TRUE(ini.UpdateFile());
+    core->sort.ByDuration1Click();
+    EXPECT_EQ(TMemIniFile(iniFile()).ReadInteger("SortMode", "Mode", -1), 4);
     resetCalls();
 
     fe.radioAnswers.push_back(0);

@@ -30,7 +30,7 @@ protected:
     {
         SongFixture::SetUp();
         SetCollationLocale("C.UTF-8");
-        SaveSortMode(ctx.IniFile, 6);
+        ctx.StoredSortMode = 6;
     }
 
     void songs(std::vector<SongSpec> specs)
@@ -184,7 +184,7 @@ void literalArtistCovers(TSearchRun& run)
             if (!run.ArtistMatches(j) && !run.AddResult(j)) return;
     }
     FillDuplicateRowsAndRestoreSort(run);
-    RestoreSortMode(ctx.Table, ctx.IniFile);
+    RestoreSortMode(ctx.Table, ctx.StoredSortMode);
 }
 
 TEST_F(CoverSearchTest, ArtistCoversVisitEachGroupOnceWithTheSameResult)

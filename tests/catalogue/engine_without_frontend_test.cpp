@@ -30,7 +30,7 @@ TEST(EngineWithoutFrontend, ScanThenSearch)
     TSearchState state;
     TSearchOptions options;
     options.SearchinFilenametoo = true;
-    TSearchContext ctx{table, grid, state, options, "", '.', [] { return 0.0; }};
+    TSearchContext ctx{table, grid, state, options, 0, '.', [] { return 0.0; }};
     TSearchOutcome found = Search(ctx, "two", "", "", "", 10); // only the file name holds it
     EXPECT_EQ(found.Kind, TSearchOutcome::Found);
     EXPECT_EQ(found.Count, 1);

@@ -93,6 +93,7 @@ TEST_F(RenameCommand, ScopeAndEndingChoices)
         std::optional<TFolderSelection> folders; // asked only for Selektion 1
         std::vector<std::string> expected;       // the file names afterwards
         std::string message;                     // "" when the run ends silently
+        std::string base = "base";               // "" for an empty base folder
     };
     const std::string summary1 = "1 files renamed\n0 files without Tag informations\n0 files gave Errors";
     const std::vector<std::string> untouched = {"In/a.mp3", "In2/b.mp3"};
@@ -104,6 +105,8 @@ TEST_F(RenameCommand, ScopeAndEndingChoices)
         {"no mode selected", {"%t", -1, 1}, {}, untouched, "Please select a Mode for Rename the files"},
         {"folder dialog cancelled", {"%t", 0, 1}, std::nullopt, untouched, ""},
         {"no scope selected", {"%t", 0, -1}, {}, untouched, ""},
+        {"an empty base folder takes every song", {"%t", 0, 0}, {}, {"In/A.mp3", "In2/B.mp3"},
+         "2 files renamed\n0 files without Tag informations\n0 files gave Errors", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,6 +117,7 @@ TEST_F(RenameCommand, ScopeAndEndingChoices)
         fs::remove_all(music);
         add("In/a.mp3", "A", "X");
         add("In2/b.mp3", "B", "X");
+        core->state.Mp3basedir = c.base.empty() ? "" : music;
         if (c.choice.Selektion == 1 && c.choice.Modus >= 0) {
             std::optional<TFolderSelection> f = c.folders;
             if (f && !f->Directory.empty()) f->Directory = music + f->Directory;

@@ -230,8 +230,9 @@ TEST_F(RenameTest, FolderOnComponentBoundariesWithSubfolders)
     // Counters run on across folders.
     RenameFolderSongs(table, tmp / "m/Music2/", "%t", run);
     EXPECT_EQ(run.Renamed, 3);
+    // An empty folder takes every song.
     RenameFolderSongs(table, "", "%a", run);
-    EXPECT_EQ(run.Renamed, 3);
+    EXPECT_EQ(run.Renamed, 6);
     expectRecordsFollowFiles();
 }
 

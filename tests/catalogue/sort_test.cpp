@@ -154,18 +154,13 @@ TEST(CatalogueSort, StoredModeIsWrittenAndReadAsOneSection)
 {
     TempFolder tmp;
     const std::string ini = tmp / "tunaris.ini";
-    TSongTable t;
-    SetSongs(t, {{"B", "", "", 20}, {"A", "", "", 10}});
-    EXPECT_EQ(RestoreSortMode(t, ini), 0); // nothing stored: title order
-    EXPECT_EQ(RecordText(t.Songs[0].Titel), "A");
+    EXPECT_EQ(ReadSortMode(TMemIniFile(ini)), 0); // nothing stored: title order
     SaveSortMode(ini, 4);
     std::ifstream in(ini);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_THAT(text.str(), ::testing::HasSubstr("[Sortmode]"));
-    EditSong(t, 0, [](Datenrecord& r) { r.Laenge = 30; });
-    EXPECT_EQ(RestoreSortMode(t, ini), 4);
-    EXPECT_EQ(RecordText(t.Songs[0].Titel), "B");
+    EXPECT_EQ(ReadSortMode(TMemIniFile(ini)), 4);
 }
 
 TEST(CatalogueSort, FindSongByFileName)

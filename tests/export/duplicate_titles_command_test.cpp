@@ -29,14 +29,14 @@ protected:
                                         {"<b>", "Eve", "", 1, "/m/6.mp3"},
                                     });
         core->state.table.Datenbank = settingsFolder() + "mp3.db";
-        SaveSortMode(iniFile(), 2);
+        core->state.StoredSortMode = 2; // as read at the start
     }
     std::string out(const char* name) { return tmp / name; }
     // The order the stored sort mode gives the catalogue as it is now.
     std::vector<std::string> storedOrder()
     {
         TSongTable t = core->state.table;
-        RestoreSortMode(t, iniFile());
+        RestoreSortMode(t, core->state.StoredSortMode);
         std::vector<std::string> out;
         for (int i = 0; i < t.Anzahl; ++i) out.emplace_back(t.Songs[i].Dateiname.Bytes());
         return out;

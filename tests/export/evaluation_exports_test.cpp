@@ -42,11 +42,11 @@ protected:
         for (int i = 0; i < core->state.table.Anzahl; ++i) out.push_back(title(i));
         return out;
     }
-    // The order RestoreSortMode gives the catalogue as it is now.
+    // The order the stored sort mode gives the catalogue as it is now.
     std::vector<std::string> restoredTitles()
     {
         TSongTable copy = table();
-        RestoreSortMode(copy, iniFile());
+        RestoreSortMode(copy, core->state.StoredSortMode);
         std::vector<std::string> out;
         for (int i = 0; i < copy.Anzahl; ++i) out.emplace_back(copy.Songs[i].Titel.Bytes());
         return out;
@@ -128,7 +128,6 @@ TEST_F(EvaluationExportsTest, MissingTagsFileThatCannotBeWrittenIsInUse)
 // stays, and the catalogue is in the stored order (or untouched when it was never sorted).
 TEST_F(EvaluationExportsTest, CancelWritesNothing)
 {
-    SaveSortMode(iniFile(), 0);
     tmp.mkdir("out");
     struct Case {
         const char* name;
@@ -174,7 +173,6 @@ TEST_F(EvaluationExportsTest, CancelWritesNothing)
 
 TEST_F(EvaluationExportsTest, PagesLeaveTheCatalogueInTheStoredOrder)
 {
-    SaveSortMode(iniFile(), 0);
     struct Case {
         int statistic; // 0: the folder summary
         int order;
@@ -265,23 +263,24 @@ TEST_F(EvaluationExportsTest, EmptyCatalogueAsksNothing)
 
 TEST_F(EvaluationExportsTest, SongWithoutFolderShowsTheSubfolderMessage)
 {
-    SaveSortMode(iniFile(), 0);
     EditSong(table(), 1, [](Datenrecord& r) { r.Dateiname.SetBytes("loose.mp3"); });
     exports().FolderSummary(kFolderOrderAlphabetical);
     EXPECT_EQ(fe.calls, std::vector<std::string>{"ShowMessage(Error,0): " + Texts().Evaluation.NoSubfolders});
     EXPECT_EQ(titles(), restoredTitles());
 }
 
-// A settings file that cannot be read: the restore's failure is shown and the page still written.
-TEST_F(EvaluationExportsTest, FailedRestoreIsShown)
+// A settings file that cannot be read: the page is written and the catalogue comes back
+// in the stored order the program read at its start.
+TEST_F(EvaluationExportsTest, UnreadableSettingsFileChangesNothing)
 {
+    core->state.StoredSortMode = 4; // by duration
     fs::create_directories(iniFile());
     const std::string path = out("folders.html");
     fe.saveAnswers = {path};
     exports().FolderSummary(kFolderOrderAlphabetical);
-    ASSERT_EQ(fe.messages().size(), 1u);
-    EXPECT_NE(fe.messages()[0].find(iniFile()), std::string::npos);
+    EXPECT_EQ(fe.messages(), std::vector<std::string>{});
     EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Alpha", "Zeta", "Mid", "Beta"}));
 }
 
 } // namespace

@@ -53,7 +53,7 @@ protected:
     TSongTable table;
     TResultGrid grid;
     TSearchState state;
-    TSearchContext ctx{table, grid, state, {}, tmp / "tunaris.ini", '.', [] { return 0.0; }};
+    TSearchContext ctx{table, grid, state, {}, 0, '.', [] { return 0.0; }};
 
     void SetUp() override
     {

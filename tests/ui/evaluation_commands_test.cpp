@@ -107,7 +107,7 @@ TEST(EvaluationCommands, ListAndPagesThroughTheWindow)
     // The catalogue is back in its stored order and was not written.
     const TSongTable& table = w.Core().state.table;
     TSongTable restored = table;
-    RestoreSortMode(restored, home.folders.IniFileName);
+    RestoreSortMode(restored, w.Core().state.StoredSortMode);
     for (int i = 0; i < table.Anzahl; ++i)
         EXPECT_EQ(table.Songs[i].Dateiname.Bytes(), restored.Songs[i].Dateiname.Bytes()) << i;
     EXPECT_EQ(ReadFileBytes(home.folders.SettingsFolder + "mp3.db"), catalogue);

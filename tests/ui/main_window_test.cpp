@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -28,6 +29,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -433,6 +436,30 @@ TEST(MainWindowStart, FifosInTheDataFolderDoNotHoldUpTheStart)
     w.close();
 }
 
+TEST_F(MainWindowTest, TheProgramIconOnTheWindowAndTheTaskDialogs)
+{
+    ASSERT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_EQ(w->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    const QImage icon = QApplication::windowIcon().pixmap(32).toImage();
+    // The scope question of Append, and the duplicate-mode question after the folder dialog.
+    std::vector<QImage> shown;
+    auto takeIcon = [&shown](QWidget* d) {
+        auto* label = d->findChild<QLabel*>("Icon");
+        shown.push_back(label ? label->pixmap().toImage() : QImage());
+        EXPECT_EQ(d->windowIcon().pixmap(32).toImage(), shown.back());
+        static_cast<QDialog*>(d)->reject();
+    };
+    AnswerNextModal(takeIcon);
+    w->Action("AppendtoDatabase1")->trigger();
+    AnswerNextModal([&](QWidget* folders) {
+        AnswerNextModal(takeIcon);
+        click(folders, "OkButton");
+    });
+    w->Action("SearchDoubleSongsinafolder1")->trigger();
+    ASSERT_EQ(shown.size(), 2u);
+    for (const QImage& s : shown) EXPECT_EQ(s, icon);
+}
+
 } // namespace
 
 namespace {
@@ -451,6 +478,12 @@ TEST(MainWindowStart, PreviewShowsPathsAsTheirOwnBytes)
         t.Add(r);
     }
     ASSERT_TRUE(SaveDatabase(home.folders.SettingsFolder + "mp3.db", t.Anzahl, t));
+    {
+        // The user field column hidden by the column dialog.
+        TMemIniFile ini(home.folders.IniFileName);
+        ini.WriteBool("Spaltenformular", "liste5", false);
+        ASSERT_TRUE(ini.UpdateFile());
+    }
     TTunarisformular w;
     w.show();
     w.FormCreate();
@@ -463,9 +496,39 @@ TEST(MainWindowStart, PreviewShowsPathsAsTheirOwnBytes)
     EXPECT_EQ(g.Cells(5, 1), "");
     EXPECT_EQ(g.Cells(6, 3), "/m/3.mp3");
     EXPECT_EQ(g.Cells(3, 4), "...");
+    EXPECT_TRUE(g.IsHiddenColumn(5));
+    EXPECT_EQ(g.Cells(5, 4), "");
     EXPECT_EQ(g.Cells(6, 5), "/m/5.mp3");
     EXPECT_EQ(g.Cells(6, 7), "/m/7.mp3");
     EXPECT_EQ(g.Selection(), (TGridRect{0, 0, 0, 0}));
+}
+
+// The save dialog starts in the documents folder once the start has run to its end;
+// a start stopped by a broken catalogue leaves the dialog its own default.
+TEST(MainWindowStart, SaveDialogStartsInTheDocumentsFolderOnlyAfterACompleteStart)
+{
+    FreshHome home;
+    std::filesystem::create_directories(home.folders.DocumentsFolder);
+    auto saveDialogFolder = [](bool brokenCatalogue) {
+        TTunarisformular w;
+        w.show();
+        AnswerNextModal([](QWidget* m) { m->close(); }); // the size message, or "Please Build first an Database!"
+        w.FormCreate();
+        EXPECT_EQ(w.windowTitle() == "Tunaris, 0 Songs catalogized", !brokenCatalogue);
+        QString folder;
+        AnswerNextModal([&folder](QWidget* d) {
+            folder = qobject_cast<QFileDialog*>(d)->directory().absolutePath();
+            static_cast<QDialog*>(d)->reject();
+        });
+        w.Action("CreateDuplicateTitlesFile1")->trigger();
+        return folder.toStdString() + "/";
+    };
+    // First: a dialog that was shown once may remember its folder for the process.
+    const std::string db = home.folders.SettingsFolder + "mp3.db";
+    std::ofstream(db, std::ios::binary) << "no catalogue";
+    EXPECT_NE(saveDialogFolder(true), home.folders.DocumentsFolder);
+    std::filesystem::remove(db);
+    EXPECT_EQ(saveDialogFolder(false), home.folders.DocumentsFolder);
 }
 
 } // namespace

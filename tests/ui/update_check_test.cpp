@@ -145,11 +145,13 @@ protected:
         ASSERT_TRUE(ini.UpdateFile());
     }
 
-    // Runs the check in an English box whose desktop opener only records.
-    void runCheck(ModalScript& script, bool openerWorks = true)
+    // Runs the check in an English box whose desktop opener only records; trustServer
+    // hands the box the authority of the tests' server.
+    void runCheck(ModalScript& script, bool openerWorks = true, bool trustServer = true)
     {
         QPointer<Tinfodialog> box = new Tinfodialog(home.folders.IniFileName, nullptr, 1);
         box->Zipname = "tunaris.zip";
+        if (trustServer) box->TrustedCaFile = server->CaFile();
         box->OpenUrl = [this, openerWorks](const QUrl& url) {
             opened.push_back(url);
             return openerWorks;
@@ -287,6 +289,16 @@ TEST_F(UpdateCheck, PeerAndHostAreVerified)
     // The certificate names 127.0.0.1, not localhost.
     const std::string byName = "https://localhost:" + std::to_string(server->Port()) + "/download/tunaris.ver";
     EXPECT_FALSE(FetchOverHttps(byName, kVersionFileLimits, server->CaFile()).Ok);
+}
+
+TEST_F(UpdateCheck, AnAuthorityNamedInTheSettingsFileIsNotTrusted)
+{
+    // The settings file names the server's authority ("TestCaFile", written by setBase).
+    ModalScript script({[](QWidget* w) { w->close(); }});
+    runCheck(script, true, false);
+    ASSERT_EQ(script.Texts.size(), 1u);
+    EXPECT_EQ(script.HelpContexts, std::vector<int>{300}) << script.Texts[0];
+    EXPECT_EQ(server->Requests(), std::vector<std::string>{});
 }
 
 TEST(InfoDialog, ShowsVersionDateAndHomepageInEitherLanguage)

@@ -64,7 +64,7 @@ void searchGrid(TSongTable& table, TResultGrid& grid, const Options& o)
     options.UserFieldNumber = static_cast<uint8_t>(number);
     TSearchState state;
     WriteGridCaptions(grid, UserFieldCaption(number));
-    TSearchContext ctx{table, grid, state, options, "", '.', {}};
+    TSearchContext ctx{table, grid, state, options, 0, '.', {}};
     Search(ctx, o.get("--title"), "", "", "", std::atoi(o.get("--max", "1000000").c_str()));
 }
 

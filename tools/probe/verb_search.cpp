@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <unistd.h>
 
 namespace {
 
@@ -30,20 +29,6 @@ int fail(const std::string& text)
     std::fprintf(stderr, "search: %s\nusage: search %s\n", text.c_str(), kUsage);
     return 2;
 }
-
-// A settings file of its own, for the stored sort mode the cover searches restore.
-struct TempIni {
-    std::string path;
-    TempIni()
-    {
-        const char* dir = std::getenv("TMPDIR");
-        std::string tmpl = std::string(dir && *dir ? dir : "/tmp") + "/tunaris-probe-XXXXXX";
-        int fd = ::mkstemp(tmpl.data());
-        if (fd >= 0) ::close(fd);
-        path = tmpl;
-    }
-    ~TempIni() { ::unlink(path.c_str()); }
-};
 
 int search(const ProbeArgs& args)
 {
@@ -91,14 +76,13 @@ int search(const ProbeArgs& args)
     const int number = std::atoi(value("--userfield", "0").c_str());
     options.UserFieldNumber = static_cast<uint8_t>(number >= 0 && number < kUserFieldCount ? number : 0);
 
-    TempIni ini;
+    // The stored sort mode the cover searches restore.
     const int sortMode = std::atoi(value("--sortmode", "0").c_str());
-    SaveSortMode(ini.path, sortMode);
     if (values.count("--sortmode")) SortDatabase(table, sortMode, true);
 
     TResultGrid grid;
     WriteGridCaptions(grid, UserFieldCaption(options.UserFieldNumber));
-    TSearchContext ctx{table, grid, state, options, ini.path, '.', {}};
+    TSearchContext ctx{table, grid, state, options, sortMode, '.', {}};
     std::string caption;
 
     const int repeat = std::max(1, std::atoi(value("--repeat", "1").c_str()));
