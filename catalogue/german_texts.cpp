@@ -121,6 +121,7 @@ const std::vector<TGermanText>& GermanTextRows()
     {[](TTexts& t) -> std::string& { return t.FieldCaptions[2]; }, "Künstler"},
     {[](TTexts& t) -> std::string& { return t.FieldCaptions[9]; }, "Dauer"},
     {[](TTexts& t) -> std::string& { return t.FieldCaptions[10]; }, "Jahr"},
+    {[](TTexts& t) -> std::string& { return t.HelpPageMissing; }, "Die Hilfeseite \"%s\" fehlt. Sie wird neben dem Programm installiert."},
     };
     return rows;
 }

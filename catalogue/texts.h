@@ -152,6 +152,8 @@ struct TTexts {
     std::string DuplicateModeQuestion = "Duplettes only if same title or same Title and Artist?";
     std::string OnlyTitle = "Only Title";
     std::string TitleAndArtist = "Title and Artist";
+    // Help (F1 and the help buttons).
+    std::string HelpPageMissing = "The help page \"%s\" is missing. It is installed beside the program.";
 };
 
 // The texts in use.

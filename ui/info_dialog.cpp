@@ -204,6 +204,8 @@ void Tinfodialog::message(int icon, const std::string& text, int helpContext)
     QMessageBox box(static_cast<QMessageBox::Icon>(icon), icon == QMessageBox::Critical ? "Error" : "Information",
                     Q(text), QMessageBox::NoButton, this);
     box.setObjectName("MessageBox");
+    // The server's answer and system errors are shown as they stand.
+    box.setTextFormat(Qt::PlainText);
     box.setProperty("HelpContext", helpContext);
     box.addButton("OK", QMessageBox::AcceptRole)->setObjectName("OkButton");
     box.exec();
