@@ -57,6 +57,8 @@ public:
     TInfoDialogTexts Texts;
     // Opens a web page, a mail or a file with the desktop's program; tests put their own here.
     std::function<bool(const QUrl&)> OpenUrl;
+    // Opens the help page at the section of a help context (F1 in the box and its messages).
+    std::function<void(int)> ShowHelp;
 
     void FormCreate(int uiLanguage);
     void FormShow();
@@ -71,6 +73,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // F1 in that window opens the help at the context's section.
+    void helpKey(QWidget* window, int helpContext);
     void message(int icon, const std::string& text, int helpContext);
     bool confirm(const std::string& text, int helpContext);
     QString askArchiveName();

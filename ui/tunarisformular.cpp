@@ -978,6 +978,7 @@ void TTunarisformular::InfoButtonClick()
     auto* box = new Tinfodialog(core_->context.IniFileName, this);
     box->Zipname = "tunaris.zip";
     box->Homepage = homepage;
+    box->ShowHelp = [this](int context) { ShowHelpContext(context); };
     box->show();
 }
 

@@ -31,6 +31,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialog>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -194,13 +195,20 @@ TEST_F(Language, F1AndTheHelpButtonOpenTheShippedPageAtTheSectionOfTheirContext)
             box->close();
         });
         w->Ui().ShowMessage(TMsgKind::Error, "Please Build first an Database!", 900);
+        // And in the Info box.
+        w->Action("Info1")->trigger();
+        auto* info = w->findChild<QDialog*>("infodialog");
+        ASSERT_NE(info, nullptr);
+        ClickInto(info->findChild<QWidget*>("Versionlabel"));
+        PressKey(Qt::Key_F1);
+        info->close();
         QUrl expected = QUrl::fromLocalFile(QString::fromStdString(page));
         QStringList sections;
         for (const QUrl& u : desktop.urls) {
             EXPECT_EQ(u.adjusted(QUrl::RemoveFragment), expected);
             sections << u.fragment();
         }
-        EXPECT_EQ(sections, QStringList({"context-100", "context-100", "context-900"}));
+        EXPECT_EQ(sections.join(' ').toStdString(), "context-100 context-100 context-900 context-32000");
         QDesktopServices::unsetUrlHandler("file");
         w.reset();
         TearDown();
