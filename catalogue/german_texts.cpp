@@ -138,6 +138,7 @@ const std::vector<TGermanText>& GermanTextRows()
     {[](TTexts& t) -> std::string& { return t.ChooserFields[12]; }, "Original-Veröffentlichungsdatum"},
     {[](TTexts& t) -> std::string& { return t.ChooserFields[13]; }, "Original-Albumtitel"},
     {[](TTexts& t) -> std::string& { return t.ChooserFields[14]; }, "Original-Lyriker"},
+    {[](TTexts& t) -> std::string& { return t.HelpPageMissing; }, "Die Hilfeseite \"%s\" fehlt. Sie wird neben dem Programm installiert."},
     };
     return rows;
 }

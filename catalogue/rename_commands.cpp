@@ -71,6 +71,8 @@ TRenameRun TRenameCommands::RenameFolders(const std::vector<std::string>& folder
     };
     for (const std::string& folder : folders) {
         RenameFolderSongs(state.table, folder, pattern, run, hooks);
+        // The caption ends on the folder's final counts, not on the last hundredth song.
+        hooks.Progress(run);
         save();
         showSummary(run);
     }

@@ -134,6 +134,8 @@ struct TTexts {
     std::string NoSongMarked = "No Song marked!";
     std::string ExcelMissing = "For Excel Export, MS Excel must installed on this Computer!";
     std::string WordMissing = "For Word Export, MS Word must installed on this Computer!";
+    // Help (F1 and the help buttons).
+    std::string HelpPageMissing = "The help page \"%s\" is missing. It is installed beside the program.";
 };
 
 // The texts in use.

@@ -28,6 +28,7 @@ TDirectorySelectForm::TDirectorySelectForm(QWidget* parent) : QDialog(parent)
     lv->setContentsMargins(0, 0, 0, 0);
     path_ = new QLabel(left);
     path_->setObjectName("DirPath");
+    path_->setTextFormat(Qt::PlainText);
     path_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lv->addWidget(path_);
     dirListe_ = new QListWidget(left);

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QThread>
 #include <QUrl>
@@ -112,6 +113,7 @@ Tinfodialog::Tinfodialog(const std::string& iniFile, QWidget* parent, int uiLang
     setModal(false);
     setProperty("HelpContext", 32000);
     OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    helpKey(this, 32000);
 
     auto* v = new QVBoxLayout(this);
     versionlabel_ = new QLabel("version", this);
@@ -199,12 +201,23 @@ void Tinfodialog::Emailbutclick() { OpenUrl(QUrl("mailto:" + Mailadresse)); }
 
 void Tinfodialog::SpendenButtonClick() { OpenDonationPage(OpenUrl); }
 
+void Tinfodialog::helpKey(QWidget* window, int helpContext)
+{
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    connect(f1, &QShortcut::activated, this, [this, helpContext] {
+        if (ShowHelp) ShowHelp(helpContext);
+    });
+}
+
 void Tinfodialog::message(int icon, const std::string& text, int helpContext)
 {
     QMessageBox box(static_cast<QMessageBox::Icon>(icon), icon == QMessageBox::Critical ? "Error" : "Information",
                     Q(text), QMessageBox::NoButton, this);
     box.setObjectName("MessageBox");
+    // The server's answer and system errors are shown as they stand.
+    box.setTextFormat(Qt::PlainText);
     box.setProperty("HelpContext", helpContext);
+    helpKey(&box, helpContext);
     box.addButton("OK", QMessageBox::AcceptRole)->setObjectName("OkButton");
     box.exec();
 }
@@ -214,6 +227,7 @@ bool Tinfodialog::confirm(const std::string& text, int helpContext)
     QMessageBox box(QMessageBox::Question, "Confirm", Q(text), QMessageBox::NoButton, this);
     box.setObjectName("MessageBox");
     box.setProperty("HelpContext", helpContext);
+    helpKey(&box, helpContext);
     QPushButton* yes = box.addButton("&Yes", QMessageBox::YesRole);
     yes->setObjectName("YesButton");
     QPushButton* no = box.addButton("&No", QMessageBox::NoRole);

@@ -60,6 +60,8 @@ public:
     // The only authority the update check trusts in place of the system's: the tests'
     // own server. Nothing read from a file ever sets it.
     std::string TrustedCaFile;
+    // Opens the help page at the section of a help context (F1 in the box and its messages).
+    std::function<void(int)> ShowHelp;
 
     void FormCreate(int uiLanguage);
     void FormShow();
@@ -74,6 +76,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // F1 in that window opens the help at the context's section.
+    void helpKey(QWidget* window, int helpContext);
     void message(int icon, const std::string& text, int helpContext);
     bool confirm(const std::string& text, int helpContext);
     QString askArchiveName();

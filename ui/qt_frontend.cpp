@@ -67,6 +67,21 @@ const char* caption(TMsgKind kind)
     return "";
 }
 
+// Tag text, paths and file contents in a hint: shown as they stand, never as markup
+// (a tooltip interprets anything that looks like rich text).
+QString plainHint(const QString& text)
+{
+    return text.isEmpty() ? text : "<p style='white-space:pre'>" + text.toHtmlEscaped() + "</p>";
+}
+
+// Message texts carry paths and tag text: the box shows them as they stand.
+void plainBox(QMessageBox& box)
+{
+    box.setTextFormat(Qt::PlainText);
+    if (auto* informative = box.findChild<QLabel*>("qt_msgbox_informativelabel"))
+        informative->setTextFormat(Qt::PlainText);
+}
+
 QMessageBox::Icon icon(TMsgKind kind)
 {
     switch (kind) {
@@ -82,6 +97,7 @@ QMessageBox::Icon icon(TMsgKind kind)
 void prepareBox(QMessageBox& box, TTunarisformular* window, int helpContext)
 {
     box.setObjectName("MessageBox");
+    plainBox(box);
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &box);
     QObject::connect(f1, &QShortcut::activated, window, [window, helpContext] { window->ShowHelpContext(helpContext); });
 }
@@ -169,6 +185,7 @@ void QtFrontend::ShowWaitNote(const std::string& text)
     icon->setPixmap(waitNote_->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32));
     layout->addWidget(icon);
     auto* label = new QLabel(Q(text), waitNote_);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName("WaitText");
     layout->addWidget(label);
     waitNote_->setModal(false);
@@ -293,6 +310,7 @@ int QtFrontend::ChooseButton(const std::string& caption, const std::string& titl
     QMessageBox box(QMessageBox::Question, Q(caption), Q(title), QMessageBox::NoButton, window_);
     box.setObjectName("ChooseButton");
     if (!text.empty()) box.setInformativeText(Q(text));
+    plainBox(box);
     std::vector<QAbstractButton*> choices;
     for (const auto& b : buttons) choices.push_back(box.addButton(Q(b), QMessageBox::ActionRole));
     QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
@@ -370,19 +388,20 @@ bool QtFrontend::PutOnClipboard(const TClipboardPayload& payload) { return ::Put
 std::optional<TMissingTagsChoice> QtFrontend::AskMissingTags() { return AskMissingTagsChoice(window_); }
 
 std::optional<TStatisticsChoice> QtFrontend::AskStatistics() { return AskStatisticsChoice(window_); }
-void QtFrontend::SetPlayerHint(const std::string& text) { window_->Player()->setToolTip(Q(text)); }
+void QtFrontend::SetPlayerHint(const std::string& text) { window_->Player()->setToolTip(plainHint(Q(text))); }
 
 void QtFrontend::SetWindowHint(const std::string& text)
 {
     const QString hint = Q(text);
-    window_->setToolTip(hint.section('|', 0, 0));
-    window_->setWhatsThis(hint.section('|', 1));
+    window_->setToolTip(plainHint(hint.section('|', 0, 0)));
+    window_->setWhatsThis(plainHint(hint.section('|', 1)));
 }
 
 void QtFrontend::ShowBalloonHint(const std::string& text)
 {
     const QString hint = Q(text);
-    QToolTip::showText(QCursor::pos(), hint.section('|', 0, 0) + "\n" + hint.section('|', 1), window_, {}, 2000);
+    QToolTip::showText(QCursor::pos(), plainHint(hint.section('|', 0, 0) + "\n" + hint.section('|', 1)), window_, {},
+                       2000);
 }
 
 void QtFrontend::ShowCover(const std::vector<uint8_t>& bytes)

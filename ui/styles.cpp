@@ -1,9 +1,16 @@
 #include "ui/styles.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QIcon>
+#include <QImage>
 #include <QPalette>
+#include <QPixmap>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
+#include <QToolBar>
 
 namespace {
 // window, base, alternate base, text, button, highlight, highlighted text, menu/status bar, bar text;
@@ -35,6 +42,82 @@ constexpr unsigned kStandardHighlight = 0x2A7BAE;
 // (light, say, when the program started in the plain look) unless the sheet's own rules
 // are all that is applied to them; otherwise a switch at run time leaves them unchanged.
 void keepPalettesLive() { QApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true); }
+
+bool isDark(const QColor& c) { return c.lightness() < 128; }
+
+// The same icon with its dark shades turned light (hue, saturation and alpha kept), for a
+// dark surface: the platform's black glyphs vanish there.
+QIcon lightIcon(const QIcon& icon)
+{
+    QIcon out;
+    for (int size : {16, 24, 32}) {
+        QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                QColor c = QColor::fromRgba(line[x]);
+                if (qAlpha(line[x]) == 0 || !isDark(c)) continue;
+                c.setHsl(c.hslHue(), c.hslSaturation(), 255 - c.lightness(), c.alpha());
+                line[x] = c.rgba();
+            }
+        }
+        out.addPixmap(QPixmap::fromImage(image));
+    }
+    return out;
+}
+
+// Fusion with what a dark surface needs: light icons on the tool bar's buttons, the
+// player's buttons and menu entries drawn on dark colours, and a light rim around check
+// boxes and radio buttons (Fusion draws the rim a shade darker than the window).
+class TSchemeStyle : public QProxyStyle {
+public:
+    TSchemeStyle(QStyle* fusion, const TStyleScheme& s) : QProxyStyle(fusion), scheme_(s) {}
+
+    void drawPrimitive(PrimitiveElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+    {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(o);
+        if (button && (e == PE_IndicatorCheckBox || e == PE_IndicatorRadioButton) && isDark(o->palette.color(QPalette::Base))) {
+            QStyleOptionButton lit(*button);
+            lit.palette.setColor(QPalette::Window, rgb(scheme_.text));
+            QProxyStyle::drawPrimitive(e, &lit, p, w);
+            return;
+        }
+        QProxyStyle::drawPrimitive(e, o, p, w);
+    }
+
+    void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+    {
+        if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(o); tool && e == CE_ToolButtonLabel) {
+            const bool onBar = w && qobject_cast<const QToolBar*>(w->parentWidget());
+            if (isDark(onBar ? rgb(scheme_.bar) : o->palette.color(QPalette::Button))) {
+                QStyleOptionToolButton lit(*tool);
+                lit.icon = light(tool->icon);
+                QProxyStyle::drawControl(e, &lit, p, w);
+                return;
+            }
+        }
+        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(o);
+            item && e == CE_MenuItem && isDark(o->palette.color(QPalette::Window))) {
+            QStyleOptionMenuItem lit(*item);
+            lit.icon = light(item->icon);
+            QProxyStyle::drawControl(e, &lit, p, w);
+            return;
+        }
+        QProxyStyle::drawControl(e, o, p, w);
+    }
+
+private:
+    QIcon light(const QIcon& icon) const
+    {
+        if (icon.isNull()) return icon;
+        auto it = lit_.find(icon.cacheKey());
+        if (it == lit_.end()) it = lit_.insert(icon.cacheKey(), lightIcon(icon));
+        return *it;
+    }
+
+    TStyleScheme scheme_;
+    mutable QHash<qint64, QIcon> lit_;
+};
 } // namespace
 
 const TStyleScheme* StyleScheme(int number)
@@ -60,7 +143,7 @@ void ApplyApplicationStyle(int number)
         qApp->setStyleSheet(QString());
         return;
     }
-    if (QStyle* st = QStyleFactory::create("Fusion")) QApplication::setStyle(st);
+    if (QStyle* st = QStyleFactory::create("Fusion")) QApplication::setStyle(new TSchemeStyle(st, *s));
     keepPalettesLive();
     // Light, dark and shadow shades follow the scheme's button and window colours: the
     // plain look's ones (white light, say) would show through a dark scheme.

@@ -267,6 +267,14 @@ const ToolButtonEntry kToolBar[] = {
     {"", QStyle::SP_CustomBase}, {"Info1", QStyle::SP_MessageBoxQuestion}, {"ShowHelp1", QStyle::SP_DialogHelpButton},
 };
 
+// A label as wide as its text (the German ones are longer); it keeps its left edge unless
+// that would carry it past `rightLimit`, then it grows to the left.
+void fitLabel(QLabel* label, int rightLimit)
+{
+    const int width = label->sizeHint().width();
+    label->setGeometry(std::min(label->x(), rightLimit - width), label->y(), width, label->height());
+}
+
 QString shortHint(const QString& hint) { return hint.section('|', 0, 0); }
 QString longHint(const QString& hint) { return hint.contains('|') ? hint.section('|', 1) : hint; }
 
@@ -545,6 +553,8 @@ void TTunarisformular::buildStatusBar()
         panels_[i] = new QLabel(this);
         panels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
         panels_[i]->setFixedWidth(50);
+        // Tag text and paths, never markup.
+        panels_[i]->setTextFormat(Qt::PlainText);
         panels_[i]->setFrameShape(QFrame::StyledPanel);
         statusBar()->addWidget(panels_[i]);
     }
@@ -582,6 +592,12 @@ void TTunarisformular::retranslateUi()
     findChild<QLabel*>("Label4")->setText(tr("Volume:"));
     findChild<QLabel*>("Label5")->setText(tr("Position:"));
     findChild<QLabel*>("Label6")->setText(tr("Max nn Results:"));
+    for (QLabel* l : {titelLabel_, albumLabel_, artistLabel_}) fitLabel(l, group_->width());
+    // The bar labels end before their bars; the limit's label inside the group's frame.
+    const int barLeft = volumeBar_->x() - 2;
+    fitLabel(findChild<QLabel*>("Label4"), barLeft);
+    fitLabel(findChild<QLabel*>("Label5"), barLeft);
+    fitLabel(findChild<QLabel*>("Label6"), group_->contentsRect().right());
     erg_->setToolTip(tr("Search Result"));
     erg_->setWhatsThis(tr("Double Click to play the Song"));
 }
@@ -668,6 +684,11 @@ void TTunarisformular::Reallign()
         boxes[i]->move(left[i], boxes[i]->y());
         labels[i]->move(left[i], labels[i]->y());
     }
+    // Tab walks the boxes as they are shown, left to right, then on to the user field.
+    std::sort(std::begin(boxes), std::end(boxes), [](QComboBox* a, QComboBox* b) { return a->x() < b->x(); });
+    setTabOrder(boxes[0], boxes[1]);
+    setTabOrder(boxes[1], boxes[2]);
+    setTabOrder(boxes[2], userfeld_);
 }
 
 bool TTunarisformular::FormMouseWheel(const QPoint& globalPos, int wheelDelta)
@@ -702,9 +723,16 @@ void TTunarisformular::BeendenbutClick() { close(); }
 
 void TTunarisformular::ShowHelp1Click() { ShowHelpContext(100); }
 
-void TTunarisformular::ShowHelpContext(int)
+void TTunarisformular::ShowHelpContext(int context)
 {
-    if (QFileInfo(helpFile_).isFile()) OpenUrl(QUrl::fromLocalFile(helpFile_));
+    if (!QFileInfo(helpFile_).isFile()) {
+        frontend_->ShowMessage(TMsgKind::Warning, Format(Texts().HelpPageMissing, {helpFile_.toStdString()}), 0);
+        return;
+    }
+    // Each help context is a section of the page, its anchor named after the number.
+    QUrl page = QUrl::fromLocalFile(helpFile_);
+    page.setFragment(QString("context-%1").arg(context));
+    OpenUrl(page);
 }
 
 // German when the user's language is German and the German module loads; English otherwise.
@@ -716,10 +744,10 @@ void TTunarisformular::switchLanguage()
         SwitchToGerman();
         // The window is open already: its layout texts follow now, not when the event arrives.
         retranslateUi();
-        helpFile_ = folder + "Tunaris-Deutsch.chm";
+        helpFile_ = folder + "Tunaris-Deutsch-help.html";
         homepage = QString::fromUtf8(kHomepageGerman.data(), kHomepageGerman.size());
     } else {
-        helpFile_ = folder + "tunaris.chm";
+        helpFile_ = folder + "tunaris-help.html";
         homepage = QString::fromUtf8(kHomepageEnglish.data(), kHomepageEnglish.size());
     }
 }
@@ -727,6 +755,13 @@ void TTunarisformular::switchLanguage()
 void TTunarisformular::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
+    if (erg_) LayoutResults();
+}
+
+void TTunarisformular::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    // The grid has its real width only now: the window's own resize came before its children's.
     if (erg_) LayoutResults();
 }
 
@@ -946,6 +981,7 @@ void TTunarisformular::InfoButtonClick()
     auto* box = new Tinfodialog(core_->context.IniFileName, this);
     box->Zipname = "tunaris.zip";
     box->Homepage = homepage;
+    box->ShowHelp = [this](int context) { ShowHelpContext(context); };
     box->show();
 }
 

@@ -52,9 +52,10 @@ public:
     // core's start (settings, histories, catalogue), preview, caption, layout and the
     // initial search.
     void FormCreate();
-    // Opens the help file with the desktop's viewer when it is there (no pages per context).
+    // Opens the help page at the section of that context with the desktop's viewer; a
+    // message says so when the page is missing.
     void ShowHelpContext(int context);
-    // The help file of the language in use, from the program folder.
+    // The help page of the language in use, beside the program.
     const QString& HelpFile() const { return helpFile_; }
     // The product page of the language in use (the about box shows it).
     QString homepage;
@@ -122,6 +123,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void changeEvent(QEvent* e) override;

@@ -27,15 +27,20 @@
 
 #include "support/temp_folder.h"
 #include "ui/ui_test_support.h"
+#include "ui/url_catcher.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDesktopServices>
 #include <QMessageBox>
+#include <QUrl>
 
 #include <filesystem>
 #include <map>
@@ -114,7 +119,7 @@ TEST_F(Language, GermanModuleBesideTheProgram)
     EXPECT_EQ(w->Action("NewDatabase")->toolTip(), "Neue Datenbank");
     EXPECT_EQ(w->Titellabel()->text(), "Titel:");
     EXPECT_TRUE(captions.contains("Tunaris, 8 Songs katalogisiert")) << captions.join(" | ").toStdString();
-    EXPECT_EQ(w->HelpFile().toStdString(), folders.ProgramFolder + "Tunaris-Deutsch.chm");
+    EXPECT_EQ(w->HelpFile().toStdString(), folders.ProgramFolder + "Tunaris-Deutsch-help.html");
     EXPECT_EQ(w->homepage.toStdString(), kHomepageGerman);
     EXPECT_EQ(Texts().Searching, "Tunaris: Suche ...");
     EXPECT_EQ(Texts().FieldNames[2], "Komponist");
@@ -136,20 +141,114 @@ TEST_F(Language, GermanModuleBesideTheProgram)
     EXPECT_EQ(boxWords([&] { w->Ui().Confirm("x", 0); }), QStringList({"Bestätigen", "&Ja", "&Nein"}));
 }
 
-TEST_F(Language, HelpOpensOnlyAnExistingHelpFile)
+TEST_F(Language, SearchPanelLabelsShowTheirWholeText)
 {
-    auto w = start("en_US.UTF-8");
-    QList<QUrl> opened;
-    w->OpenUrl = [&](const QUrl& url) {
-        opened << url;
-        return true;
+    for (const char* locale : {"en_US.UTF-8", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        putModule(".DEU");
+        auto w = start(locale);
+        const QWidget* group = w->findChild<QWidget*>("GroupBox1");
+        for (QLabel* l : w->SearchPanel()->findChildren<QLabel*>()) {
+            if (l == w->Bild() || l->objectName() == "Userfieldlabel") continue;
+            SCOPED_TRACE(l->text().toStdString());
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width());
+            EXPECT_LE(l->geometry().right(), group->contentsRect().right());
+        }
+        w.reset();
+        TearDown();
+        std::filesystem::remove(folders.ProgramPath + ".DEU");
+    }
+}
+
+struct HelpCase {
+    const char* name;
+    const char* locale;
+    const char* module; // "" none
+    const char* page;
+};
+const HelpCase kHelpCases[] = {
+    {"English", "en_US.UTF-8", "", "tunaris-help.html"},
+    {"German", "de_DE.UTF-8", ".DEU", "Tunaris-Deutsch-help.html"},
+};
+
+TEST_F(Language, F1AndTheHelpButtonOpenTheShippedPageAtTheSectionOfTheirContext)
+{
+    for (const HelpCase& c : kHelpCases) {
+        SCOPED_TRACE(c.name);
+        UrlCatcher desktop;
+        QDesktopServices::setUrlHandler("file", &desktop, "open");
+        if (*c.module) putModule(c.module);
+        const std::string page = folders.ProgramFolder + c.page;
+        std::filesystem::copy_file(std::string(TUNARIS_PROGRAM_FOLDER) + "/" + c.page, page);
+        // A section for every help context the program uses.
+        const std::string html = ReadFileBytes(page);
+        for (int context : {0, 100, 300, 900, 910, 32000})
+            EXPECT_NE(html.find("id=\"context-" + std::to_string(context) + "\""), std::string::npos) << context;
+
+        auto w = start(c.locale);
+        w->show();
+        ClickInto(w->Titel());
+        PressKey(Qt::Key_F1);
+        ClickInto(w->findChild<QWidget*>("ShowHelp1Button"));
+        // F1 in a message box opens the section of the message's context.
+        AnswerNextModal([](QWidget* box) {
+            PressKey(Qt::Key_F1);
+            box->close();
+        });
+        w->Ui().ShowMessage(TMsgKind::Error, "Please Build first an Database!", 900);
+        // And in the Info box.
+        w->Action("Info1")->trigger();
+        auto* info = w->findChild<QDialog*>("infodialog");
+        ASSERT_NE(info, nullptr);
+        ClickInto(info->findChild<QWidget*>("Versionlabel"));
+        PressKey(Qt::Key_F1);
+        info->close();
+        QUrl expected = QUrl::fromLocalFile(QString::fromStdString(page));
+        QStringList sections;
+        for (const QUrl& u : desktop.urls) {
+            EXPECT_EQ(u.adjusted(QUrl::RemoveFragment), expected);
+            sections << u.fragment();
+        }
+        EXPECT_EQ(sections.join(' ').toStdString(), "context-100 context-100 context-900 context-32000");
+        QDesktopServices::unsetUrlHandler("file");
+        w.reset();
+        TearDown();
+        std::filesystem::remove(page);
+        if (*c.module) std::filesystem::remove(folders.ProgramPath + c.module);
+    }
+}
+
+TEST_F(Language, AMissingHelpPageIsNamedInAMessage)
+{
+    const std::map<std::string, std::string> said = {
+        {"English", "The help page \"" + folders.ProgramFolder + "tunaris-help.html\" is missing. It is installed "
+                    "beside the program."},
+        {"German", "Die Hilfeseite \"" + folders.ProgramFolder + "Tunaris-Deutsch-help.html\" fehlt. Sie wird neben "
+                   "dem Programm installiert."},
     };
-    w->ShowHelpContext(100);
-    EXPECT_TRUE(opened.isEmpty());
-    t.write("prog/tunaris.chm", "help");
-    w->Action("ShowHelp1")->trigger();
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0].toLocalFile().toStdString(), folders.ProgramFolder + "tunaris.chm");
+    for (const HelpCase& c : kHelpCases) {
+        SCOPED_TRACE(c.name);
+        UrlCatcher desktop;
+        QDesktopServices::setUrlHandler("file", &desktop, "open");
+        if (*c.module) putModule(c.module);
+        auto w = start(c.locale);
+        w->show();
+        ClickInto(w->Titel());
+        QString text;
+        AnswerNextModal([&text](QWidget* m) {
+            auto* box = qobject_cast<QMessageBox*>(m);
+            ASSERT_NE(box, nullptr);
+            text = box->text();
+            box->close();
+        });
+        PressKey(Qt::Key_F1);
+        EXPECT_EQ(text.toStdString(), said.at(c.name));
+        EXPECT_TRUE(desktop.urls.isEmpty());
+        QDesktopServices::unsetUrlHandler("file");
+        w.reset();
+        TearDown();
+        if (*c.module) std::filesystem::remove(folders.ProgramPath + c.module);
+    }
 }
 
 TEST_F(Language, EnglishUnlessAGermanUserHasAModuleThatLoads)
@@ -180,7 +279,7 @@ TEST_F(Language, EnglishUnlessAGermanUserHasAModuleThatLoads)
         auto w = start(c.locale);
         EXPECT_EQ(menuTitle(*w, "Files1").toStdString(), c.german ? "&Datei" : "&Files");
         EXPECT_TRUE(captions.contains(c.german ? "Tunaris, 8 Songs katalogisiert" : "Tunaris, 8 Songs catalogized"));
-        EXPECT_EQ(w->HelpFile().toStdString(), folders.ProgramFolder + (c.german ? "Tunaris-Deutsch.chm" : "tunaris.chm"));
+        EXPECT_EQ(w->HelpFile().toStdString(), folders.ProgramFolder + (c.german ? "Tunaris-Deutsch-help.html" : "tunaris-help.html"));
         EXPECT_EQ(w->homepage.toStdString(), c.german ? kHomepageGerman : kHomepageEnglish);
         // The splash speaks the user's language, module or not.
         EXPECT_EQ(SplashText(GetUiLanguage()).startsWith("Lade"), std::string(c.locale).starts_with("de"));

@@ -79,6 +79,8 @@ TEST_F(RenameCommand, TwoFoldersShareCountersSummariesAndTheFailureList)
                         }));
     EXPECT_EQ(ReadFileBytes(list), music + "B/2.mp3\r\n");
     EXPECT_EQ(fe.captions.front(), "0 Songs renamed, 0 without Tags, 0 with errrors");
+    // The caption ends on the final counts, not on the last multiple of 100.
+    EXPECT_EQ(fe.captions.back(), "2 Songs renamed, 1 without Tags, 1 with errrors");
     EXPECT_EQ(core->state.erg.Cells(6, 1), music + "A/Morning - Lake.mp3");
     EXPECT_TRUE(core->state.table.HasPath(music + "A/Morning - Lake.mp3"));
     EXPECT_FALSE(core->state.table.HasPath(music + "A/Track01.mp3"));

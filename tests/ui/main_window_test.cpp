@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -174,6 +175,23 @@ TEST_F(MainWindowTest, PosmodePlacesBoxesAndLabels)
     EXPECT_EQ(w->Artist()->x(), 16);
 }
 
+TEST_F(MainWindowTest, TabFollowsTheOrderSurfaceGaveTheBoxes)
+{
+    w->show();
+    AnswerNextModal([](QWidget* settings) {
+        settings->findChildren<QRadioButton*>().at(4)->click(); // "Artist - Album - Title"
+        click(settings, "Kopieren");
+    });
+    w->Action("Surface1")->trigger();
+    ASSERT_EQ(w->Posmode(), 4);
+    ClickInto(w->Artist());
+    const QWidget* expected[] = {w->Album(), w->Titel(), w->Userfeldcombo()};
+    for (const QWidget* next : expected) {
+        PressKey(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << QApplication::focusWidget()->objectName().toStdString();
+    }
+}
+
 TEST_F(MainWindowTest, PanelWidthsFollowTheGridAndRememberedWidthsStay)
 {
     w->show();
@@ -309,7 +327,6 @@ TEST_F(MainWindowTest, MessageBoxesSpeakTheProgramsLanguage)
         text = box->text();
         caption = box->windowTitle();
         for (QAbstractButton* b : box->buttons()) buttons << b->text();
-        QTest::keyClick(box, Qt::Key_F1); // no help pages yet: nothing happens
         box->buttons().first()->click();
     });
     w->Core().frontend.ShowMessage(TMsgKind::Error, "Please Build first an Database!", 900);
@@ -403,6 +420,26 @@ TEST(MainWindowStart, ControlsComeBackAfterARestart)
     EXPECT_EQ(w.Album()->x(), 16); // Posmode 2: Album - Title - Artist
     // The initial search ran with the restored text and limit.
     EXPECT_TRUE(w.windowTitle().endsWith("3 files found")) << w.windowTitle().toStdString();
+    w.ApplyStyle(0);
+}
+
+TEST(MainWindowStart, StatusPanelsHaveTheirWidthsOnceTheWindowShows)
+{
+    FreshHome home;
+    writeCatalogue(home, 3);
+    TTunarisformular w;
+    // As the program starts: the window's start-up work, then the window shows.
+    w.FormCreate();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const int width = w.erg()->viewport()->width();
+    const int d = QFontMetrics(w.statusBar()->font()).horizontalAdvance("1984") + 16;
+    for (int i : {0, 1, 2}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(w.StatusPanel(i)->width(), (width - 2 * d) / 5 - 8);
+        EXPECT_GT(w.StatusPanel(i)->width(), 100);
+    }
+    EXPECT_EQ(w.StatusPanel(5)->width(), ((width - 2 * d) * 2) / 5 - 8);
     w.ApplyStyle(0);
 }
 

@@ -3,31 +3,26 @@
 #include "catalogue/menu_items.h"
 #include "catalogue/tunaris_core.h"
 #include "support/id3v2_builder.h"
+#include "ui/qt_frontend.h"
 #include "ui/qt_player.h"
 #include "ui/result_grid_view.h"
 #include "ui/tunarisformular.h"
 #include "ui_test_support.h"
+#include "url_catcher.h"
 
 #include <QAction>
 #include <QAudioOutput>
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTextDocumentFragment>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QUrl>
 
 #include <filesystem>
 #include <memory>
-
-// Stands in for the desktop's program: records the addresses it is asked to open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 namespace {
 
@@ -181,6 +176,49 @@ TEST_F(PlayerWindow, TheDesktopOpensTheSongAndItsFolder)
     EXPECT_EQ(desktop.urls[1].toLocalFile().toStdString(), tmp.path() + "Artist/");
 }
 
+// What a tooltip shows of its text: rich text is rendered, anything else stands as it is.
+QString shownHint(const QString& tip)
+{
+    return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
+}
+
+TEST_F(PlayerWindow, TagTextAndPathsShowAsTheyStandNotAsMarkup)
+{
+    internalPlayer(false);
+    TempFolder tmp;
+    const std::string song = tmp.write("<i>folder</i>/a.mp3", "x");
+    const QString title = "<b>x</b> & \"q\"", artist = "<i>y</i>";
+    rows({song});
+    core().state.erg.SetCells(1, 1, "<u>album</u>");
+    core().state.erg.SetCells(2, 1, artist.toStdString());
+    core().state.erg.SetCells(0, 1, title.toStdString());
+    TResultGridView* view = w->erg();
+    const QRect row1 = view->visualRect(view->model()->index(0, 0));
+    QTest::mouseDClick(view->window()->windowHandle(), Qt::LeftButton, {},
+                       view->viewport()->mapTo(view->window(), row1.center()));
+    ASSERT_EQ(desktop.urls.size(), 1);
+    for (int i : {0, 1, 2, 5}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(w->StatusPanel(i)->textFormat(), Qt::PlainText);
+    }
+    EXPECT_EQ(w->StatusPanel(0)->text(), title);
+    EXPECT_EQ(w->StatusPanel(5)->text(), QString::fromStdString(song));
+    EXPECT_TRUE(shownHint(w->Player()->toolTip()).startsWith("Artist: " + artist + "\nAlbum: <u>album</u>\n"))
+        << w->Player()->toolTip().toStdString();
+    EXPECT_TRUE(shownHint(w->Player()->toolTip()).contains(": " + title));
+    EXPECT_EQ(shownHint(w->toolTip()), "Play");
+    EXPECT_TRUE(shownHint(w->whatsThis()).startsWith("Artist: " + artist + "\n"));
+
+    // A message naming such a file shows the name as it stands.
+    AnswerNextModal([&](QWidget* m) {
+        auto* box = qobject_cast<QMessageBox*>(m);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        m->close();
+    });
+    w->Ui().ShowMessage(TMsgKind::Error, song, 900);
+}
+
 TEST(PlayerWindowStart, TheSwitchesComeBackAfterARestart)
 {
     FreshHome home;
@@ -212,5 +250,3 @@ TEST(PlayerWindowStart, TheSwitchesComeBackAfterARestart)
 }
 
 } // namespace
-
-#include "player_window_test.moc"

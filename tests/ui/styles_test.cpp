@@ -3,13 +3,18 @@
 #include "catalogue/tunaris_core.h"
 #include "support/song_fixture.h"
 #include "ui/result_grid_view.h"
+#include "ui/settings_form.h"
 #include "ui/tunarisformular.h"
 #include "ui_test_support.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,6 +106,45 @@ TEST(Styles, EveryEntryKeepsRowsReadableAndDisabledEntriesMarked)
         // The disabled entry stands back from the enabled ones.
         EXPECT_LT(contrast(off.text, off.background), contrast(on.text, on.background) / 1.5)
             << std::hex << off.text << " against " << on.text << " on " << on.background;
+
+        // Icons of the tool bar and the player, and the marks of check boxes and radio
+        // buttons, stand out from what they are drawn on.
+        auto expectVisible = [](QWidget* widget, QRect r, const char* what) {
+            const Ink ink = inkOf(widget->grab().toImage(), r);
+            EXPECT_GE(contrast(ink.text, ink.background), 3.0)
+                << what << ": " << std::hex << ink.text << " on " << ink.background;
+        };
+        for (const char* name : {"Close1Button", "PlaySong1Button", "PlayList1Button", "PlayerButton0",
+                                 "PlayerButton1", "PlayerButton2", "PlayerButton3"}) {
+            QWidget* b = w.findChild<QWidget*>(name);
+            ASSERT_NE(b, nullptr) << name;
+            expectVisible(b, b->rect().adjusted(3, 3, -3, -3), name);
+        }
+        QMenu* search = w.menuBar()->findChild<QMenu*>("Search2");
+        search->popup(w.mapToGlobal(QPoint(0, 0)));
+        QApplication::processEvents();
+        // The check mark's column, left of the entry's text.
+        const QRect checked = search->actionGeometry(w.Action("SearchatanyPosition"));
+        expectVisible(search, QRect(checked.left() + 4, checked.top(), 20, checked.height()), "checked entry");
+        search->hide();
+        TSettingsForm settings(&w);
+        settings.show();
+        QApplication::processEvents();
+        auto indicator = [](QAbstractButton* b, QStyle::SubElement e) {
+            QStyleOptionButton o;
+            o.initFrom(b);
+            return b->style()->subElementRect(e, &o, b);
+        };
+        for (QAbstractButton* b : settings.findChildren<QAbstractButton*>()) {
+            if (auto* c = qobject_cast<QCheckBox*>(b)) {
+                c->setChecked(true);
+                expectVisible(c, indicator(c, QStyle::SE_CheckBoxIndicator), "checked box");
+                c->setChecked(false);
+                expectVisible(c, indicator(c, QStyle::SE_CheckBoxIndicator).adjusted(-2, -2, 2, 2), "empty box");
+            } else if (auto* r = qobject_cast<QRadioButton*>(b); r && r->isChecked()) {
+                expectVisible(r, indicator(r, QStyle::SE_RadioButtonIndicator), "radio dot");
+            }
+        }
     }
     w.ApplyStyle(0);
 }
