@@ -121,6 +121,8 @@ const std::vector<TGermanText>& GermanTextRows()
     {[](TTexts& t) -> std::string& { return t.FieldCaptions[2]; }, "Künstler"},
     {[](TTexts& t) -> std::string& { return t.FieldCaptions[9]; }, "Dauer"},
     {[](TTexts& t) -> std::string& { return t.FieldCaptions[10]; }, "Jahr"},
+    {[](TTexts& t) -> std::string& { return t.CatalogueTooLarge; }, "Die %d Datensätze von \"%s\" passen nicht in den Speicher."},
+    {[](TTexts& t) -> std::string& { return t.CatalogueKeptAside; }, "Die alte Datei wird beim nächsten Speichern der Datenbank als \"%s\" aufbewahrt."},
     };
     return rows;
 }
