@@ -3,11 +3,14 @@
 #include "catalogue/frontend.h"
 #include "catalogue/texts.h"
 #include "platform/files.h"
+#include "platform/format.h"
 #include "platform/paths.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <ctime>
+#include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -24,6 +27,37 @@ constexpr size_t kReadBlock = 2 << 20;
 {
     throw std::system_error(errno, std::generic_category(), what);
 }
+
+// Every record of the file, or nothing: the table changes only when all have arrived.
+void readRecords(int fd, const std::string& FileName, int32_t count, TSongTable& table)
+{
+    TSongTableLoad load(count);
+    char* dst = load.Bytes();
+    const size_t total = load.Size();
+    size_t done = 0;
+    while (done < total) {
+        ssize_t r = ::read(fd, dst + done, std::min(kReadBlock, total - done));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            throwErrno("Read error in \"" + FileName + "\"");
+        }
+        if (r == 0) throw std::system_error(EIO, std::generic_category(), "Read beyond end of file \"" + FileName + "\"");
+        done += static_cast<size_t>(r);
+        load.Arrived(done);
+    }
+    table.Load(std::move(load));
+}
+
+// The name a catalogue that failed to load takes: its own, the word and the local time.
+std::string AsideName(const std::string& FileName)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    ::localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return FileName + ".unreadable-" + stamp;
+}
 } // namespace
 
 bool SaveDatabase(const std::string& FileName, int32_t Count, const TSongTable& table)
@@ -37,8 +71,18 @@ bool SaveDatabase(const std::string& FileName, int32_t Count, const TSongTable& 
     return !atomicWriteFile(FileName, bytes);
 }
 
-void SaveCatalogue(const TSongTable& table, Frontend& frontend)
+void SaveCatalogue(TSongTable& table, Frontend& frontend)
 {
+    if (!table.DatenbankAside.empty() && table.Anzahl > 0) {
+        // The file that failed to load is the user's catalogue all the same: it moves aside, never over anything.
+        const std::error_code ec = renameNoReplace(table.Datenbank, table.DatenbankAside);
+        if (ec && ec != std::errc::no_such_file_or_directory) {
+            frontend.ShowMessage(TMsgKind::Error,
+                                 "Cannot keep \"" + table.Datenbank + "\" as \"" + table.DatenbankAside + "\": " + ec.message(), 0);
+            return;
+        }
+        table.DatenbankAside.clear();
+    }
     if (!SaveDatabase(table.Datenbank, table.Anzahl, table)) frontend.ShowMessage(TMsgKind::Error, Texts().FileInUse, 900);
 }
 
@@ -56,30 +100,28 @@ TLoadResult LoadDatabase(const std::string& FileName, TSongTable& table)
     if (::fstat(fd.get(), &st) != 0) throwErrno("Cannot read file \"" + FileName + "\"");
     int64_t size = st.st_size;
     if (size % kRecordSize != 0) return TLoadResult::WrongSize;
-    int64_t count = size / kRecordSize;
-    if (count > INT32_MAX) throw std::system_error(EFBIG, std::generic_category(), "Catalogue too large \"" + FileName + "\"");
-
-    TSongTableLoad load(static_cast<int32_t>(count));
-    char* dst = load.Bytes();
-    const size_t total = load.Size();
-    size_t done = 0;
-    while (done < total) {
-        ssize_t r = ::read(fd.get(), dst + done, std::min(kReadBlock, total - done));
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            throwErrno("Read error in \"" + FileName + "\"");
-        }
-        if (r == 0) throw std::system_error(EIO, std::generic_category(), "Read beyond end of file \"" + FileName + "\"");
-        done += static_cast<size_t>(r);
-        load.Arrived(done);
+    const int64_t count = size / kRecordSize;
+    try {
+        if (count > INT32_MAX) throw std::bad_alloc();
+        readRecords(fd.get(), FileName, static_cast<int32_t>(count), table);
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error(Format(Texts().CatalogueTooLarge, {static_cast<long long>(count), FileName}));
     }
-    table.Load(std::move(load));
     return TLoadResult::Loaded;
 }
 
 bool LoadCatalogue(TSongTable& table, Frontend& frontend)
 {
-    if (LoadDatabase(table.Datenbank, table) != TLoadResult::WrongSize) return true;
-    frontend.ShowMessage(TMsgKind::Information, Texts().RecordSizeDiffers, 0);
+    TMsgKind kind = TMsgKind::Information;
+    std::string message;
+    try {
+        if (LoadDatabase(table.Datenbank, table) != TLoadResult::WrongSize) return true;
+        message = Texts().RecordSizeDiffers;
+    } catch (const std::exception& e) {
+        kind = TMsgKind::Error;
+        message = e.what();
+    }
+    table.DatenbankAside = AsideName(table.Datenbank);
+    frontend.ShowMessage(kind, message + "\n" + Format(Texts().CatalogueKeptAside, {table.DatenbankAside}), 0);
     return false;
 }

@@ -12,17 +12,21 @@ class Frontend;
 // be written; the old file is then untouched.
 bool SaveDatabase(const std::string& FileName, int32_t Count, const TSongTable& table);
 
-// SaveDatabase(table.Datenbank, table.Anzahl) with the error message on failure.
-void SaveCatalogue(const TSongTable& table, Frontend& frontend);
+// SaveDatabase(table.Datenbank, table.Anzahl) with the error message on failure. After a
+// failed start-up load the old file first moves to table.DatenbankAside (never replacing
+// anything; no save when it cannot).
+void SaveCatalogue(TSongTable& table, Frontend& frontend);
 
 enum class TLoadResult { Loaded, Missing, WrongSize };
 
 // Reads a whole catalogue file into table (Songs, Anzahl, search columns). The table changes
-// only when every record was read: Missing and WrongSize leave it as it was, and an
-// unreadable file throws std::system_error with the table untouched.
+// only when every record was read: Missing and WrongSize leave it as it was, an
+// unreadable file throws std::system_error and one too large for memory
+// std::runtime_error (naming the file and its record count), the table untouched.
 TLoadResult LoadDatabase(const std::string& FileName, TSongTable& table);
 
-// The start-up load of table.Datenbank: false only for a file whose size is not a
-// multiple of the record size, after showing the size message (start-up ends there).
-// A missing file leaves the catalogue empty; read errors throw.
+// The start-up load of table.Datenbank. A missing file leaves the catalogue empty. A file
+// of the wrong size, unreadable or too large shows its message, with a last line naming
+// table.DatenbankAside, where it goes before the first save over it; then false
+// (start-up ends there).
 bool LoadCatalogue(TSongTable& table, Frontend& frontend);

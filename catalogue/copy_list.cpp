@@ -67,14 +67,8 @@ bool isMp3(const std::string& path)
     return ext == ".mp3";
 }
 
-// The temporary copy: removed unless it took the target's name.
-struct TempCopy {
-    std::string Path;
-    ~TempCopy()
-    {
-        if (!Path.empty()) ::unlink(Path.c_str());
-    }
-};
+// A copy's name while it is written, where the folder's file system has no unnamed files.
+const char kCopyTempPrefix[] = ".tunaris-copy-";
 
 bool copyBytes(int from, int to, std::string& reason)
 {
@@ -137,25 +131,25 @@ CopyOutcome copyOne(const std::string& source, const std::string& folder, const 
     if (::stat(dest.c_str(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino)
         return CopyOutcome::Skipped;
 
-    TempCopy temp;
-    std::error_code ec;
-    UniqueFd out(createExclusiveTemp(folder, ".tunaris-copy-", temp.Path, ec));
-    if (!out) {
-        temp.Path.clear();
+    // Unnamed until it is whole, so a copy cut short leaves nothing behind.
+    TTempFile temp;
+    auto failed = [&](std::error_code ec) {
         reason = ec.message();
         return CopyOutcome::Failed;
+    };
+    if (std::error_code ec = temp.Create(folder, kCopyTempPrefix)) return failed(ec);
+    if (!copyBytes(in.get(), temp.Fd(), reason)) return CopyOutcome::Failed;
+    if (::fsync(temp.Fd()) != 0) return failed({errno, std::generic_category()});
+    const mode_t mode = static_cast<mode_t>(replacementMode(dest));
+    if (!album.empty() && isMp3(source)) {
+        // The tag writers work on a named file (and may put a rebuilt one in its place).
+        if (std::error_code ec = temp.Link()) return failed(ec);
+        if (!stamp(temp.Name(), album, track, reason)) return CopyOutcome::Failed;
+        if (::chmod(temp.Name().c_str(), mode) != 0) return failed({errno, std::generic_category()});
+    } else if (::fchmod(temp.Fd(), mode) != 0) {
+        return failed({errno, std::generic_category()});
     }
-    if (!copyBytes(in.get(), out.get(), reason)) return CopyOutcome::Failed;
-    if (::fsync(out.get()) != 0 || ::close(out.release()) != 0) {
-        reason = errnoText(errno);
-        return CopyOutcome::Failed;
-    }
-    if (!album.empty() && isMp3(source) && !stamp(temp.Path, album, track, reason)) return CopyOutcome::Failed;
-    if (::chmod(temp.Path.c_str(), replacementMode(dest)) != 0 || ::rename(temp.Path.c_str(), dest.c_str()) != 0) {
-        reason = errnoText(errno);
-        return CopyOutcome::Failed;
-    }
-    temp.Path.clear();
+    if (std::error_code ec = temp.RenameOver(dest)) return failed(ec);
     return CopyOutcome::Copied;
 }
 } // namespace
@@ -166,6 +160,7 @@ TCopyListResult CopyListFiles(const std::vector<std::string>& items, const std::
     TCopyListResult result;
     const std::string target = IncludeTrailingPathDelimiter(folder);
     const std::string albumText = TrimControl(album);
+    removeLeftoverTempFiles(target, kCopyTempPrefix);
     for (size_t i = 0; i < items.size(); ++i) {
         const std::string dest = target + ExtractFileName(items[i]);
         std::string reason;

@@ -54,8 +54,9 @@ struct TCopyListResult {
 };
 
 // Copies each item to folder + its file name, replacing a file of that name. Each copy is
-// written to a new temporary file in the folder and renamed over the target once it is
-// whole; a target that is the source itself (same device and inode) is skipped. When
+// written to a new temporary file in the folder (unnamed where the file system allows) and
+// renamed over the target once it is whole; a target that is the source itself (same
+// device and inode) is skipped. Named copies an earlier run left in the folder go first. When
 // album (trimmed) is not empty, MP3 copies get it and track i + 1 (list order) in both
 // tag versions before they take the target's name; the sources are never written.
 // onCopied(dest) runs after each item that was copied.

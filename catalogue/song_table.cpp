@@ -112,6 +112,7 @@ void TSongTable::copyFrom(const TSongTable& o)
     Dirs = o.Dirs;
     Dirliste = o.Dirliste;
     Datenbank = o.Datenbank;
+    DatenbankAside = o.DatenbankAside;
     for (int f = 0; f < 3; ++f) {
         columns_[f] = o.columns_[f];
         columnsFresh_[f] = o.columnsFresh_[f];
@@ -127,6 +128,7 @@ void TSongTable::moveFrom(TSongTable& o)
     Dirs = std::move(o.Dirs);
     Dirliste = std::move(o.Dirliste);
     Datenbank = std::move(o.Datenbank);
+    DatenbankAside = std::move(o.DatenbankAside);
     for (int f = 0; f < 3; ++f) {
         columns_[f] = std::move(o.columns_[f]);
         columnsFresh_[f] = o.columnsFresh_[f];

@@ -124,6 +124,8 @@ public:
     std::vector<std::string> Dirs;     // folders chosen for a scan
     std::vector<std::string> Dirliste; // folders collected in folder mode
     std::string Datenbank;             // SettingsFolder + "mp3.db"
+    // Where a Datenbank that failed to load goes before the first save over it (empty: none).
+    std::string DatenbankAside;
 
     TSongTable();
     TSongTable(const TSongTable& o);

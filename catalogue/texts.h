@@ -58,6 +58,9 @@ struct TTexts {
     // The catalogue file.
     std::string FileInUse = "File ist in Use. Close assoziated Programm and try again!";
     std::string RecordSizeDiffers = "Size of Records in Database and Recordsize are different\nThe Database must be rebuild!";
+    std::string CatalogueTooLarge = "The %d records of \"%s\" do not fit into memory.";
+    // The last line of every failed start-up load's message.
+    std::string CatalogueKeptAside = "The old file is kept as \"%s\" when the catalogue is next saved.";
     // The search.
     std::string Searching = "Tunaris: Searching ...";
     std::string NothingFound = "Search finished in %.3f s, nothing found";

@@ -75,7 +75,8 @@ public:
     // The core's part of the program start, over the settings store: the user field,
     // the duration range, the type-ahead limit, the base folder, the histories and the
     // Soundex mirror (the window has restored the check marks before). Then the
-    // catalogue is loaded: false when it has the wrong size (start-up ends there).
+    // catalogue is loaded: false when it could not be (wrong size, unreadable, too large;
+    // start-up ends there, and the old file goes aside before the first save).
     bool Start(const TMemIniFile& ini);
     // The preview of the loaded catalogue: its first and last records (more than 7).
     void ShowPreview();

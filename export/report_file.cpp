@@ -37,6 +37,8 @@ void TReportFile::Open(const std::string& path)
     target_ = resolveWriteTarget(path);
     std::string folder = ExtractFilePath(target_);
     if (folder.empty()) folder = "./";
+    // Where files cannot be unnamed, an export cut short left its named file here.
+    removeLeftoverTempFiles(folder);
     temp_ = std::make_unique<TTempFile>();
     if (std::error_code ec = temp_->Create(folder, "." + ExtractFileName(target_) + ".tmp")) {
         temp_.reset();

@@ -31,7 +31,8 @@ public:
     TReportFile(const TReportFile&) = delete;
     TReportFile& operator=(const TReportFile&) = delete;
 
-    // Starts a new file for path (a link is written through to the file it names).
+    // Starts a new file for path (a link is written through to the file it names). Named
+    // temporary files that earlier writes of this user left in that folder go first.
     void Open(const std::string& path);
     // Adds text and CR LF; the text is written as it is (UTF-8, no byte-order mark).
     void Line(std::string_view text);

@@ -171,8 +171,13 @@ TSqlExportResult WriteCatalogueSql(const TSongTable& table, const std::vector<bo
     };
     auto exec = [&](const std::string& line) { run(line, execLine(db, line)); };
 
-    exec(std::string("Drop Table if exists ") + kCatalogueTable + ";");
-    exec("Begin Transaction;");
+    // The database drops the old table inside the transaction, so it keeps it until the
+    // new one is whole; the script keeps its order.
+    const std::string drop = std::string("Drop Table if exists ") + kCatalogueTable + ";";
+    const std::string begin = "Begin Transaction;";
+    const bool begun = execLine(db, begin);
+    run(drop, execLine(db, drop));
+    run(begin, begun);
     exec(CatalogueTableDefinition(table, fields));
     int values = 2;
     for (int k = 0; k < kExportFieldCount; ++k) values += checked(fields, k) ? 1 : 0;
@@ -205,8 +210,9 @@ TSqlExportResult WriteCatalogueSql(const TSongTable& table, const std::vector<bo
         run(line, ok);
     }
     exec("Commit;");
-    if (result.Errors > 0) errors.Commit();
+    // The error file only beside a complete script.
     script.Commit();
+    if (result.Errors > 0) errors.Commit();
     db.Close();
     return result;
 }
@@ -245,7 +251,7 @@ int WriteSelectionSql(TResultGrid& grid, const std::string& userFieldName, const
     TSqliteDb db;
     db.Open(files.Database);
     int errors = 0;
-    for (const std::string& line : {drop, create, std::string("Begin Transaction;")})
+    for (const std::string& line : {std::string("Begin Transaction;"), drop, create})
         errors += execLine(db, line) ? 0 : 1;
     {
         TBoundInserts inserts(db, kSelectionTable, values + 1);

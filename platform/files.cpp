@@ -11,6 +11,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -197,16 +198,27 @@ std::error_code atomicWriteFile(const std::string& path, std::string_view bytes)
     return {};
 }
 
+namespace {
+// The random part of a temporary name: its last kTempDigits characters are hex digits as randomHex makes them.
+bool endsWithTempDigits(const std::string& name)
+{
+    return name.size() >= kTempDigits && std::all_of(name.end() - kTempDigits, name.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c)) && !std::islower(static_cast<unsigned char>(c));
+           });
+}
+} // namespace
+
 bool isAtomicWriteTempName(const std::string& name)
 {
     constexpr size_t kMarkLen = sizeof kTempMark - 1;
     if (name.size() < 1 + 1 + kMarkLen + kTempDigits || name[0] != '.') return false;
     const size_t mark = name.size() - kTempDigits - kMarkLen;
     if (name.compare(mark, kMarkLen, kTempMark) != 0) return false;
-    return std::all_of(name.end() - kTempDigits, name.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) && !std::islower(static_cast<unsigned char>(c)); });
+    return endsWithTempDigits(name);
 }
 
-void removeLeftoverTempFiles(const std::string& folder)
+namespace {
+void removeLeftovers(const std::string& folder, const std::function<bool(const std::string&)>& isOurs)
 {
     UniqueFd dirFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dirFd) return;
@@ -214,7 +226,7 @@ void removeLeftoverTempFiles(const std::string& folder)
     if (!dir) return;
     std::vector<std::string> names;
     while (const dirent* e = ::readdir(dir))
-        if (isAtomicWriteTempName(e->d_name)) names.emplace_back(e->d_name);
+        if (isOurs(e->d_name)) names.emplace_back(e->d_name);
     ::closedir(dir);
     for (const auto& name : names) {
         UniqueFd fd(::openat(dirFd.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -227,6 +239,20 @@ void removeLeftoverTempFiles(const std::string& folder)
             continue;
         ::unlinkat(dirFd.get(), name.c_str(), 0);
     }
+}
+} // namespace
+
+void removeLeftoverTempFiles(const std::string& folder)
+{
+    removeLeftovers(folder, isAtomicWriteTempName);
+}
+
+void removeLeftoverTempFiles(const std::string& folder, const std::string& prefix)
+{
+    removeLeftovers(folder, [&](const std::string& name) {
+        return name.size() == prefix.size() + kTempDigits && name.compare(0, prefix.size(), prefix) == 0
+               && endsWithTempDigits(name);
+    });
 }
 
 std::error_code copyExtendedAttributes(int fromFd, int toFd)

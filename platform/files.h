@@ -48,6 +48,8 @@ bool isAtomicWriteTempName(const std::string& name);
 // names of atomicWriteFile's pattern, regular files owned by this user, and none that a
 // running writer still holds.
 void removeLeftoverTempFiles(const std::string& folder);
+// The same for the names TTempFile gives its named files: prefix + 8 hex digits.
+void removeLeftoverTempFiles(const std::string& folder, const std::string& prefix);
 
 // Copies every extended attribute (ACLs included) from one open file to another.
 // Attributes of the privileged namespaces that cannot be set are skipped.

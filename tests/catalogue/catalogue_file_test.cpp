@@ -1,5 +1,6 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/texts.h"
+#include "platform/format.h"
 
 #include "support/fake_frontend.h"
 #include "support/temp_folder.h"
@@ -138,7 +139,9 @@ TEST(CatalogueFile, WrongSizeShowsTheMessageAndLoadsNothing)
     TSongTable t;
     t.Datenbank = tmp.write("mp3.db", std::string(1369, 'a'));
     EXPECT_FALSE(LoadCatalogue(t, fe));
-    EXPECT_EQ(fe.calls, std::vector<std::string>{"ShowMessage(Information,0): " + Texts().RecordSizeDiffers});
+    EXPECT_EQ(t.DatenbankAside.rfind(t.Datenbank + ".unreadable-", 0), 0u) << t.DatenbankAside;
+    EXPECT_EQ(fe.calls, std::vector<std::string>{"ShowMessage(Information,0): " + Texts().RecordSizeDiffers + "\n" +
+                                                 Format(Texts().CatalogueKeptAside, {t.DatenbankAside})});
     EXPECT_EQ(t.Anzahl, 0);
     EXPECT_TRUE(t.Songs.empty());
     EXPECT_FALSE(t.HasPath(""));
@@ -149,15 +152,14 @@ TEST(CatalogueFile, UnreadableFileThrowsAndKeepsTheTable)
     TempFolder tmp;
     auto t = tableOf({makeSong("/m/a.mp3", "kept")}, tmp / "mp3.db");
     EXPECT_TRUE(t.HasPath("/m/a.mp3"));
-    FakeFrontend fe;
     std::filesystem::create_directory(t.Datenbank);  // present, but no file to read
-    EXPECT_THROW(LoadCatalogue(t, fe), std::system_error);
+    EXPECT_THROW(LoadDatabase(t.Datenbank, t), std::system_error);
     EXPECT_EQ(t.Anzahl, 1);
     EXPECT_EQ(RecordText(t.Songs[0].Titel), "kept");
     // A FIFO is refused at once rather than waited on.
     std::filesystem::remove(t.Datenbank);
     ASSERT_EQ(::mkfifo(t.Datenbank.c_str(), 0600), 0);
-    EXPECT_THROW(LoadCatalogue(t, fe), std::system_error);
+    EXPECT_THROW(LoadDatabase(t.Datenbank, t), std::system_error);
     EXPECT_EQ(t.Anzahl, 1);
 
     std::filesystem::remove(t.Datenbank);
@@ -166,7 +168,7 @@ TEST(CatalogueFile, UnreadableFileThrowsAndKeepsTheTable)
     std::filesystem::permissions(t.Datenbank, std::filesystem::perms::none);
     EXPECT_EQ(RunInChild([&] {
         try {
-            LoadCatalogue(t, fe);
+            LoadDatabase(t.Datenbank, t);
         } catch (const std::system_error&) {
             return t.Anzahl == 1 && t.HasPath("/m/a.mp3") && t.CheckConsistency().empty() ? 0 : 1;
         }

@@ -1,9 +1,13 @@
 // New Database, Append, Synchronize, Replace, Clear and Cancel through the fake frontend.
 #include "catalogue/catalogue_file.h"
 #include "catalogue/ini_file.h"
+#include "catalogue/texts.h"
+#include "platform/format.h"
 #include "platform/paths.h"
 #include "support/core_fixture.h"
+#include "support/unprivileged.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +89,90 @@ TEST_F(Maintenance, NewDatabaseWalksMp3ThenWmaSavesAndReports)
     EXPECT_TRUE(fe.positionTimer);
     EXPECT_FALSE(core->state.buildflag);
     for (const auto& [i, text] : fe.statusPanels) EXPECT_EQ(text, "") << i;
+}
+
+// A catalogue the start-up could not load is still the user's: the message says where it
+// will be kept, and the first save moves it there before writing the new catalogue.
+TEST_F(Maintenance, FailedStartUpLoadKeepsTheOldFileAsideFromTheFirstSave)
+{
+    const std::string db = settingsFolder() + "mp3.db";
+    constexpr int64_t kRecord = sizeof(Datenrecord);
+    struct Case {
+        const char* name;
+        int64_t size;     // of a sparse file; 0: 1368 bytes of 'x' the user cannot read
+        std::string shown; // the message before its last line
+        bool asNobody = false;
+        rlim_t addressSpace = RLIM_INFINITY;
+    };
+    const std::vector<Case> cases = {
+        {"wrong size", kRecord + 1, "ShowMessage(Information,0): " + Texts().RecordSizeDiffers},
+        {"unreadable", 0, "ShowMessage(Error,0): Cannot open file \"" + db + "\": Permission denied", true},
+        {"more records than a count holds", (int64_t(INT32_MAX) + 1) * kRecord,
+         "ShowMessage(Error,0): " + Format(Texts().CatalogueTooLarge, {static_cast<long long>(INT32_MAX) + 1, db})},
+        {"more records than memory holds", 6'000'000 * kRecord,
+         "ShowMessage(Error,0): " + Format(Texts().CatalogueTooLarge, {6'000'000ll, db}), false, rlim_t(4) << 30},
+    };
+    const std::string first = song("a.mp3");
+    for (const std::string& folder : {tmp.path(), settingsFolder(), music})
+        std::filesystem::permissions(folder, std::filesystem::perms::all);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        // The sanitizers' allocators end the process rather than fail an allocation.
+        if (c.addressSpace != RLIM_INFINITY) continue;
+#endif
+        for (const auto& e : std::filesystem::directory_iterator(settingsFolder())) std::filesystem::remove(e.path());
+        std::string old;
+        if (c.size == 0) {
+            old = std::string(kRecord, 'x');
+            tmp.write("data/mp3.db", old);
+            ::chmod(db.c_str(), 0);
+        } else {
+            tmp.write("data/mp3.db", "");
+            std::error_code ec;
+            std::filesystem::resize_file(db, static_cast<uintmax_t>(c.size), ec);
+            if (ec) {
+                std::cout << "skipped: the file system has no sparse file of " << c.size << " bytes\n";
+                continue;
+            }
+            if (c.size < 1 << 20) old = ReadFileBytes(db);
+        }
+        struct stat before {};
+        ASSERT_EQ(::stat(db.c_str(), &before), 0);
+        fe.calls.clear();
+        core = std::make_unique<TTunarisCore>(fe, core->context);
+        core->state.Mp3basedir = music;
+        const int code = RunInChild(
+            [&] {
+                const rlimit limit{c.addressSpace, c.addressSpace};
+                if (::setrlimit(RLIMIT_AS, &limit) != 0) return 10;
+                if (core->Start(TMemIniFile(iniFile()))) return 1;
+                const std::string& aside = core->state.table.DatenbankAside;
+                if (aside.rfind(db + ".unreadable-", 0) != 0 || ::access(aside.c_str(), F_OK) == 0) return 2;
+                if (fe.messages().size() != 1 || fe.calls[0] != c.shown + "\n" + Format(Texts().CatalogueKeptAside, {aside}))
+                    return 3;
+                newDatabase();
+                const std::vector<std::string> shown = fe.messages();
+                if (shown.size() != 2 || shown[1].rfind("Scan finished", 0) != 0 || paths() != std::vector<std::string>{first})
+                    return 4;
+                return 0;
+            },
+            c.asNobody);
+        EXPECT_EQ(code, 0) << "1 loaded, 2 aside name or moved early, 3 message, 4 no save";
+        std::vector<std::string> asides;
+        for (const auto& e : std::filesystem::directory_iterator(settingsFolder()))
+            if (e.path().filename().string().rfind("mp3.db.unreadable-", 0) == 0) asides.push_back(e.path());
+        ASSERT_EQ(asides.size(), 1u);
+        struct stat after {};
+        ASSERT_EQ(::stat(asides[0].c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        if (!old.empty()) {
+            EXPECT_EQ(ReadFileBytes(asides[0]), old);
+        }
+        EXPECT_EQ(std::filesystem::file_size(db), uintmax_t(kRecord)) << "the new catalogue";
+        std::filesystem::remove(asides[0]);
+    }
 }
 
 TEST_F(Maintenance, NewDatabaseOfAnEmptyFolderKeepsThePreviousFile)

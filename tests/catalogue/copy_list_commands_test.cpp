@@ -2,9 +2,15 @@
 // list into the list, and the Copy button copying and stamping them.
 #include "catalogue/search.h"
 #include "support/core_fixture.h"
+#include "support/leftover_files.h"
 #include "tags/id3v1_tag.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,6 +77,54 @@ TEST_F(CopyListCommands, MarkedSongsAreCopiedStampedAndReported)
     fe.folderAnswers.push_back(std::nullopt);
     cl().KopierenClick();
     EXPECT_TRUE(fe.copyListCaptions.empty());
+}
+
+// Bytes the process has written so far, or -1.
+long long BytesWritten(pid_t pid)
+{
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "wchar:") return value;
+    return -1;
+}
+
+TEST_F(CopyListCommands, CopyCutShortLeavesNothingAndEarlierLeftoversGo)
+{
+    // A large song, so the copy is killed well before its end.
+    const std::string big = music + "big.mp3";
+    constexpr long long kSize = 512ll << 20;
+    std::ofstream(big).close();
+    std::filesystem::resize_file(big, kSize);
+    const std::string target = tmp.mkdir("player");
+    fe.copyList = {big};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        fe.folderAnswers.push_back(target);
+        cl().KopierenClick();
+        ::_exit(0);
+    }
+    const long long start = BytesWritten(pid);
+    ASSERT_GE(start, 0) << "no /proc/PID/io";
+    while (BytesWritten(pid) >= 0 && BytesWritten(pid) < start + (32ll << 20)) ::usleep(100);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the copy ran to its end";
+    EXPECT_TRUE(std::filesystem::is_empty(target));
+
+    // Where the copies had names: this user's unheld ones go with the next copy.
+    LeftoverFiles left(target, ".tunaris-copy-0000ABCD", ".tunaris-copy-1111ABCD", ".tunaris-copy-2222ABCD");
+    const std::string other = tmp.write("player/.tunaris-copy-not-ours");
+    fe.copyList = {song("a/one.mp3")};
+    fe.folderAnswers.push_back(target);
+    cl().KopierenClick();
+    EXPECT_TRUE(fe.messages().empty());
+    EXPECT_TRUE(std::filesystem::exists(target + "/one.mp3"));
+    EXPECT_TRUE(left.OwnRemoved());
+    EXPECT_TRUE(left.OthersKept());
+    EXPECT_TRUE(std::filesystem::exists(other));
 }
 
 TEST_F(CopyListCommands, OnlyPathsEnterTheList)

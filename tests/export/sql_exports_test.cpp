@@ -4,15 +4,20 @@
 #include "catalogue/song_fields.h"
 #include "export/sql_exports.h"
 #include "support/core_fixture.h"
+#include "support/leftover_files.h"
 #include "support/sqlite_query.h"
+#include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -48,6 +53,27 @@ std::string Shell(const std::string& db, const std::string& input)
     return out;
 }
 
+// The rows of the export's table after a connection of its own has rolled back what
+// a killed writer left in its journal.
+std::vector<std::string> TableAfterRecovery(const std::string& db)
+{
+    sqlite3* c = nullptr;
+    if (sqlite3_open(db.c_str(), &c) == SQLITE_OK) sqlite3_exec(c, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    sqlite3_close(c);
+    return Query(db, "select * from TunarisComplete order by id");
+}
+
+// Dies the moment a caption of the command is shown.
+class KillingFrontend : public FakeFrontend {
+public:
+    std::string killAt;
+    void SetCaption(const std::string& text) override
+    {
+        FakeFrontend::SetCaption(text);
+        if (text == killAt) ::raise(SIGKILL);
+    }
+};
+
 class SqlExport : public CoreFixture {
 protected:
     void add(const std::string& path, const std::string& title, int seconds, const std::string& year = "")
@@ -59,6 +85,19 @@ protected:
         });
     }
     std::string out(const std::string& name) { return tmp / name; }
+    // Songs with long paths and titles: their script and table take some hundred kB.
+    void addMany(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            add("/m/" + std::string(60, 'p') + std::to_string(i) + ".mp3", "Title " + std::string(30, 't') + std::to_string(i), i);
+    }
+    // The old database and script a failed export must leave as they were.
+    void writeOldFiles(const std::string& db, const std::string& script)
+    {
+        RunSql(db, "drop table if exists TunarisComplete; create table TunarisComplete (id Nativeint, Title Varchar[5]);"
+                   "insert into TunarisComplete values (1, 'old 1'), (2, 'old 2'), (3, 'old 3');");
+        std::ofstream(script, std::ios::binary) << "old script";
+    }
     void exportCatalogue(const std::string& script, std::initializer_list<int> fields)
     {
         fe.fieldAnswers.push_back(Marks(fields));
@@ -102,6 +141,76 @@ TEST_F(SqlExport, CatalogueScriptDatabaseAndMessage)
     EXPECT_EQ(fe.captions.back(), "1 Files with Missing Tag Information");
     EXPECT_NE(std::find(fe.calls.begin(), fe.calls.end(), "ChooseFields(SQL Export Settings)"), fe.calls.end());
     EXPECT_NE(std::find(fe.calls.begin(), fe.calls.end(), "SaveDialog(sql,2)"), fe.calls.end());
+}
+
+TEST_F(SqlExport, KilledExportLeavesTheOldTableWhole)
+{
+    addMany(1000);
+    const std::string folder = tmp.mkdir("out") + "/";
+    const std::string db = folder + "k.db", script = folder + "k.sql";
+    const std::vector<std::string> oldRows{"1|old 1", "2|old 2", "3|old 3"};
+    for (int song : {0, 100, 900}) {
+        SCOPED_TRACE("killed at song " + std::to_string(song));
+        writeOldFiles(db, script);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            KillingFrontend killer;
+            killer.killAt = "Processing Song " + std::to_string(song) + " of 1000";
+            TTunarisCore child(killer, core->context);
+            child.state.table = core->state.table;
+            killer.fieldAnswers.push_back(Marks({0}));
+            killer.saveAnswers.push_back(script);
+            child.Dispatch([&] { ExportallTagsasSQLScript1Click(child); });
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the export ran to its end";
+        EXPECT_EQ(TableAfterRecovery(db), oldRows);
+        EXPECT_EQ(ReadFileBytes(script), "old script");
+        std::vector<std::string> names;
+        // SQLite may leave a journal that no longer matters; the script's temporary file had no name.
+        for (auto& e : fs::directory_iterator(folder))
+            if (e.path().filename() != "k.db-journal") names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"k.db", "k.sql"}));
+    }
+}
+
+TEST_F(SqlExport, FullDiskKeepsTheOldTableAndWritesNoErrorFileWithoutTheScript)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    // The new table and the script each need more than the file system holds.
+    addMany(3000);
+    const std::string mnt = tmp.mkdir("small");
+    const int code = RunInChild(
+        [&] {
+            if (!MountSmallTmpfs(mnt, "256k")) return 99;
+            const std::string db = mnt + "/full.db", script = mnt + "/full.sql";
+            writeOldFiles(db, script);
+            exportCatalogue(script, {0, 1, 2});
+            if (TableAfterRecovery(db) != std::vector<std::string>{"1|old 1", "2|old 2", "3|old 3"}) return 1;
+            if (ReadFileBytes(script) != "old script") return 2;
+            if (fs::exists(mnt + "/full.errror")) return 3;
+            if (fe.messages().size() != 1 || fe.messages()[0].rfind(script + ": ", 0) != 0) return 4;
+            return 0;
+        },
+        false);
+    if (code == 99) GTEST_SKIP() << "cannot mount a tmpfs here";
+    EXPECT_EQ(code, 0) << "1 table changed, 2 script changed, 3 error file written, 4 message";
+}
+
+TEST_F(SqlExport, NamedFilesOfAnEarlierExportGoWithTheNextExportIntoTheFolder)
+{
+    add("/m/a.mp3", "A", 1);
+    const std::string folder = tmp.mkdir("out");
+    LeftoverFiles left(folder, ".old.csv.tmp0000ABCD", ".s.sql.tmp1111ABCD", ".s.sql.tmp2222ABCD");
+    const std::string unlike = tmp.write("out/.s.sql.tmp0000abcd");
+    exportCatalogue(folder + "/s.sql", {0});
+    EXPECT_TRUE(fs::exists(folder + "/s.sql"));
+    EXPECT_TRUE(left.OwnRemoved());
+    EXPECT_TRUE(left.OthersKept());
+    EXPECT_TRUE(fs::exists(unlike));
 }
 
 TEST_F(SqlExport, ReplayedScriptGivesTheSameRowsAndHostileTextStaysText)

@@ -4,6 +4,9 @@
 // permission failures happen as they would for a user.
 #include <functional>
 #include <grp.h>
+#include <sched.h>
+#include <string>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,4 +25,12 @@ inline int RunInChild(const std::function<int()>& fn, bool dropRoot = true)
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return 128;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+// In a child run as root: a private mount namespace with a tmpfs of this size (e.g.
+// "64k") at folder, so a writer meets a full disk. False when that is not possible.
+inline bool MountSmallTmpfs(const std::string& folder, const std::string& size)
+{
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+           && ::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
 }

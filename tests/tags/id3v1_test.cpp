@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace {
@@ -242,9 +240,7 @@ TEST(ID3v1, FullFileSystemLeavesTheFileByteIdentical)
     const std::string mnt = dir.mkdir("small");
     const int code = RunInChild(
         [&] {
-            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-                || ::mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=64k") != 0)
-                return 99;
+            if (!MountSmallTmpfs(mnt, "64k")) return 99;
             // The song's last page has 64 bytes free; a filler takes every other page.
             const std::string song = mnt + "/a.mp3";
             const Bytes audio = Mp3Builder().zeros(4096 - 64).bytes();
