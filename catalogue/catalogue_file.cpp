@@ -2,6 +2,7 @@
 
 #include "catalogue/frontend.h"
 #include "catalogue/texts.h"
+#include "catalogue/write_failure.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -26,20 +27,26 @@ constexpr size_t kReadBlock = 2 << 20;
 }
 } // namespace
 
-bool SaveDatabase(const std::string& FileName, int32_t Count, const TSongTable& table)
+std::error_code WriteCatalogueFile(const std::string& FileName, int32_t Count, const TSongTable& table)
 {
     std::string folder = ExtractFilePath(FileName);
     if (!folder.empty()) ForceDirectories(folder);
-    if (Count <= 0) return true;
+    if (Count <= 0) return {};
     size_t n = std::min(static_cast<size_t>(Count), table.Songs.size());
     // The records are one contiguous block: written as they lie, without a copy.
     std::string_view bytes(reinterpret_cast<const char*>(table.Songs.data()), n * sizeof(Datenrecord));
-    return !atomicWriteFile(FileName, bytes);
+    return atomicWriteFile(FileName, bytes);
+}
+
+bool SaveDatabase(const std::string& FileName, int32_t Count, const TSongTable& table)
+{
+    return !WriteCatalogueFile(FileName, Count, table);
 }
 
 void SaveCatalogue(const TSongTable& table, Frontend& frontend)
 {
-    if (!SaveDatabase(table.Datenbank, table.Anzahl, table)) frontend.ShowMessage(TMsgKind::Error, Texts().FileInUse, 900);
+    if (std::error_code ec = WriteCatalogueFile(table.Datenbank, table.Anzahl, table))
+        ShowWriteFailure(frontend, table.Datenbank, ec);
 }
 
 TLoadResult LoadDatabase(const std::string& FileName, TSongTable& table)

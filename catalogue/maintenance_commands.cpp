@@ -340,7 +340,7 @@ void TMaintenanceCommands::SaveBaseFolder(const std::string& path)
 {
     TMemIniFile ini(context.IniFileName);
     ini.WriteString("Verzeichnisse", "LastUsed", path);
-    if (!ini.UpdateFile()) throw std::runtime_error("Cannot write the settings file " + context.IniFileName);
+    ini.UpdateFileOrThrow();
     state.Mp3basedir = path;
     state.SelectdirPath = path;
 }

@@ -6,6 +6,7 @@
 #include "catalogue/search_history.h"
 #include "catalogue/song_fields.h"
 #include "catalogue/song_row.h"
+#include "catalogue/write_failure.h"
 
 #include <exception>
 #include <stdexcept>
@@ -58,6 +59,8 @@ void TTunarisCore::Dispatch(const std::function<void()>& command)
     if (removal_) removal_->settle();
     try {
         command();
+    } catch (const EWriteFailure& e) {
+        ShowWriteFailure(frontend, e);
     } catch (const std::exception& e) {
         frontend.ShowMessage(TMsgKind::Error, e.what(), 0);
     } catch (...) {

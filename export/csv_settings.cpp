@@ -27,5 +27,5 @@ void SaveCsvExportSettings(const std::string& iniFile, const TCsvExportSettings&
     TMemIniFile ini(iniFile);
     ini.WriteString(kSection, kSeparatorKey, EscapeSettingValue(settings.CsvSeparator));
     ini.WriteString(kSection, kMarkerKey, EscapeSettingValue(settings.CsvStringDelimiter));
-    if (!ini.UpdateFile()) throw std::runtime_error(Format(Texts().SettingsNotSaved, {iniFile}));
+    ini.UpdateFileOrThrow();
 }
