@@ -658,3 +658,40 @@ TEST_F(Maintenance, FailedSaveNamesTheCatalogueAndTheReasonUnlessTheFileIsInUse)
     }
     ::chmod(data.c_str(), 0755);
 }
+
+// Settings that cannot be written name the settings file and the system's reason.
+TEST_F(Maintenance, SettingsThatCannotBeWrittenNameTheFileAndTheReason)
+{
+    push("/elsewhere/b.mp3");
+    push("/elsewhere/a.mp3");
+    std::ofstream(iniFile()) << "[Sortmode]\r\nMode=3\r\n";
+    ::chmod(tmp.path().c_str(), 0755);
+    ::chmod(settingsFolder().c_str(), 0555);
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    } cases[] = {
+        {"user field", [&] { fe.listAnswers = {1}; core->userField.UserField1Click(); }},
+        {"sort mode", [&] { core->sort.ByTitle1Click(); }},
+        {"base folder", [&] { newDatabase(); }},
+    };
+    const std::string expected = "ShowMessage(Error,900): " + iniFile() + ": Permission denied";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int code = RunInChild([&] {
+            if (::geteuid() == 0) return 99;
+            fe.calls.clear();
+            c.run();
+            std::vector<std::string> errors;
+            for (const std::string& call : fe.calls)
+                if (call.rfind("ShowMessage(Error", 0) == 0) errors.push_back(call);
+            if (errors == std::vector<std::string>{expected}) return 0;
+            for (const std::string& call : fe.calls) std::fprintf(stderr, "%s\n", call.c_str());
+            return 1;
+        });
+        if (code == 99) GTEST_SKIP() << "cannot run as another user here";
+        EXPECT_EQ(code, 0);
+    }
+    ::chmod(settingsFolder().c_str(), 0755);
+    EXPECT_EQ(ReadFileBytes(iniFile()), "[Sortmode]\r\nMode=3\r\n");
+}
