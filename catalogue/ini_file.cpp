@@ -248,6 +248,8 @@ std::error_code TMemIniFile::write()
         return atomicWriteFile(fileName_, bytes);
     } catch (const std::bad_alloc&) {
         return std::make_error_code(std::errc::not_enough_memory);
+    } catch (...) {
+        return std::make_error_code(std::errc::io_error);
     }
 }
 

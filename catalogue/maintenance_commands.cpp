@@ -12,7 +12,6 @@
 #include "platform/paths.h"
 
 #include <cerrno>
-#include <stdexcept>
 #include <sys/stat.h>
 
 TFileState StatSongFile(const std::string& path)

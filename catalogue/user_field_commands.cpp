@@ -5,7 +5,6 @@
 #include "catalogue/song_fields.h"
 
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 void TUserFieldCommands::UserField1Click()

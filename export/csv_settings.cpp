@@ -1,11 +1,7 @@
 #include "export/csv_settings.h"
 
 #include "catalogue/ini_file.h"
-#include "catalogue/texts.h"
 #include "export/csv.h"
-#include "platform/format.h"
-
-#include <stdexcept>
 
 namespace {
 const char* const kSection = "CSV-Settings";
