@@ -2,6 +2,7 @@
 
 #include "catalogue/frontend.h"
 #include "catalogue/texts.h"
+#include "catalogue/write_failure.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/paths.h"
@@ -60,15 +61,20 @@ std::string AsideName(const std::string& FileName)
 }
 } // namespace
 
-bool SaveDatabase(const std::string& FileName, int32_t Count, const TSongTable& table)
+std::error_code WriteCatalogueFile(const std::string& FileName, int32_t Count, const TSongTable& table)
 {
     std::string folder = ExtractFilePath(FileName);
     if (!folder.empty()) ForceDirectories(folder);
-    if (Count <= 0) return true;
+    if (Count <= 0) return {};
     size_t n = std::min(static_cast<size_t>(Count), table.Songs.size());
     // The records are one contiguous block: written as they lie, without a copy.
     std::string_view bytes(reinterpret_cast<const char*>(table.Songs.data()), n * sizeof(Datenrecord));
-    return !atomicWriteFile(FileName, bytes);
+    return atomicWriteFile(FileName, bytes);
+}
+
+bool SaveDatabase(const std::string& FileName, int32_t Count, const TSongTable& table)
+{
+    return !WriteCatalogueFile(FileName, Count, table);
 }
 
 void SaveCatalogue(TSongTable& table, Frontend& frontend)
@@ -83,7 +89,8 @@ void SaveCatalogue(TSongTable& table, Frontend& frontend)
         }
         table.DatenbankAside.clear();
     }
-    if (!SaveDatabase(table.Datenbank, table.Anzahl, table)) frontend.ShowMessage(TMsgKind::Error, Texts().FileInUse, 900);
+    if (std::error_code ec = WriteCatalogueFile(table.Datenbank, table.Anzahl, table))
+        ShowWriteFailure(frontend, table.Datenbank, ec);
 }
 
 TLoadResult LoadDatabase(const std::string& FileName, TSongTable& table)

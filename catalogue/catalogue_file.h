@@ -3,6 +3,7 @@
 #include "catalogue/song_table.h"
 
 #include <string>
+#include <system_error>
 
 class Frontend;
 
@@ -11,6 +12,8 @@ class Frontend;
 // Count 0 or less writes nothing and keeps the old file. False when the file could not
 // be written; the old file is then untouched.
 bool SaveDatabase(const std::string& FileName, int32_t Count, const TSongTable& table);
+// The same with the system's reason of a failure.
+std::error_code WriteCatalogueFile(const std::string& FileName, int32_t Count, const TSongTable& table);
 
 // SaveDatabase(table.Datenbank, table.Anzahl) with the error message on failure. After a
 // failed start-up load the old file first moves to table.DatenbankAside (never replacing

@@ -1,6 +1,7 @@
 #include "catalogue/copy_list.h"
 
 #include "catalogue/datenrecord.h"
+#include "catalogue/write_failure.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/paths.h"
@@ -58,7 +59,8 @@ std::string TagstringTerm(std::string_view utf8)
 }
 
 namespace {
-std::string errnoText(int e) { return std::strerror(e); }
+// A file in use gets the in-use text, as every failed write does.
+std::string errnoText(int e) { return WriteFailureReason({e, std::generic_category()}); }
 
 bool isMp3(const std::string& path)
 {

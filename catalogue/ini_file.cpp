@@ -1,6 +1,7 @@
 #include "catalogue/ini_file.h"
 
 #include "catalogue/data_folder.h"
+#include "catalogue/write_failure.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -119,8 +120,10 @@ TMemIniFile::TMemIniFile(std::string fileName) : d_(std::make_unique<Impl>()), f
         d_->ini.LoadData(namesWithoutMarks(bytes));
     } else {
         // A missing file is an empty one; one that exists but cannot be read must not be overwritten.
+        const int readError = errno;
         struct stat st {};
         readFailed_ = ::lstat(fileName_.c_str(), &st) == 0 || errno != ENOENT;
+        if (readFailed_) readError_ = readError != 0 && readError != ENOENT ? readError : EIO;
     }
 }
 
@@ -236,14 +239,26 @@ void TMemIniFile::DeleteKey(const std::string& section, const std::string& key)
     d_->ini.Delete(iniName(section).c_str(), iniName(key).c_str());
 }
 
-bool TMemIniFile::UpdateFile()
+std::error_code TMemIniFile::write()
 {
-    if (readFailed_) return false;
+    if (readFailed_) return {readError_, std::generic_category()};
     try {
         std::string bytes;
-        if (d_->ini.Save(bytes, false) < 0) return false;
-        return !atomicWriteFile(fileName_, bytes);
+        if (d_->ini.Save(bytes, false) < 0) return std::make_error_code(std::errc::not_enough_memory);
+        return atomicWriteFile(fileName_, bytes);
+    } catch (const std::bad_alloc&) {
+        return std::make_error_code(std::errc::not_enough_memory);
     } catch (...) {
-        return false;
+        return std::make_error_code(std::errc::io_error);
     }
+}
+
+bool TMemIniFile::UpdateFile()
+{
+    return !write();
+}
+
+void TMemIniFile::UpdateFileOrThrow()
+{
+    if (std::error_code ec = write()) throw EWriteFailure(fileName_, ec);
 }

@@ -3,6 +3,7 @@
 // by UpdateFile. Section and key names compare without letter case; values are UTF-8.
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 class TMemIniFile {
@@ -43,15 +44,19 @@ public:
     // keeps its previous content), also when the file existed but could not be read
     // when opened, so a save never replaces content it did not see.
     bool UpdateFile();
+    // As UpdateFile; a failure throws EWriteFailure naming the file and the reason.
+    void UpdateFileOrThrow();
 
 private:
     // The stored value, unquoted (into holder when needed); nullptr when there is none.
     const char* Value(const std::string& section, const std::string& key, std::string& holder) const;
+    std::error_code write();
 
     struct Impl;
     std::unique_ptr<Impl> d_;
     std::string fileName_;
     bool readFailed_ = false;
+    int readError_ = 0;
 };
 
 // Text form of a float as the settings file writes it.

@@ -12,7 +12,6 @@
 #include "platform/paths.h"
 
 #include <cerrno>
-#include <stdexcept>
 #include <sys/stat.h>
 
 TFileState StatSongFile(const std::string& path)
@@ -340,7 +339,7 @@ void TMaintenanceCommands::SaveBaseFolder(const std::string& path)
 {
     TMemIniFile ini(context.IniFileName);
     ini.WriteString("Verzeichnisse", "LastUsed", path);
-    if (!ini.UpdateFile()) throw std::runtime_error("Cannot write the settings file " + context.IniFileName);
+    ini.UpdateFileOrThrow();
     state.Mp3basedir = path;
     state.SelectdirPath = path;
 }

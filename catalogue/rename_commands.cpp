@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/core_internal.h"
+#include "catalogue/write_failure.h"
 #include "platform/files.h"
 
 #include <optional>
@@ -16,7 +17,7 @@ void writeFailureList(const std::string& path, const std::vector<std::string>& f
 {
     std::string bytes;
     for (const std::string& f : failures) bytes += f + "\r\n";
-    if (std::error_code ec = atomicWriteFile(path, bytes)) throw std::system_error(ec, path);
+    if (std::error_code ec = atomicWriteFile(path, bytes)) throw EWriteFailure(path, ec);
 }
 
 } // namespace

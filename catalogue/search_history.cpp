@@ -1,5 +1,6 @@
 #include "catalogue/search_history.h"
 
+#include "catalogue/write_failure.h"
 #include "platform/files.h"
 #include "platform/unicode.h"
 
@@ -67,7 +68,7 @@ void SaveHistoryFile(const std::string& path, const std::vector<std::string>& li
         bytes += line;
         bytes += "\r\n";
     }
-    if (std::error_code ec = atomicWriteFile(path, bytes)) throw std::system_error(ec, path);
+    if (std::error_code ec = atomicWriteFile(path, bytes)) throw EWriteFailure(path, ec);
 }
 
 bool LoadHistoryFile(const std::string& path, std::vector<std::string>& list)

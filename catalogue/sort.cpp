@@ -259,7 +259,7 @@ void SaveSortMode(const std::string& iniFile, int mode)
 {
     TMemIniFile ini(iniFile);
     ini.WriteInteger("Sortmode", "Mode", mode);
-    if (!ini.UpdateFile()) throw std::runtime_error("Cannot write the settings file " + iniFile);
+    ini.UpdateFileOrThrow();
 }
 
 int ReadSortMode(const TMemIniFile& ini) { return ini.ReadInteger("SortMode", "Mode", 0); }

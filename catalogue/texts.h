@@ -112,7 +112,6 @@ struct TTexts {
     std::string CreateSqlLiteDatabase = "Create SQL-Lite Database"; // the same in both languages
     std::string SqlFilesNotDistinct = "Script, database and error file must be three different files.";
     std::string SqlExportSettings = "SQL Export Settings";
-    std::string SettingsNotSaved = "The settings could not be written to \"%s\".";
     // Entries of the field chooser by export-field number (the CSV caption line, the HTML column heads).
     std::array<std::string, kExportFieldCount> ChooserFields = {
         "Title", "Album", "Artist", "Genre", "Composer", "Publisher", "Copyright", "Comment", "Tracknumber",

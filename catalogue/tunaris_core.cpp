@@ -7,6 +7,7 @@
 #include "catalogue/song_fields.h"
 #include "catalogue/song_row.h"
 #include "catalogue/sort.h"
+#include "catalogue/write_failure.h"
 
 #include <exception>
 #include <stdexcept>
@@ -59,6 +60,8 @@ void TTunarisCore::Dispatch(const std::function<void()>& command)
     if (removal_) removal_->settle();
     try {
         command();
+    } catch (const EWriteFailure& e) {
+        ShowWriteFailure(frontend, e);
     } catch (const std::exception& e) {
         frontend.ShowMessage(TMsgKind::Error, e.what(), 0);
     } catch (...) {

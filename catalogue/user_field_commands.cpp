@@ -5,7 +5,6 @@
 #include "catalogue/song_fields.h"
 
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 void TUserFieldCommands::UserField1Click()
@@ -19,7 +18,7 @@ void TUserFieldCommands::UserField1Click()
             context.UserFieldNumber = static_cast<uint8_t>(*chosen + 1);
             TMemIniFile ini(context.IniFileName);
             WriteUserFieldNumber(ini, context.UserFieldNumber);
-            if (!ini.UpdateFile()) throw std::runtime_error("Cannot write the settings file " + context.IniFileName);
+            ini.UpdateFileOrThrow();
             const std::string caption = UserFieldCaption(context.UserFieldNumber);
             state.erg.SetCells(5, 0, caption);
             frontend.ShowUserFieldCaption(caption);

@@ -1,11 +1,7 @@
 #include "export/csv_settings.h"
 
 #include "catalogue/ini_file.h"
-#include "catalogue/texts.h"
 #include "export/csv.h"
-#include "platform/format.h"
-
-#include <stdexcept>
 
 namespace {
 const char* const kSection = "CSV-Settings";
@@ -27,5 +23,5 @@ void SaveCsvExportSettings(const std::string& iniFile, const TCsvExportSettings&
     TMemIniFile ini(iniFile);
     ini.WriteString(kSection, kSeparatorKey, EscapeSettingValue(settings.CsvSeparator));
     ini.WriteString(kSection, kMarkerKey, EscapeSettingValue(settings.CsvStringDelimiter));
-    if (!ini.UpdateFile()) throw std::runtime_error(Format(Texts().SettingsNotSaved, {iniFile}));
+    ini.UpdateFileOrThrow();
 }

@@ -36,7 +36,6 @@ size_t WriteDuplicateTitlesCsv(const std::string& path, const std::vector<TDupli
 size_t WriteDuplicateTitlesHtml(const std::string& path, const std::vector<TDuplicateTitleGroup>& groups,
                                 const TDuplicateTitlesTexts& texts)
 {
-    WriteReportCss(path);
     TReportFile file;
     file.Open(path);
     file.Line(HtmlReportHead(texts.AppTitle));
@@ -46,5 +45,6 @@ size_t WriteDuplicateTitlesHtml(const std::string& path, const std::vector<TDupl
         for (const auto& e : group) file.Line(htmlRow("td", {e.Title, e.Artist, e.Album, e.Path}));
     file.Line("</table>\r\n</body>\r\n</html>");
     file.Commit();
+    WriteReportCss(file.Target());
     return DuplicateTitleCount(groups);
 }

@@ -51,8 +51,8 @@ void CreateDuplicateTitlesFile1Click(TTunarisCore& core, int tag)
                 const TCsvExportSettings& csv = core.context.Csv;
                 count = WriteDuplicateTitlesCsv(*path, groups, csv.CsvSeparator, csv.CsvStringDelimiter, texts);
             }
-        } catch (const EReportFileError&) {
-            frontend.ShowMessage(TMsgKind::Error, t.FileInUse, 900);
+        } catch (const EReportFileError& e) {
+            ShowWriteFailure(frontend, e);
             return;
         }
         frontend.ShowMessage(TMsgKind::Information,

@@ -6,6 +6,7 @@
 #include "catalogue/statistics.h"
 #include "catalogue/texts.h"
 #include "catalogue/tunaris_core.h"
+#include "catalogue/write_failure.h"
 #include "export/evaluation_pages.h"
 #include "export/report_file.h"
 
@@ -44,8 +45,8 @@ void TEvaluationExports::MissingTagsClick()
         const TCsvExportSettings& csv = context.Csv;
         try {
             WriteMissingTagsCsv(*path, MissingTagsHeader(state.erg), list, csv.CsvSeparator, csv.CsvStringDelimiter);
-        } catch (const EReportFileError&) {
-            frontend.ShowMessage(TMsgKind::Error, Texts().FileInUse, 900);
+        } catch (const EReportFileError& e) {
+            ShowWriteFailure(frontend, e);
             return;
         }
         frontend.SetCaption(Fmt(Texts().Evaluation.IncompleteTagsFound, {static_cast<long long>(list.Count)}));

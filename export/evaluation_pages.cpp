@@ -31,10 +31,9 @@ std::string rightCell(std::string_view text)
     return "<td align=\"right\">" + std::string(text) + "</td>";
 }
 
-// The page's head as its first line, with the style sheet beside the page.
+// The page's head as its first line; endPage puts the style sheet beside the page.
 void startPage(TReportFile& page, const std::string& path, std::string_view appTitle)
 {
-    WriteReportCss(path);
     page.Open(path);
     page.Line(HtmlReportHead(appTitle));
     page.Line("<table>");
@@ -46,6 +45,7 @@ void endPage(TReportFile& page)
     page.Line("</body>");
     page.Line("</html>");
     page.Commit();
+    WriteReportCss(page.Target());
 }
 
 } // namespace

@@ -72,12 +72,12 @@ void GridRowLine(THtmlPage& page, const TResultGrid& erg, int row, std::string_v
 // whose rows fill writes (it returns how many); opened when LaunchBrowser asks.
 int WriteTablePage(TTunarisCore& core, const std::string& path, const std::function<int(THtmlPage&)>& fill)
 {
-    WriteReportCss(path);
     THtmlPage page(path, Texts().ApplicationTitle);
     page.Line("<table>");
     const int rows = fill(page);
     page.Line(kPageEnd);
     page.Commit();
+    WriteReportCss(page.File().Target());
     OpenWrittenFile(core, path);
     return rows;
 }

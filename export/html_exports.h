@@ -41,6 +41,7 @@ public:
         file_.Line(line_);
     }
     void Commit() { file_.Commit(); }
+    const TReportFile& File() const { return file_; }
 
 private:
     TReportFile file_;

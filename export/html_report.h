@@ -21,7 +21,9 @@ extern const std::string_view kReportCss;
 
 // Writes "formate.css" beside the page at htmlPath unless an entry of that name is
 // there already: a sheet the user edited, a link or a folder stays untouched.
-// Throws EReportFileError when a new sheet cannot be written.
+// Throws EReportFileError when a new sheet cannot be written. The pages call it once
+// they are written, with the file written (TReportFile::Target: a link resolved), so
+// the sheet lies beside the page and a page that cannot be written is told first.
 void WriteReportCss(const std::string& htmlPath);
 
 // The grid as a page of its own: one table row per grid row (row 0 as header

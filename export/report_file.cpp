@@ -8,11 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-EReportFileError::EReportFileError(const std::string& path, std::error_code reason)
-    : std::runtime_error(path + ": " + reason.message()), path_(path), reason_(reason)
-{
-}
-
 TReportFile::~TReportFile()
 {
     discard();

@@ -2,24 +2,18 @@
 // The writer of every export file: lines go to a temporary file beside the target,
 // which replaces the target only on Commit, so a failed export leaves the old file
 // (and, where the file system allows unnamed files, a crash leaves nothing behind).
+#include "catalogue/write_failure.h"
 #include "platform/files.h"
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
 
-// A failed export write: the file it was writing and the system's reason.
-class EReportFileError : public std::runtime_error {
+// A failed export write: the file it was writing (as the caller named it) and the system's reason.
+class EReportFileError : public EWriteFailure {
 public:
-    EReportFileError(const std::string& path, std::error_code reason);
-    const std::string& Path() const { return path_; }
-    std::error_code Reason() const { return reason_; }
-
-private:
-    std::string path_;
-    std::error_code reason_;
+    using EWriteFailure::EWriteFailure;
 };
 
 class TReportFile {
@@ -43,6 +37,8 @@ public:
     bool CommitNoReplace();
 
     const std::string& Path() const { return path_; }
+    // The file the lines go to: the path with its links resolved.
+    const std::string& Target() const { return target_; }
 
 private:
     void finishTemp();

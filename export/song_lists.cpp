@@ -141,7 +141,6 @@ int ExportAlbumsTracklistasHTML1Click(TTunarisCore& core)
         }
         SortTrackRows(tracks);
 
-        WriteReportCss(*path);
         THtmlPage page(*path, Texts().ApplicationTitle);
         const std::string* album = nullptr;
         for (const TrackRow& row : tracks) {
@@ -164,6 +163,7 @@ int ExportAlbumsTracklistasHTML1Click(TTunarisCore& core)
         page.Line("</body>");
         page.Line("</html>");
         page.Commit();
+        WriteReportCss(page.File().Target());
         rows = static_cast<int>(tracks.size());
         // The track list is opened whatever LaunchBrowser says.
         core.frontend.OpenDocument(*path);
@@ -205,7 +205,7 @@ int ListByArtistGenre(TTunarisCore& core, int tag)
         page.Line("</html>");
         page.Commit();
         rows = written;
-        WriteReportCss(*path);
+        WriteReportCss(page.File().Target());
         OpenWrittenFile(core, *path);
     });
     return rows;

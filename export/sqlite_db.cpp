@@ -1,8 +1,26 @@
 #include "export/sqlite_db.h"
 
+#include "catalogue/write_failure.h"
 #include "platform/format.h"
+#include "platform/paths.h"
 
+#include <cerrno>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+// SQLite's last system error may be that of a fallback (a read-only open after a
+// refused create); for a file that is not there the folder tells the real reason.
+int openFailureErrno(const std::string& path, int sqliteErrno)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 || errno != ENOENT) return sqliteErrno;
+    const std::string folder = ExtractFilePath(path);
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0) return errno;
+    return sqliteErrno;
+}
+} // namespace
 
 TSqliteStatement::~TSqliteStatement()
 {
@@ -52,9 +70,17 @@ void TSqliteDb::Open(const std::string& path)
         } catch (const ESqliteError&) {
         }
     }
+    const int code = (db_ ? sqlite3_errcode(db_) : rc) & 0xff;
+    const int systemError = openFailureErrno(path, db_ ? sqlite3_system_errno(db_) : 0);
     std::string message = Format("Failed to open database \"%s\" : %s",
                                  {path, std::string(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc))});
     Close();
+    // Locked by another program, or refused by the system: told as every failed write is.
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        throw EWriteFailure(path, std::make_error_code(std::errc::device_or_resource_busy));
+    const bool systemRefused = code == SQLITE_CANTOPEN || code == SQLITE_IOERR || code == SQLITE_READONLY ||
+                               code == SQLITE_FULL || code == SQLITE_PERM;
+    if (systemRefused && systemError != 0) throw EWriteFailure(path, {systemError, std::generic_category()});
     throw ESqliteError(message);
 }
 

@@ -46,8 +46,8 @@ public:
     TSqliteDb& operator=(const TSqliteDb&) = delete;
 
     // Opens or creates the database and reads its schema, so a file that is no
-    // database, or is locked, fails here with
-    // "Failed to open database "<path>" : <SQLite's text>".
+    // database fails here with "Failed to open database "<path>" : <SQLite's text>";
+    // one that is locked, or that the system refuses, throws EWriteFailure.
     void Open(const std::string& path);
     // Runs the first statement of the line once; a line without a statement, a
     // refused statement or a failed step throws ESqliteError with SQLite's text.

@@ -292,7 +292,7 @@ void Tinfodialog::Getnewversionclick()
     const TFetchResult archive = fetchInBackground(ArchiveUrl(settings, zip), kArchiveLimits, TrustedCaFile, cancel);
     if (!self) return;
     if (!archive.Ok) {
-        message(QMessageBox::Information, Texts.ConnectError, 0);
+        message(QMessageBox::Information, Texts.ConnectError + "\n" + archive.Error, 0);
         return;
     }
     const QString file = askArchiveName();

@@ -213,7 +213,7 @@ TEST(CatalogueFile, FailedSaveShowsTheMessageAndKeepsTheOldFile)
         t.Datenbank = db;
         FakeFrontend fe;
         SaveCatalogue(t, fe);
-        return fe.calls == std::vector<std::string>{"ShowMessage(Error,900): " + Texts().FileInUse} ? 0 : 1;
+        return fe.calls == std::vector<std::string>{"ShowMessage(Error,900): " + db + ": File too large"} ? 0 : 1;
     };
     EXPECT_EQ(RunInChild(save, false), 0);
     EXPECT_EQ(ReadFileBytes(db), old);

@@ -4,14 +4,19 @@
 #include "catalogue/texts.h"
 #include "platform/format.h"
 #include "platform/paths.h"
+#include "catalogue/texts.h"
 #include "support/core_fixture.h"
 #include "support/unprivileged.h"
 
 #include <sys/resource.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -679,4 +684,100 @@ TEST_F(Maintenance, RenamedFilesAreCountedInTheReports)
     EXPECT_EQ(std::set<std::string>(now.begin(), now.end()), (std::set<std::string>{music + "lead.mp3", music + "two.mp3"}));
     EXPECT_EQ(WithoutSecondsAll(fe.messages()),
               std::vector<std::string>{"Search after S s finished.\n1 new Songs found.\n1 Files renamed"});
+}
+
+// A save that fails names the catalogue and the system's reason; only a file that is
+// busy (a mount point, which no rename replaces) gets the in-use text.
+TEST_F(Maintenance, FailedSaveNamesTheCatalogueAndTheReasonUnlessTheFileIsInUse)
+{
+    push("/elsewhere/a.mp3");
+    const std::string db = core->state.table.Datenbank;
+    const std::string data = settingsFolder();
+    const std::string old = std::string(1368, 'o');
+    std::ofstream(db, std::ios::binary) << old;
+    const std::string other = tmp.write("other.db", "busy");
+    ::chmod(tmp.path().c_str(), 0755);
+    ::chmod(data.c_str(), 0555);
+    auto privateMounts = [] {
+        return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    };
+    struct Case {
+        const char* name;
+        bool dropRoot;
+        std::function<bool()> prepare;
+        std::string shown;
+    } cases[] = {
+        {"read-only folder", true, [] { return ::geteuid() != 0; }, db + ": Permission denied"},
+        {"full disk", false,
+         [&] {
+             if (::geteuid() != 0 || !privateMounts() || ::mount("tmpfs", data.c_str(), "tmpfs", 0, "size=64k") != 0)
+                 return false;
+             std::ofstream filler(data + "filler", std::ios::binary);
+             const std::string page(4096, 'f');
+             while (filler.write(page.data(), long(page.size())) && filler.flush()) {
+             }
+             return true;
+         },
+         db + ": No space left on device"},
+        {"file in use", false,
+         [&] { return ::geteuid() == 0 && privateMounts() && ::mount(other.c_str(), db.c_str(), nullptr, MS_BIND, nullptr) == 0; },
+         Texts().FileInUse},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int code = RunInChild(
+            [&] {
+                if (!c.prepare()) return 99;
+                fe.calls.clear();
+                core->maintenance.CanceladdfilesbuttonClick();
+                if (fe.calls == std::vector<std::string>{"ShowMessage(Error,900): " + c.shown}) return 0;
+                for (const std::string& call : fe.calls) std::fprintf(stderr, "%s\n", call.c_str());
+                return 1;
+            },
+            c.dropRoot);
+        if (code == 99) {
+            std::printf("skipped: %s cannot be arranged here\n", c.name);
+            continue;
+        }
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(ReadFileBytes(db), old);
+    }
+    ::chmod(data.c_str(), 0755);
+}
+
+// Settings that cannot be written name the settings file and the system's reason.
+TEST_F(Maintenance, SettingsThatCannotBeWrittenNameTheFileAndTheReason)
+{
+    push("/elsewhere/b.mp3");
+    push("/elsewhere/a.mp3");
+    std::ofstream(iniFile()) << "[Sortmode]\r\nMode=3\r\n";
+    ::chmod(tmp.path().c_str(), 0755);
+    ::chmod(settingsFolder().c_str(), 0555);
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    } cases[] = {
+        {"user field", [&] { fe.listAnswers = {1}; core->userField.UserField1Click(); }},
+        {"sort mode", [&] { core->sort.ByTitle1Click(); }},
+        {"base folder", [&] { newDatabase(); }},
+    };
+    const std::string expected = "ShowMessage(Error,900): " + iniFile() + ": Permission denied";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int code = RunInChild([&] {
+            if (::geteuid() == 0) return 99;
+            fe.calls.clear();
+            c.run();
+            std::vector<std::string> errors;
+            for (const std::string& call : fe.calls)
+                if (call.rfind("ShowMessage(Error", 0) == 0) errors.push_back(call);
+            if (errors == std::vector<std::string>{expected}) return 0;
+            for (const std::string& call : fe.calls) std::fprintf(stderr, "%s\n", call.c_str());
+            return 1;
+        });
+        if (code == 99) GTEST_SKIP() << "cannot run as another user here";
+        EXPECT_EQ(code, 0);
+    }
+    ::chmod(settingsFolder().c_str(), 0755);
+    EXPECT_EQ(ReadFileBytes(iniFile()), "[Sortmode]\r\nMode=3\r\n");
 }

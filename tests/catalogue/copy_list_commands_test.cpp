@@ -1,8 +1,10 @@
 // The copy list's commands over the fake frontend: songs of the grid and of a CSV title
 // list into the list, and the Copy button copying and stamping them.
 #include "catalogue/search.h"
+#include "catalogue/texts.h"
 #include "support/core_fixture.h"
 #include "support/leftover_files.h"
+#include "support/unprivileged.h"
 #include "tags/id3v1_tag.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@
 #include <csignal>
 #include <fstream>
 #include <sys/wait.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -125,6 +129,36 @@ TEST_F(CopyListCommands, CopyCutShortLeavesNothingAndEarlierLeftoversGo)
     EXPECT_TRUE(left.OwnRemoved());
     EXPECT_TRUE(left.OthersKept());
     EXPECT_TRUE(std::filesystem::exists(other));
+}
+
+// A target that is busy (a mount point, which no rename replaces) is listed with the
+// in-use text; a failure of another kind with the system's reason.
+TEST_F(CopyListCommands, ATargetInUseIsListedWithTheInUseText)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root for a private mount";
+    const std::vector<std::string> sources = {song("a/one.mp3"), song("b/two.mp3")};
+    fe.copyList = sources;
+    const std::string target = tmp.mkdir("player");
+    const std::string held = tmp.write("player/one.mp3", "held");
+    const std::string other = tmp.write("other", "other");
+    tmp.mkdir("player/two.mp3/inside");
+    const int code = RunInChild(
+        [&] {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount(other.c_str(), held.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                return 99;
+            fe.folderAnswers.push_back(target);
+            cl().KopierenClick();
+            const std::string expected = "2 files could not be copied:\n" + sources[0] + ": " + Texts().FileInUse +
+                                         "\n" + sources[1] + ": " + std::error_code(EISDIR, std::generic_category()).message();
+            if (fe.messages() == std::vector<std::string>{expected}) return 0;
+            for (const std::string& m : fe.messages()) std::fprintf(stderr, "%s\n", m.c_str());
+            return 1;
+        },
+        false);
+    if (code == 99) GTEST_SKIP() << "cannot mount here";
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ReadFileBytes(held), "held");
 }
 
 TEST_F(CopyListCommands, OnlyPathsEnterTheList)

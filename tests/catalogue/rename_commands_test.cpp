@@ -154,10 +154,11 @@ TEST_F(RenameCommand, FailedSaveIsShownAndTheRunGoesOn)
     core->state.table.Datenbank = tmp / "blocker/mp3.db";
     fe.folderTreeAnswers.push_back(TFolderSelection{{music + "A", music + "B"}, ""});
     run({"%t", 0, 1});
+    const std::string failed = core->state.table.Datenbank + ": Not a directory";
     EXPECT_EQ(fe.messages(), (std::vector<std::string>{
-                                 "File ist in Use. Close assoziated Programm and try again!",
+                                 failed,
                                  "1 files renamed\n0 files without Tag informations\n0 files gave Errors",
-                                 "File ist in Use. Close assoziated Programm and try again!",
+                                 failed,
                                  "2 files renamed\n0 files without Tag informations\n0 files gave Errors",
                              }));
     EXPECT_EQ(paths(), (std::vector<std::string>{music + "A/A.mp3", music + "B/B.mp3"}));

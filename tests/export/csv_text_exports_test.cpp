@@ -149,7 +149,7 @@ TEST_F(CsvTextExport, CancelAnywhereWritesNothingAndClearsTheBusyFlag)
     EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 2) << "data and Music only";
 }
 
-TEST_F(CsvTextExport, CsvIntoAFolderThatCannotBeWrittenShowsFileInUse)
+TEST_F(CsvTextExport, CsvIntoAFolderThatCannotBeWrittenNamesTheFileAndTheReason)
 {
     add("a.mp3", "A");
     const std::string folder = tmp.mkdir("locked");
@@ -158,7 +158,7 @@ TEST_F(CsvTextExport, CsvIntoAFolderThatCannotBeWrittenShowsFileInUse)
     ::chmod(folder.c_str(), 0555);
     const int rc = RunInChild([&] {
         csv(p, {0});
-        const bool ok = fe.calls.back() == "ShowMessage(Error,900): " + Texts().FileInUse && !core->state.buildflag;
+        const bool ok = fe.calls.back() == "ShowMessage(Error,900): " + p + ": Permission denied" && !core->state.buildflag;
         return ok ? 0 : 1;
     });
     ::chmod(folder.c_str(), 0755);

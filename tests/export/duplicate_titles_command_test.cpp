@@ -117,7 +117,7 @@ TEST_F(DuplicateTitlesCommand, AFileThatCannotBeWrittenIsReported)
 {
     const std::vector<std::string> expected = storedOrder();
     wholeCatalogue(out("missing/d.html"), kDuplicateTitlesHtml);
-    EXPECT_EQ(fe.calls.back(), "ShowMessage(Error,900): File ist in Use. Close assoziated Programm and try again!");
+    EXPECT_EQ(fe.calls.back(), "ShowMessage(Error,900): " + out("missing/d.html") + ": No such file or directory");
     EXPECT_EQ(paths(), expected);
 }
 

@@ -113,14 +113,13 @@ TEST_F(EvaluationExportsTest, MissingTagsRunsDuringACatalogueCommand)
     EXPECT_EQ(fe.caption, "1 Files with incomplete Tags found.");
 }
 
-TEST_F(EvaluationExportsTest, MissingTagsFileThatCannotBeWrittenIsInUse)
+TEST_F(EvaluationExportsTest, MissingTagsFileThatCannotBeWrittenIsNamedWithTheReason)
 {
     fe.caption = "before";
     fe.missingTagsAnswers = {kArtistSongs};
     fe.saveAnswers = {tmp / "no/such/folder/list.csv"};
     exports().MissingTagsClick();
-    EXPECT_EQ(fe.messages(), std::vector<std::string>{Texts().FileInUse});
-    EXPECT_EQ(fe.calls.back(), "ShowMessage(Error,900): " + Texts().FileInUse);
+    EXPECT_EQ(fe.calls.back(), "ShowMessage(Error,900): " + tmp / "no/such/folder/list.csv: No such file or directory");
     EXPECT_EQ(fe.caption, "before");
 }
 

@@ -19,13 +19,15 @@ std::string OpenError(const std::string& path)
     TSqliteDb db;
     try {
         db.Open(path);
-    } catch (const ESqliteError& e) {
+    } catch (const std::runtime_error& e) {
         EXPECT_FALSE(db.IsOpen());
         return e.what();
     }
     return "opened";
 }
 
+// What is no database gets SQLite's text; what the system refuses is told as every
+// failed write is: the file and the system's reason.
 TEST(SqliteDb, OpenFailsWithTheMessageForWhatIsNoDatabase)
 {
     TempFolder tmp;
@@ -34,14 +36,14 @@ TEST(SqliteDb, OpenFailsWithTheMessageForWhatIsNoDatabase)
     EXPECT_EQ(ReadFileBytes(text), std::string(4096, 't'));
 
     const std::string folder = tmp.mkdir("folder.db");
-    EXPECT_EQ(OpenError(folder).rfind("Failed to open database \"" + folder + "\" : ", 0), 0u);
+    EXPECT_EQ(OpenError(folder), folder + ": Is a directory");
 
     // A folder the user may not write into.
     const std::string dir = tmp.mkdir("locked");
     fs::permissions(tmp.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
     EXPECT_EQ(RunInChild([&] {
-        return OpenError(dir + "/x.db").rfind("Failed to open database \"" + dir + "/x.db\" : ", 0) == 0 ? 0 : 1;
+        return OpenError(dir + "/x.db") == dir + "/x.db: Permission denied" ? 0 : 1;
     }), 0);
     fs::permissions(dir, fs::perms::owner_all);
     EXPECT_TRUE(fs::is_empty(dir));

@@ -249,13 +249,14 @@ TEST_F(UpdateCheck, RefusedTransfersOfTheVersionFileShowTheirErrorWithHelpContex
     }
 }
 
-TEST_F(UpdateCheck, MissingArchiveShowsTheConnectionText)
+TEST_F(UpdateCheck, MissingArchiveShowsTheConnectionTextWithTheTransfersReason)
 {
     server->Remove("/download/tunaris.zip");
     ModalScript script({PressYes(), PressOk()});
     runCheck(script);
     ASSERT_EQ(script.Texts.size(), 2u);
-    EXPECT_EQ(script.Texts[1], "Error when connecting the server!");
+    EXPECT_EQ(script.Texts[1].rfind("Error when connecting the server!\n", 0), 0u) << script.Texts[1];
+    EXPECT_NE(script.Texts[1].find("404"), std::string::npos) << script.Texts[1];
     EXPECT_TRUE(opened.empty());
 }
 

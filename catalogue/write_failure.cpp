@@ -1,0 +1,43 @@
+#include "catalogue/write_failure.h"
+
+#include "catalogue/frontend.h"
+#include "catalogue/texts.h"
+
+#include <cerrno>
+
+bool FileInUse(std::error_code reason)
+{
+    if (reason.category() != std::generic_category() && reason.category() != std::system_category()) return false;
+    switch (reason.value()) {
+    case ETXTBSY:
+    case EBUSY:
+    case EAGAIN: // a mandatory lock or a lease held by another program
+        return true;
+    default: return false;
+    }
+}
+
+std::string WriteFailureReason(std::error_code reason)
+{
+    return FileInUse(reason) ? Texts().FileInUse : reason.message();
+}
+
+std::string WriteFailureMessage(const std::string& file, std::error_code reason)
+{
+    return FileInUse(reason) ? Texts().FileInUse : file + ": " + reason.message();
+}
+
+EWriteFailure::EWriteFailure(const std::string& path, std::error_code reason)
+    : std::runtime_error(WriteFailureMessage(path, reason)), path_(path), reason_(reason)
+{
+}
+
+void ShowWriteFailure(Frontend& frontend, const std::string& file, std::error_code reason)
+{
+    frontend.ShowMessage(TMsgKind::Error, WriteFailureMessage(file, reason), kWriteFailureHelp);
+}
+
+void ShowWriteFailure(Frontend& frontend, const EWriteFailure& failure)
+{
+    frontend.ShowMessage(TMsgKind::Error, failure.what(), kWriteFailureHelp);
+}

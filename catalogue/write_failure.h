@@ -1,0 +1,35 @@
+#pragma once
+// How every writer tells a failed write: the in-use text when another program holds
+// the file, else the file's name and the system's reason.
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+class Frontend;
+
+// The help context of every write failure's message.
+constexpr int kWriteFailureHelp = 900;
+
+// True when the reason says the file is locked or busy (ETXTBSY, EBUSY, or a lock
+// refusing with EAGAIN), i.e. closing the program that holds it would help.
+bool FileInUse(std::error_code reason);
+// The in-use text when the file is in use, else the system's reason.
+std::string WriteFailureReason(std::error_code reason);
+// The in-use text when the file is in use, else "<file>: <system reason>".
+std::string WriteFailureMessage(const std::string& file, std::error_code reason);
+
+// A failed write, thrown by the writers; its text is WriteFailureMessage.
+class EWriteFailure : public std::runtime_error {
+public:
+    EWriteFailure(const std::string& path, std::error_code reason);
+    const std::string& Path() const { return path_; }
+    std::error_code Reason() const { return reason_; }
+
+private:
+    std::string path_;
+    std::error_code reason_;
+};
+
+// Shows the message as an error.
+void ShowWriteFailure(Frontend& frontend, const std::string& file, std::error_code reason);
+void ShowWriteFailure(Frontend& frontend, const EWriteFailure& failure);

@@ -1,0 +1,231 @@
+// Every export command that cannot write its file says which file and why: a missing
+// folder, a folder the user may not write into, a full disk.
+#include "catalogue/search_run.h"
+#include "catalogue/texts.h"
+#include "export/csv_text_exports.h"
+#include "export/duplicate_titles_command.h"
+#include "export/evaluation_exports.h"
+#include "export/html_exports.h"
+#include "export/song_lists.h"
+#include "export/sql_exports.h"
+#include "platform/paths.h"
+#include "support/core_fixture.h"
+#include "support/song_fixture.h"
+#include "support/unprivileged.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ExportRun {
+    const char* name;             // the file name the save dialog is answered with
+    bool html;                    // a page with the style sheet beside it
+    std::function<void()> answer; // the dialogs' answers before the save dialog's
+    std::function<void()> run;
+};
+
+class ExportWriteFailures : public CoreFixture {
+protected:
+    void SetUp() override
+    {
+        CoreFixture::SetUp();
+        SetSongs(core->state.table, {
+                                        {"One", "Ann", "Best", 61, music + "A/1.mp3", "1999", "Pop"},
+                                        {"One", "Bob", "", 62, music + "A/2.mp3", "", "Pop"},
+                                        {"Two", "Ann", "Best", 63, music + "B/3.mp3", "2001", "Rock"},
+                                    });
+        ResetResultGrid(core->state.erg);
+        for (int c = 0; c < 7; ++c) core->state.erg.SetCells(c, 1, c == 6 ? music + "A/1.mp3" : "x");
+    }
+
+    std::vector<ExportRun> exports()
+    {
+        TTunarisCore& c = *core;
+        const std::vector<bool> fields(kExportFieldCount, true);
+        return {
+            {"songs.csv", false, [this, fields] { fe.radioAnswers = {0}; fe.fieldAnswers = {fields}; },
+             [&c] { c.Dispatch([&c] { CsvexporTClick(c); }); }},
+            {"songs.txt", false, [this] { fe.radioAnswers = {0}; }, [&c] { c.Dispatch([&c] { ExportasText1Click(c); }); }},
+            {"names.txt", false, [] {}, [&c] { c.Dispatch([&c] { ExportFilenamesClick(c); }); }},
+            {"missing.csv", false, [this] { fe.missingTagsAnswers = {TMissingTagsChoice{{false, true, false}, true, false}}; },
+             [&c] { TEvaluationExports(c).MissingTagsClick(); }},
+            {"duplicates.csv", false, [this] { fe.radioAnswers = {0}; },
+             [&c] { CreateDuplicateTitlesFile1Click(c, kDuplicateTitlesCsv); }},
+            {"duplicates.html", true, [this] { fe.radioAnswers = {0}; },
+             [&c] { CreateDuplicateTitlesFile1Click(c, kDuplicateTitlesHtml); }},
+            {"result.html", true, [this] { fe.buttonAnswers = {0}; }, [&c] { ExportasHTML1Click(c); }},
+            {"database.html", true, [this, fields] { fe.radioAnswers = {0}; fe.fieldAnswers = {fields}; },
+             [&c] { ExportDatabaseasHTML1Click(c); }},
+            {"grid.html", false, [] {}, [&c] { ExportTableasHTML1Click(c); }},
+            {"tracks.html", true, [this] { fe.selectFoldersAnswers = {std::vector<std::string>{music}}; },
+             [&c] { ExportAlbumsTracklistasHTML1Click(c); }},
+            {"artists.html", true, [this, fields] { fe.listItemsAnswers = {std::vector<int>{0}}; fe.fieldAnswers = {fields}; },
+             [&c] { ListByArtistGenre(c, kListByArtist); }},
+            {"statistics.html", true, [this] { fe.statisticsAnswers = {TStatisticsChoice{1, 1}}; },
+             [&c] { TEvaluationExports(c).StatisticsClick(kStatisticArtist); }},
+            {"folders.html", true, [] {}, [&c] { TEvaluationExports(c).FolderSummary(kFolderOrderDepth); }},
+            {"catalogue.sql", false, [this, fields] { fe.fieldAnswers = {fields}; },
+             [&c] { c.Dispatch([&c] { ExportallTagsasSQLScript1Click(c); }); }},
+            {"selection.sql", false, [] {}, [&c] { c.Dispatch([&c] { ExportasSQL1Click(c); }); }},
+        };
+    }
+
+    // Each export into folder: what each showed, its messages after its name, one
+    // record per export.
+    std::string runAll(const std::string& folder)
+    {
+        std::string out;
+        for (const ExportRun& e : exports()) {
+            fe.calls.clear();
+            e.answer();
+            fe.saveAnswers = {folder + "/" + e.name};
+            e.run();
+            out += e.name;
+            for (const std::string& call : fe.calls)
+                if (call.rfind("ShowMessage", 0) == 0) out += " | " + call;
+            out += kRecordEnd;
+        }
+        return out;
+    }
+
+    // runAll in a child process (its answers and messages stay there); what it showed
+    // comes back through a pipe. The exit code is 99 when prepare failed.
+    std::string runAllInChild(const std::string& folder, const std::function<bool()>& prepare, bool dropRoot,
+                              int& code)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0) return "no pipe";
+        code = RunInChild(
+            [&] {
+                ::close(fds[0]);
+                if (!prepare()) return 99;
+                const std::string text = runAll(folder);
+                return ::write(fds[1], text.data(), text.size()) == ssize_t(text.size()) ? 0 : 98;
+            },
+            dropRoot);
+        ::close(fds[1]);
+        std::string text;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+        ::close(fds[0]);
+        return text;
+    }
+
+    // Each export showed one error naming its file (an SQL export its script, its
+    // database or its error file) and the system's reason.
+    void expectEachNamesItsFile(const std::string& shown, const std::string& folder, int err)
+    {
+        const std::vector<ExportRun> runs = exports();
+        size_t at = 0;
+        for (const ExportRun& e : runs) {
+            SCOPED_TRACE(e.name);
+            const size_t end = shown.find(kRecordEnd, at);
+            ASSERT_NE(end, std::string::npos);
+            const std::string record = shown.substr(at, end - at);
+            at = end + 1;
+            const std::string file = folder + "/" + e.name;
+            const std::string said = std::string(e.name) + " | ShowMessage(Error,900): ";
+            const std::string reason = std::string(": ") + std::strerror(err);
+            if (ExtractFileExt(file) == ".sql" && (record == said + ChangeFileExt(file, ".db") + reason ||
+                                                   record == said + ChangeFileExt(file, ".errror") + reason))
+                continue;
+            EXPECT_EQ(record, said + file + reason);
+        }
+        EXPECT_EQ(at, shown.size());
+    }
+
+    static constexpr char kRecordEnd = '\x1e';
+};
+
+TEST_F(ExportWriteFailures, AMissingFolderIsNamedWithTheFileAndTheReason)
+{
+    const std::string folder = tmp / "no/such/folder";
+    int code = 0;
+    const std::string shown = runAllInChild(folder, [] { return true; }, false, code);
+    ASSERT_EQ(code, 0);
+    expectEachNamesItsFile(shown, folder, ENOENT);
+    EXPECT_FALSE(fs::exists(tmp / "no"));
+    EXPECT_FALSE(core->state.buildflag);
+}
+
+TEST_F(ExportWriteFailures, AFolderTheUserMayNotWriteIntoIsNamedWithTheFileAndTheReason)
+{
+    // The user (nobody) reaches the folder but may not write into it; old files stay.
+    fs::permissions(tmp.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    for (const std::string& sub : {std::string("data"), std::string("Music")})
+        fs::permissions(tmp / sub, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    const std::string folder = tmp.mkdir("locked");
+    tmp.write("locked/songs.csv", "old");
+    tmp.write("locked/result.html", "old page");
+    ::chmod(folder.c_str(), 0555);
+    int code = 0;
+    const std::string shown = runAllInChild(folder, [] { return ::geteuid() != 0; }, true, code);
+    if (code == 99) GTEST_SKIP() << "cannot run as another user here";
+    ASSERT_EQ(code, 0);
+    expectEachNamesItsFile(shown, folder, EACCES);
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(ReadFileBytes(folder + "/songs.csv"), "old");
+    EXPECT_EQ(ReadFileBytes(folder + "/result.html"), "old page");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2);
+}
+
+TEST_F(ExportWriteFailures, AFullDiskIsNamedWithTheFileAndTheReason)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    const std::string folder = tmp.mkdir("small");
+    int code = 0;
+    const std::string shown = runAllInChild(
+        folder,
+        [&] {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+                return false;
+            // Every block taken: the first page of any file has no room.
+            std::ofstream filler(folder + "/filler", std::ios::binary);
+            const std::string page(4096, 'f');
+            while (filler.write(page.data(), long(page.size())) && filler.flush()) {
+            }
+            return true;
+        },
+        false, code);
+    if (code == 99) GTEST_SKIP() << "cannot mount a tmpfs here";
+    ASSERT_EQ(code, 0);
+    expectEachNamesItsFile(shown, folder, ENOSPC);
+}
+
+// A page saved through a link is written where the link points, and its style sheet
+// goes beside it, not beside the link.
+TEST_F(ExportWriteFailures, ThroughALinkTheStyleSheetGoesBesideThePageWritten)
+{
+    const std::string pages = tmp.mkdir("pages"), links = tmp.mkdir("links");
+    for (const ExportRun& e : exports()) {
+        if (!e.html) continue;
+        SCOPED_TRACE(e.name);
+        fs::remove(pages + "/formate.css");
+        fs::remove(links + "/formate.css");
+        fs::create_symlink(pages + "/" + e.name, links + "/" + e.name);
+        fe.calls.clear();
+        e.answer();
+        fe.saveAnswers = {links + "/" + e.name};
+        e.run();
+        for (const std::string& call : fe.calls) EXPECT_EQ(call.find("ShowMessage(Error"), std::string::npos) << call;
+        EXPECT_TRUE(fs::is_regular_file(pages + "/" + e.name));
+        EXPECT_TRUE(fs::is_symlink(links + "/" + e.name));
+        EXPECT_TRUE(fs::is_regular_file(pages + "/formate.css"));
+        EXPECT_FALSE(fs::exists(links + "/formate.css"));
+    }
+}
+
+} // namespace
