@@ -136,7 +136,7 @@ CopyOutcome copyOne(const std::string& source, const std::string& folder, const 
     // Unnamed until it is whole, so a copy cut short leaves nothing behind.
     TTempFile temp;
     auto failed = [&](std::error_code ec) {
-        reason = ec.message();
+        reason = WriteFailureReason(ec);
         return CopyOutcome::Failed;
     };
     if (std::error_code ec = temp.Create(folder, kCopyTempPrefix)) return failed(ec);
