@@ -3,6 +3,7 @@
 #include "catalogue/frontend.h"
 #include "catalogue/texts.h"
 #include "platform/files.h"
+#include "platform/format.h"
 #include "platform/paths.h"
 
 #include <algorithm>
@@ -28,18 +29,29 @@ constexpr size_t kReadBlock = 2 << 20;
 
 bool SaveDatabase(const std::string& FileName, int32_t Count, const TSongTable& table)
 {
+    std::error_code ec;
+    return SaveDatabase(FileName, Count, table, ec);
+}
+
+bool SaveDatabase(const std::string& FileName, int32_t Count, const TSongTable& table, std::error_code& ec)
+{
+    ec.clear();
     std::string folder = ExtractFilePath(FileName);
     if (!folder.empty()) ForceDirectories(folder);
     if (Count <= 0) return true;
     size_t n = std::min(static_cast<size_t>(Count), table.Songs.size());
     // The records are one contiguous block: written as they lie, without a copy.
     std::string_view bytes(reinterpret_cast<const char*>(table.Songs.data()), n * sizeof(Datenrecord));
-    return !atomicWriteFile(FileName, bytes);
+    ec = atomicWriteFile(FileName, bytes);
+    return !ec;
 }
 
 void SaveCatalogue(const TSongTable& table, Frontend& frontend)
 {
-    if (!SaveDatabase(table.Datenbank, table.Anzahl, table)) frontend.ShowMessage(TMsgKind::Error, Texts().FileInUse, 900);
+    std::error_code ec;
+    if (SaveDatabase(table.Datenbank, table.Anzahl, table, ec)) return;
+    frontend.ShowMessage(TMsgKind::Error,
+                         ec == foreignLinkError() ? Format(Texts().ForeignLink, {table.Datenbank}) : Texts().FileInUse, 900);
 }
 
 TLoadResult LoadDatabase(const std::string& FileName, TSongTable& table)

@@ -3,6 +3,7 @@
 #include "catalogue/song_table.h"
 
 #include <string>
+#include <system_error>
 
 class Frontend;
 
@@ -11,6 +12,7 @@ class Frontend;
 // Count 0 or less writes nothing and keeps the old file. False when the file could not
 // be written; the old file is then untouched.
 bool SaveDatabase(const std::string& FileName, int32_t Count, const TSongTable& table);
+bool SaveDatabase(const std::string& FileName, int32_t Count, const TSongTable& table, std::error_code& ec);
 
 // SaveDatabase(table.Datenbank, table.Anzahl) with the error message on failure.
 void SaveCatalogue(const TSongTable& table, Frontend& frontend);

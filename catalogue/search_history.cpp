@@ -1,6 +1,8 @@
 #include "catalogue/search_history.h"
 
+#include "catalogue/texts.h"
 #include "platform/files.h"
+#include "platform/format.h"
 #include "platform/unicode.h"
 
 #include <algorithm>
@@ -67,7 +69,10 @@ void SaveHistoryFile(const std::string& path, const std::vector<std::string>& li
         bytes += line;
         bytes += "\r\n";
     }
-    if (std::error_code ec = atomicWriteFile(path, bytes)) throw std::system_error(ec, path);
+    if (std::error_code ec = atomicWriteFile(path, bytes)) {
+        if (ec == foreignLinkError()) throw std::runtime_error(Format(Texts().ForeignLink, {path}));
+        throw std::system_error(ec, path);
+    }
 }
 
 bool LoadHistoryFile(const std::string& path, std::vector<std::string>& list)

@@ -105,8 +105,8 @@ void CsvexporTClick(TTunarisCore& core)
     TReportFile out;
     try {
         out.Open(*path);
-    } catch (const EReportFileError&) {
-        core.frontend.ShowMessage(TMsgKind::Error, Texts().FileInUse, 900);
+    } catch (const EReportFileError& e) {
+        core.frontend.ShowMessage(TMsgKind::Error, ReportFailureText(e), 900);
         return;
     }
     const std::vector<int32_t> songs = SongsInFolders(core.state.table, *folders, TFolderOrder::SongMajor);

@@ -64,8 +64,8 @@ void CreateDuplicateTitlesFile1Click(TTunarisCore& core, int tag)
                 const TCsvMarks marks = csvMarks(core);
                 count = WriteDuplicateTitlesCsv(*path, groups, marks.Separator, marks.Delimiter, texts);
             }
-        } catch (const EReportFileError&) {
-            frontend.ShowMessage(TMsgKind::Error, t.FileInUse, 900);
+        } catch (const EReportFileError& e) {
+            frontend.ShowMessage(TMsgKind::Error, ReportFailureText(e), 900);
             return;
         }
         frontend.ShowMessage(TMsgKind::Information,

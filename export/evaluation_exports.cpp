@@ -93,8 +93,8 @@ void TEvaluationExports::MissingTagsClick()
         const TCsvSettings csv = CurrentCsvSettings(context);
         try {
             WriteMissingTagsCsv(*path, MissingTagsHeader(state.erg), list, csv.Separator, csv.StringDelimiter);
-        } catch (const EReportFileError&) {
-            frontend.ShowMessage(TMsgKind::Error, Texts().FileInUse, 900);
+        } catch (const EReportFileError& e) {
+            frontend.ShowMessage(TMsgKind::Error, ReportFailureText(e), 900);
             return;
         }
         frontend.SetCaption(Fmt(Texts().Evaluation.IncompleteTagsFound, {static_cast<long long>(list.Count)}));

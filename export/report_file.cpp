@@ -1,6 +1,8 @@
 #include "export/report_file.h"
 
+#include "catalogue/texts.h"
 #include "platform/files.h"
+#include "platform/format.h"
 #include "platform/paths.h"
 
 #include <cerrno>
@@ -9,8 +11,14 @@
 #include <unistd.h>
 
 EReportFileError::EReportFileError(const std::string& path, std::error_code reason)
-    : std::runtime_error(path + ": " + reason.message()), path_(path), reason_(reason)
+    : std::runtime_error(reason == foreignLinkError() ? Format(Texts().ForeignLink, {path}) : path + ": " + reason.message()),
+      path_(path), reason_(reason)
 {
+}
+
+std::string ReportFailureText(const EReportFileError& e)
+{
+    return e.Reason() == foreignLinkError() ? e.what() : Texts().FileInUse;
 }
 
 TReportFile::~TReportFile()
@@ -34,11 +42,13 @@ void TReportFile::Open(const std::string& path)
 {
     discard();
     path_ = path;
-    target_ = resolveWriteTarget(path);
+    std::error_code ec;
+    target_ = resolveWriteTarget(path, ec);
+    if (ec) throw EReportFileError(path_, ec);
     std::string folder = ExtractFilePath(target_);
     if (folder.empty()) folder = "./";
     temp_ = std::make_unique<TTempFile>();
-    if (std::error_code ec = temp_->Create(folder, "." + ExtractFileName(target_) + ".tmp")) {
+    if ((ec = temp_->Create(folder, "." + ExtractFileName(target_) + ".tmp"))) {
         temp_.reset();
         throw EReportFileError(path_, ec);
     }

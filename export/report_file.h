@@ -22,6 +22,10 @@ private:
     std::error_code reason_;
 };
 
+// What the user is told of a failed export: the in-use text, or that the name is
+// another user's link.
+std::string ReportFailureText(const EReportFileError& e);
+
 class TReportFile {
 public:
     static constexpr size_t kBufferSize = 1 << 20;

@@ -1,5 +1,7 @@
 #include "export/sqlite_db.h"
 
+#include "catalogue/texts.h"
+#include "platform/files.h"
 #include "platform/format.h"
 
 #include <sqlite3.h>
@@ -44,7 +46,17 @@ void TSqliteDb::fail() const
 void TSqliteDb::Open(const std::string& path)
 {
     Close();
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // SQLite would follow a link itself: it gets the file the link names, checked as
+    // every writer checks links, and may follow none.
+    std::error_code ec;
+    std::string target = resolveWriteTarget(path, ec);
+    if (ec == foreignLinkError()) throw ESqliteError(Format(Texts().ForeignLink, {path}));
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+    if (ec) {
+        target = path;
+        flags &= ~SQLITE_OPEN_NOFOLLOW;
+    }
+    int rc = sqlite3_open_v2(target.c_str(), &db_, flags, nullptr);
     if (rc == SQLITE_OK) {
         try {
             Exec("PRAGMA schema_version");

@@ -47,7 +47,8 @@ public:
 
     // Opens or creates the database and reads its schema, so a file that is no
     // database, or is locked, fails here with
-    // "Failed to open database "<path>" : <SQLite's text>".
+    // "Failed to open database "<path>" : <SQLite's text>"; another user's link in a
+    // shared folder is refused with the text that names it.
     void Open(const std::string& path);
     // Runs the first statement of the line once; a line without a statement, a
     // refused statement or a failed step throws ESqliteError with SQLite's text.
