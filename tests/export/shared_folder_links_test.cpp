@@ -118,9 +118,9 @@ TEST_F(SharedFolderLinks, AnotherUsersLinkIsNotFollowedByAnyWriter)
             const std::vector<std::string> messages = fe.messages();
             if (owner == kNobody) {
                 EXPECT_EQ(ReadFileBytes(victim), precious);
-                ASSERT_FALSE(messages.empty());
-                EXPECT_NE(messages.back().find(at), std::string::npos) << messages.back();
-                if (w.messageIsTheLinkText) EXPECT_EQ(messages.back(), Format(Texts().ForeignLink, {at}));
+                const std::string message = messages.empty() ? "" : messages.back();
+                EXPECT_NE(message.find(at), std::string::npos) << message;
+                if (w.messageIsTheLinkText) EXPECT_EQ(message, Format(Texts().ForeignLink, {at}));
                 EXPECT_EQ(std::distance(fs::directory_iterator(tmp / "home"), fs::directory_iterator()), 1)
                     << "nothing left beside the file";
             } else {
