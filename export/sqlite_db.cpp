@@ -49,14 +49,9 @@ void TSqliteDb::Open(const std::string& path)
     // SQLite would follow a link itself: it gets the file the link names, checked as
     // every writer checks links, and may follow none.
     std::error_code ec;
-    std::string target = resolveWriteTarget(path, ec);
+    const std::string target = resolveWriteTarget(path, ec);
     if (ec == foreignLinkError()) throw ESqliteError(Format(Texts().ForeignLink, {path}));
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
-    if (ec) {
-        target = path;
-        flags &= ~SQLITE_OPEN_NOFOLLOW;
-    }
-    int rc = sqlite3_open_v2(target.c_str(), &db_, flags, nullptr);
+    int rc = sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc == SQLITE_OK) {
         try {
             Exec("PRAGMA schema_version");
