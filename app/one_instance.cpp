@@ -445,11 +445,13 @@ private:
 };
 } // namespace
 
-TInstanceReceiver::TInstanceReceiver(int listenFd, TNewInstanceHandler handler, std::chrono::milliseconds recordWait, QObject* parent)
-    : QObject(parent), listenFd_(listenFd), handler_(std::move(handler)), recordWait_(recordWait)
+TInstanceReceiver::TInstanceReceiver(int listenFd, TNewInstanceHandler handler, std::chrono::milliseconds recordWait,
+                                     QObject* parent, TAcceptFunction accept)
+    : QObject(parent), listenFd_(listenFd), handler_(std::move(handler)), recordWait_(recordWait),
+      accept_(accept ? std::move(accept) : [](int fd) { return ::accept4(fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC); }),
+      notifier_(new QSocketNotifier(listenFd_, QSocketNotifier::Read, this))
 {
-    auto* notifier = new QSocketNotifier(listenFd_, QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, &TInstanceReceiver::acceptPending);
+    connect(notifier_, &QSocketNotifier::activated, this, &TInstanceReceiver::acceptPending);
 }
 
 TInstanceReceiver::~TInstanceReceiver() = default;
@@ -457,9 +459,15 @@ TInstanceReceiver::~TInstanceReceiver() = default;
 void TInstanceReceiver::acceptPending()
 {
     for (;;) {
-        UniqueFd fd(::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        UniqueFd fd(accept_(listenFd_));
         if (!fd) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // The waiting connection keeps the socket readable: without a rest the
+                // event loop would call again at once, as long as descriptors are short.
+                notifier_->setEnabled(false);
+                QTimer::singleShot(kAcceptPause, this, [this] { notifier_->setEnabled(true); });
+            }
             return;
         }
         // Only a start of our own user is heard; anyone else is closed without an answer.

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+class QSocketNotifier;
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -130,13 +132,19 @@ private:
     std::unique_ptr<TInstanceReceiver> receiver_;
 };
 
+// How long the listener rests when the process or system is out of file descriptors.
+constexpr std::chrono::milliseconds kAcceptPause{100};
+
+// accept4 on the listening socket with SOCK_NONBLOCK | SOCK_CLOEXEC; a test passes its own.
+using TAcceptFunction = std::function<int(int listenFd)>;
+
 // Accepts hand-overs on a listening socket from the Qt event loop, never blocking it:
 // each connection is read as its bytes arrive and dropped when not complete in time.
 class TInstanceReceiver : public QObject {
     Q_OBJECT
 public:
     TInstanceReceiver(int listenFd, TNewInstanceHandler handler, std::chrono::milliseconds recordWait = kRecordWait,
-                      QObject* parent = nullptr);
+                      QObject* parent = nullptr, TAcceptFunction accept = {});
     ~TInstanceReceiver() override;
 
 private:
@@ -145,4 +153,6 @@ private:
     int listenFd_;
     TNewInstanceHandler handler_;
     std::chrono::milliseconds recordWait_;
+    TAcceptFunction accept_;
+    QSocketNotifier* notifier_;
 };

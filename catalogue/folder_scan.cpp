@@ -203,7 +203,8 @@ void ScanDelay(int Milliseconds, Frontend* frontend)
 void ClearReadOnly(const std::string& FileName)
 {
     struct stat st {};
-    if (::stat(FileName.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR)) ::chmod(FileName.c_str(), (st.st_mode & 07777) | S_IWUSR);
+    if (::lstat(FileName.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
+        ::fchmodat(AT_FDCWD, FileName.c_str(), (st.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW);
 }
 
 bool MatchesMask(const std::string& name, const std::string& mask)

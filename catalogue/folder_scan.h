@@ -59,7 +59,8 @@ std::vector<std::string> ListFiles(const std::string& Folder, const std::string&
 bool DriveReady(const std::string& Path);
 // Waits, letting the window handle its input, when Milliseconds is 1 or more.
 void ScanDelay(int Milliseconds, Frontend* frontend = nullptr);
-// Gives the owner write permission; failures are ignored.
+// Gives a file the owner's write permission; a link and the file it names are left
+// alone, and failures are ignored.
 void ClearReadOnly(const std::string& FileName);
 
 // Wildcard match as a folder search does it: '*' and '?', letters without case,

@@ -14,20 +14,16 @@ namespace {
 
 std::error_code errc(int e) { return {e, std::generic_category()}; }
 
-// What stands at a catalogued path: a regular file (a link to one counts) or not.
-struct TPathKind {
-    std::error_code Error;  // set when there is nothing to move
-    bool Writable = true;   // the file's owner write bit
-};
-
-TPathKind pathKind(const std::string& path)
+// Whether a catalogued path can be moved: a regular file (a link to one counts) can,
+// anything else gives the error.
+std::error_code pathKind(const std::string& path)
 {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return {errc(errno)};
-    if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) return {errc(errno)};
-    if (S_ISDIR(st.st_mode)) return {errc(EISDIR)};
-    if (!S_ISREG(st.st_mode)) return {errc(EINVAL)};
-    return {{}, (st.st_mode & S_IWUSR) != 0};
+    if (::lstat(path.c_str(), &st) != 0) return errc(errno);
+    if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) return errc(errno);
+    if (S_ISDIR(st.st_mode)) return errc(EISDIR);
+    if (!S_ISREG(st.st_mode)) return errc(EINVAL);
+    return {};
 }
 
 // The move once the source is known to be a file; move replaces the rename itself.
@@ -81,7 +77,7 @@ std::string RenameTarget(std::string_view path, std::string_view name)
 
 std::error_code MoveSongFile(const std::string& from, const std::string& to)
 {
-    if (TPathKind kind = pathKind(from); kind.Error) return kind.Error;
+    if (std::error_code ec = pathKind(from)) return ec;
     return moveFile(from, to);
 }
 
@@ -119,20 +115,20 @@ TRenameOutcome RenameSong(TSongTable& table, int index, std::string_view pattern
     }
     const std::string path(r.Dateiname.Bytes());
     const std::string target = RenameTarget(path, ExpandRenamePattern(pattern, r));
-    const TPathKind kind = pathKind(path);
-    // A file keeps no write protection, renamed or not; a folder is never touched.
-    if (!kind.Error && !kind.Writable) ClearReadOnly(path);
     if (target == path) {
         ++run.Unchanged;
         return TRenameOutcome::Unchanged;
     }
-    std::error_code ec = kind.Error;
+    std::error_code ec = pathKind(path);
     if (!ec) ec = moveFile(path, target, move);
     if (ec) {
         ++run.Errors;
         run.Failures.push_back(path);
         return TRenameOutcome::Failed;
     }
+    // A renamed file keeps no write protection; a renamed link is only a name, and the
+    // file it names is not this command's.
+    ClearReadOnly(target);
     SetSongPath(table, index, target);
     ++run.Renamed;
     run.Moves.emplace_back(path, target);

@@ -2,6 +2,7 @@
 
 #include "catalogue/write_failure.h"
 #include "platform/files.h"
+#include "platform/format.h"
 #include "platform/unicode.h"
 
 #include <algorithm>

@@ -20,7 +20,8 @@ void AddToHistory(Frontend& frontend, TSearchBox box, const std::string& text);
 
 // One entry per line, UTF-8 without byte-order mark, CR LF after every line;
 // written through a temporary file, so a failed write keeps the old file.
-// SaveHistoryFile throws std::system_error when the file cannot be written.
+// SaveHistoryFile throws std::runtime_error (std::system_error with the system's reason)
+// when the file cannot be written.
 void SaveHistoryFile(const std::string& path, const std::vector<std::string>& list);
 // False when the file does not exist or cannot be read (the list is then unchanged).
 bool LoadHistoryFile(const std::string& path, std::vector<std::string>& list);

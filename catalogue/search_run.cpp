@@ -10,6 +10,12 @@
 #include <cstddef>
 #include <cstring>
 
+int32_t DurationSeconds(int64_t minutes, int64_t seconds)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(minutes, 0, kDurationFieldMax) * 60
+                                + std::clamp<int64_t>(seconds, 0, kDurationFieldMax));
+}
+
 namespace {
 
 enum Field { FTitle, FAlbum, FArtist, FUser };

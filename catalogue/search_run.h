@@ -32,6 +32,13 @@ struct TSearchState {
     int32_t Endlength = 0;
 };
 
+// The duration dialog's range for each of its minute and second fields.
+constexpr int kDurationFieldMax = 99999;
+
+// Minutes and seconds as the dialog would hold them (each field within its range) in
+// seconds: settings edited by hand cannot overflow it.
+int32_t DurationSeconds(int64_t minutes, int64_t seconds);
+
 // The Search menu's check marks as a search reads them (the command copies them in),
 // and the user field the fourth term is matched against.
 struct TSearchOptions {

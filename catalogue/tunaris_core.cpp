@@ -104,9 +104,9 @@ bool TTunarisCore::Start(const TMemIniFile& ini)
     st.Useduration = ini.ReadBool("DurationSettings", "UseDuration", false);
     const int minStart = ini.ReadInteger("DurationSettings", "MinStart", 0);
     state.Ntypeahead = ini.ReadInteger("TypeAhead", "NumberOfResults", 10);
-    st.Startlength = minStart * 60 + ini.ReadInteger("DurationSettings", "SecStart", 0);
+    st.Startlength = DurationSeconds(minStart, ini.ReadInteger("DurationSettings", "SecStart", 0));
     st.Endlength =
-        ini.ReadInteger("DurationSettings", "MinEnd", 100) * 60 + ini.ReadInteger("DurationSettings", "SecEnd", 0);
+        DurationSeconds(ini.ReadInteger("DurationSettings", "MinEnd", 100), ini.ReadInteger("DurationSettings", "SecEnd", 0));
     frontend.ShowUserFieldCaption(UserFieldCaption(context.UserFieldNumber));
     maintenance.LoadBaseFolder();
     state.table.Datenbank = context.SettingsFolder + "mp3.db";

@@ -2,6 +2,8 @@
 
 #include "catalogue/frontend.h"
 #include "catalogue/texts.h"
+#include "platform/files.h"
+#include "platform/format.h"
 
 #include <cerrno>
 
@@ -24,6 +26,7 @@ std::string WriteFailureReason(std::error_code reason)
 
 std::string WriteFailureMessage(const std::string& file, std::error_code reason)
 {
+    if (reason == foreignLinkError()) return Format(Texts().ForeignLink, {file});
     return FileInUse(reason) ? Texts().FileInUse : file + ": " + reason.message();
 }
 

@@ -3,6 +3,7 @@
 #include "catalogue/result_grid.h"
 #include "export/report_file.h"
 #include "platform/paths.h"
+#include "platform/unicode.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -12,6 +13,17 @@ void AppendHtmlEscaped(std::string& out, std::string_view text)
     size_t plain = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char* entity = nullptr;
+        if (static_cast<unsigned char>(text[i]) >= 0x80) {
+            // Paths are bytes; the page is UTF-8: what is not shows as U+FFFD, as in the window.
+            size_t next = i;
+            if (NextUtf8(text, next) == 0xFFFD) {
+                out.append(text, plain, i - plain);
+                out += "\xEF\xBF\xBD";
+                plain = next;
+            }
+            i = next - 1;
+            continue;
+        }
         switch (text[i]) {
         case '&': entity = "&amp;"; break;
         case '<': entity = "&lt;"; break;

@@ -7,7 +7,8 @@
 
 class TResultGrid;
 
-// & < > " ' as entities, so tag texts and paths stay text in a page.
+// & < > " ' as entities, so tag texts and paths stay text in a page; bytes that are
+// not UTF-8 become U+FFFD.
 std::string HtmlEscape(std::string_view text);
 // The same, appended to out (no string of its own per value).
 void AppendHtmlEscaped(std::string& out, std::string_view text);

@@ -1,6 +1,8 @@
 #include "export/report_file.h"
 
+#include "catalogue/texts.h"
 #include "platform/files.h"
+#include "platform/format.h"
 #include "platform/paths.h"
 
 #include <cerrno>
@@ -29,13 +31,15 @@ void TReportFile::Open(const std::string& path)
 {
     discard();
     path_ = path;
-    target_ = resolveWriteTarget(path);
+    std::error_code ec;
+    target_ = resolveWriteTarget(path, ec);
+    if (ec) throw EReportFileError(path_, ec);
     std::string folder = ExtractFilePath(target_);
     if (folder.empty()) folder = "./";
     // Where files cannot be unnamed, an export cut short left its named file here.
     removeLeftoverTempFiles(folder);
     temp_ = std::make_unique<TTempFile>();
-    if (std::error_code ec = temp_->Create(folder, "." + ExtractFileName(target_) + ".tmp")) {
+    if ((ec = temp_->Create(folder, "." + ExtractFileName(target_) + ".tmp"))) {
         temp_.reset();
         throw EReportFileError(path_, ec);
     }

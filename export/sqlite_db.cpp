@@ -1,6 +1,8 @@
 #include "export/sqlite_db.h"
 
 #include "catalogue/write_failure.h"
+#include "catalogue/texts.h"
+#include "platform/files.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 
@@ -62,7 +64,12 @@ void TSqliteDb::fail() const
 void TSqliteDb::Open(const std::string& path)
 {
     Close();
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // SQLite would follow a link itself: it gets the file the link names, checked as
+    // every writer checks links, and may follow none.
+    std::error_code ec;
+    const std::string target = resolveWriteTarget(path, ec);
+    if (ec) throw EWriteFailure(path, ec);
+    int rc = sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc == SQLITE_OK) {
         try {
             Exec("PRAGMA schema_version");

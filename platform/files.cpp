@@ -74,26 +74,93 @@ mode_t currentUmask()
 
 } // namespace
 
-// The file a path finally names: symlinks are followed, also a dangling last one, so a
-// write through it creates the file it points at.
-std::string resolveWriteTarget(const std::string& path)
+namespace {
+
+class TForeignLinkCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "tunaris.link"; }
+    std::string message(int) const override { return "another user's link in a shared folder"; }
+};
+
+// The kernel's rule for links in shared folders (sticky and writable by all): only the
+// user's own links and those of the folder's owner are followed there.
+bool mayFollow(const struct stat& link, const std::string& folder)
 {
-    std::string cur = path;
-    for (int depth = 0; depth < 40; ++depth) {
-        struct stat st {};
-        if (::lstat(cur.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-        if (char* real = ::realpath(cur.c_str(), nullptr)) {
-            cur = real;
-            std::free(real);
-            break;
+    if (link.st_uid == ::geteuid()) return true;
+    struct stat dir {};
+    if (::stat(folder.c_str(), &dir) != 0) return false;
+    const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+    return !shared || dir.st_uid == link.st_uid;
+}
+
+} // namespace
+
+std::error_code foreignLinkError()
+{
+    static const TForeignLinkCategory category;
+    return {1, category};
+}
+
+// The walk is done here rather than by realpath() so that every link on the way, also
+// one naming a folder, is checked: the kernel checks none of the links resolved here.
+std::string resolveWriteTarget(const std::string& path, std::error_code& ec)
+{
+    ec.clear();
+    struct stat st {};
+    const bool viaLink = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    std::string done; // the link-free part walked so far, without a trailing '/' ("" is the root)
+    if (path.empty() || path[0] != '/') {
+        char cwd[PATH_MAX];
+        if (!::getcwd(cwd, sizeof cwd)) {
+            ec = lastError();
+            return path;
+        }
+        done = cwd;
+        if (done == "/") done.clear();
+    }
+    std::vector<std::string> rest; // names still to walk, the next one last
+    auto pushNames = [&rest](const std::string& p) {
+        std::vector<std::string> names;
+        for (size_t at = 0; at <= p.size();) {
+            const size_t end = std::min(p.find('/', at), p.size());
+            if (end > at) names.push_back(p.substr(at, end - at));
+            at = end + 1;
+        }
+        rest.insert(rest.end(), names.rbegin(), names.rend());
+    };
+    pushNames(path);
+    for (int links = 0; !rest.empty();) {
+        const std::string name = std::move(rest.back());
+        rest.pop_back();
+        if (name == ".") continue;
+        if (name == "..") {
+            done.erase(std::min(done.rfind('/'), done.size()));
+            continue;
+        }
+        std::string next = done + "/" + name;
+        if (::lstat(next.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            done = std::move(next); // a missing name and the rest after it are taken as they stand
+            continue;
+        }
+        if (++links > 40) {
+            ec = {ELOOP, std::generic_category()};
+            return path;
+        }
+        if (!mayFollow(st, done.empty() ? "/" : done)) {
+            ec = foreignLinkError();
+            return path;
         }
         char buf[PATH_MAX];
-        ssize_t n = ::readlink(cur.c_str(), buf, sizeof buf - 1);
-        if (n <= 0) break;
-        std::string link(buf, static_cast<size_t>(n));
-        cur = link[0] == '/' ? link : ExtractFilePath(cur) + link;
+        const ssize_t n = ::readlink(next.c_str(), buf, sizeof buf);
+        if (n <= 0 || n == static_cast<ssize_t>(sizeof buf)) {
+            ec = n < 0 ? lastError() : std::error_code(ENAMETOOLONG, std::generic_category());
+            return path;
+        }
+        if (buf[0] == '/') done.clear();
+        pushNames(std::string(buf, static_cast<size_t>(n)));
     }
-    return cur;
+    if (!viaLink) return path;
+    return done.empty() ? "/" : done;
 }
 
 void syncFolder(const std::string& folder)
@@ -183,17 +250,19 @@ int createExclusiveTemp(const std::string& folder, const std::string& prefix, st
 
 std::error_code atomicWriteFile(const std::string& path, std::string_view bytes)
 {
-    const std::string target = resolveWriteTarget(path);
+    std::error_code ec;
+    const std::string target = resolveWriteTarget(path, ec);
+    if (ec) return ec;
     std::string folder = ExtractFilePath(target);
     if (folder.empty()) folder = "./";
     const mode_t mode = replacementMode(target);
 
     TTempFile tmp;
-    if (std::error_code ec = tmp.Create(folder, "." + ExtractFileName(target) + kTempMark)) return ec;
+    if ((ec = tmp.Create(folder, "." + ExtractFileName(target) + kTempMark))) return ec;
     if (::fchmod(tmp.Fd(), mode) != 0) return lastError();
     if (!writeAll(tmp.Fd(), bytes)) return lastError();
     if (::fsync(tmp.Fd()) != 0) return lastError();
-    if (std::error_code ec = tmp.RenameOver(target)) return ec;
+    if ((ec = tmp.RenameOver(target))) return ec;
     syncFolder(folder);
     return {};
 }

@@ -8,12 +8,19 @@
 
 // Writes bytes to a temporary file in the target's folder, fsyncs it and renames it
 // over the target, then syncs the folder. The old file's mode is kept (a new file gets
-// 0666 less the umask); a symlink is written through to the file it points at. On failure the old file is untouched, the temporary file
+// 0666 less the umask); a symlink is written through to the file it points at, unless
+// resolveWriteTarget refuses it. On failure the old file is untouched, the temporary file
 // is removed and the error is returned.
 std::error_code atomicWriteFile(const std::string& path, std::string_view bytes);
 
 // The file a write to path lands in: symlinks are followed, a dangling last one too.
-std::string resolveWriteTarget(const std::string& path);
+// A path that is no link comes back as it is. Like the kernel, it follows no link in a
+// sticky folder writable by all unless the user or the folder's owner made it: any such
+// link on the way sets ec to foreignLinkError() (ELOOP after 40 links).
+std::string resolveWriteTarget(const std::string& path, std::error_code& ec);
+
+// The error of a write refused for another user's link in a shared folder.
+std::error_code foreignLinkError();
 
 // The mode a file written over target gets: the old file's mode, else 0666 less the umask.
 unsigned replacementMode(const std::string& target);

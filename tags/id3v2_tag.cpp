@@ -218,11 +218,9 @@ TMP3Error overwriteInPlace(TFileStream& song, TTempFile& tmp, TFdStream& image)
 TMP3Error rebuildBeside(TFileStream& source, int64_t audioFrom, int64_t audioSize,
                         const std::function<void(TStream&)>& writeHead)
 {
-    std::string target = source.FileName();
-    if (char* real = ::realpath(target.c_str(), nullptr)) {
-        target = real;
-        std::free(real);
-    }
+    std::error_code linkError;
+    const std::string target = resolveWriteTarget(source.FileName(), linkError);
+    if (linkError) return MP3ERR_FOpenCrt;
     struct stat st {};
     if (::fstat(source.Handle(), &st) != 0) return MP3ERR_FOpenCrt;
     std::string folder = ExtractFilePath(target);

@@ -1,5 +1,6 @@
 #include "ui/duration_form.h"
 
+#include "catalogue/search_run.h"
 #include "ui/dialog_buttons.h"
 #include "ui/form_state_widgets.h"
 
@@ -15,7 +16,7 @@ QSpinBox* field(QWidget* parent, const char* name, int value)
 {
     auto* s = new QSpinBox(parent);
     s->setObjectName(name);
-    s->setRange(0, 99999);
+    s->setRange(0, kDurationFieldMax);
     s->setValue(value);
     s->setButtonSymbols(QAbstractSpinBox::NoButtons);
     return s;
@@ -62,6 +63,6 @@ void TDurationForm::Button1Click()
 
 TDurationRange TDurationForm::Range() const
 {
-    return {useDuration_->isChecked(), minStart_->value() * 60 + secStart_->value(),
-            minEnd_->value() * 60 + secEnd_->value()};
+    return {useDuration_->isChecked(), DurationSeconds(minStart_->value(), secStart_->value()),
+            DurationSeconds(minEnd_->value(), secEnd_->value())};
 }

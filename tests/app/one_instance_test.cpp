@@ -283,6 +283,40 @@ TEST(OneInstance, AnotherUsersPeerGetsNoCallAndNoAnswer)
     EXPECT_EQ(calls, 0);
 }
 
+TEST(OneInstance, OutOfDescriptorsTheListenerRestsInsteadOfSpinning)
+{
+    TempFolder t;
+    const std::string path = t / "s.sock";
+    const UniqueFd listenFd = bindAt(path);
+    int accepts = 0, calls = 0;
+    bool exhausted = true;
+    TInstanceReceiver receiver(
+        listenFd.get(), [&](uint32_t, const std::u16string&, bool& allow) {
+            ++calls;
+            allow = true;
+        }, kRecordWait, nullptr,
+        [&](int fd) {
+            ++accepts;
+            if (!exhausted) return ::accept4(fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            errno = EMFILE;
+            return -1;
+        });
+    // A start waiting in the backlog keeps the socket readable while accept fails.
+    const int fd = connectTo(path);
+    ASSERT_GE(fd, 0);
+    for (int i = 0; i < 5000; ++i) QCoreApplication::processEvents();
+    EXPECT_GE(accepts, 1);
+    EXPECT_LT(accepts, 100) << "each pass of the event loop tried again";
+
+    // Descriptors free again: the waiting start is heard after the rest.
+    exhausted = false;
+    const std::string record = EncodeHandOver(0, 7, u"tunaris");
+    ::send(fd, record.data(), record.size(), MSG_NOSIGNAL);
+    EXPECT_EQ(readAnswer(fd, std::chrono::seconds(10)), u32le(kInstanceAllow));
+    EXPECT_EQ(calls, 1);
+    ::close(fd);
+}
+
 TEST(OneInstance, SilentInstanceEndsTheSecondStartAfterTheWait)
 {
     ProgramEnv env;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -85,6 +86,35 @@ TEST_F(RenameCommand, TwoFoldersShareCountersSummariesAndTheFailureList)
     EXPECT_TRUE(core->state.table.HasPath(music + "A/Morning - Lake.mp3"));
     EXPECT_FALSE(core->state.table.HasPath(music + "A/Track01.mp3"));
     expectDiskMatchesFiles();
+}
+
+TEST_F(RenameCommand, WriteBitsChangeOnlyOnFilesRenamedAndNeverThroughALink)
+{
+    // Files outside the chosen folder, each named by a link in it.
+    const std::string kept = tmp.write("elsewhere/kept.mp3", "k"), moved = tmp.write("elsewhere/moved.mp3", "m");
+    fs::create_directories(music + "A");
+    fs::create_symlink(kept, music + "A/Kept - Lake.mp3"); // named after its tags already
+    fs::create_symlink(moved, music + "A/link.mp3");
+    core->state.table.Add(MakeSong({"Kept", "Lake", "", 200, music + "A/Kept - Lake.mp3"}));
+    core->state.table.Add(MakeSong({"Moved", "Lake", "", 200, music + "A/link.mp3"}));
+    add("A/Plain - Lake.mp3", "Plain", "Lake");
+    add("A/old.mp3", "Renamed", "Lake");
+    for (const std::string& f : {kept, moved, music + "A/Plain - Lake.mp3", music + "A/old.mp3"}) ::chmod(f.c_str(), 0444);
+    fe.folderTreeAnswers.push_back(TFolderSelection{{music + "A"}, music});
+    run({"%t - %a", 0, 1});
+
+    EXPECT_EQ(fe.messages().back(), "2 files renamed\n0 files without Tag informations\n0 files gave Errors");
+    EXPECT_TRUE(fs::is_symlink(music + "A/Moved - Lake.mp3")) << "the link itself is renamed";
+    const struct {
+        std::string path;
+        unsigned mode;
+    } expected[] = {{kept, 0444}, {moved, 0444}, {music + "A/Plain - Lake.mp3", 0444}, {music + "A/Renamed - Lake.mp3", 0644}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.path);
+        struct stat st {};
+        ASSERT_EQ(::stat(e.path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, e.mode);
+    }
 }
 
 TEST_F(RenameCommand, ScopeAndEndingChoices)

@@ -200,7 +200,7 @@ TEST_F(RenameTest, FolderCases)
     }
 }
 
-TEST_F(RenameTest, UnchangedFileGetsItsWriteBitBack)
+TEST_F(RenameTest, OnlyARenamedFileGetsItsWriteBitBack)
 {
     add("Songs/", {"Morning - Lake.mp3", "Morning", "Lake"});
     add("Songs/", {"b.mp3", "Other", "Lake"});
@@ -211,7 +211,7 @@ TEST_F(RenameTest, UnchangedFileGetsItsWriteBitBack)
     EXPECT_EQ(run.Renamed, 1);
     struct stat st {};
     ASSERT_EQ(::stat(path(0).c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
     ASSERT_EQ(::stat(path(1).c_str(), &st), 0);
     EXPECT_EQ(path(1), tmp / "Songs/Other - Lake.mp3");
     EXPECT_EQ(st.st_mode & 0777, 0644u);

@@ -7,6 +7,8 @@
 #include "platform/paths.h"
 #include "support/core_fixture.h"
 
+#include <fstream>
+
 namespace {
 
 const std::string kBuildFirst = "ShowMessage(Error,900): Please Build first an Database!";
@@ -49,6 +51,32 @@ TEST_F(SearchCommands, SearchIsRefusedOnAnEmptyCatalogueAndWhileBusy)
 }
 
 // The language switch installs another table; a fresh table brings the English back.
+TEST_F(SearchCommands, DurationSettingsEditedByHandStayWithinTheDialogsRange)
+{
+    struct Case {
+        const char* minStart;
+        const char* secStart;
+        const char* minEnd;
+        const char* secEnd;
+        int32_t start, end;
+    } cases[] = {
+        {"2", "5", "3", "59", 125, 239},
+        {"2147483647", "2147483647", "-2147483648", "-1", 99999 * 61, 0},
+        {"35791395", "0", "99999", "99999", 99999 * 60, 99999 * 61},
+        {"-35791395", "-2147483648", "2147483647", "0", 0, 99999 * 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minStart);
+        std::ofstream(iniFile(), std::ios::trunc) << "[DurationSettings]\nMinStart=" << c.minStart << "\nSecStart="
+                                                  << c.secStart << "\nMinEnd=" << c.minEnd << "\nSecEnd=" << c.secEnd
+                                                  << "\n";
+        const TMemIniFile ini(iniFile());
+        core->Start(ini);
+        EXPECT_EQ(core->state.searchState.Startlength, c.start);
+        EXPECT_EQ(core->state.searchState.Endlength, c.end);
+    }
+}
+
 TEST_F(SearchCommands, MessagesComeFromTheInstalledTexts)
 {
     TTexts german;

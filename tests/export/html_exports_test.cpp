@@ -1,11 +1,13 @@
 // The HTML export commands and song lists, run through the core with scripted dialogs.
 #include "catalogue/search_run.h"
+#include "catalogue/song_row.h"
 #include "catalogue/song_fields.h"
 #include "catalogue/sort.h"
 #include "export/html_exports.h"
 #include "export/html_report.h"
 #include "export/song_lists.h"
 #include "platform/paths.h"
+#include "platform/unicode.h"
 #include "support/core_fixture.h"
 #include "support/rendered_dom.h"
 #include "support/song_fixture.h"
@@ -383,6 +385,19 @@ size_t count(const std::string& text, const std::string& what)
     size_t n = 0;
     for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
     return n;
+}
+
+TEST_F(HtmlExports, PathBytesThatAreNotUtf8ShowAsReplacementCharacters)
+{
+    // A name from a Latin-1 file system: "Caf\xE9" and a lone 0xFF, beside valid "\xC3\xA9".
+    add({music + "Caf\xE9/\xFF-\xC3\xA9<.mp3", "T", "", "", "", "", "", 1});
+    ResetResultGrid(core->state.erg);
+    WriteSongRow(core->state.erg, 1, core->state.table.Songs[0]);
+    fe.saveAnswers = {page("grid.html")};
+    EXPECT_EQ(ExportTableasHTML1Click(*core), 1);
+    const std::string bytes = ReadFileBytes(page("grid.html"));
+    EXPECT_EQ(SanitizeUtf8(bytes), bytes) << "the page is valid UTF-8";
+    EXPECT_NE(bytes.find("<td>" + music + "Caf\xEF\xBF\xBD/\xEF\xBF\xBD-\xC3\xA9&lt;.mp3</td>"), std::string::npos) << bytes;
 }
 
 TEST_F(HtmlExports, HostileSongsStayTextInEveryPage)

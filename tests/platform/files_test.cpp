@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,6 +71,55 @@ TEST_F(FilesTest, AtomicWriteGoesThroughSymlinks)
     ASSERT_FALSE(atomicWriteFile(dir_ + "dangling.ini", "made"));
     EXPECT_TRUE(fs::is_symlink(dir_ + "dangling.ini"));
     EXPECT_EQ(read(dir_ + "real/later.ini"), "made");
+}
+
+TEST_F(FilesTest, EveryLinkOnTheWayIsCheckedInSharedFolders)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to own links as another user";
+    constexpr uid_t kNobody = 65534;
+    const std::string shared = dir_ + "shared/", open = dir_ + "open/", victim = dir_ + "home/.bashrc";
+    fs::create_directory(dir_ + "home");
+    auto link = [](const std::string& to, const std::string& at, uid_t owner) {
+        ASSERT_EQ(::symlink(to.c_str(), at.c_str()), 0);
+        ASSERT_EQ(::lchown(at.c_str(), owner, owner), 0);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        std::string written;
+        bool followed;
+    } cases[] = {
+        {"own link to theirs", [&] { link(shared + "theirs", shared + "mine", 0); link(victim, shared + "theirs", kNobody); },
+         shared + "mine", false},
+        {"own link through their folder link",
+         [&] { link(dir_ + "home", shared + "dir", kNobody); link(shared + "dir/.bashrc", shared + "mine", 0); },
+         shared + "mine", false},
+        {"their folder link in the path", [&] { link(dir_ + "home", shared + "dir", kNobody); }, shared + "dir/.bashrc", false},
+        {"relative, back through the folder",
+         [&] { link("../shared/theirs", shared + "mine", 0); link(victim, shared + "theirs", kNobody); }, shared + "mine", false},
+        {"theirs dangling", [&] { link(dir_ + "home/new", shared + "theirs", kNobody); }, shared + "theirs", false},
+        {"theirs in a folder that is not sticky", [&] { link(victim, open + "theirs", kNobody); }, open + "theirs", true},
+        {"own link to own link", [&] { link(shared + "second", shared + "mine", 0); link(victim, shared + "second", 0); },
+         shared + "mine", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(shared);
+        fs::remove_all(open);
+        fs::create_directory(shared);
+        fs::create_directory(open);
+        ::chmod(shared.c_str(), 01777);
+        ::chmod(open.c_str(), 0777);
+        ASSERT_FALSE(atomicWriteFile(victim, "precious"));
+        c.plant();
+        std::error_code ec;
+        resolveWriteTarget(c.written, ec);
+        EXPECT_EQ(ec, c.followed ? std::error_code() : foreignLinkError());
+        EXPECT_EQ(atomicWriteFile(c.written, "new"), ec);
+        EXPECT_EQ(read(victim), c.followed ? "new" : "precious");
+        EXPECT_FALSE(fs::exists(dir_ + "home/new"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_ + "home"), {}), 1);
+    }
 }
 
 TEST_F(FilesTest, FailedAtomicWriteKeepsTheOldFileAndLeavesNoTemporary)
