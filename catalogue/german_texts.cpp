@@ -124,7 +124,6 @@ const std::vector<TGermanText>& GermanTextRows()
     {[](TTexts& t) -> std::string& { return t.FieldCaptions[10]; }, "Jahr"},
     {[](TTexts& t) -> std::string& { return t.SqlFilesNotDistinct; }, "Skript, Datenbank und Fehlerdatei müssen drei verschiedene Dateien sein."},
     {[](TTexts& t) -> std::string& { return t.SqlExportSettings; }, "SQL-Export-Einstellungen"},
-    {[](TTexts& t) -> std::string& { return t.SettingsNotSaved; }, "Die Einstellungen konnten nicht in \"%s\" geschrieben werden."},
     // The field chooser's entries as its German layout shows them ("Album", "Genre" and
     // "Copyright" stay).
     {[](TTexts& t) -> std::string& { return t.ChooserFields[0]; }, "Titel"},
