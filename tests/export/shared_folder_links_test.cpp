@@ -120,7 +120,9 @@ TEST_F(SharedFolderLinks, AnotherUsersLinkIsNotFollowedByAnyWriter)
                 EXPECT_EQ(ReadFileBytes(victim), precious);
                 const std::string message = messages.empty() ? "" : messages.back();
                 EXPECT_NE(message.find(at), std::string::npos) << message;
-                if (w.messageIsTheLinkText) EXPECT_EQ(message, Format(Texts().ForeignLink, {at}));
+                if (w.messageIsTheLinkText) {
+                    EXPECT_EQ(message, Format(Texts().ForeignLink, {at}));
+                }
                 EXPECT_EQ(std::distance(fs::directory_iterator(tmp / "home"), fs::directory_iterator()), 1)
                     << "nothing left beside the file";
             } else {
