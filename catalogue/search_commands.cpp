@@ -7,8 +7,6 @@
 #include "catalogue/search_history.h"
 #include "catalogue/song_fields.h"
 
-#include <algorithm>
-
 TSearchOptions SearchOptionsFromChecks(const Frontend& frontend, uint8_t userFieldNumber)
 {
     TSearchOptions o;
@@ -99,9 +97,16 @@ void TSearchCommands::KayUpSearch(int key)
         try {
             search(state.Ntypeahead);
         } catch (const ESearchError& e) {
-            std::string text = e.what();
-            std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-            frontend.SetCaption(text);
+            // On one line: each line break (CR LF or either alone) becomes a blank.
+            std::string line;
+            for (const char* c = e.what(); *c; ++c)
+                if (*c == '\n' || *c == '\r') {
+                    line += ' ';
+                    if (*c == '\r' && c[1] == '\n') ++c;
+                } else {
+                    line += *c;
+                }
+            frontend.SetCaption(line);
         }
     });
 }
