@@ -3,6 +3,7 @@
 #include "catalogue/core_internal.h"
 #include "catalogue/menu_items.h"
 #include "catalogue/search.h"
+#include "catalogue/search_error.h"
 #include "catalogue/search_history.h"
 #include "catalogue/song_fields.h"
 
@@ -91,7 +92,22 @@ void TSearchCommands::KayUpSearch(int key)
             state.erg.ClearNormalCells();
             return;
         }
-        search(state.Ntypeahead);
+        // A term still being typed may not be valid yet ("(" of a regular expression): the
+        // error goes to the caption, so that no box takes the next keys.
+        try {
+            search(state.Ntypeahead);
+        } catch (const ESearchError& e) {
+            // On one line: each line break (CR LF or either alone) becomes a blank.
+            std::string line;
+            for (const char* c = e.what(); *c; ++c)
+                if (*c == '\n' || *c == '\r') {
+                    line += ' ';
+                    if (*c == '\r' && c[1] == '\n') ++c;
+                } else {
+                    line += *c;
+                }
+            frontend.SetCaption(line);
+        }
     });
 }
 
@@ -166,7 +182,11 @@ void TSearchCommands::AllFields1Click()
 void TSearchCommands::selectAsSearch(TSearchBox box, int column)
 {
     core.Dispatch([this, box, column] {
-        const std::string text = state.erg.Cells(column, state.tracknr);
+        // The marked row, as for the pop-up's other commands (a right-click marks the row
+        // under the mouse); with no song marked there is nothing to take.
+        const int row = state.erg.Row();
+        if (row < 1 || row >= state.erg.RowCount()) return;
+        const std::string text = state.erg.Cells(column, row);
         for (TSearchBox b : {TSearchBox::Titel, TSearchBox::Album, TSearchBox::Artist})
             frontend.SetSearchText(b, b == box ? text : std::string());
         SuchbuttonClick();

@@ -47,7 +47,6 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScrollBar>
-#include <QSet>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -64,6 +63,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 
 namespace {
@@ -119,7 +119,7 @@ const MenuEntry kMainMenu[] = {
     {1, "N4", "-", "", "", 0, Check::None},
     {1, kSearchatanyPosition, QT_TRANSLATE_NOOP("TTunarisformular", "Search at &any Position"), "Ctrl+P", QT_TRANSLATE_NOOP("TTunarisformular", "Search at any Position|Search can be in any Position of the Result"), 0, Check::ToggleOn},
     {1, kSearchinFilenametoo1, QT_TRANSLATE_NOOP("TTunarisformular", "Search in Filename too"), "", "", 0, Check::Toggle},
-    {1, kOnlyoneTitleperArtist1, QT_TRANSLATE_NOOP("TTunarisformular", "Only one Title per Artist "), "Ctrl+N", QT_TRANSLATE_NOOP("TTunarisformular", "Only one title|Show only one Title per Artist at the result"), 0, Check::Toggle},
+    {1, kOnlyoneTitleperArtist1, QT_TRANSLATE_NOOP("TTunarisformular", "Only one Title per Artist "), "Ctrl+Shift+N", QT_TRANSLATE_NOOP("TTunarisformular", "Only one title|Show only one Title per Artist at the result"), 0, Check::Toggle},
     {1, kSoundexSearch, QT_TRANSLATE_NOOP("TTunarisformular", "&Use SoundEx-Search"), "", "", 0, Check::Toggle},
     {1, kWildcards, QT_TRANSLATE_NOOP("TTunarisformular", "&Search conatins &Wildcards"), "", "", 0, Check::Toggle},
     {1, kRegularexpression, QT_TRANSLATE_NOOP("TTunarisformular", "&Search is a &regular Expression"), "", "", 0, Check::Toggle},
@@ -129,7 +129,7 @@ const MenuEntry kMainMenu[] = {
     {1, "CopyFilenametoClipboard2", QT_TRANSLATE_NOOP("TTunarisformular", "Copy Filename to Clipboard"), "", "", 0, Check::None},
     {1, "CopyFiletoClipboard2", QT_TRANSLATE_NOOP("TTunarisformular", "Copy File to Clipboard"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Copy file|Copies the File to the Clipboard it can inserted in a folder via the Explorer"), 0, Check::None},
     {1, "OpenFolderinExplorer1", QT_TRANSLATE_NOOP("TTunarisformular", "&Open Folder in Explorer"), "Ctrl+O", "", 0, Check::None},
-    {1, "CopyInfoaboutmarkedSong1", QT_TRANSLATE_NOOP("TTunarisformular", "Copy &Info about marked Song"), "Ctrl+P", QT_TRANSLATE_NOOP("TTunarisformular", "Info|Copy the info at the right side into the clipboard"), 0, Check::None},
+    {1, "CopyInfoaboutmarkedSong1", QT_TRANSLATE_NOOP("TTunarisformular", "Copy &Info about marked Song"), "Ctrl+Shift+P", QT_TRANSLATE_NOOP("TTunarisformular", "Info|Copy the info at the right side into the clipboard"), 0, Check::None},
     {1, "CopytoClipboard1", QT_TRANSLATE_NOOP("TTunarisformular", "&Copy all Results to Clipboard"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Copy Results|Copy the songs in the display list into the clipboard, csv separated one song per line"), 0, Check::None},
     {1, "N6", "-", "", "", 0, Check::None},
     {1, "PlaySong1", QT_TRANSLATE_NOOP("TTunarisformular", "&Play Marked Song"), "", "", 0, Check::None},
@@ -329,7 +329,6 @@ void TTunarisformular::buildMenus()
 {
     QMenu* top = nullptr;
     QMenu* sub = nullptr;
-    QSet<QString> usedKeys;
     auto* radios = new QActionGroup(this);
     radios->setObjectName("TypeAheadGroup");
     radios->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
@@ -341,14 +340,7 @@ void TTunarisformular::buildMenus()
         } else {
             a = into->addAction(QString());
             a->setData(e.tag);
-            if (*e.shortcut) {
-                const QKeySequence key(QString::fromLatin1(e.shortcut));
-                a->setShortcut(key);
-                // A key given to two entries goes to the first in menu order only; the
-                // second keeps the key's text in its menu.
-                if (usedKeys.contains(key.toString())) a->setShortcutContext(Qt::WidgetShortcut);
-                usedKeys.insert(key.toString());
-            }
+            if (*e.shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
             switch (e.check) {
             case Check::None: break;
             case Check::Toggle: a->setCheckable(true); break;
@@ -768,21 +760,9 @@ void TTunarisformular::showEvent(QShowEvent* e)
 bool TTunarisformular::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::ToolTip && !ShowHint()) return true;
-    // Keys reach an editable box itself (the focus widget), which hands them to its line edit directly.
-    const bool searchBox = watched == titel_ || watched == album_ || watched == artist_ || watched == userfeld_;
-    const bool maxErg = watched == maxErg_;
-    if ((searchBox && e->type() == QEvent::KeyRelease) || (maxErg && e->type() == QEvent::KeyPress)) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (!k->isAutoRepeat() || maxErg) {
-            const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-            core_->search.KayUpSearch(enter ? kKeyEnter : k->key());
-        }
-        return false;
-    }
-    // Enter in a search box runs the search on its release; the box itself does nothing with it.
-    if (searchBox && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) return true;
+    // Key events reach the window first and its focus widget then: the widget's count.
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && watched->isWidgetType()) {
+        if (searchKey(watched, static_cast<QKeyEvent*>(e))) return true;
     }
     if (e->type() == QEvent::MouseButtonPress && (watched == positionBar_ || watched == volumeBar_)) {
         const int x = static_cast<QMouseEvent*>(e)->position().toPoint().x();
@@ -798,6 +778,59 @@ bool TTunarisformular::eventFilter(QObject* watched, QEvent* e)
             return true;
     }
     return QMainWindow::eventFilter(watched, e);
+}
+
+namespace {
+
+// Keys that search although they leave the text as it is: the arrows and the deletions.
+bool searchesUnchanged(int key)
+{
+    switch (key) {
+    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+    case Qt::Key_Backspace: case Qt::Key_Delete: return true;
+    default: return false;
+    }
+}
+
+// Keys that never type into the result limit: modifiers and function keys.
+bool typesNothing(int key)
+{
+    return (key >= Qt::Key_Shift && key <= Qt::Key_ScrollLock) || (key >= Qt::Key_F1 && key <= Qt::Key_F35) ||
+           key == Qt::Key_AltGr || key == Qt::Key_Super_L || key == Qt::Key_Super_R || key == Qt::Key_Menu;
+}
+
+// One physical key from its press to its release (a released Shift turns "(" back into "9").
+int keyId(const QKeyEvent* k) { return k->nativeScanCode() ? int(k->nativeScanCode()) : k->key(); }
+
+} // namespace
+
+// The type-ahead search and Enter in the search boxes and the result limit. A box searches
+// on a key's release, and only for a key whose press it got too (not one that fired a
+// shortcut or closed a message box) that changed its text or is an arrow or a deletion.
+bool TTunarisformular::searchKey(QObject* watched, QKeyEvent* k)
+{
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (watched == maxErg_) {
+        // The limit searches as a key goes down, before the key changes it.
+        if (k->type() == QEvent::KeyPress && !typesNothing(k->key()))
+            core_->search.KayUpSearch(enter ? kKeyEnter : k->key());
+        return false;
+    }
+    // Keys reach an editable box itself (the focus widget), which hands them to its line edit directly.
+    auto* box = qobject_cast<QComboBox*>(watched);
+    const bool searchBox = box && (box == titel_ || box == album_ || box == artist_ || box == userfeld_);
+    if (k->type() == QEvent::KeyPress) {
+        if (!searchBox) return false;
+        if (!k->isAutoRepeat()) boxKey_ = {box, keyId(k), box->currentText()};
+        // Enter searches on its release; the box itself does nothing with it.
+        return enter;
+    }
+    if (k->isAutoRepeat() || boxKey_.key != keyId(k)) return false;
+    const TBoxKey pressed = std::exchange(boxKey_, {});
+    if (pressed.box != watched) return false;
+    if (enter) core_->search.KayUpSearch(kKeyEnter);
+    else if (box->currentText() != pressed.text || searchesUnchanged(k->key())) core_->search.KayUpSearch(k->key());
+    return false;
 }
 
 void TTunarisformular::wireCommands()

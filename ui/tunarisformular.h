@@ -14,6 +14,7 @@ class TClipboardCommands;
 class TCopyForm;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -142,6 +143,8 @@ private:
     void wirePlayer();
     void FormClose();
     void switchLanguage();
+    // A key of a search box or the result limit; true when the key goes no further.
+    bool searchKey(QObject* watched, QKeyEvent* k);
 
     TResultGridView* erg_ = nullptr;
     std::unique_ptr<QtFrontend> frontend_;
@@ -177,6 +180,13 @@ private:
     int windowsStil_ = 0;
     int posmode_ = 0;
     int wheelRest_ = 0;
+    // The last key pressed in a search box, and the box's text before it: its release
+    // searches only if the press went to that box too.
+    struct TBoxKey {
+        QObject* box = nullptr;
+        int key = 0;
+        QString text;
+    } boxKey_;
     std::map<QString, QAction*> actions_;
     std::vector<QAction*> styleActions_;
     std::map<QString, std::function<void()>> commands_;

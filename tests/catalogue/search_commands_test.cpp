@@ -221,6 +221,33 @@ TEST_F(SearchCommands, ClearSearchFieldsAndHistories)
     }
 }
 
+// A term being typed may be unfinished: its error goes to the caption (on one line), so
+// that no message box takes the keys that follow; Enter shows it in a box.
+TEST_F(SearchCommands, TypeAheadErrorsGoToTheCaptionAndEnterShowsThem)
+{
+    push("/m/1.mp3", "Short Title");
+    const struct {
+        const char* option;
+        std::string term;
+        std::string caption;
+    } rows[] = {{"Regularexpression", "(Sh", "Regular expression (Sh: missing closing parenthesis at offset 3"},
+                {"Wildcards", "*********X", "CompareWildString(*********X, SHORT TITLE) too many levels of '*'"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.option);
+        fe.checks = {{r.option, true}};
+        fe.calls.clear();
+        type(TSearchBox::Titel, r.term);
+        EXPECT_EQ(fe.caption, r.caption);
+        EXPECT_TRUE(fe.messages().empty());
+        core->search.KayUpSearch(kKeyEnter);
+        ASSERT_EQ(fe.messages().size(), 1u);
+        EXPECT_EQ(fe.caption, Texts().Searching);
+    }
+    fe.checks = {{"Regularexpression", true}};
+    type(TSearchBox::Titel, "(Sh)");
+    EXPECT_EQ(WithoutSeconds(fe.caption), "Search finished in S s, 1 files found");
+}
+
 TEST_F(SearchCommands, SelectAsSearchPutsTheCellIntoItsBoxAndSearches)
 {
     push("/m/1.mp3", "Title");
@@ -231,12 +258,21 @@ TEST_F(SearchCommands, SelectAsSearchPutsTheCellIntoItsBoxAndSearches)
     });
     fe.searchTexts = {"a", "b", "c", ""};
 
-    // Before any row was played the row is 0: the caption row.
+    // After a search no song is marked (the caption row is): there is nothing to take.
+    core->search.SuchbuttonClick();
+    fe.caption = "before";
+    core->search.SelectTitelasSearch1Click();
+    EXPECT_EQ(fe.searchTexts, (std::array<std::string, 4>{"a", "b", "c", ""}));
+    EXPECT_EQ(fe.caption, "before");
+
+    // The marked row counts, not the row that played last.
+    fe.searchTexts = {"Title", "", "", ""};
+    core->search.SuchbuttonClick();
+    core->state.tracknr = 2;
+    core->state.erg.SetRow(1);
     core->search.SelectTitelasSearch1Click();
     EXPECT_EQ(fe.searchTexts, (std::array<std::string, 4>{"Title", "", "", ""}));
     EXPECT_EQ(column(6), std::vector<std::string>{"/m/1.mp3"});
-
-    core->state.tracknr = 1;
     struct Row {
         void (TSearchCommands::*click)();
         std::array<std::string, 4> boxes;
@@ -245,6 +281,7 @@ TEST_F(SearchCommands, SelectAsSearchPutsTheCellIntoItsBoxAndSearches)
     for (const Row& r : rows) {
         fe.searchTexts = {"OTHER", "", "", ""};
         core->search.SuchbuttonClick();
+        core->state.erg.SetRow(1);
         fe.searchTexts = {"x", "y", "z", "u"};
         (core->search.*r.click)();
         EXPECT_EQ(fe.searchTexts, r.boxes);

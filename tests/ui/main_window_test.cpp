@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
 namespace {
@@ -262,24 +263,36 @@ TEST_F(MainWindowTest, WheelScrollsTheGridOnlyOverTheGrid)
     EXPECT_EQ(bar->value(), 20 + QApplication::wheelScrollLines());
 }
 
-TEST_F(MainWindowTest, SharedShortcutsReachTheFirstEntryOnly)
+// Each key is shown on one entry only, and does what that entry shows.
+TEST_F(MainWindowTest, EveryShortcutBelongsToOneEntry)
 {
-    int newDb = 0, onlyOne = 0, anyPos = 0, copyInfo = 0;
-    w->SetCommand("NewDatabase", [&] { ++newDb; });
-    w->SetCommand("OnlyoneTitleperArtist1", [&] { ++onlyOne; });
-    w->SetCommand("SearchatanyPosition", [&] { ++anyPos; });
-    w->SetCommand("CopyInfoaboutmarkedSong1", [&] { ++copyInfo; });
+    std::map<QString, QString> owner;
+    for (QAction* a : w->findChildren<QAction*>()) {
+        if (a->shortcut().isEmpty()) continue;
+        const QString key = a->shortcut().toString();
+        const auto [it, first] = owner.emplace(key, a->objectName());
+        EXPECT_TRUE(first) << key.toStdString() << " on " << it->second.toStdString() << " and "
+                           << a->objectName().toStdString();
+    }
+
+    const struct {
+        const char* entry;
+        QKeyCombination key;
+    } keys[] = {{"NewDatabase", Qt::CTRL | Qt::Key_N},
+                {"OnlyoneTitleperArtist1", Qt::CTRL | Qt::SHIFT | Qt::Key_N},
+                {"SearchatanyPosition", Qt::CTRL | Qt::Key_P},
+                {"CopyInfoaboutmarkedSong1", Qt::CTRL | Qt::SHIFT | Qt::Key_P}};
+    std::map<QString, int> runs;
+    for (const auto& k : keys) w->SetCommand(k.entry, [&runs, name = QString(k.entry)] { ++runs[name]; });
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    QTest::keyClick(w->erg(), Qt::Key_N, Qt::ControlModifier);
-    QTest::keyClick(w->erg(), Qt::Key_P, Qt::ControlModifier);
-    EXPECT_EQ(newDb, 1);
-    EXPECT_EQ(onlyOne, 0);
-    EXPECT_EQ(anyPos, 1);
-    EXPECT_EQ(copyInfo, 0);
-    // The second entry still shows its key.
-    EXPECT_EQ(w->Action("OnlyoneTitleperArtist1")->shortcut(), QKeySequence("Ctrl+N"));
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.entry);
+        runs.clear();
+        QTest::keyClick(w->erg(), k.key.key(), k.key.keyboardModifiers());
+        EXPECT_EQ(runs, (std::map<QString, int>{{k.entry, 1}}));
+    }
 }
 
 TEST_F(MainWindowTest, HintSwitchSilencesTooltips)

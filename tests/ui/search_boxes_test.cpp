@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -78,16 +79,26 @@ TEST_F(SearchBoxes, EveryBoxSearchesAsTheUserTypesAndOnEnter)
         EXPECT_EQ(found(), "2 files found" + kMore);
         EXPECT_EQ(b.box->currentText(), "1");
 
-        // Shift and the arrows run the type-ahead search like any other key.
-        for (Qt::Key key : {Qt::Key_Shift, Qt::Key_Left, Qt::Key_Right}) {
+        // The arrows run the type-ahead search although the text stays; keys that do not
+        // type leave the results, and so does a release whose press went elsewhere (the
+        // Enter that closed a message box).
+        const struct {
+            Qt::Key key;
+            bool searches;
+        } keys[] = {{Qt::Key_Left, true}, {Qt::Key_Right, true}, {Qt::Key_Shift, false},
+                    {Qt::Key_Control, false}, {Qt::Key_F5, false}, {Qt::Key_End, false}};
+        for (const auto& k : keys) {
             w->setWindowTitle("-");
-            PressKey(key);
-            EXPECT_EQ(found(), kFour) << key;
+            PressKey(k.key);
+            EXPECT_EQ(found(), k.searches ? kFour : "") << k.key;
         }
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(found(), "");
 
-        // A key in the result limit searches too, before it changes the field.
-        w->setWindowTitle("-");
+        // A key in the result limit searches too, before it changes the field; a modifier does not.
         ClickInto(w->MaxErg());
+        PressKey(Qt::Key_Shift);
+        EXPECT_EQ(found(), "");
         PressKey(Qt::Key_End);
         EXPECT_EQ(found(), kFour);
     }
@@ -99,7 +110,7 @@ TEST_F(SearchBoxes, EveryBoxSearchesAsTheUserTypesAndOnEnter)
     EXPECT_EQ(w->Core().state.erg.Cells(2, 1), "");
 }
 
-TEST_F(SearchBoxes, DoubleClickedRowIsTheOneSelectAsSearchTakes)
+TEST_F(SearchBoxes, DoubleClickedOrRightClickedRowIsTheOneSelectAsSearchTakes)
 {
     ClickInto(w->Titel());
     TypeKeys("Song");
@@ -118,6 +129,20 @@ TEST_F(SearchBoxes, DoubleClickedRowIsTheOneSelectAsSearchTakes)
     EXPECT_EQ(w->Titel()->currentText(), "");
     EXPECT_EQ(grid.RowCount(), 2);
     EXPECT_EQ(grid.Cells(2, 1), "Artist 2");
+    EXPECT_EQ(found(), "1 files found");
+
+    // A right-click marks the row the pop-up then acts on, whichever row played.
+    clearBoxes();
+    ClickInto(w->Titel());
+    TypeKeys("Song");
+    PressKey(Qt::Key_Return);
+    const QRect row3 = view->visualRect(view->model()->index(2, 0));
+    QTest::mouseClick(view->window()->windowHandle(), Qt::RightButton, {},
+                      view->viewport()->mapTo(view->window(), row3.center()));
+    QTRY_VERIFY(w->PopupMenu1()->isVisible());
+    w->PopupMenu1()->close();
+    w->Action("SelectTitelasSearch1")->trigger();
+    EXPECT_EQ(w->Titel()->currentText(), "Song 3");
     EXPECT_EQ(found(), "1 files found");
 }
 
