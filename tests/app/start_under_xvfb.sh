@@ -20,7 +20,15 @@ pid=$!
 # A loaded machine may take many seconds to start the program: wait for what each step
 # needs (a window shown, drawn, closed) with a generous deadline, never for a fixed time.
 # The first start ends its start-up with the "build a database first" message.
-box="$(timeout 60 xdotool search --sync --all --onlyvisible --pid "$pid" --name '^Error$' | head -1)"
+# Polls rather than "search --sync", which ends with an X error when a window it looks at
+# goes meanwhile (the closing splash screen).
+box=""
+for _ in $(seq 300); do
+  box="$(xdotool search --all --onlyvisible --pid "$pid" --name '^Error$' 2>/dev/null | head -1 || true)"
+  [[ -n "$box" ]] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.2
+done
 kill -0 "$pid" 2>/dev/null || { echo "the program ended early:"; cat "$1/program.log"; exit 1; }
 [[ -n "$box" ]] || { echo "no start-up message within 60 s"; kill "$pid"; exit 1; }
 # The main window is drawn once the screen holds more than a few grey levels.

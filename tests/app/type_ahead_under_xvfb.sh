@@ -18,7 +18,15 @@ pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 # The start-up search names its hits in the caption.
 # A loaded machine may take many seconds to start: a generous deadline.
-window="$(timeout 60 xdotool search --sync --onlyvisible --name "files found" | head -n 1)"
+# Polls rather than "search --sync", which ends with an X error when a window it looks at
+# goes meanwhile (the closing splash screen).
+window=""
+for _ in $(seq 300); do
+  window="$(xdotool search --onlyvisible --name "files found" 2>/dev/null | head -n 1 || true)"
+  [[ -n "$window" ]] && break
+  sleep 0.2
+done
+[[ -n "$window" ]] || { echo "no search caption within 60 s"; cat "$1/program.log"; exit 1; }
 echo "after start: $(xdotool getwindowname "$window")"
 # The title box, below the menu bar, the tool bar and its label: 100, 108 from the corner.
 xdotool mousemove --window "$window" 100 108 click 1
