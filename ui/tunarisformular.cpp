@@ -820,7 +820,12 @@ bool TTunarisformular::searchKey(QObject* watched, QKeyEvent* k)
     auto* box = qobject_cast<QComboBox*>(watched);
     const bool searchBox = box && (box == titel_ || box == album_ || box == artist_ || box == userfeld_);
     if (k->type() == QEvent::KeyPress) {
-        if (!searchBox) return false;
+        if (!searchBox) {
+            // Enter that picks an entry of a box's drop-down list: its release reaches the box.
+            if (QComboBox* owner = dropDownOwner(watched); owner && enter && !k->isAutoRepeat())
+                boxKey_ = {owner, keyId(k), owner->currentText()};
+            return false;
+        }
         if (!k->isAutoRepeat()) boxKey_ = {box, keyId(k), box->currentText()};
         // Enter searches on its release; the box itself does nothing with it.
         return enter;
@@ -831,6 +836,13 @@ bool TTunarisformular::searchKey(QObject* watched, QKeyEvent* k)
     if (enter) core_->search.KayUpSearch(kKeyEnter);
     else if (box->currentText() != pressed.text || searchesUnchanged(k->key())) core_->search.KayUpSearch(k->key());
     return false;
+}
+
+QComboBox* TTunarisformular::dropDownOwner(QObject* watched) const
+{
+    for (QComboBox* box : {titel_, album_, artist_, userfeld_})
+        if (box && (watched == box->view() || watched == box->view()->viewport())) return box;
+    return nullptr;
 }
 
 void TTunarisformular::wireCommands()

@@ -144,6 +144,8 @@ private:
     void FormClose();
     void switchLanguage();
     // A key of a search box or the result limit; true when the key goes no further.
+    // The search box whose drop-down list watched is, if any.
+    QComboBox* dropDownOwner(QObject* watched) const;
     bool searchKey(QObject* watched, QKeyEvent* k);
 
     TResultGridView* erg_ = nullptr;

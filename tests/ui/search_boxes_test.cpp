@@ -110,6 +110,26 @@ TEST_F(SearchBoxes, EveryBoxSearchesAsTheUserTypesAndOnEnter)
     EXPECT_EQ(w->Core().state.erg.Cells(2, 1), "");
 }
 
+// Enter that picks a history entry from a box's drop-down list searches for it: its press
+// goes to the list, its release to the box once the list has closed.
+TEST_F(SearchBoxes, EnterOnAHistoryEntrySearchesForIt)
+{
+    w->Titel()->addItems({"Song 12", "Song 3"});
+    clearBoxes();
+    ClickInto(w->Titel());
+    PressKey(Qt::Key_Down, Qt::AltModifier);
+    QWidget* list = QApplication::focusWidget();
+    ASSERT_NE(list, w->Titel()) << "the drop-down list did not open";
+    w->setWindowTitle("-");
+    PressKey(Qt::Key_Down);
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), w->Titel());
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w->Titel()->currentText(), "Song 3");
+    EXPECT_EQ(found(), "1 files found");
+    EXPECT_EQ(w->Core().state.erg.Cells(0, 1), "Song 3");
+}
+
 TEST_F(SearchBoxes, DoubleClickedOrRightClickedRowIsTheOneSelectAsSearchTakes)
 {
     ClickInto(w->Titel());
