@@ -3,15 +3,7 @@
 # HTML puts the shown songs on the clipboard as an HTML table and as plain text.
 source "$(dirname "$0")/xvfb_session.sh"
 session_start "files found"
-# The sixth entry ("c" would stop at "Cancel Add Files" first).
-menu a Down Down Down Down Down Return
-box="$(dialog '^Tunaris$')"
-# "HTML", the first button, has the focus.
-xdotool key Return
-gone "$box"
-has_html() { clipboard TARGETS 2>/dev/null | grep -qx text/html; }
-poll has_html || fail "no HTML on the clipboard"
-clipboard text/html > "$work/clip.html"
+copy_results_as_html "$work/clip.html"
 clipboard UTF8_STRING > "$work/clip.txt"
 python3 - "$work/clip.html" "$work/clip.txt" "$(dirname "$0")" <<'PY' || fail "the clipboard does not hold the shown songs"
 import sys

@@ -120,3 +120,17 @@ caption_matches() { [[ "$(caption)" =~ $1 ]]; }
 clipboard() { # clipboard TARGET
   timeout 30 xclip -o -selection clipboard -t "$1"
 }
+
+# Action > "Copy all Results to Clipboard" as HTML (the first choice, with the focus); the
+# clipboard's HTML goes to FILE.
+copy_results_as_html() { # copy_results_as_html FILE
+  # The sixth entry ("c" would stop at "Cancel Add Files" first).
+  menu a Down Down Down Down Down Return
+  local box
+  box="$(dialog '^Tunaris$')"
+  xdotool key Return
+  gone "$box"
+  poll has_html || fail "no HTML on the clipboard"
+  clipboard text/html > "$1"
+}
+has_html() { clipboard TARGETS 2>/dev/null | grep -qx text/html; }
