@@ -4,13 +4,7 @@
 # the caption, all in German.
 source "$(dirname "$0")/xvfb_session.sh"
 session_start "Lieder gefunden" de_DE.UTF-8
-# Down to the sixth entry (its mnemonic "f" is also the fifth's).
-menu d Down Down Down Down Down Return
-chooser="$(dialog '^Lieder mit fehlenden Tags auflisten$')"
-# The first field ("Titel") has the focus: tick it and confirm.
-xdotool key space Return
-gone "$chooser"
-save_as '^SQL-Skript speichern$' "$out/fehlend"
+missing_titles_list d '^Lieder mit fehlenden Tags auflisten$' '^SQL-Skript speichern$' "$out/fehlend"
 wait_caption '^6 Songs mit unvollständigen Tags gefunden\.$'
 python3 - "$out/fehlend.csv" "$session_fixtures" <<'PY' || fail "the missing-tags file is not the expected one"
 import csv, sys

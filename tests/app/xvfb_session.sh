@@ -134,3 +134,15 @@ copy_results_as_html() { # copy_results_as_html FILE
   clipboard text/html > "$1"
 }
 has_html() { clipboard TARGETS 2>/dev/null | grep -qx text/html; }
+
+# Files > the missing-tags list (the sixth entry: in German its mnemonic is also the fifth's)
+# for songs without a title, saved as PATH; the texts are those of the language in use.
+missing_titles_list() { # missing_titles_list ALT_KEY CHOOSER_NAME SAVE_DIALOG_NAME PATH
+  menu "$1" Down Down Down Down Down Return
+  local chooser
+  chooser="$(dialog "$2")"
+  # The first field ("Title") has the focus: tick it and confirm.
+  xdotool key space Return
+  gone "$chooser"
+  save_as "$3" "$4"
+}
