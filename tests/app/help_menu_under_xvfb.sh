@@ -8,4 +8,4 @@ box="$(dialog '^Info about Tunaris$')"
 xdotool key Escape
 gone "$box"
 kill -0 "$pid" || fail "the program ended with the about box"
-[[ "$(xdotool search --all --onlyvisible --pid "$pid" --name '.')" == "$main" ]] || fail "more windows than the main one"
+poll only_main_left || fail "more windows than the main one"

@@ -54,11 +54,13 @@ session_start() { # session_start CAPTION [LOCALE]
     XDG_STATE_HOME= QT_QPA_PLATFORM=xcb LANG="${2:-en_US.UTF-8}" LC_ALL="${2:-en_US.UTF-8}" LANGUAGE= \
     "$work/prog/tunaris" > "$work/program.log" 2>&1 &
   pid=$!
-  main="$(timeout 60 xdotool search --sync --all --onlyvisible --pid "$pid" --name "$1" | head -n 1)" ||
-    fail "no main window with the caption /$1/"
+  poll find_main "$1" || fail "no main window with the caption /$1/"
   # The splash screen closes on its own once the start is done.
   poll only_main_left || fail "the splash screen stayed"
 }
+# xdotool's search gives up when a window it looks at vanishes meanwhile (BadWindow, common
+# while the program starts): a failed search counts as not found yet.
+find_main() { main="$(xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n 1)" && [[ -n "$main" ]]; }
 only_main_left() { [[ "$(xdotool search --all --onlyvisible --pid "$pid" --name '.' 2>/dev/null)" == "$main" ]]; }
 
 # Keys go to the window with the input focus; without a window manager nobody hands it back
@@ -79,11 +81,14 @@ menu() { # menu ALT_KEY KEYS...
 }
 
 # The newest visible window other than the main one whose caption matches NAME, once it is
-# there; it gets the focus.
+# there; it gets the focus. The match is bash's: xdotool's own ignores case, and open menus
+# are windows named "tunaris".
 dialog() { # dialog NAME -> window id on stdout
-  local found=""
+  local found="" w
   for _ in $(seq 300); do
-    found="$(xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | grep -vx "$main" | tail -n 1 || true)"
+    for w in $(xdotool search --all --onlyvisible --pid "$pid" '' 2>/dev/null); do
+      [[ "$w" != "$main" && "$(xdotool getwindowname "$w" 2>/dev/null)" =~ $1 ]] && found="$w"
+    done
     [[ -n "$found" ]] && break
     kill -0 "$pid" 2>/dev/null || fail "the program ended"
     sleep 0.2
@@ -97,7 +102,11 @@ dialog() { # dialog NAME -> window id on stdout
 gone() { # gone WINDOW
   poll is_gone "$1" || fail "window $1 stayed"
 }
-is_gone() { ! xdotool search --all --onlyvisible --pid "$pid" "" 2>/dev/null | grep -qx "$1"; }
+is_gone() {
+  local shown
+  shown="$(xdotool search --all --onlyvisible --pid "$pid" "" 2>/dev/null)" || return 1
+  ! grep -qx "$1" <<< "$shown"
+}
 
 # Answers the save dialog ("Save SQL Script") by typing PATH and Enter.
 save_as() { # save_as DIALOG_NAME PATH
