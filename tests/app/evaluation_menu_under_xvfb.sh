@@ -12,7 +12,7 @@ xdotool type 1
 xdotool key Return
 gone "$choice"
 save_as '^Save SQL Script$' "$out/artists"
-for _ in $(seq 300); do [[ -s "$out/artists.html" ]] && break; sleep 0.2; done
+poll written "$out/artists.html" || fail "no page written"
 timeout 120 chromium --headless --no-sandbox --disable-gpu --user-data-dir="$work/chromium" \
   --dump-dom "file://$out/artists.html" > "$work/artists.dom" 2> "$work/chromium.log" || { cat "$work/chromium.log"; fail "chromium"; }
 python3 - "$work/artists.dom" "$(dirname "$0")" <<'PY' || fail "the page is not the artists' summary"

@@ -1,7 +1,7 @@
 # Sourced by the runs of the real program on a virtual X display: it restarts the sourcing
 # script under xvfb-run, starts the program over a catalogue of the test fixtures with a home
 # of its own and gives the script keyboard steps that wait for what they need by polling.
-# Usage: source xvfb_session.sh PROGRAM PROBE FIXTURES  (then session_start [LOCALE])
+# Usage: source xvfb_session.sh PROGRAM PROBE FIXTURES, then session_start CAPTION [LOCALE].
 set -euo pipefail
 if [[ -z "${TUNARIS_UNDER_XVFB:-}" ]]; then
   export TUNARIS_UNDER_XVFB=1
@@ -118,6 +118,8 @@ save_as() { # save_as DIALOG_NAME PATH
 }
 
 caption() { xdotool getwindowname "$main"; }
+
+written() { [[ -s "$1" ]]; }
 
 # Waits until the main window's caption matches REGEX.
 wait_caption() { # wait_caption REGEX
