@@ -108,10 +108,12 @@ is_gone() {
   ! grep -qx "$1" <<< "$shown"
 }
 
-# Answers the save dialog ("Save SQL Script") by typing PATH and Enter.
+# Answers the save dialog ("Save SQL Script") by typing PATH and Enter; the name field may
+# hold the last name saved.
 save_as() { # save_as DIALOG_NAME PATH
   local d
   d="$(dialog "$1")"
+  xdotool key ctrl+a
   xdotool type --delay 20 "$2"
   xdotool key Return
   gone "$d"
