@@ -92,7 +92,8 @@ TEST(TagsToRecord, Id3v1AndNoTag)
     EXPECT_EQ(RecordText(rec.Titel), "");
     EXPECT_EQ(RecordText(rec.Jahr), "");
     EXPECT_EQ(RecordText(rec.Track), "0");
-    EXPECT_EQ(rec.Laenge, 200 * 417 * 8 / 128000);
+    // 200 frames of 1152 samples at 44100 Hz: 5.2 s.
+    EXPECT_EQ(rec.Laenge, 5);
     EXPECT_EQ(rec.BitRate, 128);
     EXPECT_EQ(rec.SampleRate, 44100);
 }
@@ -105,11 +106,10 @@ TEST(TagsToRecord, VbrWithoutId3v2GetsTheXingFigures)
     TReaders r;
     Datenrecord rec;
     ASSERT_TRUE(TagsToRecord(r, f, rec));
-    // Audio bytes behind the Xing frame: 99 frames; 100 frames of 144 samples/8 each.
-    int64_t audio = 99 * 417;
-    int bitrate = static_cast<int>(44.1 * audio / (100.0 * 144));
-    EXPECT_EQ(rec.BitRate, bitrate);
-    EXPECT_EQ(rec.Laenge, audio * 8 / (bitrate * 1000));
+    // 99 frames of 417 bytes behind the Xing frame, which counts 100 frames of 1152 samples
+    // at 44100 Hz (2.6 s): 41283 bytes in 2.6 s make 126 kbit/s.
+    EXPECT_EQ(rec.BitRate, 126);
+    EXPECT_EQ(rec.Laenge, 2);
 
     // The same stream behind an ID3v2 tag gives the same figures.
     std::string g = tmp / "vbr2.mp3";

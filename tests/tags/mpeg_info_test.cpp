@@ -45,8 +45,9 @@ TEST(MpegInfo, ConstantBitrateStream)
     EXPECT_EQ(r.info.samplerate(), 44100);
     EXPECT_EQ(r.info.bitrate(), 128);
     EXPECT_FALSE(r.info.Vbr());
-    EXPECT_EQ(r.info.Frames(), bytes / 417);
-    EXPECT_EQ(r.info.Dauer(), bytes * 8 / 128000);
+    EXPECT_EQ(r.info.Frames(), 20);
+    // 20 frames of 1152 samples at 44100 Hz: half a second, counted in whole seconds.
+    EXPECT_EQ(r.info.Dauer(), 0);
     EXPECT_EQ(r.info.Duration(), r.info.Dauer());
 }
 
@@ -56,12 +57,12 @@ TEST(MpegInfo, VariableBitrateHeaders)
         const Bytes b = Mp3Builder().xing(k128, 1000).frames(k128, 999).bytes();
         const auto r = scan(b);
         ASSERT_EQ(r.result, MP3ERR_None);
-        const int64_t audio = static_cast<int64_t>(b.size()) - 417;
-        const int bitrate = static_cast<int>(44.1L * audio / (1000 * 144));
+        // 999 frames of 417 bytes behind the Xing frame, which counts 1000 frames of 1152
+        // samples at 44100 Hz (26.1 s): 416583 bytes in 26.1 s make 127 kbit/s.
         EXPECT_TRUE(r.info.Vbr());
         EXPECT_EQ(r.info.Frames(), 1000);
-        EXPECT_EQ(r.info.bitrate(), bitrate);
-        EXPECT_EQ(r.info.Dauer(), audio * 8 / (bitrate * 1000));
+        EXPECT_EQ(r.info.bitrate(), 127);
+        EXPECT_EQ(r.info.Dauer(), 26);
     }
     {
         // 2000 frames of 576 samples at 22050 Hz play about 52 seconds.
@@ -71,7 +72,7 @@ TEST(MpegInfo, VariableBitrateHeaders)
         const auto r = scan(m.bytes());
         ASSERT_EQ(r.result, MP3ERR_None);
         EXPECT_TRUE(r.info.Vbr());
-        EXPECT_NEAR(r.info.Dauer(), 2000 * 576 / 22050, 1);
+        EXPECT_NEAR(r.info.Dauer(), 52, 1);
     }
     {
         // VBRI stands in for the second header and the third sync.

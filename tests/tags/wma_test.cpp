@@ -78,7 +78,9 @@ TEST(WMAfile, ReadsPropertiesAndDescriptions)
     EXPECT_EQ(f.wma.ChannelMode(), "Stereo");
     EXPECT_EQ(f.wma.SampleRate(), 44100);
     EXPECT_EQ(f.wma.BitRate(), 128);
-    EXPECT_DOUBLE_EQ(f.wma.Duration(), b.size() * 8.0 / 64000);
+    // The whole file of 1598 bytes at the 64 kbit/s of its file properties.
+    ASSERT_EQ(b.size(), 1598u);
+    EXPECT_DOUBLE_EQ(f.wma.Duration(), 0.19975);
     EXPECT_EQ(f.wma.Title(), "Title \u00E9");
     EXPECT_EQ(f.wma.Artist(), "Author");
     EXPECT_EQ(f.wma.Comment(), "Described");
