@@ -66,33 +66,18 @@ public:
     TFdStream(int fd, std::string name, bool owns = true) : fd_(owns ? fd : -1), raw_(fd), name_(std::move(name)) {}
     size_t Read(void* buffer, size_t n) override
     {
-        size_t done = 0;
-        while (done < n) {
-            ssize_t r = ::pread(raw_, static_cast<char*>(buffer) + done, n - done, pos_);
-            if (r < 0) {
-                if (errno == EINTR) continue;
-                throw EReadError("Read error \"" + name_ + "\": " + std::strerror(errno));
-            }
-            if (r == 0) break;
-            done += static_cast<size_t>(r);
-            pos_ += r;
-        }
-        return done;
+        const ssize_t r = readFull(raw_, buffer, n, pos_);
+        if (r < 0) throw EReadError("Read error \"" + name_ + "\": " + std::strerror(errno));
+        pos_ += r;
+        return static_cast<size_t>(r);
     }
     size_t Write(const void* buffer, size_t n) override
     {
-        size_t done = 0;
-        while (done < n) {
-            ssize_t w = ::pwrite(raw_, static_cast<const char*>(buffer) + done, n - done, pos_);
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                throw EWriteError("Write error \"" + name_ + "\": " + std::strerror(errno));
-            }
-            if (w == 0) throw EWriteError("Write error \"" + name_ + "\": nothing written");
-            done += static_cast<size_t>(w);
-            pos_ += w;
-        }
-        return done;
+        const ssize_t w = writeFull(raw_, buffer, n, pos_);
+        if (w < 0) throw EWriteError("Write error \"" + name_ + "\": " + std::strerror(errno));
+        pos_ += w;
+        if (static_cast<size_t>(w) < n) throw EWriteError("Write error \"" + name_ + "\": nothing written");
+        return n;
     }
     int64_t Seek(int64_t offset, TSeekOrigin origin) override
     {
