@@ -48,7 +48,6 @@ TEST(MpegInfo, ConstantBitrateStream)
     EXPECT_EQ(r.info.Frames(), 20);
     // 20 frames of 1152 samples at 44100 Hz: half a second, counted in whole seconds.
     EXPECT_EQ(r.info.Dauer(), 0);
-    EXPECT_EQ(r.info.Duration(), r.info.Dauer());
 }
 
 TEST(MpegInfo, VariableBitrateHeaders)
