@@ -3,7 +3,7 @@
 #include "support/mp3_builder.h"
 #include "support/id3v2_builder.h"
 #include "support/temp_folder.h"
-#include "bench/id3v2_io.h"
+#include "support/process_io.h"
 #include "tags/id3v2_tag.h"
 
 #include <gtest/gtest.h>
