@@ -7,7 +7,6 @@
 //   <= 1.3x SortDatabase(the kind's mode, silent) plus RestoreSortMode;
 // - folder summary over 100k folders: <= 1.5x SortDatabase(6, silent) plus RestoreSortMode.
 // The reported time is the command's; the counters give the floor and the ratio.
-#include "bench/bench_frontend.h"
 #include "bench/catalogue_generator.h"
 #include "catalogue/missing_tags.h"
 #include "catalogue/search_run.h"
@@ -18,6 +17,7 @@
 #include "export/csv.h"
 #include "export/evaluation_exports.h"
 #include "export/evaluation_pages.h"
+#include "tests/support/null_frontend.h"
 
 #include <benchmark/benchmark.h>
 

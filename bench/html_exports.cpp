@@ -4,12 +4,12 @@
 // - the album track list of 1M songs in one folder: <= 2.5 s;
 // - the artist list (1M songs, 20k artists, 1000 marked, 3 fields): <= 0.5 s beyond its
 //   two catalogue sorts, which are timed alone.
-#include "bench/bench_frontend.h"
 #include "bench/catalogue_generator.h"
 #include "catalogue/sort.h"
 #include "catalogue/tunaris_core.h"
 #include "export/html_exports.h"
 #include "export/song_lists.h"
+#include "tests/support/null_frontend.h"
 
 #include <benchmark/benchmark.h>
 

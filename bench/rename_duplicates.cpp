@@ -7,7 +7,6 @@
 // - the grid variant over 100k rows; floor: SortResults on column 0. Goal <= 1.5x.
 // - the folder search over 20k MP3 files with distinct titles; floor: a TagsToRecord
 //   loop over them. Goal <= 1.2x.
-#include "bench/bench_frontend.h"
 #include "bench/catalogue_generator.h"
 #include "bench/song_files.h"
 #include "catalogue/catalogue_file.h"
@@ -16,6 +15,7 @@
 #include "catalogue/sort.h"
 #include "catalogue/tunaris_core.h"
 #include "export/duplicate_titles_command.h"
+#include "tests/support/null_frontend.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,6 @@
 //   same rows as CSV into the same table, and against running the script line by line;
 // - CSV, text and file list against one fwrite + fsync of the same bytes into the same folder.
 // Peak memory growth of each export is reported as peak_growth_MiB.
-#include "bench/bench_frontend.h"
 #include "bench/catalogue_generator.h"
 #include "catalogue/search_run.h"
 #include "catalogue/song_fields.h"
@@ -16,6 +15,7 @@
 #include "export/song_folders.h"
 #include "export/sql_exports.h"
 #include "export/sqlite_db.h"
+#include "tests/support/null_frontend.h"
 
 #include <benchmark/benchmark.h>
 

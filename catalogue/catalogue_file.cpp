@@ -37,12 +37,10 @@ void readRecords(int fd, const std::string& FileName, int32_t count, TSongTable&
     const size_t total = load.Size();
     size_t done = 0;
     while (done < total) {
-        ssize_t r = ::read(fd, dst + done, std::min(kReadBlock, total - done));
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            throwErrno("Read error in \"" + FileName + "\"");
-        }
-        if (r == 0) throw std::system_error(EIO, std::generic_category(), "Read beyond end of file \"" + FileName + "\"");
+        const size_t block = std::min(kReadBlock, total - done);
+        const ssize_t r = readFull(fd, dst + done, block);
+        if (r < 0) throwErrno("Read error in \"" + FileName + "\"");
+        if (static_cast<size_t>(r) < block) throw std::system_error(EIO, std::generic_category(), "Read beyond end of file \"" + FileName + "\"");
         done += static_cast<size_t>(r);
         load.Arrived(done);
     }

@@ -76,22 +76,12 @@ bool copyBytes(int from, int to, std::string& reason)
 {
     std::vector<char> buffer(1 << 20);
     for (;;) {
-        const ssize_t n = ::read(from, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
+        const ssize_t n = readFull(from, buffer.data(), buffer.size());
+        if (n < 0 || (n > 0 && writeFull(to, buffer.data(), static_cast<size_t>(n)) != n)) {
             reason = errnoText(errno);
             return false;
         }
-        if (n == 0) return true;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(to, buffer.data() + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w < 0) {
-                reason = errnoText(errno);
-                return false;
-            }
-            done += w;
-        }
+        if (static_cast<size_t>(n) < buffer.size()) return true;
     }
 }
 

@@ -65,17 +65,7 @@ void TReportFile::Line(std::string_view text)
 
 void TReportFile::flush()
 {
-    const char* p = buffer_.data();
-    size_t left = buffer_.size();
-    while (left > 0) {
-        ssize_t n = ::write(temp_->Fd(), p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(errno);
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
+    if (writeFull(temp_->Fd(), buffer_.data(), buffer_.size()) != static_cast<ssize_t>(buffer_.size())) fail(errno);
     buffer_.clear();
 }
 

@@ -33,20 +33,31 @@ constexpr int kTempDigits = 8;
 
 std::error_code lastError() { return {errno, std::generic_category()}; }
 
+// The loop behind readFull and writeFull; offset < 0 uses the descriptor's position.
+ssize_t transferFull(int fd, char* p, size_t n, int64_t offset, bool writing)
+{
+    size_t done = 0;
+    while (done < n) {
+        const size_t left = n - done;
+        const off_t at = static_cast<off_t>(offset + static_cast<int64_t>(done));
+        const ssize_t r = writing ? (offset < 0 ? ::write(fd, p + done, left) : ::pwrite(fd, p + done, left, at))
+                                  : (offset < 0 ? ::read(fd, p + done, left) : ::pread(fd, p + done, left, at));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (r == 0) {
+            if (writing) errno = EIO;
+            break;
+        }
+        done += static_cast<size_t>(r);
+    }
+    return static_cast<ssize_t>(done);
+}
+
 bool writeAll(int fd, std::string_view bytes)
 {
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
+    return writeFull(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
 }
 
 std::string randomHex(int digits)
@@ -411,14 +422,31 @@ bool readWholeFile(const std::string& path, std::string& out)
     if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     for (;;) {
-        ssize_t n = ::read(fd.get(), buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) return true;
+        const ssize_t n = readFull(fd.get(), buf, sizeof buf);
+        if (n < 0) return false;
         out.append(buf, static_cast<size_t>(n));
+        if (static_cast<size_t>(n) < sizeof buf) return true;
     }
+}
+
+ssize_t readFull(int fd, void* buffer, size_t n)
+{
+    return transferFull(fd, static_cast<char*>(buffer), n, -1, false);
+}
+
+ssize_t readFull(int fd, void* buffer, size_t n, int64_t offset)
+{
+    return transferFull(fd, static_cast<char*>(buffer), n, offset, false);
+}
+
+ssize_t writeFull(int fd, const void* buffer, size_t n)
+{
+    return transferFull(fd, const_cast<char*>(static_cast<const char*>(buffer)), n, -1, true);
+}
+
+ssize_t writeFull(int fd, const void* buffer, size_t n, int64_t offset)
+{
+    return transferFull(fd, const_cast<char*>(static_cast<const char*>(buffer)), n, offset, true);
 }
 
 TTempFile::~TTempFile()

@@ -1,5 +1,6 @@
 #pragma once
 // File operations that never leave a half-written or overwritten file behind.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -38,6 +39,17 @@ int openExclusive(const std::string& path, std::error_code& ec);
 // Creates folder/prefix + random hex digits with O_CREAT|O_EXCL|O_NOFOLLOW|O_CLOEXEC,
 // mode 0600. Returns the open descriptor (or -1 with ec set) and the chosen path.
 int createExclusiveTemp(const std::string& folder, const std::string& prefix, std::string& pathOut, std::error_code& ec);
+
+// Reads n bytes, retrying after signals and short reads: fewer only at the end of the
+// file. The count read, or -1 with errno set. With an offset it reads there (pread) and
+// leaves the descriptor's position alone.
+ssize_t readFull(int fd, void* buffer, size_t n);
+ssize_t readFull(int fd, void* buffer, size_t n, int64_t offset);
+// Writes n bytes the same way. The count written, less than n only when the system wrote
+// nothing and named no error
+// (errno is then EIO); -1 with errno set.
+ssize_t writeFull(int fd, const void* buffer, size_t n);
+ssize_t writeFull(int fd, const void* buffer, size_t n, int64_t offset);
 
 // Reads a whole file; false when it cannot be opened or read, also for a folder, a
 // FIFO or a socket, which are refused without waiting.

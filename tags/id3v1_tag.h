@@ -21,7 +21,6 @@ public:
     TMP3Error RemoveFromFile(const std::string& filename);
     void Clear();
 
-    bool TagExists() const { return FExists; }
     bool Exists() const { return FExists; }
     uint8_t Version() const { return FVersion; }
 

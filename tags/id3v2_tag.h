@@ -46,8 +46,6 @@ public:
     bool FlgUnknown() const { return fFlgUnknown; }
     uint32_t Size() const { return fTagSize; }
     bool Exists() const { return FExists; }
-    bool TagExists() const { return FExists; }
-    uint32_t Padding() const { return fPaddingSize; }
     uint32_t PaddingSize() const { return fPaddingSize; }
     uint32_t DataSize() const { return fDataSize; }
     TID3Version Version() const { return FVersion; }

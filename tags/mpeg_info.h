@@ -26,7 +26,6 @@ public:
     uint8_t emphasis() const { return Femphasis; }
     int64_t Frames() const { return Fframes; }
     int Dauer() const { return Fdauer; }
-    int Duration() const { return Fdauer; }
     bool Vbr() const { return Fvbr; }
     bool valid() const { return Fvalid; }
     int64_t FirstHeaderPosition() const { return FfirstHeaderPosition; }

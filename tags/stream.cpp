@@ -94,16 +94,12 @@ size_t TFileStream::Read(void* buffer, size_t n)
         }
         // Large reads bypass the buffer.
         if (n - done >= kReadBuffer) {
-            ssize_t r = ::pread(fd_, out + done, n - done, pos_);
+            const ssize_t r = readFull(fd_, out + done, n - done, pos_);
             ++readCalls_;
-            if (r < 0) {
-                if (errno == EINTR) continue;
-                throw EReadError(errnoText("Read error", fileName_));
-            }
-            if (r == 0) break;
+            if (r < 0) throw EReadError(errnoText("Read error", fileName_));
             done += static_cast<size_t>(r);
             pos_ += r;
-            continue;
+            break;
         }
         if (!buf_) buf_.reset(new uint8_t[kReadBuffer]);
         // A file that fits the buffer is read whole, so the tag at its end and
@@ -133,20 +129,12 @@ size_t TFileStream::Read(void* buffer, size_t n)
 size_t TFileStream::Write(const void* buffer, size_t n)
 {
     dropBuffer();
-    auto* in = static_cast<const uint8_t*>(buffer);
-    size_t done = 0;
-    while (done < n) {
-        ssize_t w = ::pwrite(fd_, in + done, n - done, pos_);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            throw EWriteError(errnoText("Write error", fileName_));
-        }
-        if (w == 0) throw EWriteError("Write error \"" + fileName_ + "\": nothing written");
-        done += static_cast<size_t>(w);
-        pos_ += w;
-    }
+    const ssize_t w = writeFull(fd_, buffer, n, pos_);
+    if (w < 0) throw EWriteError(errnoText("Write error", fileName_));
+    pos_ += w;
+    if (static_cast<size_t>(w) < n) throw EWriteError("Write error \"" + fileName_ + "\": nothing written");
     if (size_ >= 0 && pos_ > size_) size_ = pos_;
-    return done;
+    return n;
 }
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -223,6 +224,39 @@ TEST_F(FilesTest, ReadWholeFile)
     UniqueFd null(openNoWait("/dev/null", O_RDONLY, ec));
     ASSERT_TRUE(null);
     EXPECT_EQ(::fcntl(null.get(), F_GETFL) & O_NONBLOCK, 0);
+}
+
+TEST_F(FilesTest, FullReadsAndWritesGoOnAfterShortOnes)
+{
+    // A pipe takes and gives at most its buffer at a time: every call is a short one.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    UniqueFd in(ends[0]), out(ends[1]);
+    std::string sent(300000, '\0');
+    for (size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<char>(i * 13);
+    std::thread writer([&] {
+        EXPECT_EQ(writeFull(out.get(), sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+        out.reset();
+    });
+    std::string got(400000, '\0');
+    EXPECT_EQ(readFull(in.get(), got.data(), got.size()), static_cast<ssize_t>(sent.size())) << "fewer only at the end";
+    writer.join();
+    got.resize(sent.size());
+    EXPECT_EQ(got, sent);
+    EXPECT_EQ(readFull(in.get(), got.data(), 1), 0);
+
+    // At an offset the descriptor's position stays where it was.
+    std::error_code ec;
+    UniqueFd f(openExclusive(dir_ + "at", ec));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(writeFull(f.get(), "abcdef", 6), 6);
+    EXPECT_EQ(writeFull(f.get(), "XY", 2, 1), 2);
+    char buf[8] = {};
+    EXPECT_EQ(readFull(f.get(), buf, 4, 2), 4);
+    EXPECT_EQ(std::string(buf, 4), "Ydef");
+    EXPECT_EQ(::lseek(f.get(), 0, SEEK_CUR), 6);
+    EXPECT_EQ(readFull(-1, buf, 1), -1);
+    EXPECT_EQ(errno, EBADF);
 }
 
 TEST_F(FilesTest, TemporaryFilesHaveANameOnlyToBeRenamed)

@@ -3,7 +3,7 @@
 #include "support/mp3_builder.h"
 #include "support/id3v2_builder.h"
 #include "support/temp_folder.h"
-#include "bench/id3v2_io.h"
+#include "support/process_io.h"
 #include "tags/id3v2_tag.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,6 @@ TEST(MpegInfo, ConstantBitrateStream)
     EXPECT_EQ(r.info.Frames(), 20);
     // 20 frames of 1152 samples at 44100 Hz: half a second, counted in whole seconds.
     EXPECT_EQ(r.info.Dauer(), 0);
-    EXPECT_EQ(r.info.Duration(), r.info.Dauer());
 }
 
 TEST(MpegInfo, VariableBitrateHeaders)

@@ -129,7 +129,7 @@ TEST(MpegRealFiles, AgreeWithMutagen)
         ASSERT_FALSE(m.empty());
         TMpegInfo info;
         ASSERT_EQ(info.LoadFromFile(path), MP3ERR_None);
-        EXPECT_LE(std::fabs(info.Duration() - std::stod(m["length"])), 1.0);
+        EXPECT_LE(std::fabs(info.Dauer() - std::stod(m["length"])), 1.0);
         EXPECT_EQ(std::to_string(info.samplerate()), m["samplerate"]);
         EXPECT_EQ(std::to_string(info.layer()), m["layer"]);
         EXPECT_EQ(std::to_string(info.Version()), m["version"]);

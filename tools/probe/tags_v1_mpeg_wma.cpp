@@ -44,7 +44,7 @@ void printMpeg(const std::string& file)
     PrintValue("mpeg.samplerate", std::to_string(info.samplerate()));
     PrintValue("mpeg.channelmode", std::to_string(info.channelmode()));
     PrintValue("mpeg.frames", std::to_string(info.Frames()));
-    PrintValue("mpeg.duration", std::to_string(info.Duration()));
+    PrintValue("mpeg.duration", std::to_string(info.Dauer()));
     PrintValue("mpeg.vbr", boolText(info.Vbr()));
     PrintValue("mpeg.firstheader", std::to_string(info.FirstHeaderPosition()));
 }

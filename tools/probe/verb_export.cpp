@@ -4,7 +4,6 @@
 #include "tools/probe/probe.h"
 #include "tools/probe/probe_export.h"
 
-#include "bench/bench_frontend.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/search.h"
 #include "catalogue/song_fields.h"
@@ -12,6 +11,7 @@
 #include "export/html_exports.h"
 #include "export/song_lists.h"
 #include "platform/format.h"
+#include "tests/support/null_frontend.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,5 +1,5 @@
 #pragma once
-// A frontend for benchmarks: no windows, fixed answers.
+// A frontend for benchmarks and the developers console: no windows, fixed answers.
 #include "catalogue/frontend.h"
 #include "catalogue/menu_items.h"
 #include "catalogue/missing_tags.h"
