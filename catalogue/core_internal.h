@@ -46,8 +46,8 @@ struct TFileState {
 };
 TFileState StatSongFile(const std::string& path);
 
-// Keeps DatabaseOperationRunning() true while a catalogue command runs, and clears
-// buildflag on every way out; closes the window afterwards when that was asked for.
+// Keeps DatabaseOperationRunning() true while a catalogue command runs; closes the
+// window afterwards when that was asked for.
 class TOperationScope {
 public:
     explicit TOperationScope(TTunarisCore& core);

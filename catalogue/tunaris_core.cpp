@@ -37,7 +37,6 @@ TOperationScope::TOperationScope(TTunarisCore& core) : core_(core) { ++core_.ope
 
 TOperationScope::~TOperationScope()
 {
-    core_.state.buildflag = false;
     if (--core_.operationDepth_ == 0 && core_.closePending_) {
         core_.closePending_ = false;
         core_.frontend.CloseMainWindow();

@@ -1,5 +1,6 @@
 #include "export/song_lists.h"
 
+#include "catalogue/busy_guard.h"
 #include "catalogue/core_internal.h"
 #include "catalogue/scope_question.h"
 #include "catalogue/song_fields.h"
@@ -122,8 +123,7 @@ int ExportAlbumsTracklistasHTML1Click(TTunarisCore& core)
     core.Dispatch([&core, &rows] {
         if (core.RefuseWhileOperation()) return;
         // The search refuses while the list is made, whichever way the command ends.
-        core.state.buildflag = true;
-        ScopeExit clear([&core] { core.state.buildflag = false; });
+        TBusyGuard busy(core.state.buildflag);
         const std::optional<std::vector<std::string>> folders = ScopeFolders(core.frontend, 1, core.state.Mp3basedir);
         if (!folders) return;
         const std::optional<std::string> path = AskHtmlFile(core);
