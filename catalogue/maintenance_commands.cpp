@@ -10,7 +10,9 @@
 #include "catalogue/scan_pipeline.h"
 #include "catalogue/scope_question.h"
 #include "catalogue/sort.h"
+#include "platform/elapsed.h"
 #include "platform/paths.h"
+#include "platform/scope_exit.h"
 
 #include <cerrno>
 #include <sys/stat.h>

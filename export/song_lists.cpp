@@ -10,6 +10,7 @@
 #include "export/html_report.h"
 #include "export/song_folders.h"
 #include "export/track_list.h"
+#include "platform/scope_exit.h"
 
 #include <unordered_map>
 #include <unordered_set>
