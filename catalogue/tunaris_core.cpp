@@ -66,7 +66,7 @@ void TTunarisCore::Dispatch(const std::function<void()>& command)
     } catch (...) {
         frontend.ShowMessage(TMsgKind::Error, "Unknown error", 0);
     }
-    if (CheckTableAfterCommands)
+    if (context.CheckTableAfterCommands)
         if (std::string d = state.table.CheckConsistency(); !d.empty()) throw std::logic_error("Song table out of step: " + d);
 }
 
