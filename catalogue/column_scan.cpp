@@ -112,8 +112,8 @@ TFind chooseFind(TColumnScanner s)
 
 #endif
 
-// Set once at start; only tests select another.
-TFind kFind = chooseFind(TColumnScanner::Widest);
+// The widest the processor has, chosen once at start.
+const TFind kFind = chooseFind(TColumnScanner::Widest);
 
 // The song whose slot holds byte q, searching upwards from song i (whose slot starts
 // at or before q) up to song last - 1. Hits of a common needle lie close together:
@@ -130,7 +130,7 @@ inline int32_t songAt(const uint32_t* start, int32_t i, int32_t last, size_t q)
     return static_cast<int32_t>(std::upper_bound(start + lo + 1, start + hi, q) - start) - 1;
 }
 
-void scanAnyPosition(const TSearchColumnView& col, std::string_view needle, int32_t first, int32_t last,
+void scanAnyPosition(TFind find, const TSearchColumnView& col, std::string_view needle, int32_t first, int32_t last,
                      std::vector<int32_t>& out)
 {
     const size_t m = needle.size();
@@ -138,7 +138,7 @@ void scanAnyPosition(const TSearchColumnView& col, std::string_view needle, int3
     const size_t end = col.Start[last];
     size_t p = col.Start[first];
     int32_t i = first;
-    for (size_t q; i < last && (q = kFind(col.Text, p, end, pat)) != kNone;) {
+    for (size_t q; i < last && (q = find(col.Text, p, end, pat)) != kNone;) {
         i = songAt(col.Start, i, last, q);
         // A needle without '\0' never crosses a slot's end; the test keeps it so.
         if (q + m < col.Start[i + 1]) out.push_back(i);
@@ -149,7 +149,7 @@ void scanAnyPosition(const TSearchColumnView& col, std::string_view needle, int3
 // A slot start other than the first of the range follows the '\0' that ends the slot
 // before it: "\0" + needle finds them all, and a few '\0' inside texts, which the
 // start offsets sort out.
-void scanStarting(const TSearchColumnView& col, std::string_view needle, int32_t first, int32_t last,
+void scanStarting(TFind find, const TSearchColumnView& col, std::string_view needle, int32_t first, int32_t last,
                   std::vector<int32_t>& out)
 {
     const size_t m = needle.size();
@@ -162,7 +162,7 @@ void scanStarting(const TSearchColumnView& col, std::string_view needle, int32_t
     const size_t end = start[last];
     size_t p = start[first];
     int32_t i = first;
-    for (size_t q; (q = kFind(col.Text, p, end, pat)) != kNone;) {
+    for (size_t q; (q = find(col.Text, p, end, pat)) != kNone;) {
         i = songAt(start, i, last, q + 1);
         if (start[i] == q + 1) {
             out.push_back(i);
@@ -178,12 +178,7 @@ constexpr int32_t kLargestBlock = 65536;
 
 } // namespace
 
-bool SelectColumnScanner(TColumnScanner s)
-{
-    const TFind f = chooseFind(s);
-    if (f) kFind = f;
-    return f != nullptr;
-}
+bool ColumnScannerAvailable(TColumnScanner s) { return chooseFind(s) != nullptr; }
 
 bool ColumnNeedleUsable(std::string_view needle)
 {
@@ -191,11 +186,13 @@ bool ColumnNeedleUsable(std::string_view needle)
 }
 
 void ScanColumn(const TSearchColumnView& col, std::string_view needle, TColumnMatch how, int32_t first, int32_t last,
-                std::vector<int32_t>& out)
+                std::vector<int32_t>& out, TColumnScanner scanner)
 {
     if (first >= last) return;
-    if (how == TColumnMatch::AnyPosition) scanAnyPosition(col, needle, first, last, out);
-    else scanStarting(col, needle, first, last, out);
+    const TFind chosen = scanner == TColumnScanner::Widest ? nullptr : chooseFind(scanner);
+    const TFind find = chosen ? chosen : kFind;
+    if (how == TColumnMatch::AnyPosition) scanAnyPosition(find, col, needle, first, last, out);
+    else scanStarting(find, col, needle, first, last, out);
 }
 
 TColumnCandidates::TColumnCandidates(const TSearchColumnView& col, const TTermMatcher& m, bool soundex)

@@ -16,15 +16,15 @@ enum class TColumnMatch { AnyPosition, Starting };
 // cross from one slot into the next).
 bool ColumnNeedleUsable(std::string_view needle);
 
+// The vector code a scan runs: the widest the processor has unless a test picks one.
+// Available answers false when the processor lacks it (a scan then runs the widest).
+enum class TColumnScanner { Widest, Sse2, Avx2 };
+bool ColumnScannerAvailable(TColumnScanner s);
+
 // Appends to out, ascending, the songs first..last-1 of col whose slot contains needle
 // (folded as the column is, ColumnNeedleUsable) at any position or at its start.
 void ScanColumn(const TSearchColumnView& col, std::string_view needle, TColumnMatch how, int32_t first, int32_t last,
-                std::vector<int32_t>& out);
-
-// The vector code the scanners run: the widest the processor has unless a test picks
-// one. Select answers false (and changes nothing) when the processor lacks it.
-enum class TColumnScanner { Widest, Sse2, Avx2 };
-bool SelectColumnScanner(TColumnScanner s);
+                std::vector<int32_t>& out, TColumnScanner scanner = TColumnScanner::Widest);
 
 // The songs a walk has to visit for one field's term, ascending: with a column, a
 // superset of the songs whose field passes the term's primary test or Soundex

@@ -5,37 +5,9 @@
 #include "platform/datetime.h"
 #include "platform/format.h"
 
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <utility>
-
-// Runs a cleanup on every way out of a scope.
-template <class F>
-class ScopeExit {
-public:
-    explicit ScopeExit(F f) : f_(std::move(f)) {}
-    ~ScopeExit() { f_(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-
-private:
-    F f_;
-};
-
-// Wall-clock seconds since a command's start.
-class TElapsed {
-public:
-    TElapsed() : start_(std::chrono::steady_clock::now()) {}
-    double Seconds() const
-    {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    }
-
-private:
-    std::chrono::steady_clock::time_point start_;
-};
 
 // What a catalogue command learns of a song's file: one stat, links followed.
 struct TFileState {
@@ -46,8 +18,8 @@ struct TFileState {
 };
 TFileState StatSongFile(const std::string& path);
 
-// Keeps DatabaseOperationRunning() true while a catalogue command runs, and clears
-// buildflag on every way out; closes the window afterwards when that was asked for.
+// Keeps DatabaseOperationRunning() true while a catalogue command runs; closes the
+// window afterwards when that was asked for.
 class TOperationScope {
 public:
     explicit TOperationScope(TTunarisCore& core);

@@ -1,5 +1,6 @@
 // The commands that build the catalogue and bring it in line with the disk, and the
 // scan options and base folder they use.
+#include "catalogue/busy_guard.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/core_internal.h"
 #include "catalogue/texts.h"
@@ -9,7 +10,9 @@
 #include "catalogue/scan_pipeline.h"
 #include "catalogue/scope_question.h"
 #include "catalogue/sort.h"
+#include "platform/elapsed.h"
 #include "platform/paths.h"
+#include "platform/scope_exit.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -50,12 +53,13 @@ std::string TMaintenanceCommands::tooLongLine() const
     return "\n" + Fmt(Texts().PathsTooLong, {static_cast<long long>(state.scan.TooLong)});
 }
 
-void TMaintenanceCommands::runCatalogueCommand(void (TMaintenanceCommands::*body)())
+void TMaintenanceCommands::runCatalogueCommand(void (TMaintenanceCommands::*body)(TBusyGuard& busy))
 {
     core.Dispatch([this, body] {
         if (core.RefuseWhileOperation()) return;
         TOperationScope scope(core);
-        (this->*body)();
+        TBusyGuard busy(state.buildflag, TBusyGuard::Lowered);
+        (this->*body)(busy);
     });
 }
 
@@ -65,14 +69,14 @@ void TMaintenanceCommands::Synchronize1Click() { runCatalogueCommand(&TMaintenan
 void TMaintenanceCommands::ReplaceTagsClick() { runCatalogueCommand(&TMaintenanceCommands::replaceTags); }
 void TMaintenanceCommands::CleardeletedfilesbuttonClick() { runCatalogueCommand(&TMaintenanceCommands::clearMissing); }
 
-void TMaintenanceCommands::newDatabase()
+void TMaintenanceCommands::newDatabase(TBusyGuard& busy)
 {
     state.scan.Renamefiles = frontend.Checked(kUmbenennen);
     std::optional<std::string> folder =
         frontend.BrowseFolder(Texts().BrowseWindowTitle, Texts().ChooseStartFolder, state.Mp3basedir);
     if (!folder) return;
     frontend.SetPositionTimer(false);
-    state.buildflag = true;
+    busy.Raise();
     SaveBaseFolder(*folder);
     state.scan.Control.ScanAborted = false;
     state.scan.Appendmode = false;
@@ -102,15 +106,14 @@ void TMaintenanceCommands::newDatabase()
             0);
     ClearStatusPanels();
     frontend.SetPositionTimer(true);
-    state.buildflag = false;
 }
 
-void TMaintenanceCommands::appendToDatabase()
+void TMaintenanceCommands::appendToDatabase(TBusyGuard& busy)
 {
     state.scan.Renamefiles = frontend.Checked(kUmbenennen);
     int choice = AskWholeDatabaseOrFolders(frontend);
     if (choice == -1) return;
-    state.buildflag = true;
+    busy.Raise();
     std::optional<std::vector<std::string>> folders = ScopeFolders(frontend, choice, state.Mp3basedir);
     if (!folders) return;
 
@@ -185,11 +188,11 @@ void TMaintenanceCommands::rereadSong(int32_t i, const std::string& path, const 
 }
 
 
-void TMaintenanceCommands::synchronize()
+void TMaintenanceCommands::synchronize(TBusyGuard& busy)
 {
     state.Usesize = frontend.Checked(kUseFilesize);
     state.Usedate = frontend.Checked(kUseFiledate);
-    state.buildflag = true;
+    busy.Raise();
     state.scan.Control.ScanAborted = false;
     int changed = 0, deleted = 0;
     TElapsed elapsed;
@@ -237,7 +240,7 @@ void TMaintenanceCommands::synchronize()
     SaveCatalogue(state.table, frontend);
     ClearStatusPanels();
     frontend.SetPositionTimer(true);
-    state.buildflag = false;
+    busy.Lower();
     double seconds = elapsed.Seconds();
     std::initializer_list<FormatArg> args = {seconds, static_cast<long long>(changed), static_cast<long long>(deleted),
                                              static_cast<long long>(added)};
@@ -245,7 +248,7 @@ void TMaintenanceCommands::synchronize()
     frontend.SetCaption(Fmt(Texts().SyncFinishedCaption, args));
 }
 
-void TMaintenanceCommands::replaceTags()
+void TMaintenanceCommands::replaceTags(TBusyGuard& busy)
 {
     state.Usesize = frontend.Checked(kUseFilesize);
     state.Usedate = frontend.Checked(kUseFiledate);
@@ -253,7 +256,7 @@ void TMaintenanceCommands::replaceTags()
                                       Texts().ReplaceWholeOrFolders,
                                       {Texts().ReplaceWholeDatabase, Texts().ReplaceSelectFolders});
     if (choice == -1) return;
-    state.buildflag = true;
+    busy.Raise();
     std::optional<std::vector<std::string>> folders = ScopeFolders(frontend, choice == 0 ? 0 : 1, state.Mp3basedir);
     if (!folders) return;
     state.scan.Control.ScanAborted = false;
@@ -275,21 +278,21 @@ void TMaintenanceCommands::replaceTags()
         }
     }
 
-    state.buildflag = false;
+    busy.Lower();
     double seconds = elapsed.Seconds();
     frontend.ShowMessage(TMsgKind::Information, Fmt(Texts().ReplaceFinished, {seconds, static_cast<long long>(changed)}), 0);
     frontend.SetCaption(Fmt(Texts().ReplaceFinishedCaption, {seconds, static_cast<long long>(changed)}));
     SaveCatalogue(state.table, frontend);
 }
 
-void TMaintenanceCommands::clearMissing()
+void TMaintenanceCommands::clearMissing(TBusyGuard& busy)
 {
     // Ctrl+C is a habitual copy key: a whole unplugged folder must not go unasked.
     if (!frontend.Confirm(Texts().ClearMissingQuestion, 900)) return;
     state.scan.Control.ScanAborted = false;
     TElapsed elapsed;
     int deleted = 0;
-    state.buildflag = true;
+    busy.Raise();
 
     // Records [0, i] are still to come, [gapEnd, n) are kept; the holes lie between.
     TTunarisCore::RemovalPass pass{state.table, state.table.Anzahl, state.table.Anzahl, state.table.Anzahl};
@@ -304,7 +307,7 @@ void TMaintenanceCommands::clearMissing()
                 frontend.SetCaption(Fmt(Texts().ClearProgress, {static_cast<long long>(state.table.Anzahl - i),
                                                             static_cast<long long>(deleted)}));
                 frontend.ProcessPendingEvents();
-                if (state.scan.Control.ScanAborted) return; // Cancel has saved the catalogue and cleared state.buildflag
+                if (state.scan.Control.ScanAborted) return; // Cancel has saved the catalogue and lowered the busy flag
             }
             const std::string path(state.table.Songs[i].Dateiname.Bytes());
             if (StatSongFile(path).Missing) {
@@ -320,7 +323,7 @@ void TMaintenanceCommands::clearMissing()
     }
     state.table.Truncate(state.table.Anzahl);
 
-    state.buildflag = false;
+    busy.Lower();
     double seconds = elapsed.Seconds();
     frontend.SetCaption(Fmt(Texts().ClearFinishedCaption, {seconds, static_cast<long long>(deleted)}));
     frontend.ShowMessage(TMsgKind::Information, Fmt(Texts().ClearFinished, {seconds, static_cast<long long>(deleted)}), 0);

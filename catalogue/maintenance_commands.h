@@ -5,6 +5,7 @@
 
 #include <string>
 
+class TBusyGuard;
 struct Datenrecord;
 struct TFileState;
 
@@ -32,13 +33,14 @@ public:
     void SaveBaseFolder(const std::string& path);
 
 private:
-    // Runs a catalogue command unless one is running already.
-    void runCatalogueCommand(void (TMaintenanceCommands::*body)());
-    void newDatabase();
-    void appendToDatabase();
-    void synchronize();
-    void replaceTags();
-    void clearMissing();
+    // Runs a catalogue command unless one is running already; the body raises the
+    // busy flag through busy once its dialogs are answered.
+    void runCatalogueCommand(void (TMaintenanceCommands::*body)(TBusyGuard& busy));
+    void newDatabase(TBusyGuard& busy);
+    void appendToDatabase(TBusyGuard& busy);
+    void synchronize(TBusyGuard& busy);
+    void replaceTags(TBusyGuard& busy);
+    void clearMissing(TBusyGuard& busy);
     // The end message's line on files a record cannot hold, when the scan met any.
     std::string tooLongLine() const;
     void rereadSong(int32_t i, const std::string& path, const TFileState& st, int& changed);

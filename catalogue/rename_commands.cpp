@@ -4,6 +4,7 @@
 #include "catalogue/core_internal.h"
 #include "catalogue/write_failure.h"
 #include "platform/files.h"
+#include "platform/scope_exit.h"
 
 #include <optional>
 #include <system_error>

@@ -4,9 +4,9 @@
 #include "catalogue/song_row.h"
 #include "catalogue/term_matcher.h"
 #include "catalogue/texts.h"
+#include "platform/elapsed.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <cstring>
 
@@ -48,11 +48,6 @@ std::string_view userFieldBytes(const Datenrecord& r, int number, char (&scratch
     }
 }
 
-double steadySeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 } // namespace
 
 bool TermsAreBlank(std::string_view a, std::string_view b, std::string_view c, std::string_view d)
@@ -82,14 +77,14 @@ void WriteGridCaptions(TResultGrid& grid, const std::string& userFieldName)
 
 TSearchRun::TSearchRun(TSearchContext& ctx, int limit, int max) : ctx_(ctx), limit_(limit), max_(max)
 {
-    start_ = ctx_.Clock ? ctx_.Clock() : steadySeconds();
+    start_ = ctx_.Clock ? ctx_.Clock() : SteadySeconds();
 }
 
 TSearchRun::~TSearchRun() = default;
 
 double TSearchRun::elapsed() const
 {
-    return (ctx_.Clock ? ctx_.Clock() : steadySeconds()) - start_;
+    return (ctx_.Clock ? ctx_.Clock() : SteadySeconds()) - start_;
 }
 
 void TSearchRun::SetTerms(std::string title, std::string artist, std::string album, std::string userField)

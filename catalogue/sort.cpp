@@ -4,12 +4,12 @@
 #include "catalogue/quick_sort.h"
 #include "catalogue/texts.h"
 #include "catalogue/soundex.h"
+#include "platform/elapsed.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "tags/codepage.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <stdexcept>
 #include <unordered_map>
@@ -191,11 +191,6 @@ bool utf16Less(std::string_view a, std::string_view b)
     return compareBytes(a.substr(i), b.substr(i)) < 0;
 }
 
-double steadySeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 } // namespace
 
 bool SongLess(const Datenrecord& a, const Datenrecord& b, int mode)
@@ -248,11 +243,11 @@ void QuickSortSongs(TSongTable& table, int lo, int hi, int mode)
 
 void SortDatabase(TSongTable& table, int mode, bool silent, Frontend* ui, char decimalSeparator)
 {
-    const double t0 = steadySeconds();
+    const TElapsed elapsed;
     const int n = std::min<int>(table.Anzahl, static_cast<int>(table.Songs.size()));
     if (n >= 2) QuickSortSongs(table, 0, n - 1, mode);
     if (!silent && ui)
-        ui->ShowMessage(TMsgKind::Information, Format(Texts().DatabaseSorted, {steadySeconds() - t0}, decimalSeparator), 0);
+        ui->ShowMessage(TMsgKind::Information, Format(Texts().DatabaseSorted, {elapsed.Seconds()}, decimalSeparator), 0);
 }
 
 void SaveSortMode(const std::string& iniFile, int mode)

@@ -37,7 +37,6 @@ TOperationScope::TOperationScope(TTunarisCore& core) : core_(core) { ++core_.ope
 
 TOperationScope::~TOperationScope()
 {
-    core_.state.buildflag = false;
     if (--core_.operationDepth_ == 0 && core_.closePending_) {
         core_.closePending_ = false;
         core_.frontend.CloseMainWindow();
@@ -67,7 +66,7 @@ void TTunarisCore::Dispatch(const std::function<void()>& command)
     } catch (...) {
         frontend.ShowMessage(TMsgKind::Error, "Unknown error", 0);
     }
-    if (CheckTableAfterCommands)
+    if (context.CheckTableAfterCommands)
         if (std::string d = state.table.CheckConsistency(); !d.empty()) throw std::logic_error("Song table out of step: " + d);
 }
 

@@ -52,15 +52,8 @@ public:
     // Runs one command: an exception ends it and its text is shown as an error message.
     // A command started while a catalogue command processes window events sees the
     // song table exactly as that command has left it so far.
+    // Afterwards the song table is checked when context.CheckTableAfterCommands is set.
     void Dispatch(const std::function<void()>& command);
-    // After every command, compare the song table's search columns and path table with
-    // its records and throw std::logic_error on a difference: a command that changed
-    // records behind the table's back. On in debug builds; the tests turn it on.
-#ifdef NDEBUG
-    static inline bool CheckTableAfterCommands = false;
-#else
-    static inline bool CheckTableAfterCommands = true;
-#endif
     // A catalogue command (New Database, Append, Synchronize, Replace, Clear) is running.
     bool DatabaseOperationRunning() const { return operationDepth_ > 0; }
     // Shows "Please wait until Database Operation is finished!" and returns true while a

@@ -1,5 +1,6 @@
 #include "export/csv_text_exports.h"
 
+#include "catalogue/busy_guard.h"
 #include "catalogue/song_fields.h"
 #include "catalogue/texts.h"
 #include "catalogue/tunaris_core.h"
@@ -33,18 +34,6 @@ std::optional<std::string> askSavePath(TTunarisCore& core, const TSaveKind& kind
 {
     return core.frontend.SaveDialog(std::string(kind.DefaultExt), kind.FileType);
 }
-
-// Clears buildflag however the command ends.
-class TBuildFlagScope {
-public:
-    explicit TBuildFlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~TBuildFlagScope() { flag_ = false; }
-    TBuildFlagScope(const TBuildFlagScope&) = delete;
-    TBuildFlagScope& operator=(const TBuildFlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 } // namespace
 
@@ -97,7 +86,7 @@ void CsvexporTClick(TTunarisCore& core)
     if (core.RefuseWhileOperation()) return;
     std::optional<std::vector<std::string>> folders = ChooseExportFolders(core);
     if (!folders) return;
-    TBuildFlagScope busy(core.state.buildflag);
+    TBusyGuard busy(core.state.buildflag);
     std::optional<std::vector<bool>> fields = core.frontend.ChooseFields(Texts().SelectExportFields);
     if (!fields) return;
     std::optional<std::string> path = askSavePath(core, kSaveCsv);

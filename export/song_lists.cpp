@@ -1,5 +1,6 @@
 #include "export/song_lists.h"
 
+#include "catalogue/busy_guard.h"
 #include "catalogue/core_internal.h"
 #include "catalogue/scope_question.h"
 #include "catalogue/song_fields.h"
@@ -9,6 +10,7 @@
 #include "export/html_report.h"
 #include "export/song_folders.h"
 #include "export/track_list.h"
+#include "platform/scope_exit.h"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -122,8 +124,7 @@ int ExportAlbumsTracklistasHTML1Click(TTunarisCore& core)
     core.Dispatch([&core, &rows] {
         if (core.RefuseWhileOperation()) return;
         // The search refuses while the list is made, whichever way the command ends.
-        core.state.buildflag = true;
-        ScopeExit clear([&core] { core.state.buildflag = false; });
+        TBusyGuard busy(core.state.buildflag);
         const std::optional<std::vector<std::string>> folders = ScopeFolders(core.frontend, 1, core.state.Mp3basedir);
         if (!folders) return;
         const std::optional<std::string> path = AskHtmlFile(core);

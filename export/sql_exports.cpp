@@ -7,13 +7,13 @@
 #include "export/save_kinds.h"
 #include "export/sql_text.h"
 #include "export/sqlite_db.h"
+#include "platform/elapsed.h"
 #include "platform/paths.h"
 #include "tags/text_helpers.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 
 namespace {
@@ -104,11 +104,6 @@ bool execLine(TSqliteDb& db, const std::string& line)
     } catch (const ESqliteError&) {
         return false;
     }
-}
-
-double secondsSince(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 // The save dialog's answer for an SQL export, or nothing (cancel, or one file under
@@ -275,14 +270,14 @@ void ExportallTagsasSQLScript1Click(TTunarisCore& core)
     if (!fields) return;
     std::optional<TSqlFiles> files = askSqlFiles(core);
     if (!files) return;
-    const auto t0 = std::chrono::steady_clock::now();
+    const TElapsed elapsed;
     const char sep = core.context.DecimalSeparator;
     const TSqlExportResult r = WriteCatalogueSql(core.state.table, *fields, *files, [&](int i, int n) {
         core.frontend.SetCaption(Format(Texts().ProcessingSong, {i, n}, sep));
     });
     core.frontend.SetCaption(Format(Texts().FilesMissingTags, {r.Missing}, sep));
     core.frontend.ShowMessage(TMsgKind::Information,
-                              Format(Texts().SqlScriptMissingTags, {secondsSince(t0), r.Missing, r.Errors}, sep), 0);
+                              Format(Texts().SqlScriptMissingTags, {elapsed.Seconds(), r.Missing, r.Errors}, sep), 0);
 }
 
 void ExportasSQL1Click(TTunarisCore& core)
@@ -290,11 +285,11 @@ void ExportasSQL1Click(TTunarisCore& core)
     if (core.RefuseWhileOperation()) return;
     std::optional<TSqlFiles> files = askSqlFiles(core);
     if (!files) return;
-    const auto t0 = std::chrono::steady_clock::now();
+    const TElapsed elapsed;
     core.frontend.SetCaption(Texts().CreateSqlLiteDatabase);
     const int number = core.context.UserFieldNumber;
     const int errors = WriteSelectionSql(core.state.erg, number > 0 ? UserFieldCaption(number) : std::string(), *files);
     const char sep = core.context.DecimalSeparator;
-    core.frontend.ShowMessage(TMsgKind::Information, Format(Texts().SqlScriptGenerated, {secondsSince(t0), errors}, sep),
+    core.frontend.ShowMessage(TMsgKind::Information, Format(Texts().SqlScriptGenerated, {elapsed.Seconds(), errors}, sep),
                               0);
 }

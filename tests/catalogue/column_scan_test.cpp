@@ -108,12 +108,9 @@ TEST(ColumnScan, FindsWhatTheFoldedTextsHold)
     ASSERT_TRUE(column.Build(songs.data(), static_cast<int32_t>(songs.size()), TSearchField::Title));
     const TSearchColumnView view = column.View();
     // Each vector width the processor has, round by round.
-    struct Restore {
-        ~Restore() { SelectColumnScanner(TColumnScanner::Widest); }
-    } restore;
     for (int round = 0; round < 4000; ++round) {
         const TColumnScanner scanner = round % 2 ? TColumnScanner::Avx2 : TColumnScanner::Sse2;
-        if (!SelectColumnScanner(scanner)) continue;
+        if (!ColumnScannerAvailable(scanner)) continue;
         const std::string_view source = songs[rng() % songs.size()].Titel.Bytes();
         std::string needle = randomText(rng, 2);
         if (!source.empty() && rng() % 2) {
@@ -131,7 +128,7 @@ TEST(ColumnScan, FindsWhatTheFoldedTextsHold)
                 const size_t at = asciiUpper(std::string(songs[i].Titel.Bytes())).find(needle);
                 if (how == TColumnMatch::Starting ? at == 0 : at != std::string::npos) expected.push_back(i);
             }
-            ScanColumn(view, needle, how, first, last, found);
+            ScanColumn(view, needle, how, first, last, found, scanner);
             ASSERT_EQ(found, expected);
         }
     }

@@ -33,7 +33,7 @@ protected:
         music = tmp.mkdir("Music") + "/";
         context.MusicFolder = music;
         // Every command must leave the table's search columns and path table in step.
-        TTunarisCore::CheckTableAfterCommands = true;
+        context.CheckTableAfterCommands = true;
         core = std::make_unique<TTunarisCore>(fe, context);
         core->state.table.Datenbank = context.SettingsFolder + "mp3.db";
         core->state.Mp3basedir = music;

@@ -57,6 +57,7 @@ struct ClipboardWindowTest : ::testing::Test {
 
     void SetUp() override
     {
+        CheckTable(w);
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         TResultGrid& erg = w.Core().state.erg;

@@ -113,6 +113,7 @@ struct CopyListWindowTest : ::testing::Test {
 
     void SetUp() override
     {
+        CheckTable(w);
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         TResultGrid& erg = w.Core().state.erg;

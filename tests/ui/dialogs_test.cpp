@@ -93,6 +93,7 @@ TEST_F(DialogTest, FolderSelectionThroughThePort)
 {
     home.dir.mkdir("base/a");
     TTunarisformular w;
+    CheckTable(w);
     Frontend& ui = w.Core().frontend;
     AnswerNextModal([](QWidget* d) { click(d, "OkButton"); });
     auto none = ui.SelectFolders(home.dir / "base");
@@ -183,6 +184,7 @@ TEST_F(DialogTest, NoSettingsFileShowsEveryColumn)
 TEST_F(DialogTest, DurationDialogStoresWholeNumbersTheWindowReads)
 {
     TTunarisformular w;
+    CheckTable(w);
     AnswerNextModal([](QWidget* d) {
         auto* f = static_cast<TDurationForm*>(d);
         EXPECT_EQ(f->MinStart()->value(), 2);
@@ -220,6 +222,7 @@ TEST_F(DialogTest, DurationDialogStoresWholeNumbersTheWindowReads)
 TEST_F(DialogTest, SurfaceDialogSetsOrderAndHintsOnlyOnOk)
 {
     TTunarisformular w;
+    CheckTable(w);
     w.SetPosmode(0);
     w.SetShowHint(true);
     AnswerNextModal([](QWidget* d) {
@@ -285,6 +288,7 @@ TEST_F(DialogTest, ListChooserReturnsSelectedRowsInOrder)
 TEST_F(DialogTest, RenameDialogModeSetsPatternAndOnlyThePatternIsKept)
 {
     TTunarisformular w;
+    CheckTable(w);
     w.SetShowHint(false);
     AnswerNextModal([](QWidget* d) {
         auto* f = static_cast<TRenameForm*>(d);

@@ -61,6 +61,7 @@ TEST(EndToEnd, BuildCatalogueThenTypeAhead)
         std::filesystem::copy_file(std::string(TUNARIS_TEST_DATA) + "/" + f, music + "/" + f);
 
     TTunarisformular w;
+    CheckTable(w);
     w.show();
     QString message;
     acceptMessage(&message);
@@ -118,6 +119,7 @@ TEST(EndToEnd, BuildCatalogueThenTypeAhead)
     // A restart shows the catalogue in the caption and runs the initial search.
     w.close();
     TTunarisformular again;
+    CheckTable(again);
     again.show();
     again.FormCreate();
     EXPECT_EQ(again.Titel()->currentText(), "Title");
@@ -157,6 +159,7 @@ TEST(EndToEnd, RenameATreeThenWriteBothDuplicateFiles)
     song("B/Track03.mp3", "Same", "Two");
 
     TTunarisformular w;
+    CheckTable(w);
     startWithNewDatabase(w, music);
     ASSERT_EQ(w.Core().state.table.Anzahl, 3);
 
@@ -207,6 +210,7 @@ TEST(EndToEnd, TypingInTheMiddleKeepsTheCursor)
 {
     FreshHome home;
     TTunarisformular w;
+    CheckTable(w);
     w.show();
     QLineEdit* edit = w.Titel()->lineEdit();
     edit->setText("Bnch");
@@ -247,6 +251,7 @@ TEST(EndToEnd, AppendAndClearThroughTheRealDialogs)
     for (const char* f : {"id3v11.mp3", "tagged.wma"})
         std::filesystem::copy_file(std::string(TUNARIS_TEST_DATA) + "/" + f, music + "/" + f);
     TTunarisformular w;
+    CheckTable(w);
     startWithNewDatabase(w, music);
     ASSERT_EQ(w.Core().state.table.Anzahl, 2);
 
@@ -291,6 +296,7 @@ TEST(EndToEnd, FirstFolderDialogsOpenInTheMusicFolderElseAtHome)
     FreshHome home;
     auto startFolders = [] {
         TTunarisformular w;
+        CheckTable(w);
         w.show();
         AnswerNextModal([](QWidget* m) { m->close(); }); // "Please Build first an Database!"
         w.FormCreate();

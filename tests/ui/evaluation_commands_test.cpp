@@ -64,6 +64,7 @@ TEST(EvaluationCommands, ListAndPagesThroughTheWindow)
     const std::string catalogue = ReadFileBytes(home.folders.SettingsFolder + "mp3.db");
     const std::string out = home.dir.mkdir("out");
     TTunarisformular w;
+    CheckTable(w);
     w.show();
     w.FormCreate();
     ASSERT_EQ(w.Core().state.table.Anzahl, 15);
@@ -117,6 +118,7 @@ TEST(EvaluationCommands, AllTenEntriesAreEnabled)
 {
     FreshHome home;
     TTunarisformular w;
+    CheckTable(w);
     for (const char* name : {"MissingTags", "ofArtists1", "ofAlbums1", "ofGenres1", "ofPublisherDate1", "ofDuration1",
                              "Orderalphabetical1", "OrderNumSongs1", "OrderTotalLength1", "OrderDepth1"})
         EXPECT_TRUE(w.Action(name)->isEnabled()) << name;

@@ -25,6 +25,7 @@ struct ExportForm : ::testing::Test {
     {
         TCoreContext context;
         static_cast<TDataFolders&>(context) = home.folders;
+        context.CheckTableAfterCommands = true;
         core = std::make_unique<TTunarisCore>(fe, context);
     }
     // Replaces an edit's text as a user does: click, select all, paste.
@@ -87,6 +88,7 @@ TEST(ExportMenu, EntriesAreEnabled)
 {
     FreshHome home;
     TTunarisformular w(home.folders);
+    CheckTable(w);
     for (const char* name : {"ExportallTagsasSQLScript1", "ExportasSQL1", "ExportasCSVFile1", "ExportasText1",
                              "ExportFilenames", "CSVDelimiters1"})
         EXPECT_TRUE(w.Action(name)->isEnabled()) << name;

@@ -18,6 +18,7 @@ TEST(HtmlExportWindow, CtrlHResultAsksTheSaveDialogAndAddsTheExtension)
 {
     FreshHome home;
     TTunarisformular w;
+    CheckTable(w);
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));

@@ -1,6 +1,4 @@
 // Window tests: GoogleTest inside one QApplication (offscreen).
-#include "catalogue/tunaris_core.h"
-
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -10,8 +8,6 @@ int main(int argc, char* argv[])
     // The player tests run on GStreamer, the backend the program is built for.
     qputenv("QT_MEDIA_BACKEND", "gstreamer");
     QApplication app(argc, argv);
-    // Every command must leave the song table's search columns and path table in step.
-    TTunarisCore::CheckTableAfterCommands = true;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -40,6 +40,7 @@ namespace {
 struct MainWindowTest : ::testing::Test {
     FreshHome home;
     std::unique_ptr<TTunarisformular> w = std::make_unique<TTunarisformular>();
+    MainWindowTest() { CheckTable(*w); }
 
     QStringList checkedStyles() const
     {
@@ -405,6 +406,7 @@ TEST(MainWindowStart, ControlsComeBackAfterARestart)
     writeCatalogue(home, 3);
     {
         TTunarisformular w;
+        CheckTable(w);
         w.show();
         AnswerNextModal([](QWidget* m) { m->close(); });
         w.FormCreate();
@@ -418,6 +420,7 @@ TEST(MainWindowStart, ControlsComeBackAfterARestart)
         w.close();
     }
     TTunarisformular w;
+    CheckTable(w);
     w.show();
     w.FormCreate();
     EXPECT_EQ(w.Titel()->currentText(), "Song");
@@ -441,6 +444,7 @@ TEST(MainWindowStart, StatusPanelsHaveTheirWidthsOnceTheWindowShows)
     FreshHome home;
     writeCatalogue(home, 3);
     TTunarisformular w;
+    CheckTable(w);
     // As the program starts: the window's start-up work, then the window shows.
     w.FormCreate();
     w.show();
@@ -474,6 +478,7 @@ TEST(MainWindowStart, FifosInTheDataFolderDoNotHoldUpTheStart)
     for (const std::string& path : {f.SettingsFolder + "mp3.db", f.SettingsFolder + "titel.txt", f.IniFileName})
         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     TTunarisformular w;
+    CheckTable(w);
     w.show();
     ShownMessages shown;
     qApp->installEventFilter(&shown);
@@ -535,6 +540,7 @@ TEST(MainWindowStart, PreviewShowsPathsAsTheirOwnBytes)
         ASSERT_TRUE(ini.UpdateFile());
     }
     TTunarisformular w;
+    CheckTable(w);
     w.show();
     w.FormCreate();
     w.Core().ShowPreview(); // the initial search has replaced it
@@ -561,6 +567,7 @@ TEST(MainWindowStart, SaveDialogStartsInTheDocumentsFolderOnlyAfterACompleteStar
     std::filesystem::create_directories(home.folders.DocumentsFolder);
     auto saveDialogFolder = [](bool brokenCatalogue) {
         TTunarisformular w;
+        CheckTable(w);
         w.show();
         AnswerNextModal([](QWidget* m) { m->close(); }); // the size message, or "Please Build first an Database!"
         w.FormCreate();

@@ -44,6 +44,7 @@ std::string jpegSong(const TempFolder& tmp, const std::string& name, QColor colo
 struct PlayerWindow : ::testing::Test {
     FreshHome home;
     std::unique_ptr<TTunarisformular> w = std::make_unique<TTunarisformular>(home.folders);
+    PlayerWindow() { CheckTable(*w); }
     UrlCatcher desktop;
 
     void SetUp() override
@@ -224,6 +225,7 @@ TEST(PlayerWindowStart, TheSwitchesComeBackAfterARestart)
     FreshHome home;
     {
         TTunarisformular w(home.folders);
+        CheckTable(w);
         w.show();
         AnswerNextModal([](QWidget* m) { m->close(); });
         w.FormCreate();
@@ -238,6 +240,7 @@ TEST(PlayerWindowStart, TheSwitchesComeBackAfterARestart)
         w.close();
     }
     TTunarisformular w(home.folders);
+    CheckTable(w);
     w.show();
     AnswerNextModal([](QWidget* m) { m->close(); });
     w.FormCreate();

@@ -21,6 +21,7 @@ namespace {
 struct SearchBoxes : ::testing::Test {
     FreshHome home;
     std::unique_ptr<TTunarisformular> w = std::make_unique<TTunarisformular>();
+    SearchBoxes() { CheckTable(*w); }
 
     void SetUp() override
     {

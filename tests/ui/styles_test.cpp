@@ -66,6 +66,7 @@ TEST(Styles, EveryEntryKeepsRowsReadableAndDisabledEntriesMarked)
 {
     FreshHome home;
     TTunarisformular w;
+    CheckTable(w);
     SetSongs(w.Core().state.table, {{"Wavelength", "Artist A"}, {"Wanderer", "Artist B"}, {"Wildflower", "Artist C"}});
     w.show();
     w.Action("Search1")->trigger();

@@ -2,6 +2,8 @@
 // Window-test helpers: a fresh home and data folder per test, answers to modal dialogs,
 // and mouse and keys delivered the way the window system delivers them.
 #include "catalogue/data_folder.h"
+#include "catalogue/tunaris_core.h"
+#include "ui/tunarisformular.h"
 #include "support/temp_folder.h"
 
 #include <QApplication>
@@ -16,6 +18,10 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+
+// Every command of the window's core must leave the song table's search columns and
+// path table in step.
+inline void CheckTable(TTunarisformular& w) { w.Core().context.CheckTableAfterCommands = true; }
 
 // HOME and the XDG folders point into a new temporary folder; the data folder follows.
 class FreshHome {
