@@ -141,8 +141,21 @@ int ExportAlbumsTracklistasHTML1Click(TTunarisCore& core)
         // The texts of one row, in buffers that keep their capacity.
         std::string album, previousAlbum, title, artist, track;
         bool first = true;
-        for (int32_t i : songs) {
-            const Datenrecord& rec = table.Songs[static_cast<size_t>(i)];
+        constexpr size_t kAhead = 8;
+        for (size_t k = 0; k < songs.size(); ++k) {
+            // The songs come in album order, from all over the table: fetch the lines of
+            // a later row's fields while this one is written.
+            if (k + kAhead < songs.size()) {
+                const Datenrecord& later = table.Songs[static_cast<size_t>(songs[k + kAhead])];
+                const auto fetch = [](const void* p) { __builtin_prefetch(p); };
+                fetch(&later.Titel);
+                fetch(&later.Album);
+                fetch(&later.Artist);
+                fetch(&later.Laenge);
+                fetch(&later.Track);
+                fetch(&later.Track.Chars[49]);
+            }
+            const Datenrecord& rec = table.Songs[static_cast<size_t>(songs[k])];
             AnsiToUtf8Into(album, rec.Album.Bytes());
             if (first || album != previousAlbum) {
                 if (!first) page.Line("</table>");
