@@ -123,9 +123,10 @@ void BM_MissingTags(benchmark::State& state)
             benchmark::DoNotOptimize(buffer.data());
         });
         const double ms = msOf([&] {
-            const TMissingTagList list = CollectMissingTagsOfCatalogue(table, {true, true, true}, folders);
-            WriteMissingTagsCsv(path, MissingTagsHeader(grid), list, ";", "\"");
-            count = list.Count;
+            count = WriteMissingTagsCsv(path, MissingTagsHeader(grid), folders, ";", "\"",
+                                        [&](const TMissingTagSink& sink) {
+                                            return EmitMissingTagsOfCatalogue(table, {true, true, true}, folders, sink);
+                                        });
         });
         commandMs += ms;
         state.SetIterationTime(ms / 1000.0);

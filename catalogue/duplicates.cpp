@@ -7,8 +7,9 @@
 #include "platform/paths.h"
 #include "tags/text_helpers.h"
 
+#include <cstdint>
+#include <functional>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -23,31 +24,46 @@ std::string pairKey(const Datenrecord& r)
 }
 
 // Items first..end-1 grouped by key: the groups of two or more, in the order of their
-// first member, members in item order.
+// first member, members in item order. One pass finds each item's first member in an
+// open-addressed table of hashes (no allocation per item, each key hashed once) and
+// links the members of a key; a second walks the links of every first member.
 template <class Key, class Make>
 std::vector<TDuplicateTitleGroup> groupByKey(int first, int end, bool skipEmpty, Key key, Make make)
 {
-    struct Seen {
-        int Count = 0;
-        int Group = -1;
-    };
-    std::unordered_map<std::string_view, Seen> seen;
-    seen.reserve(static_cast<size_t>(end > first ? end - first : 0));
-    for (int i = first; i < end; ++i) {
-        std::string_view k = key(i);
-        if (!(skipEmpty && k.empty())) ++seen[k].Count;
+    constexpr uint32_t kNone = UINT32_MAX;
+    const uint32_t n = end > first ? static_cast<uint32_t>(end - first) : 0;
+    size_t capacity = 16;
+    while (capacity < 2 * static_cast<size_t>(n)) capacity *= 2;
+    std::vector<uint32_t> slotItem(capacity, kNone); // the first item of the slot's key
+    std::vector<size_t> slotHash(capacity);
+    std::vector<uint32_t> count(n, 0);    // of a first member: the items of its key
+    std::vector<uint32_t> last(n), next(n, kNone);
+    for (uint32_t k = 0; k < n; ++k) {
+        const std::string_view s = key(first + static_cast<int>(k));
+        if (skipEmpty && s.empty()) continue;
+        const size_t h = std::hash<std::string_view>{}(s);
+        size_t slot = h & (capacity - 1);
+        while (slotItem[slot] != kNone &&
+               (slotHash[slot] != h || key(first + static_cast<int>(slotItem[slot])) != s))
+            slot = (slot + 1) & (capacity - 1);
+        if (slotItem[slot] == kNone) {
+            slotItem[slot] = k;
+            slotHash[slot] = h;
+            count[k] = 1;
+            last[k] = k;
+            continue;
+        }
+        const uint32_t f = slotItem[slot];
+        ++count[f];
+        next[last[f]] = k;
+        last[f] = k;
     }
     std::vector<TDuplicateTitleGroup> groups;
-    for (int i = first; i < end; ++i) {
-        std::string_view k = key(i);
-        if (skipEmpty && k.empty()) continue;
-        Seen& s = seen.find(k)->second;
-        if (s.Count < 2) continue;
-        if (s.Group < 0) {
-            s.Group = static_cast<int>(groups.size());
-            groups.emplace_back().reserve(static_cast<size_t>(s.Count));
-        }
-        groups[static_cast<size_t>(s.Group)].push_back(make(i));
+    for (uint32_t k = 0; k < n; ++k) {
+        if (count[k] < 2) continue;
+        TDuplicateTitleGroup& group = groups.emplace_back();
+        group.reserve(count[k]);
+        for (uint32_t j = k; j != kNone; j = next[j]) group.push_back(make(first + static_cast<int>(j)));
     }
     return groups;
 }

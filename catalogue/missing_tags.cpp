@@ -1,6 +1,7 @@
 #include "catalogue/missing_tags.h"
 
 #include "catalogue/file_to_record.h"
+#include "catalogue/song_fields.h"
 #include "platform/paths.h"
 #include "tags/codepage.h"
 
@@ -39,26 +40,45 @@ bool titleIsFileName(std::string_view title, std::string_view path)
 }
 
 // The walk both sources share: missing(i) decides, pathOf(i) gives the song's path
-// and lineOf(i, firstField) the line of song i with its first field given.
-template <class Missing, class PathOf, class LineOf>
-TMissingTagList collect(int first, int end, bool folderMode, const Missing& missing, const PathOf& pathOf,
-                        const LineOf& lineOf)
+// and fill(i, line) the texts of song i. A song line goes to sink at once, reusing
+// one line; folder lines wait for their counts.
+template <class Missing, class PathOf, class Fill>
+int32_t emit(int first, int end, bool folderMode, const Missing& missing, const PathOf& pathOf, const Fill& fill,
+             const TMissingTagSink& sink)
 {
-    TMissingTagList list;
-    list.FolderMode = folderMode;
+    int32_t count = 0;
+    TMissingTagLine line;
+    std::vector<TMissingTagLine> folderLines;
     std::unordered_map<std::string, size_t> lineOfFolder;
     for (int i = first; i < end; ++i) {
         if (!missing(i)) continue;
-        ++list.Count;
+        ++count;
         if (!folderMode) {
-            list.Lines.push_back(lineOf(i, std::string(pathOf(i))));
+            line.Path.assign(pathOf(i));
+            fill(i, line);
+            sink(line);
             continue;
         }
         std::string folder = ExtractFilePath(pathOf(i));
-        auto [it, added] = lineOfFolder.try_emplace(folder, list.Lines.size());
-        if (added) list.Lines.push_back(lineOf(i, std::move(folder)));
-        ++list.Lines[it->second].Count;
+        auto [it, added] = lineOfFolder.try_emplace(folder, folderLines.size());
+        if (added) {
+            TMissingTagLine& l = folderLines.emplace_back();
+            l.Path = std::move(folder);
+            fill(i, l);
+        }
+        ++folderLines[it->second].Count;
     }
+    for (const TMissingTagLine& l : folderLines) sink(l);
+    return count;
+}
+
+// The lines of an emit kept as a list.
+template <class Emit>
+TMissingTagList collect(bool folderMode, const Emit& emitTo)
+{
+    TMissingTagList list;
+    list.FolderMode = folderMode;
+    list.Count = emitTo([&](const TMissingTagLine& l) { list.Lines.push_back(l); });
     return list;
 }
 
@@ -103,27 +123,49 @@ std::array<std::string, 4> MissingTagsHeader(const TResultGrid& grid)
     return {grid.Cells(6, 0), grid.Cells(0, 0), "Album", grid.Cells(2, 0)};
 }
 
-TMissingTagList CollectMissingTagsOfCatalogue(const TSongTable& table, const TMissingTagSwitches& switches,
-                                              bool folderMode)
+int32_t EmitMissingTagsOfCatalogue(const TSongTable& table, const TMissingTagSwitches& switches, bool folderMode,
+                                   const TMissingTagSink& sink)
 {
     const auto& songs = table.Songs;
     const int count = std::min<int>(table.Anzahl, static_cast<int>(songs.size()));
-    return collect(
+    return emit(
         0, count, folderMode, [&](int i) { return IsTagMissing(songs[static_cast<size_t>(i)], switches); },
         [&](int i) { return songs[static_cast<size_t>(i)].Dateiname.Bytes(); },
-        [&](int i, std::string first) {
+        [&](int i, TMissingTagLine& line) {
             const Datenrecord& r = songs[static_cast<size_t>(i)];
-            return TMissingTagLine{std::move(first), RecordText(r.Titel), RecordText(r.Album), RecordText(r.Artist)};
-        });
+            AnsiToUtf8Into(line.Title, r.Titel.Bytes());
+            AnsiToUtf8Into(line.Album, r.Album.Bytes());
+            AnsiToUtf8Into(line.Artist, r.Artist.Bytes());
+        },
+        sink);
+}
+
+int32_t EmitMissingTagsOfSelection(const TResultGrid& grid, const TMissingTagSwitches& switches, bool folderMode,
+                                   const TMissingTagSink& sink)
+{
+    return emit(
+        1, grid.RowCount(), folderMode, [&](int row) { return IsTagMissing(grid, row, switches); },
+        [&](int row) { return grid.CellView(6, row); },
+        [&](int row, TMissingTagLine& line) {
+            line.Title.assign(grid.CellView(0, row));
+            line.Album.assign(grid.CellView(1, row));
+            line.Artist.assign(grid.CellView(2, row));
+        },
+        sink);
+}
+
+TMissingTagList CollectMissingTagsOfCatalogue(const TSongTable& table, const TMissingTagSwitches& switches,
+                                              bool folderMode)
+{
+    return collect(folderMode, [&](const TMissingTagSink& sink) {
+        return EmitMissingTagsOfCatalogue(table, switches, folderMode, sink);
+    });
 }
 
 TMissingTagList CollectMissingTagsOfSelection(const TResultGrid& grid, const TMissingTagSwitches& switches,
                                               bool folderMode)
 {
-    return collect(
-        1, grid.RowCount(), folderMode, [&](int row) { return IsTagMissing(grid, row, switches); },
-        [&](int row) { return grid.Cells(6, row); },
-        [&](int row, std::string first) {
-            return TMissingTagLine{std::move(first), grid.Cells(0, row), grid.Cells(1, row), grid.Cells(2, row)};
-        });
+    return collect(folderMode, [&](const TMissingTagSink& sink) {
+        return EmitMissingTagsOfSelection(grid, switches, folderMode, sink);
+    });
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,9 @@ struct TMissingTagList {
 // same in every language) and column 2's caption.
 std::array<std::string, 4> MissingTagsHeader(const TResultGrid& grid);
 
+// Takes the lines one at a time; the line is reused for the next, so keep none.
+using TMissingTagSink = std::function<void(const TMissingTagLine&)>;
+
 // Lines for the records 0..Anzahl-1 in table order. In folder mode each folder with
 // incomplete songs gives one line, wherever its songs lie in the table, in the order
 // of its first incomplete song, whose texts the line carries.
@@ -63,3 +67,11 @@ TMissingTagList CollectMissingTagsOfCatalogue(const TSongTable& table, const TMi
 // The same over the grid's data rows 1..RowCount-1 in display order.
 TMissingTagList CollectMissingTagsOfSelection(const TResultGrid& grid, const TMissingTagSwitches& switches,
                                               bool folderMode);
+
+// The same lines handed to sink as they are found, for writing them without holding
+// them all (in folder mode at the end, when the folders' counts are known). Return
+// the incomplete songs.
+int32_t EmitMissingTagsOfCatalogue(const TSongTable& table, const TMissingTagSwitches& switches, bool folderMode,
+                                   const TMissingTagSink& sink);
+int32_t EmitMissingTagsOfSelection(const TResultGrid& grid, const TMissingTagSwitches& switches, bool folderMode,
+                                   const TMissingTagSink& sink);

@@ -35,11 +35,16 @@ std::string FormatDuration(int64_t seconds)
 void AnsiToUtf8Into(std::string& out, std::string_view bytes)
 {
     out.clear();
-    for (char ch : bytes) {
-        unsigned char b = static_cast<unsigned char>(ch);
-        if (b < 0x80) out += ch;
-        else AppendUtf8(out, Cp1252ToUnicode(b));
+    // ASCII runs go over whole.
+    size_t plain = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) continue;
+        out.append(bytes, plain, i - plain);
+        AppendUtf8(out, Cp1252ToUnicode(b));
+        plain = i + 1;
     }
+    out.append(bytes, plain, bytes.size() - plain);
 }
 
 std::string FormatDurationMs(int32_t milliseconds) { return FormatDuration(milliseconds / 1000); }
@@ -54,22 +59,29 @@ void WriteUserFieldNumber(TMemIniFile& ini, uint8_t number) { ini.WriteInteger("
 
 std::string UserFieldValue(const Datenrecord& rec, int number)
 {
+    std::string out;
+    UserFieldValueInto(out, rec, number);
+    return out;
+}
+
+void UserFieldValueInto(std::string& out, const Datenrecord& rec, int number)
+{
     switch (number) {
-    case 1: return RecordText(rec.Genre);
-    case 2: return RecordText(rec.Composer);
-    case 3: return RecordText(rec.Publisher);
-    case 4: return RecordText(rec.Copyright);
-    case 5: return RecordText(rec.Comment);
-    case 6: return RecordText(rec.Track);
-    case 7: return FormatDuration(rec.Laenge);
-    case 8: return RecordText(rec.Jahr);
-    case 9: return RecordText(rec.OrigArtist);
-    case 10: return RecordText(rec.OrigReleaseYear);
-    case 11: return RecordText(rec.OrigAlbumTitel);
-    case 12: return RecordText(rec.OrigLyricst);
-    case 13: return std::to_string(rec.BitRate);
-    case 14: return std::to_string(rec.SampleRate);
-    default: return {};
+    case 1: return AnsiToUtf8Into(out, rec.Genre.Bytes());
+    case 2: return AnsiToUtf8Into(out, rec.Composer.Bytes());
+    case 3: return AnsiToUtf8Into(out, rec.Publisher.Bytes());
+    case 4: return AnsiToUtf8Into(out, rec.Copyright.Bytes());
+    case 5: return AnsiToUtf8Into(out, rec.Comment.Bytes());
+    case 6: return AnsiToUtf8Into(out, rec.Track.Bytes());
+    case 7: out = FormatDuration(rec.Laenge); return;
+    case 8: return AnsiToUtf8Into(out, rec.Jahr.Bytes());
+    case 9: return AnsiToUtf8Into(out, rec.OrigArtist.Bytes());
+    case 10: return AnsiToUtf8Into(out, rec.OrigReleaseYear.Bytes());
+    case 11: return AnsiToUtf8Into(out, rec.OrigAlbumTitel.Bytes());
+    case 12: return AnsiToUtf8Into(out, rec.OrigLyricst.Bytes());
+    case 13: out = std::to_string(rec.BitRate); return;
+    case 14: out = std::to_string(rec.SampleRate); return;
+    default: out.clear();
     }
 }
 

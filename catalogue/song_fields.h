@@ -23,6 +23,8 @@ void WriteUserFieldNumber(TMemIniFile& ini, uint8_t number);
 
 // Value text of user field `number` (0..14, see TTexts::FieldNames); empty for 0.
 std::string UserFieldValue(const Datenrecord& rec, int number);
+// The same into a buffer that keeps its capacity.
+void UserFieldValueInto(std::string& out, const Datenrecord& rec, int number);
 std::string UserFieldValue(const TSongTable& table, int index, int number);
 
 // Caption by export-field number (TTexts::FieldCaptions); empty outside 0..14.

@@ -113,13 +113,19 @@ std::vector<Eintragrecord> CollectStatisticGroups(const TSongTable& table, int k
         }
         return fieldOf(kind, r);
     };
+    // Names only for the groups that reach the minimum, from their first songs.
+    std::vector<int> firstSong;
     auto newGroup = [&](int i) {
-        std::string name = StatisticKeyOf(kind, songs[static_cast<size_t>(i)]);
-        if (kind == kStatisticDuration) name = durationGroupName(name);
-        return Eintragrecord{std::move(name), 0};
+        firstSong.push_back(i);
+        return Eintragrecord{};
     };
     auto groups = gatherByKey<Eintragrecord>(0, songCount(table), keyOf, newGroup,
                                              [](Eintragrecord& g, int) { ++g.Anzahl; });
+    for (size_t g = 0; g < groups.size(); ++g) {
+        if (groups[g].Anzahl < minimum) continue;
+        std::string name = StatisticKeyOf(kind, songs[static_cast<size_t>(firstSong[g])]);
+        groups[g].Name = kind == kStatisticDuration ? durationGroupName(name) : std::move(name);
+    }
     std::erase_if(groups, [&](const Eintragrecord& g) { return g.Anzahl < minimum; });
     return groups;
 }

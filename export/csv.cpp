@@ -2,8 +2,18 @@
 
 std::string CsvField(std::string_view text, std::string_view marker)
 {
-    if (marker.empty()) return std::string(text);
-    std::string out(marker);
+    std::string out;
+    AppendCsvField(out, text, marker);
+    return out;
+}
+
+void AppendCsvField(std::string& out, std::string_view text, std::string_view marker)
+{
+    if (marker.empty()) {
+        out += text;
+        return;
+    }
+    out += marker;
     for (size_t pos = 0;;) {
         size_t hit = text.find(marker, pos);
         if (hit == std::string_view::npos) {
@@ -15,7 +25,6 @@ std::string CsvField(std::string_view text, std::string_view marker)
         pos = hit + marker.size();
     }
     out += marker;
-    return out;
 }
 
 std::string CsvLine(const std::vector<std::string>& fields, std::string_view separator)

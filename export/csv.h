@@ -11,6 +11,8 @@ inline constexpr std::string_view kDefaultCsvStringDelimiter = "\"";
 // marker + text + marker, each marker inside the text doubled; an empty marker
 // leaves the text as it is.
 std::string CsvField(std::string_view text, std::string_view marker);
+// The same appended to out, for a line built in a buffer that keeps its capacity.
+void AppendCsvField(std::string& out, std::string_view text, std::string_view marker);
 // The fields joined by the separator (of any length, empty included).
 std::string CsvLine(const std::vector<std::string>& fields, std::string_view separator);
 

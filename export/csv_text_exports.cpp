@@ -16,18 +16,24 @@
 
 namespace {
 
-std::array<std::string, 6> textRow(const TSongTable& table, int i, int userField)
+using TTextRow = std::array<std::string, 6>;
+
+// The row of song i into cells that keep their capacity.
+void textRowInto(TTextRow& cells, const TSongTable& table, int i, int userField)
 {
     const Datenrecord& r = table.Songs[i];
-    return {RecordText(r.Titel), RecordText(r.Album), RecordText(r.Artist), FormatDuration(r.Laenge),
-            RecordText(r.Jahr), UserFieldValue(r, userField)};
+    AnsiToUtf8Into(cells[0], r.Titel.Bytes());
+    AnsiToUtf8Into(cells[1], r.Album.Bytes());
+    AnsiToUtf8Into(cells[2], r.Artist.Bytes());
+    cells[3] = FormatDuration(r.Laenge);
+    AnsiToUtf8Into(cells[4], r.Jahr.Bytes());
+    UserFieldValueInto(cells[5], r, userField);
 }
 
-std::string alignedLine(const std::array<std::string, 6>& cells, const TTextTableWidths& widths)
+void alignedLineInto(std::string& line, const TTextRow& cells, const TTextTableWidths& widths)
 {
-    std::string line;
-    for (size_t c = 0; c < cells.size(); ++c) line += AlignedCell(cells[c], widths[c]);
-    return line;
+    line.clear();
+    for (size_t c = 0; c < cells.size(); ++c) AppendAlignedCell(line, cells[c], widths[c]);
 }
 
 std::optional<std::string> askSavePath(TTunarisCore& core, const TSaveKind& kind)
@@ -58,8 +64,9 @@ int WriteSongsCsv(TReportFile& out, const TSongTable& table, const std::vector<i
 TTextTableWidths TextTableWidths(const TSongTable& table, const std::vector<int32_t>& songs, int userField)
 {
     TTextTableWidths w{};
+    TTextRow cells;
     for (int32_t i : songs) {
-        const std::array<std::string, 6> cells = textRow(table, i, userField);
+        textRowInto(cells, table, i, userField);
         for (size_t c = 0; c < cells.size(); ++c) w[c] = std::max(w[c], Utf8Length(cells[c]) + 1);
     }
     return w;
@@ -69,11 +76,16 @@ void WriteTextTable(TReportFile& out, const TSongTable& table, const std::vector
                     const TTextTableWidths& widths, int userField)
 {
     const TTexts& t = Texts();
-    const std::string head =
-        alignedLine({t.Title, "Album", t.Artist, t.Duration, t.Year, UserFieldCaption(userField)}, widths);
-    out.Line(head);
-    out.Line(std::string(Utf8Length(head), '='));
-    for (int32_t i : songs) out.Line(alignedLine(textRow(table, i, userField), widths));
+    std::string line;
+    alignedLineInto(line, {t.Title, "Album", t.Artist, t.Duration, t.Year, UserFieldCaption(userField)}, widths);
+    out.Line(line);
+    out.Line(std::string(Utf8Length(line), '='));
+    TTextRow cells;
+    for (int32_t i : songs) {
+        textRowInto(cells, table, i, userField);
+        alignedLineInto(line, cells, widths);
+        out.Line(line);
+    }
 }
 
 void WriteFileList(TReportFile& out, const TResultGrid& grid)

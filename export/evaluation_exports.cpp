@@ -38,18 +38,21 @@ void TEvaluationExports::MissingTagsClick()
         if (!choice) return;
         const std::optional<std::string> path = frontend.SaveDialog("csv", kCsvFileType);
         if (!path) return;
-        const TMissingTagList list =
-            choice->WholeDatabase
-                ? CollectMissingTagsOfCatalogue(state.table, choice->Switches, choice->FolderMode)
-                : CollectMissingTagsOfSelection(state.erg, choice->Switches, choice->FolderMode);
+        const TMissingTagsChoice& c = *choice;
         const TCsvExportSettings& csv = context.Csv;
+        int32_t count = 0;
         try {
-            WriteMissingTagsCsv(*path, MissingTagsHeader(state.erg), list, csv.CsvSeparator, csv.CsvStringDelimiter);
+            count = WriteMissingTagsCsv(
+                *path, MissingTagsHeader(state.erg), c.FolderMode, csv.CsvSeparator, csv.CsvStringDelimiter,
+                [&](const TMissingTagSink& sink) {
+                    return c.WholeDatabase ? EmitMissingTagsOfCatalogue(state.table, c.Switches, c.FolderMode, sink)
+                                           : EmitMissingTagsOfSelection(state.erg, c.Switches, c.FolderMode, sink);
+                });
         } catch (const EReportFileError& e) {
             ShowWriteFailure(frontend, e);
             return;
         }
-        frontend.SetCaption(Fmt(Texts().Evaluation.IncompleteTagsFound, {static_cast<long long>(list.Count)}));
+        frontend.SetCaption(Fmt(Texts().Evaluation.IncompleteTagsFound, {static_cast<long long>(count)}));
     });
 }
 

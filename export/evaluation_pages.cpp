@@ -92,22 +92,39 @@ void WriteFolderSummaryHtml(const std::string& path, const TFolderSummary& summa
     endPage(page);
 }
 
-void WriteMissingTagsCsv(const std::string& path, const std::array<std::string, 4>& header,
-                         const TMissingTagList& list, std::string_view separator, std::string_view marker)
+int32_t WriteMissingTagsCsv(const std::string& path, const std::array<std::string, 4>& header, bool folderMode,
+                            std::string_view separator, std::string_view marker, const TMissingTagEmit& emit)
 {
     TReportFile file;
     file.Open(path);
-    std::vector<std::string> fields(4);
-    for (size_t k = 0; k < header.size(); ++k) fields[k] = CsvField(header[k], marker);
-    file.Line(CsvLine(fields, separator));
-    if (list.FolderMode) fields.resize(5);
-    for (const TMissingTagLine& l : list.Lines) {
-        fields[0] = CsvField(l.Path, marker);
-        fields[1] = CsvField(l.Title, marker);
-        fields[2] = CsvField(l.Album, marker);
-        fields[3] = CsvField(l.Artist, marker);
-        if (list.FolderMode) fields[4] = std::to_string(l.Count);
-        file.Line(CsvLine(fields, separator));
+    std::string line;
+    for (size_t k = 0; k < header.size(); ++k) {
+        if (k > 0) line += separator;
+        AppendCsvField(line, header[k], marker);
     }
+    file.Line(line);
+    const int32_t count = emit([&](const TMissingTagLine& l) {
+        line.clear();
+        AppendCsvField(line, l.Path, marker);
+        for (const std::string* text : {&l.Title, &l.Album, &l.Artist}) {
+            line += separator;
+            AppendCsvField(line, *text, marker);
+        }
+        if (folderMode) {
+            line += separator;
+            line += std::to_string(l.Count);
+        }
+        file.Line(line);
+    });
     file.Commit();
+    return count;
+}
+
+void WriteMissingTagsCsv(const std::string& path, const std::array<std::string, 4>& header,
+                         const TMissingTagList& list, std::string_view separator, std::string_view marker)
+{
+    WriteMissingTagsCsv(path, header, list.FolderMode, separator, marker, [&](const TMissingTagSink& sink) {
+        for (const TMissingTagLine& l : list.Lines) sink(l);
+        return list.Count;
+    });
 }

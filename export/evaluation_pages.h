@@ -6,6 +6,8 @@
 #include "catalogue/statistics.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +23,12 @@ void WriteStatisticsHtml(const std::string& path, int kind, const std::vector<Ei
 void WriteFolderSummaryHtml(const std::string& path, const TFolderSummary& summary, const TEvaluationTexts& texts,
                             std::string_view appTitle);
 
-// The CSV list: the header's four fields, then one line per entry of the list; in
-// folder mode a line ends with the separator and the count, not quoted.
+// The CSV list: the header's four fields, then one line per line emit hands to its
+// sink, written as it comes; in folder mode a line ends with the separator and the
+// count, not quoted. Returns what emit returns. Throws EReportFileError.
+using TMissingTagEmit = std::function<int32_t(const TMissingTagSink&)>;
+int32_t WriteMissingTagsCsv(const std::string& path, const std::array<std::string, 4>& header, bool folderMode,
+                            std::string_view separator, std::string_view marker, const TMissingTagEmit& emit);
+// The same for the lines of a list.
 void WriteMissingTagsCsv(const std::string& path, const std::array<std::string, 4>& header,
                          const TMissingTagList& list, std::string_view separator, std::string_view marker);

@@ -12,6 +12,7 @@
 #include "export/track_list.h"
 #include "platform/scope_exit.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -131,41 +132,57 @@ int ExportAlbumsTracklistasHTML1Click(TTunarisCore& core)
         if (!path) return;
 
         const TSongTable& table = core.state.table;
-        std::vector<TrackRow> tracks;
-        const std::vector<int32_t> songs = SongsInFolders(table, *folders, TFolderOrder::SongMajor);
-        tracks.reserve(songs.size());
-        for (int32_t i : songs) {
-            const Datenrecord& rec = table.Songs[static_cast<size_t>(i)];
-            if (BlankAlbum(rec)) continue;
-            tracks.push_back({FieldValue(1, rec), FieldValue(0, rec), FieldValue(2, rec), FieldValue(9, rec),
-                              FieldValue(8, rec)});
-        }
-        SortTrackRows(tracks);
+        std::vector<int32_t> songs = SongsInFolders(table, *folders, TFolderOrder::SongMajor);
+        songs.erase(std::remove_if(songs.begin(), songs.end(),
+                                   [&](int32_t i) { return BlankAlbum(table.Songs[static_cast<size_t>(i)]); }),
+                    songs.end());
+        SortTrackSongs(table, songs);
 
         THtmlPage page(*path, Texts().ApplicationTitle);
-        const std::string* album = nullptr;
-        for (const TrackRow& row : tracks) {
-            if (!album || *album != row.Album) {
-                if (album) page.Line("</table>");
-                album = &row.Album;
+        // The texts of one row, in buffers that keep their capacity.
+        std::string album, previousAlbum, title, artist, track;
+        bool first = true;
+        constexpr size_t kAhead = 8;
+        for (size_t k = 0; k < songs.size(); ++k) {
+            // The songs come in album order, from all over the table: fetch the lines of
+            // a later row's fields while this one is written.
+            if (k + kAhead < songs.size()) {
+                const Datenrecord& later = table.Songs[static_cast<size_t>(songs[k + kAhead])];
+                const auto fetch = [](const void* p) { __builtin_prefetch(p); };
+                fetch(&later.Titel);
+                fetch(&later.Album);
+                fetch(&later.Artist);
+                fetch(&later.Laenge);
+                fetch(&later.Track);
+                fetch(&later.Track.Chars[49]);
+            }
+            const Datenrecord& rec = table.Songs[static_cast<size_t>(songs[k])];
+            AnsiToUtf8Into(album, rec.Album.Bytes());
+            if (first || album != previousAlbum) {
+                if (!first) page.Line("</table>");
+                first = false;
                 page.Start("<h1>");
-                page.Cell("", row.Album, "");
+                page.Cell("", album, "");
                 page.End("</h1>");
                 page.Line("<table>");
                 page.Line("<tr>");
                 TrackCells(page, "<th>", {FieldCaption(8), FieldCaption(0), FieldCaption(9), FieldCaption(2)}, "</th>");
                 page.Line("</tr>");
+                previousAlbum.swap(album);
             }
+            AnsiToUtf8Into(track, rec.Track.Bytes());
+            AnsiToUtf8Into(title, rec.Titel.Bytes());
+            AnsiToUtf8Into(artist, rec.Artist.Bytes());
             page.Line("<tr>");
-            TrackCells(page, "<td>", {row.Track, row.Title, row.Duration, row.Artist}, "</td>");
+            TrackCells(page, "<td>", {track, title, FormatDuration(rec.Laenge), artist}, "</td>");
             page.Line("</tr>");
         }
-        if (album) page.Line("</table>");
+        if (!first) page.Line("</table>");
         page.Line("</body>");
         page.Line("</html>");
         page.Commit();
         WriteReportCss(page.File().Target());
-        rows = static_cast<int>(tracks.size());
+        rows = static_cast<int>(songs.size());
         // The track list is opened whatever LaunchBrowser says.
         core.frontend.OpenDocument(*path);
     });

@@ -2,21 +2,41 @@
 
 #include "platform/unicode.h"
 
+#include <algorithm>
+
+namespace {
+
+// Bytes before the first one above ASCII: each of them is one code point.
+size_t asciiPrefix(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+    return i;
+}
+
+} // namespace
+
 size_t Utf8Length(std::string_view text)
 {
-    size_t n = 0;
-    for (size_t i = 0; i < text.size(); ++n) NextUtf8(text, i);
+    size_t i = asciiPrefix(text), n = i;
+    for (; i < text.size(); ++n) NextUtf8(text, i);
     return n;
 }
 
 std::string AlignedCell(std::string_view text, size_t width)
 {
-    size_t i = 0, n = 0;
+    std::string cell;
+    AppendAlignedCell(cell, text, width);
+    return cell;
+}
+
+void AppendAlignedCell(std::string& out, std::string_view text, size_t width)
+{
+    size_t i = std::min(asciiPrefix(text), width), n = i;
     while (n < width && i < text.size()) {
         NextUtf8(text, i);
         ++n;
     }
-    std::string cell(text.substr(0, i));
-    cell.append(width - n, ' ');
-    return cell;
+    out.append(text.substr(0, i));
+    out.append(width - n, ' ');
 }

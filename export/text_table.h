@@ -8,3 +8,5 @@
 size_t Utf8Length(std::string_view text);
 // The text cut or padded with blanks to exactly width code points.
 std::string AlignedCell(std::string_view text, size_t width);
+// The same appended to out.
+void AppendAlignedCell(std::string& out, std::string_view text, size_t width);

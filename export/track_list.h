@@ -1,5 +1,7 @@
 #pragma once
 // Rows of the album track list and their order: album, then track number, then track text.
+#include "catalogue/song_table.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,3 +24,5 @@ bool TrackRowLess(const TrackRow& a, const TrackRow& b);
 // Sorts rows lo..hi in place (middle pivot, Hoare partition).
 void QuickSortTrackRows(std::vector<TrackRow>& rows, int lo, int hi);
 void SortTrackRows(std::vector<TrackRow>& rows);
+// The same order for the songs' rows, sorted from the records without making the rows.
+void SortTrackSongs(const TSongTable& table, std::vector<int32_t>& songs);

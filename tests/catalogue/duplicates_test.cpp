@@ -180,4 +180,46 @@ TEST(DuplicateTitleGroups, GridRowsGroupAnyEqualText)
     EXPECT_EQ(groups[0][1].Artist, "art3");
 }
 
+TEST(DuplicateTitleGroups, ManySongsGroupAsAPlainMapGroupsThem)
+{
+    // Titles from a small set (letter case, blanks and the empty title among them), so
+    // that most keys repeat and the table's slots fill; checked against a plain map.
+    const std::vector<std::string> titles = {"", "Song", "song", "Song ", "S", "Other", "A much longer title text"};
+    TSongTable table;
+    TResultGrid grid;
+    WriteGridCaptions(grid, "Genre");
+    std::vector<std::string> keys;
+    uint32_t seed = 3;
+    for (int i = 0; i < 30000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const int pick = static_cast<int>((seed >> 8) % 1000);
+        keys.push_back(pick < 7 ? titles[static_cast<size_t>(pick)] : "T" + std::to_string(pick % 400));
+        Datenrecord r{};
+        r.Titel.SetBytes(keys.back());
+        r.Dateiname.SetBytes("/" + std::to_string(i));
+        table.Add(r);
+    }
+    grid.SetRowCount(static_cast<int>(keys.size()) + 1);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        grid.SetCells(0, static_cast<int>(i) + 1, keys[i]);
+        grid.SetCells(6, static_cast<int>(i) + 1, "/" + std::to_string(i));
+    }
+    auto expected = [&](bool skipEmpty) {
+        std::map<std::string, std::vector<std::string>> members;
+        std::vector<std::string> order;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (skipEmpty && keys[i].empty()) continue;
+            auto& m = members[keys[i]];
+            if (m.empty()) order.push_back(keys[i]);
+            m.push_back("/" + std::to_string(i));
+        }
+        std::vector<std::vector<std::string>> out;
+        for (const auto& k : order)
+            if (members[k].size() > 1) out.push_back(members[k]);
+        return out;
+    };
+    EXPECT_EQ(groupPaths(CollectDuplicateTitleGroups(table)), expected(true));
+    EXPECT_EQ(groupPaths(CollectDuplicateTitleGroups(grid)), expected(false));
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "catalogue/ini_file.h"
 #include "platform/format.h"
+#include "tags/codepage.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -63,10 +64,25 @@ TEST(SongFields, UserFieldValuesByNumber)
     for (int n = 0; n < kUserFieldCount; ++n) {
         SCOPED_TRACE(Texts().FieldNames[n]);
         EXPECT_EQ(UserFieldValue(r, n), expected[n]);
+        std::string reused = "left over from an earlier, longer value";
+        UserFieldValueInto(reused, r, n);
+        EXPECT_EQ(reused, expected[n]);
     }
     EXPECT_EQ(UserFieldValue(Datenrecord{}, 13), "0");
     EXPECT_EQ(UserFieldValue(r, 15), "");
     EXPECT_EQ(UserFieldCaption(15), "None");
+}
+
+TEST(SongFields, RecordTextIntoABufferIsTheConvertedText)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    std::string buffer = "old text";
+    for (const std::string& bytes : {std::string(), std::string("plain"), std::string("Mot\xF6rhead"),
+                                     std::string("\x80\x81\x9F ends \xFF"), std::string("\xE9"), all}) {
+        AnsiToUtf8Into(buffer, bytes);
+        EXPECT_EQ(buffer, AnsiToUtf8(bytes));
+    }
 }
 
 TEST(SongFields, ExportFieldsByNumber)

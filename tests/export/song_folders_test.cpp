@@ -1,6 +1,7 @@
 #include "export/song_folders.h"
 #include "export/track_list.h"
 #include "catalogue/quick_sort.h"
+#include "catalogue/song_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,46 @@ TEST(TrackList, SortsLargeListsLikeAStableReference)
     SortTrackRows(same);
     SortTrackRows(reference);
     EXPECT_EQ(same.size(), 50000u);
+}
+
+TEST(TrackList, SongsSortFromTheRecordsAsTheirRows)
+{
+    // Windows-1252 bytes whose UTF-8 order differs from their own, albums and track texts
+    // around the lengths the sort keys hold, equal keys.
+    const std::vector<std::string> albums = {"A", "A\x80", "A\xE9", "A\x9F", "A\xFF", "A\x81", "Best", "Best 1",
+                                             "abba", "ABBA", "0123456789abcdef", "0123456789abcdef\xE9",
+                                             "0123456789abcde\xE9", "Greatest Hits of the Year 1999",
+                                             "Greatest Hits of the Year 2000", "Greatest Hits of the Year",
+                                             "Greatest Hits of the Year \x80", "Greatest Hits of the Year \xE9", ""};
+    const std::vector<std::string> tracks = {"1", "01", " 1", "x", "", "3/12", "10", "12345678", "123456789",
+                                             "7 long track text a", "7 long track text b", "7 long track \x80",
+                                             "7 long track \xE9", "\x80", "\xE9", "7\x80"};
+    TSongTable table;
+    uint32_t seed = 11;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        Datenrecord r{};
+        r.Album.SetBytes(albums[(seed >> 4) % albums.size()]);
+        r.Track.SetBytes(tracks[(seed >> 12) % tracks.size()]);
+        r.Titel.SetBytes(std::to_string(i));
+        table.Add(r);
+    }
+    std::vector<int32_t> songs;
+    std::vector<TrackRow> rows;
+    for (int32_t i = 0; i < table.Anzahl; i += 1 + i % 3) {
+        songs.push_back(i);
+        const Datenrecord& r = table.Songs[static_cast<size_t>(i)];
+        rows.push_back({FieldValue(1, r), FieldValue(0, r), "", "", FieldValue(8, r)});
+    }
+    std::vector<TrackRow> steps = rows;
+    HoareQuickSort(steps.data(), 0, static_cast<int>(steps.size()) - 1, TrackRowLess);
+    SortTrackRows(rows);
+    SortTrackSongs(table, songs);
+    ASSERT_EQ(songs.size(), steps.size());
+    for (size_t k = 0; k < steps.size(); ++k) {
+        ASSERT_EQ(rows[k].Title, steps[k].Title) << k;
+        ASSERT_EQ(std::to_string(songs[k]), steps[k].Title) << k;
+    }
 }
 
 } // namespace

@@ -59,9 +59,11 @@ int missingTags(const ProbeArgs& args)
     TResultGrid grid;
     WriteGridCaptions(grid, "None");
     const auto t0 = Clock::now();
-    const TMissingTagList list = CollectMissingTagsOfCatalogue(table, switches, folders);
-    WriteMissingTagsCsv(args[1], MissingTagsHeader(grid), list, sep, marker);
-    PrintValue("count", std::to_string(list.Count));
+    const int32_t count =
+        WriteMissingTagsCsv(args[1], MissingTagsHeader(grid), folders, sep, marker, [&](const TMissingTagSink& sink) {
+            return EmitMissingTagsOfCatalogue(table, switches, folders, sink);
+        });
+    PrintValue("count", std::to_string(count));
     printSeconds(t0);
     return 0;
 }
