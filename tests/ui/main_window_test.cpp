@@ -286,12 +286,11 @@ TEST_F(MainWindowTest, EveryShortcutBelongsToOneEntry)
     std::map<QString, int> runs;
     for (const auto& k : keys) w->SetCommand(k.entry, [&runs, name = QString(k.entry)] { ++runs[name]; });
     w->show();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ClickInto(w->erg()->viewport());
     for (const auto& k : keys) {
         SCOPED_TRACE(k.entry);
         runs.clear();
-        QTest::keyClick(w->erg(), k.key.key(), k.key.keyboardModifiers());
+        PressKey(Qt::Key(k.key.key()), k.key.keyboardModifiers());
         EXPECT_EQ(runs, (std::map<QString, int>{{k.entry, 1}}));
     }
 }
