@@ -1,12 +1,12 @@
 #include "app/instance_check.h"
 #include "app/one_instance.h"
 #include "app/start_up.h"
-#include "catalogue/data_folder.h"
-#include "catalogue/tunaris_core.h"
-#include "catalogue/ui_language.h"
+#include "catalogue/store/data_folder.h"
+#include "catalogue/commands/tunaris_core.h"
+#include "catalogue/texts/ui_language.h"
 #include "export/csv_settings.h"
-#include "ui/splash_screen.h"
-#include "ui/tunarisformular.h"
+#include "ui/window/splash_screen.h"
+#include "ui/window/tunarisformular.h"
 
 #include <QApplication>
 

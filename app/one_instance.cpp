@@ -1,6 +1,6 @@
 #include "app/one_instance.h"
 
-#include "catalogue/data_folder.h"
+#include "catalogue/store/data_folder.h"
 #include "platform/unicode.h"
 
 #include <QSocketNotifier>

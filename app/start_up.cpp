@@ -1,9 +1,9 @@
 #include "app/start_up.h"
 
 #include "app/instance_check.h"
-#include "catalogue/data_folder.h"
+#include "catalogue/store/data_folder.h"
 #include "platform/paths.h"
-#include "ui/splash_screen.h"
+#include "ui/window/splash_screen.h"
 
 QString SplashText(int uiLanguage)
 {

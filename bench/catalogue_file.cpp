@@ -1,8 +1,8 @@
 // Saves and loads catalogues of 100k and 1M songs (1.37 GB) on a warm cache, and
 // reports the memory a loaded song takes (record, search columns, path table). The
 // load is measured against a plain read() of the same file in the same run.
-#include "catalogue/catalogue_file.h"
-#include "catalogue/sort.h"
+#include "catalogue/store/catalogue_file.h"
+#include "catalogue/search/sort.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // Generated catalogues for the search and sort benchmarks: titles of one to four
 // made-up words, a few thousand artists, paths under one music folder. A rare word
 // ("Quixotic") stands in the titles of three songs spread over the table.
-#include "catalogue/song_table.h"
+#include "catalogue/store/song_table.h"
 
 #include <cstdio>
 #include <map>

@@ -1,8 +1,8 @@
 // Showing the cover of a song whose tag holds a 3000 x 3000 JPEG: reading the picture
 // and decoding it for the picture box. Goals: <= 30 ms, and >= 4 x faster than a
 // full-size decode of the same picture measured in the same run.
-#include "catalogue/cover_picture.h"
-#include "ui/cover_image.h"
+#include "catalogue/search/cover_picture.h"
+#include "ui/services/cover_image.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

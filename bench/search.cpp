@@ -7,12 +7,12 @@
 // built once and set it against SQLite and the walk over every record in one run; the
 // others time Search() as the program calls it.
 #include "bench/catalogue_generator.h"
-#include "catalogue/search.h"
-#include "catalogue/search_commands.h"
-#include "catalogue/song_fields.h"
-#include "catalogue/term_matcher.h"
+#include "catalogue/search/search.h"
+#include "catalogue/commands/search_commands.h"
+#include "catalogue/store/song_fields.h"
+#include "catalogue/search/term_matcher.h"
 #include "tags/codepage.h"
-#include "ui/result_grid_view.h"
+#include "ui/window/result_grid_view.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #include "export/clipboard_commands.h"
 
-#include "catalogue/texts.h"
-#include "catalogue/tunaris_core.h"
+#include "catalogue/texts/texts.h"
+#include "catalogue/commands/tunaris_core.h"
 #include "export/clipboard_text.h"
 #include "export/html_report.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The clipboard commands of the Action menu and the result grid's pop-up: the whole
 // result in a chosen format, the marked song's path, its file and its details.
-#include "catalogue/command_group.h"
+#include "catalogue/commands/command_group.h"
 
 #include <string>
 

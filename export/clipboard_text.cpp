@@ -1,6 +1,6 @@
 #include "export/clipboard_text.h"
 
-#include "catalogue/result_grid.h"
+#include "catalogue/lists/result_grid.h"
 
 namespace {
 std::string joinCells(const TResultGrid& grid, std::string_view afterCell, bool afterLast)

@@ -1,6 +1,6 @@
 #include "export/csv_settings.h"
 
-#include "catalogue/ini_file.h"
+#include "catalogue/store/ini_file.h"
 #include "export/csv.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // The CSV separator and string marker in the settings file, section "CSV-Settings".
-#include "catalogue/core_context.h"
+#include "catalogue/commands/core_context.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "export/csv_text_exports.h"
 
-#include "catalogue/busy_guard.h"
-#include "catalogue/song_fields.h"
-#include "catalogue/texts.h"
-#include "catalogue/tunaris_core.h"
+#include "catalogue/commands/busy_guard.h"
+#include "catalogue/store/song_fields.h"
+#include "catalogue/texts/texts.h"
+#include "catalogue/commands/tunaris_core.h"
 #include "export/csv.h"
 #include "export/html_exports.h"
 #include "export/report_file.h"

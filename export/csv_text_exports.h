@@ -1,8 +1,8 @@
 #pragma once
 // The CSV export, the fixed-width text table and the list of file names.
-#include "catalogue/core_context.h"
-#include "catalogue/result_grid.h"
-#include "catalogue/song_table.h"
+#include "catalogue/commands/core_context.h"
+#include "catalogue/lists/result_grid.h"
+#include "catalogue/store/song_table.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // The duplicate-titles file: every group of songs sharing a title, as CSV or as an
 // HTML page, written whole or not at all.
-#include "catalogue/duplicates.h"
+#include "catalogue/lists/duplicates.h"
 
 #include <string>
 #include <string_view>

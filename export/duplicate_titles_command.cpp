@@ -1,9 +1,9 @@
 #include "export/duplicate_titles_command.h"
 
-#include "catalogue/core_internal.h"
-#include "catalogue/duplicates.h"
-#include "catalogue/scope_question.h"
-#include "catalogue/sort.h"
+#include "catalogue/commands/core_internal.h"
+#include "catalogue/lists/duplicates.h"
+#include "catalogue/commands/scope_question.h"
+#include "catalogue/search/sort.h"
 #include "export/duplicate_titles.h"
 #include "export/report_file.h"
 

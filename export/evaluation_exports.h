@@ -2,8 +2,8 @@
 // The Evaluation menu's commands that write files: the missing-tags list, the
 // statistics pages and the folder summary page. The window wires them; each use
 // makes a group over the core (it holds nothing of its own).
-#include "catalogue/command_group.h"
-#include "catalogue/frontend.h"
+#include "catalogue/commands/command_group.h"
+#include "catalogue/ports/frontend.h"
 
 #include <string>
 

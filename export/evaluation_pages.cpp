@@ -1,6 +1,6 @@
 #include "export/evaluation_pages.h"
 
-#include "catalogue/song_fields.h"
+#include "catalogue/store/song_fields.h"
 #include "export/csv.h"
 #include "export/html_report.h"
 #include "export/report_file.h"

@@ -1,6 +1,6 @@
 #include "export/report_file.h"
 
-#include "catalogue/texts.h"
+#include "catalogue/texts/texts.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/paths.h"

@@ -2,7 +2,7 @@
 // The writer of every export file: lines go to a temporary file beside the target,
 // which replaces the target only on Commit, so a failed export leaves the old file
 // (and, where the file system allows unnamed files, a crash leaves nothing behind).
-#include "catalogue/write_failure.h"
+#include "catalogue/store/write_failure.h"
 #include "platform/files.h"
 
 #include <memory>

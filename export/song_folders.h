@@ -1,6 +1,6 @@
 #pragma once
 // Which songs of the catalogue lie in the folders an export was given.
-#include "catalogue/song_table.h"
+#include "catalogue/store/song_table.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // The album track list and the lists of songs by artist or genre, as HTML pages.
-#include "catalogue/song_table.h"
+#include "catalogue/store/song_table.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "export/sql_exports.h"
 
-#include "catalogue/song_fields.h"
-#include "catalogue/texts.h"
-#include "catalogue/tunaris_core.h"
+#include "catalogue/store/song_fields.h"
+#include "catalogue/texts/texts.h"
+#include "catalogue/commands/tunaris_core.h"
 #include "export/report_file.h"
 #include "export/save_kinds.h"
 #include "export/sql_text.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The SQL exports: a script another SQL tool can replay and, built from the same
 // statements at once, an SQLite database of the same name.
-#include "catalogue/result_grid.h"
-#include "catalogue/song_table.h"
+#include "catalogue/lists/result_grid.h"
+#include "catalogue/store/song_table.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "export/sqlite_db.h"
 
-#include "catalogue/write_failure.h"
-#include "catalogue/texts.h"
+#include "catalogue/store/write_failure.h"
+#include "catalogue/texts/texts.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/paths.h"

@@ -1,7 +1,7 @@
 #include "export/track_list.h"
 
-#include "catalogue/quick_sort.h"
-#include "catalogue/song_fields.h"
+#include "catalogue/store/quick_sort.h"
+#include "catalogue/store/song_fields.h"
 #include "tags/codepage.h"
 
 #include <algorithm>

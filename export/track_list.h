@@ -1,6 +1,6 @@
 #pragma once
 // Rows of the album track list and their order: album, then track number, then track text.
-#include "catalogue/song_table.h"
+#include "catalogue/store/song_table.h"
 
 #include <cstdint>
 #include <string>

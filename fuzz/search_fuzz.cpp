@@ -2,9 +2,9 @@
 // and terms. Walking every record and letting the search columns lead the walk give
 // the same grid and outcome (or the same error). A plain wildcard title search must
 // list exactly the songs the backtracking reference matcher accepts.
-#include "catalogue/search.h"
-#include "catalogue/song_fields.h"
-#include "catalogue/wildcard.h"
+#include "catalogue/search/search.h"
+#include "catalogue/store/song_fields.h"
+#include "catalogue/search/wildcard.h"
 #include "fuzz/fuzz_support.h"
 #include "support/literal_wildcard.h"
 

@@ -2,7 +2,7 @@
 // saved reads back as written, and every value read before the save reads the same
 // after it. The input is the file, then a zero byte and the value to write (its own
 // zero bytes left out).
-#include "catalogue/ini_file.h"
+#include "catalogue/store/ini_file.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/files.h"
 

@@ -1,7 +1,7 @@
 #include "app/start_up.h"
 
-#include "catalogue/data_folder.h"
-#include "ui/splash_screen.h"
+#include "catalogue/store/data_folder.h"
+#include "ui/window/splash_screen.h"
 
 #include "support/temp_folder.h"
 

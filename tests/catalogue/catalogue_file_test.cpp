@@ -1,5 +1,5 @@
-#include "catalogue/catalogue_file.h"
-#include "catalogue/texts.h"
+#include "catalogue/store/catalogue_file.h"
+#include "catalogue/texts/texts.h"
 #include "platform/format.h"
 
 #include "support/fake_frontend.h"

@@ -1,7 +1,7 @@
-#include "catalogue/column_scan.h"
+#include "catalogue/store/column_scan.h"
 
-#include "catalogue/search.h"
-#include "catalogue/sort.h"
+#include "catalogue/search/search.h"
+#include "catalogue/search/sort.h"
 #include "tags/codepage.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // New Database, Append, Synchronize, Replace, Clear and Cancel through the fake frontend.
-#include "catalogue/catalogue_file.h"
-#include "catalogue/ini_file.h"
-#include "catalogue/texts.h"
+#include "catalogue/store/catalogue_file.h"
+#include "catalogue/store/ini_file.h"
+#include "catalogue/texts/texts.h"
 #include "platform/format.h"
 #include "platform/paths.h"
-#include "catalogue/texts.h"
+#include "catalogue/texts/texts.h"
 #include "support/core_fixture.h"
 #include "support/unprivileged.h"
 

@@ -1,9 +1,9 @@
-#include "catalogue/cover_search.h"
-#include "catalogue/cover_search_commands.h"
-#include "catalogue/search_commands.h"
+#include "catalogue/search/cover_search.h"
+#include "catalogue/commands/cover_search_commands.h"
+#include "catalogue/commands/search_commands.h"
 
-#include "catalogue/sort.h"
-#include "catalogue/soundex.h"
+#include "catalogue/search/sort.h"
+#include "catalogue/search/soundex.h"
 #include "support/song_fixture.h"
 
 #include <gmock/gmock.h>

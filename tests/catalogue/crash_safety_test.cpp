@@ -1,8 +1,8 @@
 // Tag rebuilds and catalogue saves killed (SIGKILL) at random points: every song keeps
 // its audio, the catalogue is the old or the new one, and no temporary file stays in
 // the music folder; the data folder's leftovers go at the next start.
-#include "catalogue/catalogue_file.h"
-#include "catalogue/data_folder.h"
+#include "catalogue/store/catalogue_file.h"
+#include "catalogue/store/data_folder.h"
 #include "platform/files.h"
 #include "support/id3v2_builder.h"
 #include "support/mp3_builder.h"

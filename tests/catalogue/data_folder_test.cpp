@@ -1,4 +1,4 @@
-#include "catalogue/data_folder.h"
+#include "catalogue/store/data_folder.h"
 
 #include "platform/paths.h"
 #include "support/temp_folder.h"

@@ -1,7 +1,7 @@
-#include "catalogue/duplicates.h"
+#include "catalogue/lists/duplicates.h"
 
-#include "catalogue/sort.h"
-#include "catalogue/song_fields.h"
+#include "catalogue/search/sort.h"
+#include "catalogue/store/song_fields.h"
 #include "support/mp3_builder.h"
 #include "support/song_fixture.h"
 #include "support/temp_folder.h"

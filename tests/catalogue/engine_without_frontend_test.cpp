@@ -1,8 +1,8 @@
 // The scan and the search engine run with no frontend at all, as the developers'
 // console and the benchmarks run them.
-#include "catalogue/file_to_record.h"
-#include "catalogue/folder_scan.h"
-#include "catalogue/search.h"
+#include "catalogue/scan/file_to_record.h"
+#include "catalogue/scan/folder_scan.h"
+#include "catalogue/search/search.h"
 
 #include "support/temp_folder.h"
 

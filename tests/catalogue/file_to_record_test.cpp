@@ -1,6 +1,6 @@
-#include "catalogue/file_to_record.h"
+#include "catalogue/scan/file_to_record.h"
 
-#include "catalogue/texts.h"
+#include "catalogue/texts/texts.h"
 #include "platform/datetime.h"
 #include "platform/format.h"
 #include "platform/paths.h"

@@ -1,4 +1,4 @@
-#include "catalogue/folder_scan.h"
+#include "catalogue/scan/folder_scan.h"
 
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"

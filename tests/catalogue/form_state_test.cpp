@@ -1,6 +1,6 @@
-#include "catalogue/form_state.h"
+#include "catalogue/store/form_state.h"
 
-#include "catalogue/ini_file.h"
+#include "catalogue/store/ini_file.h"
 #include "platform/files.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"

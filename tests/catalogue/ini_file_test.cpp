@@ -1,4 +1,4 @@
-#include "catalogue/ini_file.h"
+#include "catalogue/store/ini_file.h"
 
 #include "platform/files.h"
 #include "support/temp_folder.h"

@@ -1,6 +1,6 @@
-#include "catalogue/missing_tags.h"
+#include "catalogue/lists/missing_tags.h"
 
-#include "catalogue/search.h"
+#include "catalogue/search/search.h"
 #include "support/song_fixture.h"
 
 #include <gmock/gmock.h>

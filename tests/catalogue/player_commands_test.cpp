@@ -1,7 +1,7 @@
 // The player commands over a scripted player and the fake frontend: what plays, the
 // play list's steps, the buttons, the bars and the song's details.
-#include "catalogue/menu_items.h"
-#include "catalogue/texts.h"
+#include "catalogue/commands/menu_items.h"
+#include "catalogue/texts/texts.h"
 #include "support/core_fixture.h"
 #include "support/fake_player.h"
 

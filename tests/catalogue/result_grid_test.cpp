@@ -1,6 +1,6 @@
-#include "catalogue/result_grid.h"
+#include "catalogue/lists/result_grid.h"
 
-#include "catalogue/search.h"
+#include "catalogue/search/search.h"
 
 #include <gtest/gtest.h>
 

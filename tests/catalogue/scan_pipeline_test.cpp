@@ -1,6 +1,6 @@
 // The scan with reader threads against the same scan with one reader and against the
 // two walks of AddFile it replaces: the same records, renames, counts and progress.
-#include "catalogue/scan_pipeline.h"
+#include "catalogue/scan/scan_pipeline.h"
 #include "platform/paths.h"
 #include "support/core_fixture.h"
 #include "support/unprivileged.h"

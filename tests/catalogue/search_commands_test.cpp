@@ -1,9 +1,9 @@
 // The search commands, options, histories, select-as-search, the folder listing and
 // the user-field choice through the fake frontend.
-#include "catalogue/ini_file.h"
-#include "catalogue/search_history.h"
-#include "catalogue/song_fields.h"
-#include "catalogue/texts.h"
+#include "catalogue/store/ini_file.h"
+#include "catalogue/search/search_history.h"
+#include "catalogue/store/song_fields.h"
+#include "catalogue/texts/texts.h"
 #include "platform/paths.h"
 #include "support/core_fixture.h"
 

@@ -1,8 +1,8 @@
-#include "catalogue/search.h"
+#include "catalogue/search/search.h"
 
 #include "support/song_fixture.h"
 
-#include "catalogue/wildcard.h"
+#include "catalogue/search/wildcard.h"
 #include "tags/codepage.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
-#include "catalogue/song_fields.h"
+#include "catalogue/store/song_fields.h"
 
-#include "catalogue/ini_file.h"
+#include "catalogue/store/ini_file.h"
 #include "platform/format.h"
 #include "tags/codepage.h"
 #include "support/temp_folder.h"

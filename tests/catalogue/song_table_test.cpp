@@ -1,5 +1,5 @@
-#include "catalogue/catalogue_file.h"
-#include "catalogue/song_table.h"
+#include "catalogue/store/catalogue_file.h"
+#include "catalogue/store/song_table.h"
 
 #include "support/temp_folder.h"
 

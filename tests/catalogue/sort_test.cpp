@@ -1,7 +1,7 @@
-#include "catalogue/sort.h"
+#include "catalogue/search/sort.h"
 
-#include "catalogue/ini_file.h"
-#include "catalogue/soundex.h"
+#include "catalogue/store/ini_file.h"
+#include "catalogue/search/soundex.h"
 #include "support/song_fixture.h"
 
 #include <gmock/gmock.h>

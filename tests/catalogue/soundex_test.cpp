@@ -1,4 +1,4 @@
-#include "catalogue/soundex.h"
+#include "catalogue/search/soundex.h"
 
 #include "tags/codepage.h"
 

@@ -1,7 +1,7 @@
-#include "catalogue/statistics.h"
+#include "catalogue/lists/statistics.h"
 
-#include "catalogue/sort.h"
-#include "catalogue/soundex.h"
+#include "catalogue/search/sort.h"
+#include "catalogue/search/soundex.h"
 #include "support/song_fixture.h"
 
 #include <gmock/gmock.h>

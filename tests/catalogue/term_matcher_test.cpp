@@ -1,6 +1,6 @@
-#include "catalogue/term_matcher.h"
+#include "catalogue/search/term_matcher.h"
 
-#include "catalogue/search_error.h"
+#include "catalogue/search/search_error.h"
 #include "tags/codepage.h"
 
 #include <gtest/gtest.h>

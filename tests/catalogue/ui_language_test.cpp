@@ -1,4 +1,4 @@
-#include "catalogue/ui_language.h"
+#include "catalogue/texts/ui_language.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "catalogue/wildcard.h"
+#include "catalogue/search/wildcard.h"
 
-#include "catalogue/search.h"
+#include "catalogue/search/search.h"
 #include "support/literal_wildcard.h"
 
 #include <gtest/gtest.h>

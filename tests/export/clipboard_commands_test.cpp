@@ -1,7 +1,7 @@
 // The clipboard commands over the fake frontend: the format question, what each format
 // puts on the clipboard, and the commands that need a marked song.
-#include "catalogue/search_run.h"
-#include "catalogue/texts.h"
+#include "catalogue/search/search_run.h"
+#include "catalogue/texts/texts.h"
 #include "export/clipboard_commands.h"
 #include "export/clipboard_text.h"
 #include "export/html_report.h"

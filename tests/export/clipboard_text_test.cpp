@@ -1,5 +1,5 @@
 // Clipboard texts of the result grid and the file-copy payload.
-#include "catalogue/result_grid.h"
+#include "catalogue/lists/result_grid.h"
 #include "export/clipboard_text.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "export/csv_text_exports.h"
 #include "export/duplicate_titles_command.h"
 #include "export/evaluation_exports.h"
-#include "catalogue/missing_tags.h"
+#include "catalogue/lists/missing_tags.h"
 #include "support/core_fixture.h"
 #include "support/song_fixture.h"
 

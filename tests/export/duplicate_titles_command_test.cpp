@@ -1,9 +1,9 @@
 #include "export/duplicate_titles_command.h"
 
-#include "catalogue/duplicates.h"
-#include "catalogue/search_run.h"
-#include "catalogue/song_row.h"
-#include "catalogue/sort.h"
+#include "catalogue/lists/duplicates.h"
+#include "catalogue/search/search_run.h"
+#include "catalogue/lists/song_row.h"
+#include "catalogue/search/sort.h"
 #include "support/core_fixture.h"
 #include "support/song_fixture.h"
 

@@ -1,9 +1,9 @@
 #include "export/evaluation_exports.h"
 
-#include "catalogue/core_internal.h"
-#include "catalogue/menu_items.h"
-#include "catalogue/song_row.h"
-#include "catalogue/sort.h"
+#include "catalogue/commands/core_internal.h"
+#include "catalogue/commands/menu_items.h"
+#include "catalogue/lists/song_row.h"
+#include "catalogue/search/sort.h"
 #include "export/html_report.h"
 #include "support/core_fixture.h"
 #include "support/song_fixture.h"

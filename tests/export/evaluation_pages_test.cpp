@@ -1,7 +1,7 @@
 #include "export/evaluation_pages.h"
 
-#include "catalogue/sort.h"
-#include "catalogue/soundex.h"
+#include "catalogue/search/sort.h"
+#include "catalogue/search/soundex.h"
 #include "export/html_report.h"
 #include "export/report_file.h"
 #include "support/rendered_dom.h"

@@ -1,8 +1,8 @@
 // The HTML export commands and song lists, run through the core with scripted dialogs.
-#include "catalogue/search_run.h"
-#include "catalogue/song_row.h"
-#include "catalogue/song_fields.h"
-#include "catalogue/sort.h"
+#include "catalogue/search/search_run.h"
+#include "catalogue/lists/song_row.h"
+#include "catalogue/store/song_fields.h"
+#include "catalogue/search/sort.h"
 #include "export/html_exports.h"
 #include "export/html_report.h"
 #include "export/song_lists.h"

@@ -1,6 +1,6 @@
 #include "export/html_report.h"
 
-#include "catalogue/result_grid.h"
+#include "catalogue/lists/result_grid.h"
 #include "export/report_file.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"

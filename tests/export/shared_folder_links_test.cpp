@@ -2,9 +2,9 @@
 // another user put there under the name written is not followed, and the file it
 // points at, the user's own, keeps every byte; the user's own links and those of the
 // folder's owner are followed as before.
-#include "catalogue/catalogue_file.h"
-#include "catalogue/ini_file.h"
-#include "catalogue/texts.h"
+#include "catalogue/store/catalogue_file.h"
+#include "catalogue/store/ini_file.h"
+#include "catalogue/texts/texts.h"
 #include "export/csv_text_exports.h"
 #include "export/sql_exports.h"
 #include "platform/format.h"

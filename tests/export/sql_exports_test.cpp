@@ -1,7 +1,7 @@
 // The SQL script and database exports of the catalogue and of the result grid.
-#include "catalogue/search_run.h"
-#include "catalogue/song_row.h"
-#include "catalogue/song_fields.h"
+#include "catalogue/search/search_run.h"
+#include "catalogue/lists/song_row.h"
+#include "catalogue/store/song_fields.h"
 #include "export/sql_exports.h"
 #include "support/core_fixture.h"
 #include "support/leftover_files.h"

@@ -1,7 +1,7 @@
 // Every export command that cannot write its file says which file and why: a missing
 // folder, a folder the user may not write into, a full disk.
-#include "catalogue/search_run.h"
-#include "catalogue/texts.h"
+#include "catalogue/search/search_run.h"
+#include "catalogue/texts/texts.h"
 #include "export/csv_text_exports.h"
 #include "export/duplicate_titles_command.h"
 #include "export/evaluation_exports.h"

@@ -1,10 +1,10 @@
 #pragma once
 // A scripted Frontend for tests: answers come from queues, every call is recorded,
 // and an action can run on the N-th ProcessPendingEvents (how a test presses Cancel).
-#include "catalogue/frontend.h"
-#include "catalogue/menu_items.h"
-#include "catalogue/missing_tags.h"
-#include "catalogue/statistics.h"
+#include "catalogue/ports/frontend.h"
+#include "catalogue/commands/menu_items.h"
+#include "catalogue/lists/missing_tags.h"
+#include "catalogue/lists/statistics.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // A scripted player for command tests: Open checks paths like the real one, every
 // call is recorded, and the test moves the song on (length known, position, end, error).
-#include "catalogue/player_port.h"
+#include "catalogue/ports/player_port.h"
 
 #include <map>
 #include <string>

@@ -1,9 +1,9 @@
 #pragma once
 // A frontend for benchmarks and the developers console: no windows, fixed answers.
-#include "catalogue/frontend.h"
-#include "catalogue/menu_items.h"
-#include "catalogue/missing_tags.h"
-#include "catalogue/statistics.h"
+#include "catalogue/ports/frontend.h"
+#include "catalogue/commands/menu_items.h"
+#include "catalogue/lists/missing_tags.h"
+#include "catalogue/lists/statistics.h"
 
 #include <cstdint>
 #include <optional>

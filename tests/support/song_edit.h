@@ -1,6 +1,6 @@
 #pragma once
 // Changes one song of a table through the table's own operation, as commands do.
-#include "catalogue/song_table.h"
+#include "catalogue/store/song_table.h"
 
 template <class Edit>
 void EditSong(TSongTable& t, int32_t i, Edit edit)

@@ -2,9 +2,9 @@
 // A song table, result grid and search context over a fake frontend, with songs
 // built in code and a clock that stands still (every search takes 0.000 s). Searches
 // run as the search command runs them; ctx.Options.UserFieldNumber picks the user field.
-#include "catalogue/search.h"
-#include "catalogue/search_commands.h"
-#include "catalogue/song_fields.h"
+#include "catalogue/search/search.h"
+#include "catalogue/commands/search_commands.h"
+#include "catalogue/store/song_fields.h"
 #include "support/fake_frontend.h"
 #include "support/song_edit.h"
 #include "support/temp_folder.h"

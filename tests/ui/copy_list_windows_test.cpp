@@ -1,11 +1,11 @@
 // The copy list window and the CSV list settings dialog.
-#include "catalogue/ini_file.h"
-#include "catalogue/search_run.h"
-#include "catalogue/tunaris_core.h"
-#include "ui/copy_form.h"
-#include "ui/csv_settings_form.h"
-#include "ui/info_dialog.h"
-#include "ui/tunarisformular.h"
+#include "catalogue/store/ini_file.h"
+#include "catalogue/search/search_run.h"
+#include "catalogue/commands/tunaris_core.h"
+#include "ui/dialogs/copy_form.h"
+#include "ui/dialogs/csv_settings_form.h"
+#include "ui/services/info_dialog.h"
+#include "ui/window/tunarisformular.h"
 #include "ui/ui_test_support.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 // Cover pictures from real files, decoded as the picture box shows them.
-#include "catalogue/cover_picture.h"
+#include "catalogue/search/cover_picture.h"
 #include "support/id3v2_builder.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
-#include "ui/cover_image.h"
+#include "ui/services/cover_image.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // The Evaluation menu's files through the real window: the dialogs answered as a user
 // answers them, the files read back.
-#include "catalogue/catalogue_file.h"
-#include "catalogue/menu_items.h"
-#include "catalogue/song_fields.h"
-#include "catalogue/sort.h"
-#include "catalogue/tunaris_core.h"
+#include "catalogue/store/catalogue_file.h"
+#include "catalogue/commands/menu_items.h"
+#include "catalogue/store/song_fields.h"
+#include "catalogue/search/sort.h"
+#include "catalogue/commands/tunaris_core.h"
 #include "export/html_report.h"
-#include "ui/export_missing_tags_form.h"
-#include "ui/statistik_form.h"
-#include "ui/tunarisformular.h"
+#include "ui/dialogs/export_missing_tags_form.h"
+#include "ui/dialogs/statistik_form.h"
+#include "ui/window/tunarisformular.h"
 #include "ui_test_support.h"
 
 #include <QAction>

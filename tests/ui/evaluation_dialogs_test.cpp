@@ -1,5 +1,5 @@
-#include "ui/export_missing_tags_form.h"
-#include "ui/statistik_form.h"
+#include "ui/dialogs/export_missing_tags_form.h"
+#include "ui/dialogs/statistik_form.h"
 #include "ui_test_support.h"
 
 #include <QButtonGroup>

@@ -1,9 +1,9 @@
 // The CSV Delimiters dialog over a core: OK stores what was typed, Cancel nothing.
-#include "catalogue/tunaris_core.h"
+#include "catalogue/commands/tunaris_core.h"
 #include "export/csv_settings.h"
 #include "support/fake_frontend.h"
-#include "ui/export_form.h"
-#include "ui/tunarisformular.h"
+#include "ui/dialogs/export_form.h"
+#include "ui/window/tunarisformular.h"
 #include "ui_test_support.h"
 
 #include <QAction>

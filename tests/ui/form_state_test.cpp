@@ -1,6 +1,6 @@
-#include "ui/form_state_widgets.h"
+#include "ui/window/form_state_widgets.h"
 
-#include "catalogue/ini_file.h"
+#include "catalogue/store/ini_file.h"
 #include "platform/files.h"
 
 #include <QAction>

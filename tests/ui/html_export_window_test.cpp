@@ -1,8 +1,8 @@
 // The HTML export through the real window: Ctrl+H, the task dialog and the save dialog.
-#include "catalogue/tunaris_core.h"
+#include "catalogue/commands/tunaris_core.h"
 #include "platform/paths.h"
-#include "ui/result_grid_view.h"
-#include "ui/tunarisformular.h"
+#include "ui/window/result_grid_view.h"
+#include "ui/window/tunarisformular.h"
 #include "ui_test_support.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
-#include "catalogue/catalogue_file.h"
-#include "catalogue/ini_file.h"
-#include "catalogue/result_grid.h"
-#include "catalogue/tunaris_core.h"
-#include "ui/result_grid_view.h"
-#include "ui/tunarisformular.h"
+#include "catalogue/store/catalogue_file.h"
+#include "catalogue/store/ini_file.h"
+#include "catalogue/lists/result_grid.h"
+#include "catalogue/commands/tunaris_core.h"
+#include "ui/window/result_grid_view.h"
+#include "ui/window/tunarisformular.h"
 #include "ui_test_support.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // The player port over the real QMediaPlayer (GStreamer; without a sound card it plays
 // to a fake sink in real time).
 #include "support/temp_folder.h"
-#include "ui/qt_player.h"
+#include "ui/services/qt_player.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The internal player in the window over the real QMediaPlayer (GStreamer plays to a
 // fake sink in real time), the cover in `Bild`, and what goes to the desktop.
-#include "catalogue/menu_items.h"
-#include "catalogue/tunaris_core.h"
+#include "catalogue/commands/menu_items.h"
+#include "catalogue/commands/tunaris_core.h"
 #include "support/id3v2_builder.h"
-#include "ui/qt_frontend.h"
-#include "ui/qt_player.h"
-#include "ui/result_grid_view.h"
-#include "ui/tunarisformular.h"
+#include "ui/window/qt_frontend.h"
+#include "ui/services/qt_player.h"
+#include "ui/window/result_grid_view.h"
+#include "ui/window/tunarisformular.h"
 #include "ui_test_support.h"
 #include "url_catcher.h"
 

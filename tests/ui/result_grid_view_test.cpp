@@ -1,6 +1,6 @@
-#include "ui/result_grid_view.h"
+#include "ui/window/result_grid_view.h"
 
-#include "catalogue/search.h"
+#include "catalogue/search/search.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "ui/splash_screen.h"
+#include "ui/window/splash_screen.h"
 
 #include <gtest/gtest.h>
 

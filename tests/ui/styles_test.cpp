@@ -1,10 +1,10 @@
 // Every "Stil" entry, picked while results show, leaves the grid readable and the
 // disabled menu entries marked: measured on the pixels the window draws.
-#include "catalogue/tunaris_core.h"
+#include "catalogue/commands/tunaris_core.h"
 #include "support/song_fixture.h"
-#include "ui/result_grid_view.h"
-#include "ui/settings_form.h"
-#include "ui/tunarisformular.h"
+#include "ui/window/result_grid_view.h"
+#include "ui/dialogs/settings_form.h"
+#include "ui/window/tunarisformular.h"
 #include "ui_test_support.h"
 
 #include <QAction>

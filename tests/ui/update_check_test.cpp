@@ -1,9 +1,9 @@
 // The about box's update check against a local HTTPS server, and the version rules.
-#include "catalogue/ini_file.h"
+#include "catalogue/store/ini_file.h"
 #include "support/https_test_server.h"
-#include "ui/https_fetch.h"
-#include "ui/info_dialog.h"
-#include "ui/program_version.h"
+#include "ui/services/https_fetch.h"
+#include "ui/services/info_dialog.h"
+#include "ui/services/program_version.h"
 #include "ui/ui_test_support.h"
 
 #include "tunaris_version.h"

@@ -1,7 +1,7 @@
 // `dump DB` prints one line per song: the 20 record fields in record order, tab-separated.
 #include "tools/probe/probe.h"
 
-#include "catalogue/catalogue_file.h"
+#include "catalogue/store/catalogue_file.h"
 #include "platform/unicode.h"
 
 #include <charconv>

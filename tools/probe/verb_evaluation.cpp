@@ -2,12 +2,12 @@
 // the Evaluation menu writes them (the catalogue is sorted in memory only).
 #include "tools/probe/probe.h"
 
-#include "catalogue/catalogue_file.h"
-#include "catalogue/missing_tags.h"
-#include "catalogue/search_run.h"
-#include "catalogue/sort.h"
-#include "catalogue/statistics.h"
-#include "catalogue/texts.h"
+#include "catalogue/store/catalogue_file.h"
+#include "catalogue/lists/missing_tags.h"
+#include "catalogue/search/search_run.h"
+#include "catalogue/search/sort.h"
+#include "catalogue/lists/statistics.h"
+#include "catalogue/texts/texts.h"
 #include "export/csv.h"
 #include "export/evaluation_pages.h"
 #include "platform/format.h"

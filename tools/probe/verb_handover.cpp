@@ -3,7 +3,7 @@
 #include "tools/probe/probe.h"
 
 #include "app/one_instance.h"
-#include "catalogue/data_folder.h"
+#include "catalogue/store/data_folder.h"
 
 #include <chrono>
 #include <climits>

@@ -2,9 +2,9 @@
 // end or an error; `cover FILE [OUT.png]` decodes its cover as the window shows it.
 #include "tools/probe/probe.h"
 
-#include "catalogue/cover_picture.h"
-#include "ui/cover_image.h"
-#include "ui/qt_player.h"
+#include "catalogue/search/cover_picture.h"
+#include "ui/services/cover_image.h"
+#include "ui/services/qt_player.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

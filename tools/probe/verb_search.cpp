@@ -2,12 +2,12 @@
 // prints the caption, the grid and the fastest of K runs.
 #include "tools/probe/probe.h"
 
-#include "catalogue/catalogue_file.h"
-#include "catalogue/search.h"
-#include "catalogue/search_commands.h"
-#include "catalogue/song_fields.h"
-#include "catalogue/sort.h"
-#include "catalogue/texts.h"
+#include "catalogue/store/catalogue_file.h"
+#include "catalogue/search/search.h"
+#include "catalogue/commands/search_commands.h"
+#include "catalogue/store/song_fields.h"
+#include "catalogue/search/sort.h"
+#include "catalogue/texts/texts.h"
 #include "platform/format.h"
 
 #include <algorithm>

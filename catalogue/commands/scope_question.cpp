@@ -1,0 +1,15 @@
+#include "catalogue/commands/scope_question.h"
+
+#include "catalogue/texts/texts.h"
+
+int AskWholeDatabaseOrFolders(Frontend& frontend)
+{
+    return frontend.ChooseRadio(Texts().ApplicationTitle, Texts().ProcessDatabase, Texts().WholeOrFolders,
+                                {Texts().WholeDatabase, Texts().SelectFolders});
+}
+
+std::optional<std::vector<std::string>> ScopeFolders(Frontend& frontend, int choice, const std::string& baseFolder)
+{
+    if (choice == 0) return std::vector<std::string>{baseFolder};
+    return frontend.SelectFolders(baseFolder);
+}

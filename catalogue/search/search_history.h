@@ -1,0 +1,30 @@
+#pragma once
+// The drop-down histories of the search boxes and their files "titel.txt",
+// "album.txt" and "artist.txt".
+#include "catalogue/ports/frontend.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Index of the entry equal to text without regard to letter case, or -1 (the
+// combo box's exact-text look-up).
+int HistoryIndexOf(const std::vector<std::string>& list, std::string_view text);
+// Adds text to a sorted history unless it is there already (letter case ignored);
+// the list stays sorted as the combo box sorts it. True when it was added.
+bool AddHistoryEntry(std::vector<std::string>& list, const std::string& text);
+// Sorts a list as the combo box does: letter case ignored, then bytewise.
+void SortHistory(std::vector<std::string>& list);
+// The same on a search box of the window.
+void AddToHistory(Frontend& frontend, TSearchBox box, const std::string& text);
+
+// One entry per line, UTF-8 without byte-order mark, CR LF after every line;
+// written through a temporary file, so a failed write keeps the old file.
+// SaveHistoryFile throws std::runtime_error (std::system_error with the system's reason)
+// when the file cannot be written.
+void SaveHistoryFile(const std::string& path, const std::vector<std::string>& list);
+// False when the file does not exist or cannot be read (the list is then unchanged).
+bool LoadHistoryFile(const std::string& path, std::vector<std::string>& list);
+
+// The history files of the data folder, by box (the user-field box has none).
+constexpr const char* kHistoryFiles[3] = {"titel.txt", "album.txt", "artist.txt"};

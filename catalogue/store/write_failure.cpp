@@ -1,0 +1,46 @@
+#include "catalogue/store/write_failure.h"
+
+#include "catalogue/ports/frontend.h"
+#include "catalogue/texts/texts.h"
+#include "platform/files.h"
+#include "platform/format.h"
+
+#include <cerrno>
+
+bool FileInUse(std::error_code reason)
+{
+    if (reason.category() != std::generic_category() && reason.category() != std::system_category()) return false;
+    switch (reason.value()) {
+    case ETXTBSY:
+    case EBUSY:
+    case EAGAIN: // a mandatory lock or a lease held by another program
+        return true;
+    default: return false;
+    }
+}
+
+std::string WriteFailureReason(std::error_code reason)
+{
+    return FileInUse(reason) ? Texts().FileInUse : reason.message();
+}
+
+std::string WriteFailureMessage(const std::string& file, std::error_code reason)
+{
+    if (reason == foreignLinkError()) return Format(Texts().ForeignLink, {file});
+    return FileInUse(reason) ? Texts().FileInUse : file + ": " + reason.message();
+}
+
+EWriteFailure::EWriteFailure(const std::string& path, std::error_code reason)
+    : std::runtime_error(WriteFailureMessage(path, reason)), path_(path), reason_(reason)
+{
+}
+
+void ShowWriteFailure(Frontend& frontend, const std::string& file, std::error_code reason)
+{
+    frontend.ShowMessage(TMsgKind::Error, WriteFailureMessage(file, reason), kWriteFailureHelp);
+}
+
+void ShowWriteFailure(Frontend& frontend, const EWriteFailure& failure)
+{
+    frontend.ShowMessage(TMsgKind::Error, failure.what(), kWriteFailureHelp);
+}

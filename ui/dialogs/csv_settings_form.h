@@ -1,0 +1,43 @@
+#pragma once
+// The settings of a copy list made from a CSV list of titles: the file, its separator
+// and which columns hold title, album and artist. Remembered in section "CSVSettingsForm".
+#include "catalogue/lists/copy_list.h"
+
+#include <QDialog>
+
+#include <string>
+
+class QComboBox;
+class QLineEdit;
+class QToolButton;
+
+class TCSVSettingsForm : public QDialog {
+    Q_OBJECT
+public:
+    // Loads the saved state; closing the dialog either way saves it.
+    TCSVSettingsForm(const std::string& iniFile, QWidget* parent = nullptr);
+
+    QComboBox* Titlebox() const { return titlebox_; }
+    QComboBox* Albumbox() const { return albumbox_; }
+    QComboBox* Artistbox() const { return artistbox_; }
+    QLineEdit* Filename() const { return filename_; }
+    QToolButton* FilenameBrowse() const { return browse_; }
+    QLineEdit* Csvchar() const { return csvchar_; }
+
+    TCsvListColumns Columns() const;
+    std::string CsvFile() const;
+    std::string Separator() const;
+
+    void done(int result) override;
+
+private:
+    void browseClick();
+
+    QComboBox* titlebox_;
+    QComboBox* albumbox_;
+    QComboBox* artistbox_;
+    QLineEdit* filename_;
+    QToolButton* browse_;
+    QLineEdit* csvchar_;
+    std::string iniFile_;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// The rename dialog: the name pattern and the scope of renaming files after their tags.
+#include "catalogue/ports/frontend.h"
+
+#include <QDialog>
+
+#include <string>
+
+class QButtonGroup;
+class QLineEdit;
+class QPushButton;
+
+class TRenameForm : public QDialog {
+    Q_OBJECT
+public:
+    // Restores the pattern stored last (section "RenameForm").
+    explicit TRenameForm(const std::string& iniFile, QWidget* parent = nullptr);
+    // Stores the pattern; the radio groups start at their defaults each time.
+    ~TRenameForm() override;
+
+    QButtonGroup* Modus() const { return modus_; }
+    QButtonGroup* Selektion() const { return selektion_; }
+    QLineEdit* Formatstr() const { return formatstr_; }
+    QPushButton* Okbut() const { return okbut_; }
+    QPushButton* Cancelbut() const { return cancelbut_; }
+
+    TRenameChoice Choice() const;
+
+public slots:
+    // Item 0 sets the pattern "%t - %a", item 1 "%a - %t".
+    void ModusClick();
+
+protected:
+    // The hints show as the owning main window shows its own.
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    std::string iniFile_;
+    QButtonGroup* modus_;
+    QButtonGroup* selektion_;
+    QLineEdit* formatstr_;
+    QPushButton* okbut_;
+    QPushButton* cancelbut_;
+    bool showHint_ = true;
+};

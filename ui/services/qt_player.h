@@ -1,0 +1,40 @@
+#pragma once
+// The player port over Qt Multimedia (QMediaPlayer with an audio output; GStreamer
+// on Linux).
+#include "catalogue/ports/player_port.h"
+
+#include <QAudioOutput>
+#include <QMediaPlayer>
+
+#include <optional>
+
+class QtPlayer : public TPlayerPort {
+public:
+    QtPlayer();
+    QtPlayer(const QtPlayer&) = delete;
+    QtPlayer& operator=(const QtPlayer&) = delete;
+
+    void Open(const std::string& path) override;
+    void Play() override;
+    void Pause() override;
+    void Stop() override;
+    int64_t Position() const override;
+    void SetPosition(int64_t ms) override;
+    int64_t Length() const override;
+    std::string FileName() const override { return fileName_; }
+    bool HasMedia() const override { return hasMedia_; }
+    bool Ended() const override;
+    void SetVolume(int volume) override;
+
+    const QMediaPlayer& Media() const { return player_; }
+
+private:
+    std::string fileName_;
+    bool hasMedia_ = false;
+    bool errorPassed_ = false;
+    // A seek asked for while the song loads, which the backend would drop.
+    std::optional<int64_t> pendingSeek_;
+    // Declared last: the player goes first, while the state its signals touch still exists.
+    QAudioOutput audio_;
+    QMediaPlayer player_;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The widget side of the form-state store: finds a window's controls by objectName and
+// hands them to the store's per-kind rules.
+#include "catalogue/store/form_state.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QObject;
+class QWidget;
+
+// Adapters for the controls a window owns, in creation order: named QLineEdit,
+// QComboBox, QCheckBox, radio groups (QButtonGroup, or a QGroupBox holding QRadioButtons),
+// QListWidget (a check list when its items carry check states), QAction, QSpinBox,
+// QDoubleSpinBox, QDateTimeEdit and QSlider. Child dialogs and main windows are windows of
+// their own and are left out; so are unnamed objects and Qt's inner parts ("qt_...").
+std::vector<std::unique_ptr<TFormControl>> FormControlsOf(QObject* window);
+
+void SaveFormSettings(QWidget* window, const std::string& iniPath, const std::string& name);
+bool LoadFormSettings(QWidget* window, const std::string& iniPath, const std::string& name);

@@ -1,0 +1,465 @@
+#include "ui/window/qt_frontend.h"
+
+#include "catalogue/commands/tunaris_core.h"
+#include "ui/dialogs/ask_scope_dialog.h"
+#include "ui/services/cover_image.h"
+#include "ui/services/clipboard_put.h"
+#include "ui/dialogs/copy_form.h"
+#include "ui/dialogs/csv_settings_form.h"
+#include "ui/dialogs/directory_select_form.h"
+#include "ui/dialogs/export_missing_tags_form.h"
+#include "ui/dialogs/liste_select_form.h"
+#include "ui/dialogs/rename_form.h"
+#include "ui/dialogs/sql_export_settings_form.h"
+#include "ui/dialogs/statistik_form.h"
+#include "ui/window/tunarisformular.h"
+#include "ui/dialogs/userfield_select_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QTimer>
+#include <QToolTip>
+#include <QUrl>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string S(const QString& s) { return s.toUtf8().toStdString(); }
+
+// A start folder that is not there yet (no base folder chosen) gives the music folder, else home.
+QString dialogStart(const std::string& start, const std::string& musicFolder)
+{
+    for (const std::string& folder : {start, musicFolder})
+        if (!folder.empty() && QFileInfo(Q(folder)).isDir()) return Q(folder);
+    return QDir::homePath();
+}
+
+const char* caption(TMsgKind kind)
+{
+    switch (kind) {
+    case TMsgKind::Information: return QT_TRANSLATE_NOOP("QObject", "Information");
+    case TMsgKind::Warning: return QT_TRANSLATE_NOOP("QObject", "Warning");
+    case TMsgKind::Error: return QT_TRANSLATE_NOOP("QObject", "Error");
+    case TMsgKind::Confirmation: return QT_TRANSLATE_NOOP("QObject", "Confirm");
+    }
+    return "";
+}
+
+// Tag text, paths and file contents in a hint: shown as they stand, never as markup
+// (a tooltip interprets anything that looks like rich text).
+QString plainHint(const QString& text)
+{
+    return text.isEmpty() ? text : "<p style='white-space:pre'>" + text.toHtmlEscaped() + "</p>";
+}
+
+// Message texts carry paths and tag text: the box shows them as they stand.
+void plainBox(QMessageBox& box)
+{
+    box.setTextFormat(Qt::PlainText);
+    if (auto* informative = box.findChild<QLabel*>("qt_msgbox_informativelabel"))
+        informative->setTextFormat(Qt::PlainText);
+}
+
+QMessageBox::Icon icon(TMsgKind kind)
+{
+    switch (kind) {
+    case TMsgKind::Warning: return QMessageBox::Warning;
+    case TMsgKind::Error: return QMessageBox::Critical;
+    case TMsgKind::Confirmation: return QMessageBox::Question;
+    case TMsgKind::Information: break;
+    }
+    return QMessageBox::Information;
+}
+
+// A message box whose F1 key opens the help page of its context.
+void prepareBox(QMessageBox& box, TTunarisformular* window, int helpContext)
+{
+    box.setObjectName("MessageBox");
+    plainBox(box);
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &box);
+    QObject::connect(f1, &QShortcut::activated, window, [window, helpContext] { window->ShowHelpContext(helpContext); });
+}
+} // namespace
+
+void QtFrontend::ShowMessage(TMsgKind kind, const std::string& text, int helpContext)
+{
+    QMessageBox box(icon(kind), QObject::tr(caption(kind)), Q(text), QMessageBox::NoButton, window_);
+    box.addButton(QObject::tr("OK"), QMessageBox::AcceptRole)->setObjectName("OkButton");
+    prepareBox(box, window_, helpContext);
+    box.exec();
+}
+
+bool QtFrontend::Confirm(const std::string& text, int helpContext)
+{
+    QMessageBox box(QMessageBox::Question, QObject::tr("Confirm"), Q(text), QMessageBox::NoButton, window_);
+    QPushButton* yes = box.addButton(QObject::tr("&Yes"), QMessageBox::YesRole);
+    yes->setObjectName("YesButton");
+    QPushButton* no = box.addButton(QObject::tr("&No"), QMessageBox::NoRole);
+    no->setObjectName("NoButton");
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    prepareBox(box, window_, helpContext);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void QtFrontend::SetCaption(const std::string& text) { window_->setWindowTitle(Q(text)); }
+
+std::string QtFrontend::Caption() const { return S(window_->windowTitle()); }
+
+void QtFrontend::SetStatusPanel(int index, const std::string& text)
+{
+    if (index >= 0 && index < 6) window_->StatusPanel(index)->setText(Q(text));
+}
+
+void QtFrontend::ProcessPendingEvents() { QApplication::processEvents(); }
+
+int QtFrontend::ChooseRadio(const std::string& caption, const std::string& instruction, const std::string& text,
+                            const std::vector<std::string>& options)
+{
+    return AskRadioChoice(window_, caption, instruction, text, options);
+}
+
+std::optional<std::string> QtFrontend::BrowseFolder(const std::string& windowTitle, const std::string& title,
+                                                    const std::string& start)
+{
+    QFileDialog d(window_, Q(windowTitle.empty() ? title : windowTitle),
+                  dialogStart(start, window_->Core().context.MusicFolder));
+    d.setObjectName("Selectdir");
+    d.setFileMode(QFileDialog::Directory);
+    d.setOption(QFileDialog::ShowDirsOnly, true);
+    d.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (!title.empty()) d.setLabelText(QFileDialog::LookIn, Q(title));
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    return S(d.selectedFiles().first());
+}
+
+std::optional<std::vector<std::string>> QtFrontend::SelectFolders(const std::string& start)
+{
+    std::optional<TFolderSelection> s = SelectFoldersWithTree(start);
+    if (!s) return std::nullopt;
+    return std::move(s->Folders);
+}
+
+std::optional<int> QtFrontend::ChooseListItem(const std::string& caption, const std::vector<std::string>& items,
+                                              int selected)
+{
+    TUserfieldslect d(window_);
+    d.setWindowTitle(Q(caption));
+    for (const auto& i : items) d.liste()->addItem(Q(i));
+    if (selected >= 0 && selected < d.liste()->count()) d.liste()->setCurrentRow(selected);
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    return d.liste()->selectedItems().isEmpty() ? -1 : d.liste()->currentRow();
+}
+
+void QtFrontend::ShowWaitNote(const std::string& text)
+{
+    HideWaitNote();
+    waitNote_ = new QDialog(window_);
+    waitNote_->setObjectName("WaitNote");
+    waitNote_->setWindowTitle(QObject::tr("Information"));
+    auto* layout = new QHBoxLayout(waitNote_);
+    auto* icon = new QLabel(waitNote_);
+    icon->setPixmap(waitNote_->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32));
+    layout->addWidget(icon);
+    auto* label = new QLabel(Q(text), waitNote_);
+    label->setTextFormat(Qt::PlainText);
+    label->setObjectName("WaitText");
+    layout->addWidget(label);
+    waitNote_->setModal(false);
+    waitNote_->show();
+    // Painted now: the work that follows keeps the event loop away.
+    waitNote_->repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtFrontend::HideWaitNote()
+{
+    delete waitNote_;
+    waitNote_ = nullptr;
+}
+
+void QtFrontend::SetPositionTimer(bool enabled)
+{
+    if (enabled) window_->Timer1()->start();
+    else window_->Timer1()->stop();
+}
+
+void QtFrontend::SetPlayerButtonsEnabled(bool enabled)
+{
+    for (QToolButton* b : window_->Player()->findChildren<QToolButton*>()) b->setEnabled(enabled);
+}
+
+void QtFrontend::LayoutResults() { window_->LayoutResults(); }
+
+bool QtFrontend::Checked(const std::string& item) const
+{
+    QAction* a = window_->Action(Q(item));
+    return a && a->isChecked();
+}
+
+void QtFrontend::SetChecked(const std::string& item, bool checked)
+{
+    if (QAction* a = window_->Action(Q(item))) a->setChecked(checked);
+}
+
+QComboBox* QtFrontend::box(TSearchBox b) const
+{
+    switch (b) {
+    case TSearchBox::Titel: return window_->Titel();
+    case TSearchBox::Album: return window_->Album();
+    case TSearchBox::Artist: return window_->Artist();
+    case TSearchBox::Userfeldcombo: return window_->Userfeldcombo();
+    }
+    return window_->Titel();
+}
+
+std::string QtFrontend::SearchText(TSearchBox b) const { return S(box(b)->currentText()); }
+
+void QtFrontend::SetSearchText(TSearchBox b, const std::string& text) { box(b)->setEditText(Q(text)); }
+
+std::vector<std::string> QtFrontend::History(TSearchBox b) const
+{
+    std::vector<std::string> out;
+    QComboBox* c = box(b);
+    for (int i = 0; i < c->count(); ++i) out.push_back(S(c->itemText(i)));
+    return out;
+}
+
+void QtFrontend::SetHistory(TSearchBox b, const std::vector<std::string>& items)
+{
+    QComboBox* c = box(b);
+    const QString text = c->currentText();
+    // New entries arrive while the user types: the text and the cursor stay where they were.
+    QLineEdit* edit = c->lineEdit();
+    const int cursor = edit ? edit->cursorPosition() : 0;
+    const int selStart = edit ? edit->selectionStart() : -1;
+    const int selLength = edit ? edit->selectionLength() : 0;
+    const QSignalBlocker block(c);
+    c->clear();
+    for (const auto& i : items) c->addItem(Q(i));
+    c->setEditText(text);
+    if (edit) {
+        if (selStart >= 0) edit->setSelection(selStart, selLength);
+        else edit->setCursorPosition(cursor);
+    }
+}
+
+int QtFrontend::MaxErg() const { return window_->MaxErg()->value(); }
+
+void QtFrontend::ShowUserFieldCaption(const std::string& caption)
+{
+    if (QLabel* l = window_->findChild<QLabel*>("Userfieldlabel")) l->setText(Q(caption));
+}
+
+void QtFrontend::CloseMainWindow() { window_->close(); }
+
+std::optional<std::string> QtFrontend::SaveDialog(const std::string& defaultExt, int fileType)
+{
+    static const char* const kFileTypes[] = {
+        QT_TRANSLATE_NOOP("QtFrontend", "All Files (*.*)"),    QT_TRANSLATE_NOOP("QtFrontend", "SQL Script (*.sql)"),
+        QT_TRANSLATE_NOOP("QtFrontend", "Textfiles (*.txt)"),  QT_TRANSLATE_NOOP("QtFrontend", "HTML (*.html)"),
+        QT_TRANSLATE_NOOP("QtFrontend", "CSV-Files (*.csv)"),
+    };
+    QFileDialog d(window_, QCoreApplication::translate("QtFrontend", "Save SQL Script"));
+    d.setObjectName("FileSaveDialog1");
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setOption(QFileDialog::DontUseNativeDialog, true);
+    // The dialog never asks before it replaces a file.
+    d.setOption(QFileDialog::DontConfirmOverwrite, true);
+    d.setLabelText(QFileDialog::Accept, QCoreApplication::translate("QtFrontend", "Save as"));
+    QStringList filters;
+    for (const char* f : kFileTypes) filters << QCoreApplication::translate("QtFrontend", f);
+    d.setNameFilters(filters);
+    if (fileType >= 1 && fileType <= filters.size()) d.selectNameFilter(filters[fileType - 1]);
+    d.setDefaultSuffix(Q(defaultExt));
+    if (!lastSaveName_.empty())
+        d.selectFile(Q(lastSaveName_));
+    else if (!saveDialogFolder_.empty())
+        d.setDirectory(dialogStart(saveDialogFolder_, window_->Core().context.MusicFolder));
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    lastSaveName_ = S(d.selectedFiles().first());
+    return lastSaveName_;
+}
+
+int QtFrontend::ChooseButton(const std::string& caption, const std::string& title, const std::string& text,
+                             const std::vector<std::string>& buttons)
+{
+    QMessageBox box(QMessageBox::Question, Q(caption), Q(title), QMessageBox::NoButton, window_);
+    box.setObjectName("ChooseButton");
+    if (!text.empty()) box.setInformativeText(Q(text));
+    plainBox(box);
+    std::vector<QAbstractButton*> choices;
+    for (const auto& b : buttons) choices.push_back(box.addButton(Q(b), QMessageBox::ActionRole));
+    QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    for (size_t i = 0; i < choices.size(); ++i)
+        if (box.clickedButton() == choices[i]) return static_cast<int>(i);
+    return -1;
+}
+
+std::optional<std::vector<bool>> QtFrontend::ChooseFields(const std::string& caption)
+{
+    TSqlExportsettingsform d(window_);
+    d.setWindowTitle(Q(caption));
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    return d.Fields();
+}
+
+std::optional<std::vector<int>> QtFrontend::ChooseListItems(const std::string& caption,
+                                                            const std::vector<std::string>& items)
+{
+    TListeSelectform d(window_);
+    if (!caption.empty()) d.setWindowTitle(Q(caption));
+    for (const auto& i : items) d.Liste()->addItem(Q(i));
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    std::vector<int> out;
+    for (int row : d.SelectedRows()) out.push_back(row);
+    return out;
+}
+
+void QtFrontend::OpenDocument(const std::string& path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
+}
+
+void QtFrontend::SetBusyCursor(bool busy)
+{
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+// --- Copy list ---
+
+void QtFrontend::CopyListAdd(const std::string& path) { window_->CopyForm()->AddItem(path); }
+
+std::vector<std::string> QtFrontend::CopyListItems() const { return window_->CopyForm()->Items(); }
+
+std::string QtFrontend::CopyListAlbum() const { return S(window_->CopyForm()->Album()->text()); }
+
+void QtFrontend::SetCopyListCaption(const std::string& text) { window_->CopyForm()->setWindowTitle(Q(text)); }
+
+void QtFrontend::ShowCopyList()
+{
+    TCopyForm* form = window_->CopyForm();
+    form->show();
+    form->raise();
+    form->repaint();
+}
+
+std::optional<TCsvListSettings> QtFrontend::CsvListSettings()
+{
+    TCSVSettingsForm d(window_->Core().context.IniFileName, window_);
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    return TCsvListSettings{d.Columns(), d.Separator(), d.CsvFile()};
+}
+
+// --- Clipboard ---
+
+bool QtFrontend::PutOnClipboard(const TClipboardPayload& payload) { return ::PutOnClipboard(payload); }
+
+// Evaluation
+std::optional<TMissingTagsChoice> QtFrontend::AskMissingTags() { return AskMissingTagsChoice(window_); }
+
+std::optional<TStatisticsChoice> QtFrontend::AskStatistics() { return AskStatisticsChoice(window_); }
+void QtFrontend::SetPlayerHint(const std::string& text) { window_->Player()->setToolTip(plainHint(Q(text))); }
+
+void QtFrontend::SetWindowHint(const std::string& text)
+{
+    const QString hint = Q(text);
+    window_->setToolTip(plainHint(hint.section('|', 0, 0)));
+    window_->setWhatsThis(plainHint(hint.section('|', 1)));
+}
+
+void QtFrontend::ShowBalloonHint(const std::string& text)
+{
+    const QString hint = Q(text);
+    QToolTip::showText(QCursor::pos(), plainHint(hint.section('|', 0, 0) + "\n" + hint.section('|', 1)), window_, {},
+                       2000);
+}
+
+void QtFrontend::ShowCover(const std::vector<uint8_t>& bytes)
+{
+    QLabel* bild = window_->Bild();
+    const QImage picture = DecodeCover(bytes, bild->size());
+    if (picture.isNull()) bild->clear();
+    else bild->setPixmap(QPixmap::fromImage(picture));
+}
+
+namespace {
+int barValue(int64_t ms) { return static_cast<int>(std::clamp<int64_t>(ms, 0, INT_MAX)); }
+} // namespace
+
+// A range of (0, 0) would turn the bar into a busy indicator.
+void QtFrontend::SetPositionBarMaximum(int64_t ms) { window_->ProgressBar1()->setRange(0, std::max(1, barValue(ms))); }
+
+void QtFrontend::SetPositionBarPosition(int64_t ms)
+{
+    QProgressBar* bar = window_->ProgressBar1();
+    bar->setValue(std::min(barValue(ms), bar->maximum()));
+}
+
+void QtFrontend::SetVolumeBarPosition(int position) { window_->ProgressBar2()->setValue(position); }
+
+int QtFrontend::VolumeBarMaximum() const { return window_->ProgressBar2()->maximum(); }
+
+void QtFrontend::SetPlayerControlsVisible(bool visible)
+{
+    for (const char* name : {"Player", "ProgressBar1", "ProgressBar2", "Label4", "Label5"})
+        if (QWidget* w = window_->findChild<QWidget*>(name)) w->setVisible(visible);
+}
+
+void QtFrontend::SetActionEnabled(const std::string& item, bool enabled)
+{
+    if (QAction* a = window_->Action(Q(item))) a->setEnabled(enabled);
+}
+
+void QtFrontend::SetActionVisible(const std::string& item, bool visible)
+{
+    if (QAction* a = window_->Action(Q(item))) a->setVisible(visible);
+}
+
+// --- Rename files from tags ---
+std::optional<TRenameChoice> QtFrontend::AskRename()
+{
+    TRenameForm f(window_->Core().context.IniFileName, window_);
+    if (f.exec() != QDialog::Accepted) return std::nullopt;
+    return f.Choice();
+}
+
+std::optional<TFolderSelection> QtFrontend::SelectFoldersWithTree(const std::string& start)
+{
+    TDirectorySelectForm d(window_);
+    d.SetDirectory(dialogStart(start, window_->Core().context.MusicFolder));
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    TFolderSelection out;
+    for (const QString& f : d.Selection()) out.Folders.push_back(S(f));
+    out.Directory = S(d.Directory());
+    return out;
+}

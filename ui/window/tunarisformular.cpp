@@ -1,0 +1,1102 @@
+#include "ui/window/tunarisformular.h"
+
+#include "catalogue/store/catalogue_file.h"
+#include "catalogue/store/data_folder.h"
+#include "catalogue/texts/german_texts.h"
+#include "catalogue/commands/menu_items.h"
+#include "catalogue/store/product_addresses.h"
+#include "catalogue/store/ini_file.h"
+#include "catalogue/lists/result_grid.h"
+#include "catalogue/texts/texts.h"
+#include "catalogue/commands/tunaris_core.h"
+#include "export/html_exports.h"
+#include "export/song_lists.h"
+#include "catalogue/texts/ui_language.h"
+#include "export/csv_text_exports.h"
+#include "export/clipboard_commands.h"
+#include "export/evaluation_exports.h"
+#include "export/duplicate_titles_command.h"
+#include "export/sql_exports.h"
+#include "platform/format.h"
+#include "ui/dialogs/copy_form.h"
+#include "ui/dialogs/duration_form.h"
+#include "ui/dialogs/export_form.h"
+#include "ui/window/form_state_widgets.h"
+#include "ui/services/german_module.h"
+#include "ui/services/info_dialog.h"
+#include "ui/window/program_icon.h"
+#include "ui/window/qt_frontend.h"
+#include "ui/services/qt_player.h"
+#include "ui/window/result_grid_view.h"
+#include "ui/dialogs/settings_form.h"
+#include "ui/dialogs/spalten_form.h"
+#include "ui/window/styles.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QAbstractTableModel>
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+
+namespace {
+
+enum class Check { None, Toggle, ToggleOn, Radio, Style };
+
+// Captions and hints are marked for translation here and translated where the entries are
+// made ("short|long" hints as one text).
+
+// One entry of the main menu: level 0 opens a menu, 1 is an entry, 2 an entry of the
+// submenu opened by the last level-1 entry with a null caption list ("-" is a separator).
+struct MenuEntry {
+    int level;
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+    const char* hint;
+    int tag;
+    Check check;
+};
+
+const MenuEntry kMainMenu[] = {
+    {0, "Files1", QT_TRANSLATE_NOOP("TTunarisformular", "&Files"), "", "", 0, Check::None},
+    {1, "NewDatabase", QT_TRANSLATE_NOOP("TTunarisformular", "&New Database"), "Ctrl+N", QT_TRANSLATE_NOOP("TTunarisformular", "New Database|Empty Database and build a new one"), 0, Check::None},
+    {1, "Synchronize1", QT_TRANSLATE_NOOP("TTunarisformular", "Synchronize"), "Ctrl+S", QT_TRANSLATE_NOOP("TTunarisformular", "Synchronize|Clears from deleted files, append new titles and update the tag fields"), 0, Check::None},
+    {1, "AppendtoDatabase1", QT_TRANSLATE_NOOP("TTunarisformular", "&Append to Database"), "Ctrl+A", QT_TRANSLATE_NOOP("TTunarisformular", "Append to Database|Append new Songs to the existing Database"), 0, Check::None},
+    {1, "ReplaceTags", QT_TRANSLATE_NOOP("TTunarisformular", "&Replace with actual Tags"), "Ctrl+R", QT_TRANSLATE_NOOP("TTunarisformular", "Replace|Replace Tag information with actual Tags of the songs"), 0, Check::None},
+    {1, "ClearfromSongsmissing1", QT_TRANSLATE_NOOP("TTunarisformular", "&Clear from Songs missing"), "Ctrl+C", QT_TRANSLATE_NOOP("TTunarisformular", "Clear|Delte records for songs which were deleted or moved form the harddisk"), 0, Check::None},
+    {1, "N1", "-", "", "", 0, Check::None},
+    {1, "MissingTags", QT_TRANSLATE_NOOP("TTunarisformular", "Create &Missing Tags file"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Missing Tags|Create File containing all Songs with missing Id3 Tags"), 0, Check::None},
+    {1, "CreateDuplicateTitlesFile1", QT_TRANSLATE_NOOP("TTunarisformular", "Create Duplicate Titles File as CSV"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Duplicates|Create a file with songs from the same Artist which are double or more time in the database"), 0, Check::None},
+    {1, "CreateDuplicateTitlesFileinHTML1", QT_TRANSLATE_NOOP("TTunarisformular", "Create Duplicate Titles File in HTML"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Duplicates|Create a file with songs from the same Artist which are double or more time in the database in HTML Format"), 1, Check::None},
+    {1, "ReplaceFilenamewithTagInformations1", QT_TRANSLATE_NOOP("TTunarisformular", "Replace Filename with Tag Informations"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Function to correct Filename which are not reflect the name or to delete prefix Numbers form the Filename"), 0, Check::None},
+    {1, "N2", "-", "", "", 0, Check::None},
+    {1, "Close1", QT_TRANSLATE_NOOP("TTunarisformular", "&Close"), "Ctrl+W", "", 0, Check::None},
+    {1, "Test1", QT_TRANSLATE_NOOP("TTunarisformular", "Test"), "", "", 0, Check::None},
+    {0, "Export1", QT_TRANSLATE_NOOP("TTunarisformular", "Export"), "", "", 0, Check::None},
+    {1, "ExportasCSVFile1", QT_TRANSLATE_NOOP("TTunarisformular", "&Export as CSV File"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Export CSV|Export Selection or the whole database as Comma-separated Values"), 0, Check::None},
+    {1, "ExportasText1", QT_TRANSLATE_NOOP("TTunarisformular", "Export as Text"), "Ctrl+T", "", 0, Check::None},
+    {1, "ExportasSQL1", QT_TRANSLATE_NOOP("TTunarisformular", "Export Selection as SQL"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Export SQL|Create SQL Script and SQL-Lite Database"), 0, Check::None},
+    {1, "ExportallTagsasSQLScript1", QT_TRANSLATE_NOOP("TTunarisformular", "Export Database as SQL-lite DB and Script"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Scans the whole File Tree and readout every Tag and create a Textfile for an SQL Import"), 0, Check::None},
+    {1, "ExportDatabaseAsHTML", QT_TRANSLATE_NOOP("TTunarisformular", "Export Databsse with all Tags in HTML"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Export whole Datebase|Exports the whole Datebase with all Tag Fields in HTML (larg Files!)"), 0, Check::None},
+    {1, "ExportTableasHTML1", QT_TRANSLATE_NOOP("TTunarisformular", "Export Searchresult as HTML"), "", "", 0, Check::None},
+    {1, "ExportAlbumsTracklistasHTML1", QT_TRANSLATE_NOOP("TTunarisformular", "Export Albums-Tracklist as HTML"), "", "", 0, Check::None},
+    {0, "Search2", QT_TRANSLATE_NOOP("TTunarisformular", "&Search"), "", "", 0, Check::None},
+    {1, "Search1", QT_TRANSLATE_NOOP("TTunarisformular", "&Search"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Search|Search after titles, Artist and/or Albums"), 0, Check::None},
+    {1, "DurationSearch", QT_TRANSLATE_NOOP("TTunarisformular", "Seach by &Duration ..."), "", "", 0, Check::None},
+    {1, "ClearSearchFields1", QT_TRANSLATE_NOOP("TTunarisformular", "&Clear Search Fields"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Clear Search Fields|Empty the Search Comboboxes  and the History"), 0, Check::None},
+    {1, "N3", "-", "", "", 0, Check::None},
+    {1, "SearchCovers1", QT_TRANSLATE_NOOP("TTunarisformular", "Search Covers by Title"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Coversearch 1|Search duplicate Songs (same Title) from a selected Artist"), 0, Check::None},
+    {1, "SearchCoversbyArtist1", QT_TRANSLATE_NOOP("TTunarisformular", "Search Covers by Artist"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Coversearch 2|Search Artists which performed the same Title"), 0, Check::None},
+    {1, "SearchDuplicateTitlesofanArtist1", QT_TRANSLATE_NOOP("TTunarisformular", "Search Duplicate Titles of an Artist"), "", "", 0, Check::None},
+    {1, "N4", "-", "", "", 0, Check::None},
+    {1, kSearchatanyPosition, QT_TRANSLATE_NOOP("TTunarisformular", "Search at &any Position"), "Ctrl+P", QT_TRANSLATE_NOOP("TTunarisformular", "Search at any Position|Search can be in any Position of the Result"), 0, Check::ToggleOn},
+    {1, kSearchinFilenametoo1, QT_TRANSLATE_NOOP("TTunarisformular", "Search in Filename too"), "", "", 0, Check::Toggle},
+    {1, kOnlyoneTitleperArtist1, QT_TRANSLATE_NOOP("TTunarisformular", "Only one Title per Artist "), "Ctrl+Shift+N", QT_TRANSLATE_NOOP("TTunarisformular", "Only one title|Show only one Title per Artist at the result"), 0, Check::Toggle},
+    {1, kSoundexSearch, QT_TRANSLATE_NOOP("TTunarisformular", "&Use SoundEx-Search"), "", "", 0, Check::Toggle},
+    {1, kWildcards, QT_TRANSLATE_NOOP("TTunarisformular", "&Search conatins &Wildcards"), "", "", 0, Check::Toggle},
+    {1, kRegularexpression, QT_TRANSLATE_NOOP("TTunarisformular", "&Search is a &regular Expression"), "", "", 0, Check::Toggle},
+    {0, "Action1", QT_TRANSLATE_NOOP("TTunarisformular", "&Action"), "", "", 0, Check::None},
+    {1, "Canceladdfiles1", QT_TRANSLATE_NOOP("TTunarisformular", "&Cancel Add Files"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Cancel|Stopps a New Database, Append to Database or Replace Database Action"), 0, Check::None},
+    {1, "N5", "-", "", "", 0, Check::None},
+    {1, "CopyFilenametoClipboard2", QT_TRANSLATE_NOOP("TTunarisformular", "Copy Filename to Clipboard"), "", "", 0, Check::None},
+    {1, "CopyFiletoClipboard2", QT_TRANSLATE_NOOP("TTunarisformular", "Copy File to Clipboard"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Copy file|Copies the File to the Clipboard it can inserted in a folder via the Explorer"), 0, Check::None},
+    {1, "OpenFolderinExplorer1", QT_TRANSLATE_NOOP("TTunarisformular", "&Open Folder in Explorer"), "Ctrl+O", "", 0, Check::None},
+    {1, "CopyInfoaboutmarkedSong1", QT_TRANSLATE_NOOP("TTunarisformular", "Copy &Info about marked Song"), "Ctrl+Shift+P", QT_TRANSLATE_NOOP("TTunarisformular", "Info|Copy the info at the right side into the clipboard"), 0, Check::None},
+    {1, "CopytoClipboard1", QT_TRANSLATE_NOOP("TTunarisformular", "&Copy all Results to Clipboard"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Copy Results|Copy the songs in the display list into the clipboard, csv separated one song per line"), 0, Check::None},
+    {1, "N6", "-", "", "", 0, Check::None},
+    {1, "PlaySong1", QT_TRANSLATE_NOOP("TTunarisformular", "&Play Marked Song"), "", "", 0, Check::None},
+    {1, "PlayList1", QT_TRANSLATE_NOOP("TTunarisformular", "Play All Songs"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Play List|Play all songs beginnend from the marked one"), 0, Check::Toggle},
+    {1, "N7", "-", "", "", 0, Check::None},
+    {1, "AppendtoCopylist1", QT_TRANSLATE_NOOP("TTunarisformular", "&Append to Copylist"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Append|Append the Song to a list for copying later on a mp3 player"), 0, Check::None},
+    {1, "ShowCopyList1", QT_TRANSLATE_NOOP("TTunarisformular", "&Show CopyList"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Show List|Show the Window with the list of songs to be copied"), 0, Check::None},
+    {1, "CopyfromCSVList1", QT_TRANSLATE_NOOP("TTunarisformular", "Create Copylist from CSV List"), "", QT_TRANSLATE_NOOP("TTunarisformular", "CSV Import;Creates an Export List of all Filenames from a List with CSV seperated Titles"), 0, Check::None},
+    {0, "Evaluation1", QT_TRANSLATE_NOOP("TTunarisformular", "&Evaluation"), "", "", 0, Check::None},
+    {1, "Summary1", QT_TRANSLATE_NOOP("TTunarisformular", "Summary ..."), "", "", 0, Check::None},
+    {2, "ofArtists1", QT_TRANSLATE_NOOP("TTunarisformular", "of Artists"), "", "", 1, Check::None},
+    {2, "ofAlbums1", QT_TRANSLATE_NOOP("TTunarisformular", "of Albums"), "", "", 2, Check::None},
+    {2, "ofGenres1", QT_TRANSLATE_NOOP("TTunarisformular", "of Genres"), "", "", 3, Check::None},
+    {2, "ofPublisherDate1", QT_TRANSLATE_NOOP("TTunarisformular", "of Publisher Date"), "", "", 4, Check::None},
+    {2, "ofDuration1", QT_TRANSLATE_NOOP("TTunarisformular", "of Duration"), "", "", 5, Check::None},
+    {1, "FolderSummaryinHTML1", QT_TRANSLATE_NOOP("TTunarisformular", "Folder Summary in HTML ..."), "", QT_TRANSLATE_NOOP("TTunarisformular", "Folder Summary|Will generate a HTML Page with Number of Titles and Length for every Folder"), 0, Check::None},
+    {2, "Orderalphabetical1", QT_TRANSLATE_NOOP("TTunarisformular", "Order Alphabetical"), "", "", 1, Check::None},
+    {2, "OrderNumSongs1", QT_TRANSLATE_NOOP("TTunarisformular", "Order Num Songs"), "", "", 2, Check::None},
+    {2, "OrderTotalLength1", QT_TRANSLATE_NOOP("TTunarisformular", "Order Total Length"), "", "", 3, Check::None},
+    {2, "OrderDepth1", QT_TRANSLATE_NOOP("TTunarisformular", "Order Depth"), "", "", 4, Check::None},
+    {1, "ListofSongsbyan1", QT_TRANSLATE_NOOP("TTunarisformular", "List of Songs by an ..."), "", QT_TRANSLATE_NOOP("TTunarisformular", "List of Songs|Creates an HTML Page with Songs of an Artist or an Genre"), 0, Check::None},
+    {2, "Artist1", QT_TRANSLATE_NOOP("TTunarisformular", "Artist"), "", "", 1, Check::None},
+    {2, "Genre1", QT_TRANSLATE_NOOP("TTunarisformular", "Genre"), "", "", 2, Check::None},
+    {1, "ExportasHTML1", QT_TRANSLATE_NOOP("TTunarisformular", "Export Searchresult as HTML"), "Ctrl+H", QT_TRANSLATE_NOOP("TTunarisformular", "HTML-Exports|Generates a HTML File of the Database oder Search Result"), 0, Check::None},
+    {1, "N8", "-", "", "", 0, Check::None},
+    {1, "SearchDoubleSongsinafolder1", QT_TRANSLATE_NOOP("TTunarisformular", "Search Double Songs in a folder"), "", "", 0, Check::None},
+    {1, "ListofSongsofafolder1", QT_TRANSLATE_NOOP("TTunarisformular", "List of Songs of a folder"), "", "", 0, Check::None},
+    {0, "Sort1", QT_TRANSLATE_NOOP("TTunarisformular", "&Sort"), "", "", 0, Check::None},
+    {1, "SortResults1", QT_TRANSLATE_NOOP("TTunarisformular", "Sort &Results ..."), "", QT_TRANSLATE_NOOP("TTunarisformular", "Sort|Sort the Result of the Search"), 0, Check::None},
+    {2, "SortbyTitle1", QT_TRANSLATE_NOOP("TTunarisformular", "by &Title"), "F2", "", 0, Check::None},
+    {2, "SortbyAlbum1", QT_TRANSLATE_NOOP("TTunarisformular", "by &Album"), "F3", "", 0, Check::None},
+    {2, "SortbyArtist1", QT_TRANSLATE_NOOP("TTunarisformular", "by A&rtist"), "F4", "", 0, Check::None},
+    {2, "SortbyDuration1", QT_TRANSLATE_NOOP("TTunarisformular", "by D&uration"), "", "", 0, Check::None},
+    {2, "SortbyDate2", QT_TRANSLATE_NOOP("TTunarisformular", "by &Date"), "", "", 0, Check::None},
+    {2, "SortbyFilename1", QT_TRANSLATE_NOOP("TTunarisformular", "by &Filename"), "", "", 0, Check::None},
+    {2, "SortbyUserfield1", QT_TRANSLATE_NOOP("TTunarisformular", "by Userfield"), "", "", 0, Check::None},
+    {1, "SortwholeDatabase1", QT_TRANSLATE_NOOP("TTunarisformular", "Sort whole &Database ..."), "", QT_TRANSLATE_NOOP("TTunarisformular", "Sort Database|Sort the whole Databsse"), 0, Check::None},
+    {2, "ByTitle1", QT_TRANSLATE_NOOP("TTunarisformular", "by Title"), "", "", 0, Check::None},
+    {2, "ByAlbum1", QT_TRANSLATE_NOOP("TTunarisformular", "By &Album"), "", "", 0, Check::None},
+    {2, "ByArtist1", QT_TRANSLATE_NOOP("TTunarisformular", "by Artist"), "", "", 0, Check::None},
+    {2, "ByDuration1", QT_TRANSLATE_NOOP("TTunarisformular", "by D&uration"), "", "", 0, Check::None},
+    {2, "ByDate1", QT_TRANSLATE_NOOP("TTunarisformular", "by &Date"), "", "", 0, Check::None},
+    {2, "ByFilename1", QT_TRANSLATE_NOOP("TTunarisformular", "by &Filename"), "", "", 0, Check::None},
+    {0, "Settings1", QT_TRANSLATE_NOOP("TTunarisformular", "&Settings"), "", "", 0, Check::None},
+    {1, "UserField1", QT_TRANSLATE_NOOP("TTunarisformular", "User Field ..."), "Ctrl+U", "", 0, Check::None},
+    {1, "VisibleColumns1", QT_TRANSLATE_NOOP("TTunarisformular", "Visible Columns ..."), "", "", 0, Check::None},
+    {1, "CSVDelimiters1", QT_TRANSLATE_NOOP("TTunarisformular", "CSV Delimiters ..."), "", QT_TRANSLATE_NOOP("TTunarisformular", "CSV-Delimiters|Set the Strings for CSV Delimiters"), 0, Check::None},
+    {1, "Surface1", QT_TRANSLATE_NOOP("TTunarisformular", "Surface ..."), "", "", 0, Check::None},
+    {1, "ClearHistoryList1", QT_TRANSLATE_NOOP("TTunarisformular", "Clear History List ..."), "", "", 0, Check::None},
+    {2, "itles1", QT_TRANSLATE_NOOP("TTunarisformular", "Titles"), "", "", 0, Check::None},
+    {2, "Album1", QT_TRANSLATE_NOOP("TTunarisformular", "Album"), "", "", 0, Check::None},
+    {2, "Artists1", QT_TRANSLATE_NOOP("TTunarisformular", "Artists"), "", "", 0, Check::None},
+    {2, "Userfield2", QT_TRANSLATE_NOOP("TTunarisformular", "Userfield"), "", "", 0, Check::None},
+    {2, "AllFields1", QT_TRANSLATE_NOOP("TTunarisformular", "All Fields"), "", "", 0, Check::None},
+    {1, "NumberofResulstsasyouType1", QT_TRANSLATE_NOOP("TTunarisformular", "Number of Resulsts as you Type"), "", "", 0, Check::None},
+    {2, kTypeAheadItems[0], QT_TRANSLATE_NOOP("TTunarisformular", "None (disabled)"), "", "", 0, Check::Radio},
+    {2, kTypeAheadItems[1], QT_TRANSLATE_NOOP("TTunarisformular", "10 results"), "", "", 1, Check::Radio},
+    {2, kTypeAheadItems[2], QT_TRANSLATE_NOOP("TTunarisformular", "20 results"), "", "", 2, Check::Radio},
+    {2, kTypeAheadItems[3], QT_TRANSLATE_NOOP("TTunarisformular", "50 results"), "", "", 3, Check::Radio},
+    {2, kTypeAheadItems[4], QT_TRANSLATE_NOOP("TTunarisformular", "100 results"), "", "", 4, Check::Radio},
+    {2, kTypeAheadItems[5], QT_TRANSLATE_NOOP("TTunarisformular", "200 results"), "", "", 5, Check::Radio},
+    {2, kTypeAheadItems[6], QT_TRANSLATE_NOOP("TTunarisformular", "500 results"), "", "", 6, Check::Radio},
+    {1, "N9", "-", "", "", 0, Check::None},
+    {1, "UseintrnalPlayer1", QT_TRANSLATE_NOOP("TTunarisformular", "Use internal &Player"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Internal Player|Use the build in Player. Otherwise launch assoziated program"), 0, Check::Toggle},
+    {1, kVerzeichnismode, QT_TRANSLATE_NOOP("TTunarisformular", "&Folder Mode"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Folder mode|Check at Append Modes only if there are new Folders there not every file"), 0, Check::Toggle},
+    {1, kUseFilesize, QT_TRANSLATE_NOOP("TTunarisformular", "Use Filesize to see Changes"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Filesize|open a file at replace operation only if the file size is different form the stored in the database"), 0, Check::ToggleOn},
+    {1, kUseFiledate, QT_TRANSLATE_NOOP("TTunarisformular", "Use Filedate to see Changes"), "", QT_TRANSLATE_NOOP("TTunarisformular", "File date|open a file at replace operation only if the file last access time is different form the stored in the database"), 0, Check::ToggleOn},
+    {1, kUmbenennen, QT_TRANSLATE_NOOP("TTunarisformular", "&Rename Files with Non-Ansi Chars"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Rename|Rename files if they contain Chars in the Code Range <32 or >127"), 0, Check::Toggle},
+    {1, kRememberColumnWidths1, QT_TRANSLATE_NOOP("TTunarisformular", "&Remember Column Widths"), "", "", 0, Check::Toggle},
+    {1, "LaunchBrowser", QT_TRANSLATE_NOOP("TTunarisformular", "&Launch Browser when an HTML File is created"), "", "", 0, Check::Toggle},
+    {0, "Stil1", QT_TRANSLATE_NOOP("TTunarisformular", "Stil"), "", "", 0, Check::None},
+    {1, "Standard1", QT_TRANSLATE_NOOP("TTunarisformular", "Standard"), "", "", -1, Check::Style},
+    {1, "WindowsXP1", QT_TRANSLATE_NOOP("TTunarisformular", "Windows XP"), "", "", 14, Check::Style},
+    {1, "WindowsVista1", QT_TRANSLATE_NOOP("TTunarisformular", "Windows-Vista"), "", "", 15, Check::Style},
+    {1, "Windows71", QT_TRANSLATE_NOOP("TTunarisformular", "Windows 7"), "Ctrl+7", "", 1, Check::Style},
+    {1, "Windows81", QT_TRANSLATE_NOOP("TTunarisformular", "Windows 8"), "Ctrl+8", "", 2, Check::Style},
+    {1, "Windows101", QT_TRANSLATE_NOOP("TTunarisformular", "Windows 10"), "Ctrl+1", "", 3, Check::Style},
+    {1, "Office2016White1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2016 White"), "", "", 4, Check::Style},
+    {1, "Office2016Gray1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2016 Gray"), "", "", 5, Check::Style},
+    {1, "Office2016Black1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2016 Black"), "", "", 6, Check::Style},
+    {1, "Office2013White1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2013 White"), "", "", 7, Check::Style},
+    {1, "Office2013Silver1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2013 Silver"), "", "", 8, Check::Style},
+    {1, "Office2013Gray1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2013 Gray"), "", "", 9, Check::Style},
+    {1, "Office2010Blue1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2010 Blue"), "", "", 10, Check::Style},
+    {1, "Office2010Silver1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2010 Silver"), "", "", 11, Check::Style},
+    {1, "Office2010Black1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2010 Black"), "", "", 12, Check::Style},
+    {1, "VisualStudio20051", QT_TRANSLATE_NOOP("TTunarisformular", "Visual Studio 2005"), "", "", 13, Check::Style},
+    {0, "Help1", QT_TRANSLATE_NOOP("TTunarisformular", "&Help"), "", "", 0, Check::None},
+    {1, "Info1", QT_TRANSLATE_NOOP("TTunarisformular", "&Info"), "F10", "", 0, Check::None},
+    {1, "ShowHelp1", QT_TRANSLATE_NOOP("TTunarisformular", "Show &Help"), "F1", "", 0, Check::None},
+    {1, "Donate1", QT_TRANSLATE_NOOP("TTunarisformular", "Donate ..."), "", "", 0, Check::None},
+};
+
+// The result grid's context menu; "-" marks the separators.
+const MenuEntry kPopupMenu[] = {
+    {1, "Spielen1", QT_TRANSLATE_NOOP("TTunarisformular", "&Play Song"), "", "", 0, Check::None},
+    {1, "PlaySonglist1", QT_TRANSLATE_NOOP("TTunarisformular", "Play Songlist"), "", "", 0, Check::None},
+    {1, "N10", "-", "", "", 0, Check::None},
+    {1, "CopyFilenametoClipboard1", QT_TRANSLATE_NOOP("TTunarisformular", "Copy Filename to Clipboard"), "", "", 0, Check::None},
+    {1, "CopyFiletoClipboard1", QT_TRANSLATE_NOOP("TTunarisformular", "Copy File to Clipboard"), "", "", 0, Check::None},
+    {1, "InfosindieZwischenablagekopieren1", QT_TRANSLATE_NOOP("TTunarisformular", "Copy Infos about marked Song into the Clipboard"), "", "", 0, Check::None},
+    {1, "CopyInfosaboutallSongsintheClipboard1", QT_TRANSLATE_NOOP("TTunarisformular", "Copy Infos about all Songs into the Clipboard"), "", "", 1, Check::None},
+    {1, "Ordnerffnen1", QT_TRANSLATE_NOOP("TTunarisformular", "&Open Folder in Explorer"), "", "", 0, Check::None},
+    {1, "ExportFilenames", QT_TRANSLATE_NOOP("TTunarisformular", "Export List of Filenames of all songs"), "", "", 0, Check::None},
+    {1, "N11", "-", "", "", 0, Check::None},
+    {1, "ZurKopierlistehonzufgen1", QT_TRANSLATE_NOOP("TTunarisformular", "&Append Song to Copylist"), "", "", 0, Check::None},
+    {1, "AppendallSongstoCopylist1", QT_TRANSLATE_NOOP("TTunarisformular", "Append all Songs to Copylist"), "", "", 0, Check::None},
+    {1, "N12", "-", "", "", 0, Check::None},
+    {1, "SelectTitelasSearch1", QT_TRANSLATE_NOOP("TTunarisformular", "Select Titel as Search"), "", "", 0, Check::None},
+    {1, "SelectArtistasSearch1", QT_TRANSLATE_NOOP("TTunarisformular", "Select Artist as Search"), "", "", 0, Check::None},
+    {1, "SelectAlbumasSearch1", QT_TRANSLATE_NOOP("TTunarisformular", "Select Album as Search"), "", "", 0, Check::None},
+};
+
+// Tool-bar buttons by the menu entry whose hint and command they carry; "" is a separator.
+struct ToolButtonEntry {
+    const char* action;
+    QStyle::StandardPixmap icon;
+};
+const ToolButtonEntry kToolBar[] = {
+    {"NewDatabase", QStyle::SP_FileIcon}, {"Synchronize1", QStyle::SP_BrowserReload},
+    {"AppendtoDatabase1", QStyle::SP_FileDialogNewFolder}, {"ReplaceTags", QStyle::SP_FileDialogDetailedView},
+    {"ClearfromSongsmissing1", QStyle::SP_TrashIcon}, {"", QStyle::SP_CustomBase},
+    {"ExportasCSVFile1", QStyle::SP_DialogSaveButton}, {"ExportasSQL1", QStyle::SP_DriveHDIcon},
+    {"MissingTags", QStyle::SP_MessageBoxWarning}, {"ReplaceFilenamewithTagInformations1", QStyle::SP_FileLinkIcon},
+    {"", QStyle::SP_CustomBase}, {"Close1", QStyle::SP_DialogCloseButton}, {"", QStyle::SP_CustomBase},
+    {"Search1", QStyle::SP_FileDialogContentsView}, {"SearchCovers1", QStyle::SP_FileDialogListView},
+    {"SearchCoversbyArtist1", QStyle::SP_FileDialogInfoView}, {"ClearSearchFields1", QStyle::SP_DialogResetButton},
+    {"", QStyle::SP_CustomBase}, {"Canceladdfiles1", QStyle::SP_BrowserStop}, {"", QStyle::SP_CustomBase},
+    {"CopyInfoaboutmarkedSong1", QStyle::SP_MessageBoxInformation}, {"CopytoClipboard1", QStyle::SP_DialogApplyButton},
+    {"PlaySong1", QStyle::SP_MediaPlay}, {"PlayList1", QStyle::SP_MediaSeekForward},
+    {"OpenFolderinExplorer1", QStyle::SP_DirOpenIcon}, {"", QStyle::SP_CustomBase},
+    {"ExportasHTML1", QStyle::SP_ComputerIcon}, {"AppendtoCopylist1", QStyle::SP_ArrowRight},
+    {"ShowCopyList1", QStyle::SP_FileDialogStart}, {"CopyfromCSVList1", QStyle::SP_FileDialogToParent},
+    {"", QStyle::SP_CustomBase}, {"@SortResults", QStyle::SP_ArrowDown}, {"@SortDatabase", QStyle::SP_ArrowUp},
+    {"", QStyle::SP_CustomBase}, {"Info1", QStyle::SP_MessageBoxQuestion}, {"ShowHelp1", QStyle::SP_DialogHelpButton},
+};
+
+// A label as wide as its text (the German ones are longer); it keeps its left edge unless
+// that would carry it past `rightLimit`, then it grows to the left.
+void fitLabel(QLabel* label, int rightLimit)
+{
+    const int width = label->sizeHint().width();
+    label->setGeometry(std::min(label->x(), rightLimit - width), label->y(), width, label->height());
+}
+
+QString shortHint(const QString& hint) { return hint.section('|', 0, 0); }
+QString longHint(const QString& hint) { return hint.contains('|') ? hint.section('|', 1) : hint; }
+
+} // namespace
+
+TTunarisformular::TTunarisformular(const TDataFolders& folders, QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName("Tunarisformular");
+    setWindowTitle("Tunaris");
+    // The application's icon: every window and task dialog shows it.
+    QApplication::setWindowIcon(ProgramIcon());
+    OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    frontend_ = std::make_unique<QtFrontend>(this);
+    player_ = std::make_unique<QtPlayer>();
+    TCoreContext context;
+    static_cast<TDataFolders&>(context) = folders;
+    core_ = std::make_unique<TTunarisCore>(*frontend_, std::move(context), player_.get());
+    clipboard_ = std::make_unique<TClipboardCommands>(*core_, core_->state, core_->context, *frontend_);
+    buildMenus();
+    buildToolBar();
+
+    auto* central = new QWidget(this);
+    central->setObjectName("Panel1");
+    auto* v = new QVBoxLayout(central);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    setCentralWidget(central);
+    buildSearchPanel();
+    buildGrid();
+    v->addWidget(searchPanel_);
+    v->addWidget(erg_, 1);
+    buildStatusBar();
+
+    wireCommands();
+    wirePlayer();
+    retranslateUi();
+    // Hints hide after two seconds.
+    for (QWidget* c : findChildren<QWidget*>()) c->setToolTipDuration(2000);
+    qApp->installEventFilter(this);
+    resize(848, 555 + menuBar()->sizeHint().height());
+}
+
+TTunarisformular::~TTunarisformular()
+{
+    qApp->removeEventFilter(this);
+    // The view listens to the core's grid: it goes before the core.
+    delete erg_;
+    erg_ = nullptr;
+}
+
+void TTunarisformular::buildMenus()
+{
+    QMenu* top = nullptr;
+    QMenu* sub = nullptr;
+    auto* radios = new QActionGroup(this);
+    radios->setObjectName("TypeAheadGroup");
+    radios->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+
+    auto makeAction = [&](const MenuEntry& e, QMenu* into) -> QAction* {
+        QAction* a = nullptr;
+        if (QString(e.caption) == "-") {
+            a = into->addSeparator();
+        } else {
+            a = into->addAction(QString());
+            a->setData(e.tag);
+            if (*e.shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
+            switch (e.check) {
+            case Check::None: break;
+            case Check::Toggle: a->setCheckable(true); break;
+            case Check::ToggleOn: a->setCheckable(true); a->setChecked(true); break;
+            case Check::Radio: a->setCheckable(true); radios->addAction(a); break;
+            case Check::Style: a->setCheckable(true); break;
+            }
+            connect(a, &QAction::triggered, this, [this, a] { runAction(a); });
+        }
+        a->setObjectName(e.name);
+        actions_[e.name] = a;
+        return a;
+    };
+
+    for (size_t i = 0; i < std::size(kMainMenu); ++i) {
+        const MenuEntry& e = kMainMenu[i];
+        const bool opensSubmenu = e.level == 1 && i + 1 < std::size(kMainMenu) && kMainMenu[i + 1].level == 2;
+        if (e.level == 0) {
+            top = menuBar()->addMenu(QString());
+            top->setObjectName(e.name);
+            top->setToolTipsVisible(true);
+            top->menuAction()->setObjectName(QString(e.name) + "Menu");
+        } else if (opensSubmenu) {
+            sub = top->addMenu(QString());
+            sub->setObjectName(QString(e.name) + "Menu");
+            sub->setToolTipsVisible(true);
+            QAction* a = sub->menuAction();
+            a->setObjectName(e.name);
+            actions_[e.name] = a;
+        } else {
+            makeAction(e, e.level == 2 ? sub : top);
+        }
+    }
+
+    popupMenu1_ = new QMenu(this);
+    popupMenu1_->setObjectName("PopupMenu1");
+    for (const auto& e : kPopupMenu) makeAction(e, popupMenu1_);
+
+    // The tool bar's drop-downs carry the entries of the two sort submenus.
+    sortResultsPopup_ = new QMenu(this);
+    sortResultsPopup_->setObjectName("SortResulstspopupmenu");
+    sortResultsPopup_->addActions(actions_["SortResults1"]->menu()->actions());
+    sortDatabasePopup_ = new QMenu(this);
+    sortDatabasePopup_->setObjectName("SortWholeDatabasePopup");
+    sortDatabasePopup_->addActions(actions_["SortwholeDatabase1"]->menu()->actions());
+
+    // The window's own commands.
+    for (const auto& e : kMainMenu)
+        if (e.check == Check::Style) {
+            styleActions_.push_back(actions_[e.name]);
+            SetCommand(e.name, [this, a = actions_[e.name]] { SetzeStil(a); });
+        }
+    SetCommand(kRememberColumnWidths1, [this] { RememberColumnWidths1Click(); });
+    SetCommand("Close1", [this] { BeendenbutClick(); });
+    SetCommand("ShowHelp1", [this] { ShowHelp1Click(); });
+
+    // Entries without a command yet stay visible but disabled; pure check marks are usable.
+    for (auto& [name, a] : actions_) {
+        if (a->isSeparator() || a->menu()) continue;
+        if (!commands_.count(name) && !a->isCheckable()) a->setEnabled(false);
+    }
+    actions_["LaunchBrowser"]->setEnabled(false);
+    actions_["UseintrnalPlayer1"]->setEnabled(false);
+    actions_["PlayList1"]->setEnabled(false);
+}
+
+void TTunarisformular::buildToolBar()
+{
+    toolBar_ = addToolBar("ToolBar1");
+    toolBar_->setObjectName("ToolBar1");
+    toolBar_->setMovable(false);
+    toolBar_->setFixedHeight(29);
+    toolBar_->setIconSize(QSize(16, 16));
+    int sep = 0;
+    for (const auto& b : kToolBar) {
+        const QString name = b.action;
+        if (name.isEmpty()) {
+            toolBar_->addSeparator()->setObjectName(QString("ToolButtonSep%1").arg(++sep));
+            continue;
+        }
+        if (name.startsWith('@')) {
+            const bool results = name == "@SortResults";
+            auto* tb = new QToolButton(toolBar_);
+            tb->setObjectName(results ? "SortResultsButton" : "SortDatabaseButton");
+            tb->setIcon(style()->standardIcon(b.icon));
+            tb->setMenu(results ? sortResultsPopup_ : sortDatabasePopup_);
+            tb->setPopupMode(QToolButton::InstantPopup);
+            toolBar_->addWidget(tb);
+            continue;
+        }
+        QAction* a = actions_.at(name);
+        a->setIcon(style()->standardIcon(b.icon));
+        toolBar_->addAction(a);
+        if (QWidget* w = toolBar_->widgetForAction(a)) w->setObjectName(name + "Button");
+    }
+}
+
+void TTunarisformular::buildSearchPanel()
+{
+    searchPanel_ = new QWidget(this);
+    searchPanel_->setObjectName("Panel2");
+    searchPanel_->setFixedHeight(153);
+
+    group_ = new QGroupBox(searchPanel_);
+    group_->setObjectName("GroupBox1");
+    group_->setGeometry(18, 6, 684, 133);
+
+    auto combo = [this](const char* name, QLabel*& labelOut, int left) {
+        auto* c = new QComboBox(group_);
+        c->setObjectName(name);
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        // What the user typed is what the type-ahead searches: no inline completion from the history.
+        c->setCompleter(nullptr);
+        c->setGeometry(left, 47, 153, 23);
+        labelOut = new QLabel(group_);
+        labelOut->setObjectName(QString(name) + "label");
+        labelOut->setGeometry(left, 24, 150, 17);
+        return c;
+    };
+    titel_ = combo("Titel", titelLabel_, 16);
+    album_ = combo("Album", albumLabel_, 208);
+    artist_ = combo("Artist", artistLabel_, 375);
+    QLabel* userLabel = nullptr;
+    userfeld_ = combo("Userfeldcombo", userLabel, 540);
+    // The user-field caption is the core's (the field's name), not the layout's.
+    userLabel->setText(tr("User Field"));
+    userfeld_->setFixedWidth(130);
+    userLabel->setObjectName("Userfieldlabel");
+
+    // The internal player's controls, shown while it is in use.
+    auto* player = playerControls_ = new QWidget(group_);
+    player->setObjectName("Player");
+    player->setGeometry(15, 95, 120, 26);
+    const QStyle::StandardPixmap playerIcons[] = {QStyle::SP_MediaPlay, QStyle::SP_MediaStop,
+                                                  QStyle::SP_MediaSkipForward, QStyle::SP_MediaSkipBackward};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QToolButton(player);
+        b->setObjectName(QString("PlayerButton%1").arg(i));
+        b->setIcon(style()->standardIcon(playerIcons[i]));
+        b->setGeometry(i * 29, 0, 28, 26);
+    }
+    auto* label4 = new QLabel(group_);
+    label4->setObjectName("Label4");
+    label4->setGeometry(150, 85, 56, 17);
+    auto* volume = volumeBar_ = new QProgressBar(group_);
+    volume->setObjectName("ProgressBar2");
+    volume->setGeometry(208, 83, 309, 20);
+    volume->setRange(0, 100);
+    volume->setValue(50);
+    volume->setTextVisible(false);
+    auto* label5 = new QLabel(group_);
+    label5->setObjectName("Label5");
+    label5->setGeometry(150, 111, 56, 17);
+    auto* position = positionBar_ = new QProgressBar(group_);
+    position->setObjectName("ProgressBar1");
+    position->setGeometry(208, 109, 311, 22);
+    position->setRange(0, 100);
+    position->setValue(50);
+    position->setTextVisible(false);
+    for (QWidget* w : {static_cast<QWidget*>(player), static_cast<QWidget*>(label4), static_cast<QWidget*>(volume),
+                       static_cast<QWidget*>(label5), static_cast<QWidget*>(position)})
+        w->setVisible(false);
+
+    auto* maxLabel = new QLabel(group_);
+    maxLabel->setObjectName("Label6");
+    maxLabel->setGeometry(540, 85, 130, 17);
+    maxErg_ = new QSpinBox(group_);
+    maxErg_->setObjectName("MaxErg");
+    maxErg_->setGeometry(540, 106, 80, 23);
+    maxErg_->setRange(1, 2147483647);
+    maxErg_->setValue(10);
+    maxErg_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+
+    bild_ = new QLabel(searchPanel_);
+    bild_->setObjectName("Bild");
+    bild_->setGeometry(708, 12, 122, 125);
+    bild_->setScaledContents(true);
+}
+
+void TTunarisformular::buildGrid()
+{
+    erg_ = new TResultGridView(core_->state.erg, this);
+    erg_->setObjectName("erg");
+    erg_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(erg_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { popupMenu1_->popup(erg_->viewport()->mapToGlobal(p)); });
+    // A double click on a song plays it (and marks the row select-as-search takes).
+    connect(erg_, &TResultGridView::cellDoubleClicked, this, [this](int col, int row) {
+        core_->Dispatch([this, col, row] { core_->player.ergDblClickCell(row, col); });
+    });
+    // A double click on a caption sorts the shown results by that column.
+    connect(erg_, &TResultGridView::captionDoubleClicked, this,
+            [this](int col) { core_->sort.SortResults(col); });
+}
+
+void TTunarisformular::buildStatusBar()
+{
+    statusBar()->setObjectName("StatusBar1");
+    statusBar()->setFixedHeight(19 + 4);
+    for (int i = 0; i < 6; ++i) {
+        panels_[i] = new QLabel(this);
+        panels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
+        panels_[i]->setFixedWidth(50);
+        // Tag text and paths, never markup.
+        panels_[i]->setTextFormat(Qt::PlainText);
+        panels_[i]->setFrameShape(QFrame::StyledPanel);
+        statusBar()->addWidget(panels_[i]);
+    }
+}
+
+void TTunarisformular::retranslateUi()
+{
+    auto entryTexts = [this](const MenuEntry& e) {
+        if (QString(e.caption) == "-") return;
+        QAction* a = actions_.at(e.name);
+        const QString caption = tr(e.caption);
+        a->setText(caption);
+        if (*e.hint) {
+            const QString hint = tr(e.hint);
+            a->setToolTip(shortHint(hint));
+            a->setWhatsThis(longHint(hint));
+        } else {
+            a->setToolTip(QString(caption).remove('&').trimmed());
+        }
+    };
+    for (const auto& e : kMainMenu) {
+        if (e.level == 0) menuBar()->findChild<QMenu*>(e.name)->setTitle(tr(e.caption));
+        else entryTexts(e);
+    }
+    for (const auto& e : kPopupMenu) entryTexts(e);
+    findChild<QToolButton*>("SortResultsButton")->setToolTip(actions_.at("SortResults1")->toolTip());
+    findChild<QToolButton*>("SortDatabaseButton")->setToolTip(actions_.at("SortwholeDatabase1")->toolTip());
+
+    toolBar_->setWindowTitle(tr("Toolbar"));
+    group_->setTitle(tr("Settings for the Search"));
+    for (QComboBox* c : {titel_, album_, artist_, userfeld_}) c->setToolTip(tr("Press Enter to complete the Search!"));
+    titelLabel_->setText(tr("Title:"));
+    albumLabel_->setText(tr("Album:"));
+    artistLabel_->setText(tr("Artist:"));
+    findChild<QLabel*>("Label4")->setText(tr("Volume:"));
+    findChild<QLabel*>("Label5")->setText(tr("Position:"));
+    findChild<QLabel*>("Label6")->setText(tr("Max nn Results:"));
+    for (QLabel* l : {titelLabel_, albumLabel_, artistLabel_}) fitLabel(l, group_->width());
+    // The bar labels end before their bars; the limit's label inside the group's frame.
+    const int barLeft = volumeBar_->x() - 2;
+    fitLabel(findChild<QLabel*>("Label4"), barLeft);
+    fitLabel(findChild<QLabel*>("Label5"), barLeft);
+    fitLabel(findChild<QLabel*>("Label6"), group_->contentsRect().right());
+    erg_->setToolTip(tr("Search Result"));
+    erg_->setWhatsThis(tr("Double Click to play the Song"));
+}
+
+void TTunarisformular::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange && erg_) retranslateUi();
+    QMainWindow::changeEvent(e);
+}
+
+QAction* TTunarisformular::Action(const QString& name) const
+{
+    auto it = actions_.find(name);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void TTunarisformular::SetCommand(const QString& actionName, std::function<void()> run, bool handlerFlipsCheck)
+{
+    commands_[actionName] = std::move(run);
+    handlerFlipsCheck_[actionName] = handlerFlipsCheck;
+    if (QAction* a = Action(actionName)) a->setEnabled(true);
+}
+
+void TTunarisformular::runAction(QAction* a)
+{
+    auto it = commands_.find(a->objectName());
+    if (it == commands_.end() || !it->second) return;
+    // Qt has already flipped the mark; a command that flips it itself starts from the old one.
+    if (a->isCheckable() && !a->actionGroup() && handlerFlipsCheck_[a->objectName()]) {
+        const QSignalBlocker block(a);
+        a->setChecked(!a->isChecked());
+    }
+    // Every command runs through the one dispatcher that shows what it throws.
+    core_->Dispatch(it->second);
+}
+
+bool TTunarisformular::ShowHint() const { return property("ShowHint").isNull() || property("ShowHint").toBool(); }
+
+void TTunarisformular::SetShowHint(bool on) { setProperty("ShowHint", on); }
+
+// Column auto-fit unless widths are remembered, then the status panels follow the grid.
+void TTunarisformular::LayoutResults()
+{
+    if (!Action(kRememberColumnWidths1)->isChecked()) erg_->AutoSizeGridColumns();
+    const int w = erg_->viewport()->width();
+    const int d = QFontMetrics(statusBar()->font()).horizontalAdvance("1984") + 16;
+    panelWidths_[0] = panelWidths_[1] = panelWidths_[2] = (w - 2 * d) / 5 - 8;
+    panelWidths_[3] = d;
+    panelWidths_[4] = 3 * d;
+    panelWidths_[5] = ((w - 2 * d) * 2) / 5 - 8;
+    for (int i = 0; i < 6; ++i) panels_[i]->setFixedWidth(std::max(0, panelWidths_[i]));
+}
+
+void TTunarisformular::ApplyStyle(int n)
+{
+    ApplyApplicationStyle(n);
+    // The grid bands its even rows in the button face of the new look.
+    QPalette grid = QApplication::palette();
+    grid.setColor(QPalette::AlternateBase, grid.color(QPalette::Button));
+    erg_->setPalette(grid);
+    windowsStil_ = n;
+    {
+        // A settings file that cannot be written must not stop the window.
+        TMemIniFile ini(core_->context.IniFileName);
+        ini.WriteInteger("Stil", "Stilnummer", n);
+        ini.UpdateFile();
+    }
+    for (QAction* a : styleActions_) a->setChecked(a->data().toInt() == n);
+}
+
+// Every "Stil" entry: the style number is the entry's tag.
+void TTunarisformular::SetzeStil(QAction* entry) { ApplyStyle(entry->data().toInt()); }
+
+void TTunarisformular::Reallign()
+{
+    static const int kLeft[6][3] = {
+        {16, 208, 375}, {16, 375, 208}, {208, 16, 375}, {375, 16, 208}, {375, 208, 16}, {208, 375, 16},
+    };
+    if (posmode_ < 0 || posmode_ > 5) return;
+    const int* left = kLeft[posmode_];
+    QComboBox* boxes[3] = {titel_, album_, artist_};
+    QLabel* labels[3] = {titelLabel_, albumLabel_, artistLabel_};
+    for (int i = 0; i < 3; ++i) {
+        boxes[i]->move(left[i], boxes[i]->y());
+        labels[i]->move(left[i], labels[i]->y());
+    }
+    // Tab walks the boxes as they are shown, left to right, then on to the user field.
+    std::sort(std::begin(boxes), std::end(boxes), [](QComboBox* a, QComboBox* b) { return a->x() < b->x(); });
+    setTabOrder(boxes[0], boxes[1]);
+    setTabOrder(boxes[1], boxes[2]);
+    setTabOrder(boxes[2], userfeld_);
+}
+
+bool TTunarisformular::FormMouseWheel(const QPoint& globalPos, int wheelDelta)
+{
+    QWidget* vp = erg_->viewport();
+    const bool handled = vp->rect().contains(vp->mapFromGlobal(globalPos));
+    if (!handled) return false;
+    const int lines = QApplication::wheelScrollLines();
+    // High-resolution wheels send parts of a notch: scroll once a whole notch has gathered.
+    wheelRest_ += wheelDelta;
+    while (std::abs(wheelRest_) >= 120) {
+        const bool up = wheelRest_ > 0;
+        wheelRest_ += up ? -120 : 120;
+        for (int i = 0; i < lines; ++i)
+            erg_->verticalScrollBar()->triggerAction(up ? QAbstractSlider::SliderSingleStepSub
+                                                        : QAbstractSlider::SliderSingleStepAdd);
+    }
+    return true;
+}
+
+void TTunarisformular::ClearStatusPanels()
+{
+    for (QLabel* p : panels_) p->clear();
+}
+
+void TTunarisformular::RememberColumnWidths1Click()
+{
+    // The check mark flips with the entry itself; LayoutResults and close read it.
+}
+
+void TTunarisformular::BeendenbutClick() { close(); }
+
+void TTunarisformular::ShowHelp1Click() { ShowHelpContext(100); }
+
+void TTunarisformular::ShowHelpContext(int context)
+{
+    if (!QFileInfo(helpFile_).isFile()) {
+        frontend_->ShowMessage(TMsgKind::Warning, Format(Texts().HelpPageMissing, {helpFile_.toStdString()}), 0);
+        return;
+    }
+    // Each help context is a section of the page, its anchor named after the number.
+    QUrl page = QUrl::fromLocalFile(helpFile_);
+    page.setFragment(QString("context-%1").arg(context));
+    OpenUrl(page);
+}
+
+// German when the user's language is German and the German module loads; English otherwise.
+void TTunarisformular::switchLanguage()
+{
+    TTunarisCore& c = *core_;
+    const QString folder = QString::fromStdString(c.context.ProgramFolder);
+    if (GetUiLanguage() == 0 && LoadGermanModule(c.context.ProgramPath)) {
+        SwitchToGerman();
+        // The window is open already: its layout texts follow now, not when the event arrives.
+        retranslateUi();
+        helpFile_ = folder + "Tunaris-Deutsch-help.html";
+        homepage = QString::fromUtf8(kHomepageGerman.data(), kHomepageGerman.size());
+    } else {
+        helpFile_ = folder + "tunaris-help.html";
+        homepage = QString::fromUtf8(kHomepageEnglish.data(), kHomepageEnglish.size());
+    }
+}
+
+void TTunarisformular::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    if (erg_) LayoutResults();
+}
+
+void TTunarisformular::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    // The grid has its real width only now: the window's own resize came before its children's.
+    if (erg_) LayoutResults();
+}
+
+bool TTunarisformular::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip && !ShowHint()) return true;
+    // Key events reach the window first and its focus widget then: the widget's count.
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && watched->isWidgetType()) {
+        if (searchKey(watched, static_cast<QKeyEvent*>(e))) return true;
+    }
+    if (e->type() == QEvent::MouseButtonPress && (watched == positionBar_ || watched == volumeBar_)) {
+        const int x = static_cast<QMouseEvent*>(e)->position().toPoint().x();
+        const int width = static_cast<QWidget*>(watched)->width();
+        TPlayerCommands& p = core_->player;
+        if (watched == positionBar_) core_->Dispatch([&p, x, width] { p.ProgressBar1MouseDown(x, width); });
+        else core_->Dispatch([&p, x, width] { p.ProgressBar2MouseDown(x, width); });
+    }
+    if (e->type() == QEvent::Wheel && watched == erg_->viewport()) {
+        auto* we = static_cast<QWheelEvent*>(e);
+        // Only the up-and-down wheel is the window's; a sideways one scrolls the grid as usual.
+        if (we->angleDelta().y() != 0 && FormMouseWheel(we->globalPosition().toPoint(), we->angleDelta().y()))
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+namespace {
+
+// Keys that search although they leave the text as it is: the arrows and the deletions.
+bool searchesUnchanged(int key)
+{
+    switch (key) {
+    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+    case Qt::Key_Backspace: case Qt::Key_Delete: return true;
+    default: return false;
+    }
+}
+
+// Keys that never type into the result limit: modifiers and function keys.
+bool typesNothing(int key)
+{
+    return (key >= Qt::Key_Shift && key <= Qt::Key_ScrollLock) || (key >= Qt::Key_F1 && key <= Qt::Key_F35) ||
+           key == Qt::Key_AltGr || key == Qt::Key_Super_L || key == Qt::Key_Super_R || key == Qt::Key_Menu;
+}
+
+// One physical key from its press to its release (a released Shift turns "(" back into "9").
+int keyId(const QKeyEvent* k) { return k->nativeScanCode() ? int(k->nativeScanCode()) : k->key(); }
+
+} // namespace
+
+// The type-ahead search and Enter in the search boxes and the result limit. A box searches
+// on a key's release, and only for a key whose press it got too (not one that fired a
+// shortcut or closed a message box) that changed its text or is an arrow or a deletion.
+bool TTunarisformular::searchKey(QObject* watched, QKeyEvent* k)
+{
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (watched == maxErg_) {
+        // The limit searches as a key goes down, before the key changes it.
+        if (k->type() == QEvent::KeyPress && !typesNothing(k->key()))
+            core_->search.KayUpSearch(enter ? kKeyEnter : k->key());
+        return false;
+    }
+    // Keys reach an editable box itself (the focus widget), which hands them to its line edit directly.
+    auto* box = qobject_cast<QComboBox*>(watched);
+    const bool searchBox = box && (box == titel_ || box == album_ || box == artist_ || box == userfeld_);
+    if (k->type() == QEvent::KeyPress) {
+        if (!searchBox) {
+            // Enter that picks an entry of a box's drop-down list: its release reaches the box.
+            if (QComboBox* owner = dropDownOwner(watched); owner && enter && !k->isAutoRepeat())
+                boxKey_ = {owner, keyId(k), owner->currentText()};
+            return false;
+        }
+        if (!k->isAutoRepeat()) boxKey_ = {box, keyId(k), box->currentText()};
+        // Enter searches on its release; the box itself does nothing with it.
+        return enter;
+    }
+    if (k->isAutoRepeat() || boxKey_.key != keyId(k)) return false;
+    const TBoxKey pressed = std::exchange(boxKey_, {});
+    if (pressed.box != watched) return false;
+    if (enter) core_->search.KayUpSearch(kKeyEnter);
+    else if (box->currentText() != pressed.text || searchesUnchanged(k->key())) core_->search.KayUpSearch(k->key());
+    return false;
+}
+
+QComboBox* TTunarisformular::dropDownOwner(QObject* watched) const
+{
+    for (QComboBox* box : {titel_, album_, artist_, userfeld_})
+        if (box && (watched == box->view() || watched == box->view()->viewport())) return box;
+    return nullptr;
+}
+
+void TTunarisformular::wireCommands()
+{
+    TTunarisCore& c = *core_;
+    auto on = [this](const char* name, auto fn, bool flips = false) { SetCommand(name, fn, flips); };
+    // Files menu and scan options: catalogue/commands/maintenance_commands.h.
+    TMaintenanceCommands& m = c.maintenance;
+    on("NewDatabase", [&m] { m.NewDatabaseClick(); });
+    on("Synchronize1", [&m] { m.Synchronize1Click(); });
+    on("AppendtoDatabase1", [&m] { m.AppendToDatabase(); });
+    on("ReplaceTags", [&m] { m.ReplaceTagsClick(); });
+    on("ClearfromSongsmissing1", [&m] { m.CleardeletedfilesbuttonClick(); });
+    on("Canceladdfiles1", [&m] { m.CanceladdfilesbuttonClick(); });
+    on(kVerzeichnismode, [&m] { m.FolderMode1Click(); }, true);
+    on(kUseFilesize, [&m] { m.UseFilesizeClick(); }, true);
+    on(kUseFiledate, [&m] { m.UseFiledateClick(); }, true);
+    on(kUmbenennen, [&m] { m.UmbenennenClick(); }, true);
+    // Search menu, options and histories: catalogue/commands/search_commands.h.
+    TSearchCommands& s = c.search;
+    on("Search1", [&s] { s.SuchbuttonClick(); });
+    on("ClearSearchFields1", [&s] { s.ResetsearchbuttonClick(); });
+    on(kSearchatanyPosition, [&s] { s.SearchatanyPositionClick(); }, true);
+    on(kSearchinFilenametoo1, [&s] { s.SearchinFilenametoo1Click(); }, true);
+    on(kOnlyoneTitleperArtist1, [&s] { s.OnlyoneTitleperArtist1Click(); }, true);
+    on(kSoundexSearch, [&s] { s.SoundexSearchClick(); }, true);
+    on(kWildcards, [&s] { s.WildcardsearchClick(); }, true);
+    on(kRegularexpression, [&s] { s.SearchregexClick(); }, true);
+    for (int tag = 0; tag < 7; ++tag) on(kTypeAheadItems[tag], [&s, tag] { s.NTypeAheadSettingsClick(tag); });
+    on("itles1", [&s] { s.itles1Click(); });
+    on("Album1", [&s] { s.Album1Click(); });
+    on("Artists1", [&s] { s.Artists1Click(); });
+    on("Userfield2", [&s] { s.Userfield2Click(); });
+    on("AllFields1", [&s] { s.AllFields1Click(); });
+    on("SelectTitelasSearch1", [&s] { s.SelectTitelasSearch1Click(); });
+    on("SelectArtistasSearch1", [&s] { s.SelectArtistasSearch1Click(); });
+    on("SelectAlbumasSearch1", [&s] { s.SelectAlbumasSearch1Click(); });
+    // Cover and duplicate-title searches: catalogue/commands/cover_search_commands.h.
+    TCoverSearchCommands& cv = c.covers;
+    on("SearchCovers1", [&cv] { cv.SearchCoversClick(); });
+    on("SearchCoversbyArtist1", [&cv] { cv.SearchCoversbyArtist1Click(); });
+    on("SearchDuplicateTitlesofanArtist1", [&cv] { cv.SearchDuplicateTitlesofanArtist1Click(); });
+    // Evaluation menu: catalogue/commands/evaluation_commands.h.
+    on("ListofSongsofafolder1", [&c] { c.evaluation.ListofSongsofafolder1Click(); });
+    // Evaluation pages and the missing-tags list: export/evaluation_exports.h.
+    on("MissingTags", [&c] { TEvaluationExports(c).MissingTagsClick(); });
+    const char* const statistics[] = {"ofArtists1", "ofAlbums1", "ofGenres1", "ofPublisherDate1", "ofDuration1"};
+    for (int tag = 1; tag <= 5; ++tag)
+        on(statistics[tag - 1], [&c, tag] { TEvaluationExports(c).StatisticsClick(tag); });
+    const char* const folders[] = {"Orderalphabetical1", "OrderNumSongs1", "OrderTotalLength1", "OrderDepth1"};
+    for (int tag = 1; tag <= 4; ++tag) on(folders[tag - 1], [&c, tag] { TEvaluationExports(c).FolderSummary(tag); });
+    // Settings menu, user field: catalogue/commands/user_field_commands.h.
+    on("UserField1", [&c] { c.userField.UserField1Click(); });
+    // Sort menu: catalogue/commands/sort_commands.h.
+    TSortCommands& so = c.sort;
+    on("SortbyTitle1", [&so] { so.SortbyTitle1Click(); });
+    on("SortbyAlbum1", [&so] { so.SortbyAlbum1Click(); });
+    on("SortbyArtist1", [&so] { so.SortbyArtist1Click(); });
+    on("SortbyDuration1", [&so] { so.SortbyDuration1Click(); });
+    on("SortbyDate2", [&so] { so.SortbyDate2Click(); });
+    on("SortbyFilename1", [&so] { so.SortbyFilename(); });
+    on("SortbyUserfield1", [&so] { so.SortbyUserfield1Click(); });
+    on("ByTitle1", [&so] { so.ByTitle1Click(); });
+    on("ByAlbum1", [&so] { so.ByAlbum1Click(); });
+    on("ByArtist1", [&so] { so.ByArtist1Click(); });
+    on("ByDuration1", [&so] { so.ByDuration1Click(); });
+    on("ByDate1", [&so] { so.ByDate1Click(); });
+    on("ByFilename1", [&so] { so.ByFilename1Click(); });
+    // Rename files from tags, duplicate finding: catalogue/commands/rename_commands.h,
+    // catalogue/commands/duplicate_commands.h, export/duplicate_titles_command.h.
+    on("ReplaceFilenamewithTagInformations1", [&c] { c.rename.ReplaceFilenamewithTagInformations1Click(); });
+    on("SearchDoubleSongsinafolder1", [&c] { c.duplicates.SearchDoubleSongsinafolder1Click(); });
+    on("CreateDuplicateTitlesFile1", [&c] { CreateDuplicateTitlesFile1Click(c, kDuplicateTitlesCsv); });
+    on("CreateDuplicateTitlesFileinHTML1", [&c] { CreateDuplicateTitlesFile1Click(c, kDuplicateTitlesHtml); });
+    // HTML exports and song lists: export/html_exports.h, export/song_lists.h.
+    on("ExportasHTML1", [&c] { ExportasHTML1Click(c); });
+    on("ExportDatabaseAsHTML", [&c] { ExportDatabaseasHTML1Click(c); });
+    on("ExportTableasHTML1", [&c] { ExportTableasHTML1Click(c); });
+    on("ExportAlbumsTracklistasHTML1", [&c] { ExportAlbumsTracklistasHTML1Click(c); });
+    on("Artist1", [&c] { ListByArtistGenre(c, kListByArtist); });
+    on("Genre1", [&c] { ListByArtistGenre(c, kListByGenre); });
+    on(kLaunchBrowser, [&c] { LaunchBrowserClick(c); }, true);
+    // Export menu, SQL, CSV and text exports: export/sql_exports.h, export/csv_text_exports.h.
+    on("ExportallTagsasSQLScript1", [&c] { ExportallTagsasSQLScript1Click(c); });
+    on("ExportasSQL1", [&c] { ExportasSQL1Click(c); });
+    on("ExportasCSVFile1", [&c] { CsvexporTClick(c); });
+    on("ExportasText1", [&c] { ExportasText1Click(c); });
+    on("ExportFilenames", [&c] { ExportFilenamesClick(c); });
+    on("CSVDelimiters1", [this] { CSVDelimiters1Click(); });
+    // Copy list: catalogue/commands/copy_list_commands.h.
+    TCopyListCommands& cl = c.copyList;
+    on("ZurKopierlistehonzufgen1", [&cl] { cl.ZurKopierlistehonzufgen1Click(); });
+    on("AppendtoCopylist1", [&cl] { cl.ZurKopierlistehonzufgen1Click(); });
+    on("AppendallSongstoCopylist1", [&cl] { cl.AppendallSongstoCopylist1Click(); });
+    on("ShowCopyList1", [&cl] { cl.ShowCopyList1Click(); });
+    on("CopyfromCSVList1", [&cl] { cl.CopyfromCSVList1Click(); });
+    // Clipboard: export/clipboard_commands.h.
+    TClipboardCommands& cb = *clipboard_;
+    on("CopytoClipboard1", [&cb] { cb.CopyClipboardButtonClick(); });
+    on("CopyInfosaboutallSongsintheClipboard1", [&cb] { cb.CopyClipboardButtonClick(); });
+    on("CopyFilenametoClipboard2", [&cb] { cb.CopyFilenametoClipboard1Click(); });
+    on("CopyFilenametoClipboard1", [&cb] { cb.CopyFilenametoClipboard1Click(); });
+    on("CopyFiletoClipboard2", [&cb] { cb.CopyFiletoClipboard1Click(); });
+    on("CopyFiletoClipboard1", [&cb] { cb.CopyFiletoClipboard1Click(); });
+    on("CopyInfoaboutmarkedSong1", [&cb] { cb.InfosindieZwischenablagekopieren1Click(); });
+    on("InfosindieZwischenablagekopieren1", [&cb] { cb.InfosindieZwischenablagekopieren1Click(); });
+    // Help menu: the about box and the donation page.
+    on("Info1", [this] { InfoButtonClick(); });
+    on("Donate1", [this] { Donate1Click(); });
+    // Dialogs of the window.
+    on("VisibleColumns1", [this] { VisibleColumns1Click(); });
+    on("DurationSearch", [this] { DurationSearchClick(); });
+    on("Surface1", [this] { Surface1Click(); });
+    // Playing: catalogue/commands/player_commands.h.
+    TPlayerCommands& p = c.player;
+    on(kUseintrnalPlayer1, [&p] { p.UseintrnalPlayer1Click(); }, true);
+    on(kPlayList1, [&p] { p.PlayList1Click(); }, true);
+    on("PlaySonglist1", [&p] { p.PlayList1Click(); });
+    on("PlaySong1", [&p] { p.Spielen1Click(); });
+    on("Spielen1", [&p] { p.Spielen1Click(); });
+    on("OpenFolderinExplorer1", [&p] { p.Ordnerffnen1Click(); });
+    on("Ordnerffnen1", [&p] { p.Ordnerffnen1Click(); });
+}
+
+void TTunarisformular::wirePlayer()
+{
+    TPlayerCommands& p = core_->player;
+    auto run = [this](std::function<void()> command) { core_->Dispatch(command); };
+    timer_ = new QTimer(this);
+    timer_->setObjectName("Timer");
+    timer_->setInterval(1000);
+    connect(timer_, &QTimer::timeout, this, [run, &p] { run([&p] { p.ListespielenClick(); }); });
+    timer_->start();
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName("Timer1");
+    timer1_->setInterval(1000);
+    connect(timer1_, &QTimer::timeout, this, [run, &p] { run([&p] { p.Timer1Timer(); }); });
+    const TPlayerButton buttons[] = {TPlayerButton::Play, TPlayerButton::Stop, TPlayerButton::Next, TPlayerButton::Prev};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = playerControls_->findChild<QToolButton*>(QString("PlayerButton%1").arg(i));
+        connect(b, &QToolButton::clicked, this, [run, &p, button = buttons[i]] {
+            run([&p, button] { p.PlayerButtonClick(button); });
+        });
+    }
+}
+
+void TTunarisformular::VisibleColumns1Click()
+{
+    TSpaltenForm d(core_->state.erg, core_->context.IniFileName, this);
+    d.exec();
+}
+
+void TTunarisformular::DurationSearchClick()
+{
+    TDurationForm d(core_->context.IniFileName, this);
+    if (d.exec() != QDialog::Accepted) return;
+    const TDurationRange r = d.Range();
+    TSearchState& st = core_->state.searchState;
+    st.Useduration = r.Useduration;
+    st.Startlength = r.Startlength;
+    st.Endlength = r.Endlength;
+}
+
+void TTunarisformular::CSVDelimiters1Click()
+{
+    Texportformular d(*core_, this);
+    d.exec();
+}
+
+TCopyForm* TTunarisformular::CopyForm()
+{
+    if (!copyForm_) {
+        copyForm_ = new TCopyForm(this);
+        connect(copyForm_->Kopieren(), &QPushButton::clicked, this, [this] { core_->copyList.KopierenClick(); });
+    }
+    return copyForm_;
+}
+
+void TTunarisformular::InfoButtonClick()
+{
+    auto* box = new Tinfodialog(core_->context.IniFileName, this);
+    box->Zipname = "tunaris.zip";
+    box->Homepage = homepage;
+    box->ShowHelp = [this](int context) { ShowHelpContext(context); };
+    box->show();
+}
+
+void TTunarisformular::Donate1Click() { OpenDonationPage(OpenUrl); }
+
+void TTunarisformular::Surface1Click()
+{
+    TSettingsForm d(this);
+    d.exec();
+}
+
+void TTunarisformular::FormCreate()
+{
+    TTunarisCore& c = *core_;
+    switchLanguage();
+    const std::string& iniFile = c.context.IniFileName;
+    // Elapsed seconds in captions and messages use the user's decimal separator.
+    const QString point = QLocale::system().decimalPoint();
+    c.context.DecimalSeparator = point.size() == 1 && point[0].unicode() < 0x80 ? point[0].toLatin1() : '.';
+    LoadFormSettings(this, iniFile, objectName().toStdString());
+    c.player.InternerPlayerClick();
+    CopyForm();
+    const TMemIniFile ini(iniFile);
+    ApplyStyle(ini.ReadInteger("Stil", "Stilnummer", 0));
+    posmode_ = ini.ReadInteger("Positions", "Posmode", 0);
+    SetShowHint(ini.ReadBool("Hints", "EnableHints", true));
+    Reallign();
+    c.state.Lautstaerkeposition = volumeBar_->maximum() / 2;
+    c.state.Lautstaerke = 500;
+    TResultGrid& erg = c.state.erg;
+    if (Action(kRememberColumnWidths1)->isChecked())
+        for (int col = 0; col < erg.AllColCount(); ++col)
+            erg.SetColWidths(col, ini.ReadInteger("Columns", "Width" + std::to_string(col), erg.ColWidths(col)));
+    ApplySavedColumns(erg, iniFile);
+    if (!c.Start(ini)) return;
+    c.ShowPreview();
+    c.frontend.SetCaption(Format(Texts().StartCaption, {static_cast<long long>(c.state.table.Anzahl)}));
+    LayoutResults();
+    frontend_->SetSaveDialogFolder(c.context.DocumentsFolder);
+    c.search.SuchbuttonClick();
+    timer_->start();
+}
+
+void TTunarisformular::FormClose()
+{
+    if (closed_) return;
+    closed_ = true;
+    TTunarisCore& c = *core_;
+    SaveFormSettings(this, c.context.IniFileName, objectName().toStdString());
+    TMemIniFile ini(c.context.IniFileName);
+    ini.WriteInteger("Stil", "Stilnummer", windowsStil_);
+    ini.WriteInteger("Positions", "Posmode", posmode_);
+    c.Close(ini);
+    ini.WriteBool("Hints", "EnableHints", ShowHint());
+    TResultGrid& erg = c.state.erg;
+    if (Action(kRememberColumnWidths1)->isChecked())
+        for (int col = 0; col < erg.AllColCount(); ++col) {
+            erg.UnHideColumn(col);
+            ini.WriteInteger("Columns", "Width" + std::to_string(col), erg.ColWidths(col));
+        }
+    ini.UpdateFile();
+}
+
+void TTunarisformular::closeEvent(QCloseEvent* e)
+{
+    // A running catalogue command is told to stop; the window closes when it has returned.
+    if (!core_->FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
+    FormClose();
+    QMainWindow::closeEvent(e);
+}

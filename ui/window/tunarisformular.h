@@ -1,0 +1,196 @@
+#pragma once
+#include "catalogue/store/data_folder.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QUrl;
+class TClipboardCommands;
+class TCopyForm;
+class QComboBox;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QSpinBox;
+class QTimer;
+class QtPlayer;
+class QTableView;
+class TResultGridView;
+class QtFrontend;
+class TTunarisCore;
+class QToolBar;
+class QToolButton;
+class QUrl;
+class QWidget;
+
+// The main window.
+class TTunarisformular : public QMainWindow {
+    Q_OBJECT
+public:
+    // The folders default to those of the running process and its environment.
+    explicit TTunarisformular(const TDataFolders& folders = InitDataFolders(TFolderEnvironment::FromProcess()),
+                              QWidget* parent = nullptr);
+    ~TTunarisformular() override;
+
+    TResultGridView* erg() const { return erg_; }
+    TTunarisCore& Core() const { return *core_; }
+    QtFrontend& Ui() const { return *frontend_; }
+    // The clipboard commands (they build on the export writers).
+    TClipboardCommands& Clipboard() const { return *clipboard_; }
+    // The copy list window `CopyForm`: made by FormCreate (or on first use), it lives
+    // as long as the main window.
+    TCopyForm* CopyForm();
+
+    // The start-up work of the window's creation: the window's settings, then the
+    // core's start (settings, histories, catalogue), preview, caption, layout and the
+    // initial search.
+    void FormCreate();
+    // Opens the help page at the section of that context with the desktop's viewer; a
+    // message says so when the page is missing.
+    void ShowHelpContext(int context);
+    // The help page of the language in use, beside the program.
+    const QString& HelpFile() const { return helpFile_; }
+    // The product page of the language in use (the about box shows it).
+    QString homepage;
+    // Opens a document with the desktop's viewer (tests record instead).
+    std::function<bool(const QUrl&)> OpenUrl;
+    QLabel* StatusPanel(int i) const { return panels_[i]; }
+    int PanelWidth(int i) const { return panelWidths_[i]; }
+
+    // A menu entry (main menu, PopupMenu1 or a drop-down) by its component name.
+    QAction* Action(const QString& name) const;
+    QMenu* PopupMenu1() const { return popupMenu1_; }
+    // The result-sort pop-up, named as the design spells it.
+    QMenu* SortResulstspopupmenu() const { return sortResultsPopup_; }
+    QMenu* SortWholeDatabasePopup() const { return sortDatabasePopup_; }
+    QToolBar* ToolBar1() const { return toolBar_; }
+
+    QComboBox* Titel() const { return titel_; }
+    QComboBox* Album() const { return album_; }
+    QComboBox* Artist() const { return artist_; }
+    QComboBox* Userfeldcombo() const { return userfeld_; }
+    QSpinBox* MaxErg() const { return maxErg_; }
+    QLabel* Bild() const { return bild_; }
+    // The internal player: its buttons, the position and volume bars, the two timers.
+    QWidget* Player() const { return playerControls_; }
+    QProgressBar* ProgressBar1() const { return positionBar_; }
+    QProgressBar* ProgressBar2() const { return volumeBar_; }
+    QTimer* Timer() const { return timer_; }
+    QTimer* Timer1() const { return timer1_; }
+    QtPlayer& MediaPlayer() const { return *player_; }
+    QWidget* SearchPanel() const { return searchPanel_; }
+    QLabel* Titellabel() const { return titelLabel_; }
+    QLabel* Albumlabel() const { return albumLabel_; }
+    QLabel* Artistlabel() const { return artistLabel_; }
+
+    int WindowsStil() const { return windowsStil_; }
+    int Posmode() const { return posmode_; }
+    void SetPosmode(int p) { posmode_ = p; }
+    bool ShowHint() const;
+    void SetShowHint(bool on);
+
+    void LayoutResults();
+    void ApplyStyle(int n);
+    // Places the three search boxes by Posmode ("Reallign" as the design spells it).
+    void Reallign();
+    // Scrolls the grid when the wheel turns over it; false leaves the event its normal effect.
+    bool FormMouseWheel(const QPoint& globalPos, int wheelDelta);
+    void ClearStatusPanels();
+
+    // Runs a menu command by the component name of its entry (main menu or pop-up).
+    // The window's own commands are built in; others come from SetCommand.
+    // handlerFlipsCheck: the command sets the entry's check mark itself.
+    void SetCommand(const QString& actionName, std::function<void()> run, bool handlerFlipsCheck = false);
+
+public slots:
+    void SetzeStil(QAction* entry);
+    void VisibleColumns1Click();
+    void DurationSearchClick();
+    void Surface1Click();
+    void CSVDelimiters1Click();
+    void RememberColumnWidths1Click();
+    void BeendenbutClick();
+    void ShowHelp1Click();
+    void InfoButtonClick();
+    void Donate1Click();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    // The layout's texts in the language in use; caption, panels, cells, search texts,
+    // the user-field caption and check marks are the program's, not the layout's.
+    void retranslateUi();
+    void buildMenus();
+    void buildToolBar();
+    void buildSearchPanel();
+    void buildGrid();
+    void buildStatusBar();
+    void runAction(QAction* a);
+    void wireCommands();
+    void wirePlayer();
+    void FormClose();
+    void switchLanguage();
+    // A key of a search box or the result limit; true when the key goes no further.
+    // The search box whose drop-down list watched is, if any.
+    QComboBox* dropDownOwner(QObject* watched) const;
+    bool searchKey(QObject* watched, QKeyEvent* k);
+
+    TResultGridView* erg_ = nullptr;
+    std::unique_ptr<QtFrontend> frontend_;
+    // Goes after the core, which hands the player its callbacks.
+    std::unique_ptr<QtPlayer> player_;
+    std::unique_ptr<TTunarisCore> core_;
+    std::unique_ptr<TClipboardCommands> clipboard_;
+    TCopyForm* copyForm_ = nullptr;
+    bool closed_ = false;
+    QString helpFile_;
+    QLabel* panels_[6] = {};
+    int panelWidths_[6] = {50, 50, 50, 50, 50, 50};
+    QMenu* popupMenu1_ = nullptr;
+    QMenu* sortResultsPopup_ = nullptr;
+    QMenu* sortDatabasePopup_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QWidget* searchPanel_ = nullptr;
+    QGroupBox* group_ = nullptr;
+    QComboBox* titel_ = nullptr;
+    QComboBox* album_ = nullptr;
+    QComboBox* artist_ = nullptr;
+    QComboBox* userfeld_ = nullptr;
+    QSpinBox* maxErg_ = nullptr;
+    QLabel* titelLabel_ = nullptr;
+    QLabel* albumLabel_ = nullptr;
+    QLabel* artistLabel_ = nullptr;
+    QLabel* bild_ = nullptr;
+    QWidget* playerControls_ = nullptr;
+    QProgressBar* positionBar_ = nullptr;
+    QProgressBar* volumeBar_ = nullptr;
+    QTimer* timer_ = nullptr;
+    QTimer* timer1_ = nullptr;
+    int windowsStil_ = 0;
+    int posmode_ = 0;
+    int wheelRest_ = 0;
+    // The last key pressed in a search box, and the box's text before it: its release
+    // searches only if the press went to that box too.
+    struct TBoxKey {
+        QObject* box = nullptr;
+        int key = 0;
+        QString text;
+    } boxKey_;
+    std::map<QString, QAction*> actions_;
+    std::vector<QAction*> styleActions_;
+    std::map<QString, std::function<void()>> commands_;
+    std::map<QString, bool> handlerFlipsCheck_;
+};
