@@ -2,7 +2,7 @@
 // What the main window puts on the clipboard, built from the result grid: the CSV and
 // tab-separated texts of the whole result, the marked song's details, and the payloads
 // that let a file manager paste a song file. The window only hands them to the clipboard.
-#include "catalogue/ports/frontend.h"
+#include "catalogue/ports/clipboard_port.h"
 
 #include <string>
 #include <string_view>

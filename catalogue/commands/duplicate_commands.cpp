@@ -5,11 +5,11 @@
 
 #include <optional>
 
-int AskDuplicateMode(Frontend& frontend)
+int AskDuplicateMode(TQuestionPort& questions)
 {
     const TTexts& t = Texts();
-    return frontend.ChooseRadio(t.ApplicationTitle, t.DuplicateSelectMode, t.DuplicateModeQuestion,
-                                {t.OnlyTitle, t.TitleAndArtist});
+    return questions.ChooseRadio(t.ApplicationTitle, t.DuplicateSelectMode, t.DuplicateModeQuestion,
+                                 {t.OnlyTitle, t.TitleAndArtist});
 }
 
 void TDuplicateCommands::SearchDoubleSongsinafolder1Click()

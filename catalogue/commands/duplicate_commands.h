@@ -5,7 +5,7 @@
 
 // 0 only the title, 1 title and artist (kDuplicateOnlyTitle, kDuplicateTitleAndArtist),
 // -1 cancelled.
-int AskDuplicateMode(Frontend& frontend);
+int AskDuplicateMode(TQuestionPort& questions);
 
 class TDuplicateCommands : public TCommandGroup {
 public:

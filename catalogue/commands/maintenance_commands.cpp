@@ -38,11 +38,11 @@ bool SameBytes(const Tagstring& a, const Tagstring& b) { return a.Bytes() == b.B
 // Hides the wait note on every way out.
 class WaitNote {
 public:
-    WaitNote(Frontend& fe, const std::string& text) : fe_(fe) { fe_.ShowWaitNote(text); }
+    WaitNote(TProgressPort& fe, const std::string& text) : fe_(fe) { fe_.ShowWaitNote(text); }
     ~WaitNote() { fe_.HideWaitNote(); }
 
 private:
-    Frontend& fe_;
+    TProgressPort& fe_;
 };
 
 } // namespace

@@ -2,14 +2,14 @@
 
 #include "catalogue/texts/texts.h"
 
-int AskWholeDatabaseOrFolders(Frontend& frontend)
+int AskWholeDatabaseOrFolders(TQuestionPort& questions)
 {
-    return frontend.ChooseRadio(Texts().ApplicationTitle, Texts().ProcessDatabase, Texts().WholeOrFolders,
-                                {Texts().WholeDatabase, Texts().SelectFolders});
+    return questions.ChooseRadio(Texts().ApplicationTitle, Texts().ProcessDatabase, Texts().WholeOrFolders,
+                                 {Texts().WholeDatabase, Texts().SelectFolders});
 }
 
-std::optional<std::vector<std::string>> ScopeFolders(Frontend& frontend, int choice, const std::string& baseFolder)
+std::optional<std::vector<std::string>> ScopeFolders(TDialogPort& dialogs, int choice, const std::string& baseFolder)
 {
     if (choice == 0) return std::vector<std::string>{baseFolder};
-    return frontend.SelectFolders(baseFolder);
+    return dialogs.SelectFolders(baseFolder);
 }

@@ -27,7 +27,7 @@ TTunarisCore::TTunarisCore(Frontend& fe, TCoreContext ctx, TPlayerPort* playerPo
       duplicates(*this, state, context, fe),
       copyList(*this, state, context, fe)
 {
-    state.scan.frontend = &frontend;
+    state.scan.progress = &frontend;
     WriteGridCaptions(state.erg, UserFieldCaption(context.UserFieldNumber));
 }
 

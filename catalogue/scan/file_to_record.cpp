@@ -1,7 +1,7 @@
 #include "catalogue/scan/file_to_record.h"
 
 #include "catalogue/texts/texts.h"
-#include "catalogue/ports/frontend.h"
+#include "catalogue/ports/progress_port.h"
 #include "catalogue/store/song_fields.h"
 #include "platform/datetime.h"
 #include "platform/format.h"
@@ -212,8 +212,8 @@ bool AddFile(TAddFileContext& ctx, const std::string& Path)
 void ShowScanProgress(TAddFileContext& ctx, const std::string& Path, const Datenrecord& rec)
 {
     std::string folder = ExtractFilePath(Path);
-    if (folder == ctx.Oldpath || !ctx.frontend) return;
-    Frontend& fe = *ctx.frontend;
+    if (folder == ctx.Oldpath || !ctx.progress) return;
+    TProgressPort& fe = *ctx.progress;
     fe.SetStatusPanel(0, RecordText(rec.Titel));
     fe.SetStatusPanel(1, RecordText(rec.Album));
     fe.SetStatusPanel(2, RecordText(rec.Artist));

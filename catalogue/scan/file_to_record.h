@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class Frontend;
+class TProgressPort;
 
 // The long-lived reader objects of the main window.
 struct TReaders {
@@ -39,7 +39,7 @@ std::string StripInvalidFileNameChars(const std::string& Name);
 struct TAddFileContext {
     TSongTable& table;
     TReaders& readers;
-    Frontend* frontend = nullptr; // progress and Cancel; a scan without windows has none
+    TProgressPort* progress = nullptr; // progress and Cancel; a scan without windows has none
     TScanControl Control{};       // ScanAborted
     bool Appendmode = false;  // skip files whose path the table already holds
     bool Renamefiles = false; // move files to their cleaned names
@@ -79,7 +79,7 @@ void AddSong(TSongTable& table, const Datenrecord& rec);
 // Makes room for more songs behind the ones in use, at once, before a scan adds them.
 void ReserveSongs(TSongTable& table, size_t more);
 
-// Status panels, caption and pending events, once per new folder (with a frontend).
+// Status panels, caption and pending events, once per new folder (with a progress port).
 void ShowScanProgress(TAddFileContext& ctx, const std::string& Path, const Datenrecord& rec);
 
 // Scan callbacks: New Database, Append / Synchronize, and folder mode's collector.

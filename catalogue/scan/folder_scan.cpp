@@ -1,6 +1,6 @@
 #include "catalogue/scan/folder_scan.h"
 
-#include "catalogue/ports/frontend.h"
+#include "catalogue/ports/progress_port.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -147,7 +147,8 @@ void ScanDirectories(const std::string& StartFolder, const std::string& Mask, co
 }
 
 std::vector<std::vector<TFoundFile>> CollectFiles(const std::string& StartFolder, const std::vector<std::string>& Masks,
-                                                  const TScanControl& Control, bool WithDeadLinks, Frontend* Window)
+                                                  const TScanControl& Control, bool WithDeadLinks,
+                                                  TProgressPort* progress)
 {
     std::vector<std::vector<TFoundFile>> found(Masks.size());
     uint32_t folders = 0;
@@ -157,7 +158,7 @@ std::vector<std::vector<TFoundFile>> CollectFiles(const std::string& StartFolder
         [&](const std::string& folder, const Listed& l) {
             if (folder != last) {
                 last = folder;
-                if (++folders % kFoldersPerEvents == 0 && Window) Window->ProcessPendingEvents();
+                if (++folders % kFoldersPerEvents == 0 && progress) progress->ProcessPendingEvents();
             }
             bool deadLink = WithDeadLinks && l.isLink && !l.entry.IsDirectory;
             if (!l.isFile && !deadLink) return;
@@ -190,12 +191,12 @@ bool DriveReady(const std::string& Path)
     return true;
 }
 
-void ScanDelay(int Milliseconds, Frontend* frontend)
+void ScanDelay(int Milliseconds, TProgressPort* progress)
 {
     if (Milliseconds < 1) return;
     auto start = std::chrono::steady_clock::now();
     do {
-        if (frontend) frontend->ProcessPendingEvents();
+        if (progress) progress->ProcessPendingEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     } while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(Milliseconds));
 }

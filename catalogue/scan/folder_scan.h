@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-class Frontend;
+class TProgressPort;
 
 // What a walk reads while it runs.
 struct TScanControl {
@@ -44,11 +44,11 @@ struct TFoundFile {
 // One walk for several masks: the regular files (links to them included) matching
 // each mask, one list per mask, each in the order ScanFiles with that mask alone gives;
 // WithDeadLinks adds the links that name nothing, in their places.
-// With a Window, its input is handled after every kFoldersPerEvents folders, so a
-// long walk can be cancelled.
+// With a progress port, the window's input is handled after every kFoldersPerEvents
+// folders, so a long walk can be cancelled.
 std::vector<std::vector<TFoundFile>> CollectFiles(const std::string& StartFolder, const std::vector<std::string>& Masks,
                                                   const TScanControl& Control = {}, bool WithDeadLinks = false,
-                                                  Frontend* Window = nullptr);
+                                                  TProgressPort* progress = nullptr);
 inline constexpr uint32_t kFoldersPerEvents = 128;
 
 // Names of the regular files (links to them included) matching Mask in Folder itself,
@@ -58,7 +58,7 @@ std::vector<std::string> ListFiles(const std::string& Folder, const std::string&
 // A folder is ready when it exists and can be listed (full and read-only file systems are walked).
 bool DriveReady(const std::string& Path);
 // Waits, letting the window handle its input, when Milliseconds is 1 or more.
-void ScanDelay(int Milliseconds, Frontend* frontend = nullptr);
+void ScanDelay(int Milliseconds, TProgressPort* progress = nullptr);
 // Gives a file the owner's write permission; a link and the file it names are left
 // alone, and failures are ignored.
 void ClearReadOnly(const std::string& FileName);

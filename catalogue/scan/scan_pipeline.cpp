@@ -176,7 +176,7 @@ int readerThreads(const TAddFileContext& ctx)
 void ScanSongFiles(TAddFileContext& ctx, const std::string& StartFolder)
 {
     std::vector<std::vector<TFoundFile>> found =
-        CollectFiles(StartFolder, {"*.mp3", "*.wma"}, ctx.Control, ctx.Renamefiles, ctx.frontend);
+        CollectFiles(StartFolder, {"*.mp3", "*.wma"}, ctx.Control, ctx.Renamefiles, ctx.progress);
     if (ctx.Control.ScanAborted) return;
     size_t total = 0;
     for (const auto& list : found) total += list.size();

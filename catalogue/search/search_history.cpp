@@ -56,10 +56,10 @@ bool AddHistoryEntry(std::vector<std::string>& list, const std::string& text)
 
 void SortHistory(std::vector<std::string>& list) { std::stable_sort(list.begin(), list.end(), HistoryLess); }
 
-void AddToHistory(Frontend& frontend, TSearchBox box, const std::string& text)
+void AddToHistory(TSearchBoxPort& boxes, TSearchBox box, const std::string& text)
 {
-    std::vector<std::string> list = frontend.History(box);
-    if (AddHistoryEntry(list, text)) frontend.SetHistory(box, list);
+    std::vector<std::string> list = boxes.History(box);
+    if (AddHistoryEntry(list, text)) boxes.SetHistory(box, list);
 }
 
 void SaveHistoryFile(const std::string& path, const std::vector<std::string>& list)

@@ -1,7 +1,7 @@
 #pragma once
 // The drop-down histories of the search boxes and their files "titel.txt",
 // "album.txt" and "artist.txt".
-#include "catalogue/ports/frontend.h"
+#include "catalogue/ports/search_box_port.h"
 
 #include <string>
 #include <string_view>
@@ -16,7 +16,7 @@ bool AddHistoryEntry(std::vector<std::string>& list, const std::string& text);
 // Sorts a list as the combo box does: letter case ignored, then bytewise.
 void SortHistory(std::vector<std::string>& list);
 // The same on a search box of the window.
-void AddToHistory(Frontend& frontend, TSearchBox box, const std::string& text);
+void AddToHistory(TSearchBoxPort& boxes, TSearchBox box, const std::string& text);
 
 // One entry per line, UTF-8 without byte-order mark, CR LF after every line;
 // written through a temporary file, so a failed write keeps the old file.

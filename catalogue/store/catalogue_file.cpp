@@ -1,6 +1,6 @@
 #include "catalogue/store/catalogue_file.h"
 
-#include "catalogue/ports/frontend.h"
+#include "catalogue/ports/question_port.h"
 #include "catalogue/texts/texts.h"
 #include "catalogue/store/write_failure.h"
 #include "platform/files.h"
@@ -75,20 +75,20 @@ bool SaveDatabase(const std::string& FileName, int32_t Count, const TSongTable& 
     return !WriteCatalogueFile(FileName, Count, table);
 }
 
-void SaveCatalogue(TSongTable& table, Frontend& frontend)
+void SaveCatalogue(TSongTable& table, TQuestionPort& messages)
 {
     if (!table.DatenbankAside.empty() && table.Anzahl > 0) {
         // The file that failed to load is the user's catalogue all the same: it moves aside, never over anything.
         const std::error_code ec = renameNoReplace(table.Datenbank, table.DatenbankAside);
         if (ec && ec != std::errc::no_such_file_or_directory) {
-            frontend.ShowMessage(TMsgKind::Error,
+            messages.ShowMessage(TMsgKind::Error,
                                  "Cannot keep \"" + table.Datenbank + "\" as \"" + table.DatenbankAside + "\": " + ec.message(), 0);
             return;
         }
         table.DatenbankAside.clear();
     }
     if (std::error_code ec = WriteCatalogueFile(table.Datenbank, table.Anzahl, table))
-        ShowWriteFailure(frontend, table.Datenbank, ec);
+        ShowWriteFailure(messages, table.Datenbank, ec);
 }
 
 TLoadResult LoadDatabase(const std::string& FileName, TSongTable& table)
@@ -115,7 +115,7 @@ TLoadResult LoadDatabase(const std::string& FileName, TSongTable& table)
     return TLoadResult::Loaded;
 }
 
-bool LoadCatalogue(TSongTable& table, Frontend& frontend)
+bool LoadCatalogue(TSongTable& table, TQuestionPort& messages)
 {
     TMsgKind kind = TMsgKind::Information;
     std::string message;
@@ -127,6 +127,6 @@ bool LoadCatalogue(TSongTable& table, Frontend& frontend)
         message = e.what();
     }
     table.DatenbankAside = AsideName(table.Datenbank);
-    frontend.ShowMessage(kind, message + "\n" + Format(Texts().CatalogueKeptAside, {table.DatenbankAside}), 0);
+    messages.ShowMessage(kind, message + "\n" + Format(Texts().CatalogueKeptAside, {table.DatenbankAside}), 0);
     return false;
 }

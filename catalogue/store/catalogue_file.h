@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-class Frontend;
+class TQuestionPort;
 
 // Writes Songs[0..Count-1] to FileName through a temporary file in the same folder
 // that replaces the old file only when it is complete; a missing folder is created.
@@ -18,7 +18,7 @@ std::error_code WriteCatalogueFile(const std::string& FileName, int32_t Count, c
 // SaveDatabase(table.Datenbank, table.Anzahl) with the error message on failure. After a
 // failed start-up load the old file first moves to table.DatenbankAside (never replacing
 // anything; no save when it cannot).
-void SaveCatalogue(TSongTable& table, Frontend& frontend);
+void SaveCatalogue(TSongTable& table, TQuestionPort& messages);
 
 enum class TLoadResult { Loaded, Missing, WrongSize };
 
@@ -32,4 +32,4 @@ TLoadResult LoadDatabase(const std::string& FileName, TSongTable& table);
 // of the wrong size, unreadable or too large shows its message, with a last line naming
 // table.DatenbankAside, where it goes before the first save over it; then false
 // (start-up ends there).
-bool LoadCatalogue(TSongTable& table, Frontend& frontend);
+bool LoadCatalogue(TSongTable& table, TQuestionPort& messages);

@@ -1,6 +1,6 @@
 #include "catalogue/store/write_failure.h"
 
-#include "catalogue/ports/frontend.h"
+#include "catalogue/ports/question_port.h"
 #include "catalogue/texts/texts.h"
 #include "platform/files.h"
 #include "platform/format.h"
@@ -35,12 +35,12 @@ EWriteFailure::EWriteFailure(const std::string& path, std::error_code reason)
 {
 }
 
-void ShowWriteFailure(Frontend& frontend, const std::string& file, std::error_code reason)
+void ShowWriteFailure(TQuestionPort& messages, const std::string& file, std::error_code reason)
 {
-    frontend.ShowMessage(TMsgKind::Error, WriteFailureMessage(file, reason), kWriteFailureHelp);
+    messages.ShowMessage(TMsgKind::Error, WriteFailureMessage(file, reason), kWriteFailureHelp);
 }
 
-void ShowWriteFailure(Frontend& frontend, const EWriteFailure& failure)
+void ShowWriteFailure(TQuestionPort& messages, const EWriteFailure& failure)
 {
-    frontend.ShowMessage(TMsgKind::Error, failure.what(), kWriteFailureHelp);
+    messages.ShowMessage(TMsgKind::Error, failure.what(), kWriteFailureHelp);
 }

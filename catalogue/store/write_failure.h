@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-class Frontend;
+class TQuestionPort;
 
 // The help context of every write failure's message.
 constexpr int kWriteFailureHelp = 900;
@@ -31,5 +31,5 @@ private:
 };
 
 // Shows the message as an error.
-void ShowWriteFailure(Frontend& frontend, const std::string& file, std::error_code reason);
-void ShowWriteFailure(Frontend& frontend, const EWriteFailure& failure);
+void ShowWriteFailure(TQuestionPort& messages, const std::string& file, std::error_code reason);
+void ShowWriteFailure(TQuestionPort& messages, const EWriteFailure& failure);

@@ -1,6 +1,6 @@
 #pragma once
 // The rename dialog: the name pattern and the scope of renaming files after their tags.
-#include "catalogue/ports/frontend.h"
+#include "catalogue/ports/dialog_port.h"
 
 #include <QDialog>
 
