@@ -80,7 +80,7 @@ void changeTable(TSongTable& t, std::mt19937& rng)
             t.Truncate(t.Anzahl - 1);
         }
         break;
-    case 2: SortDatabase(t, static_cast<int>(rng() % 8), true); break;
+    case 2: SortDatabase(t, static_cast<int>(rng() % 8)); break;
     case 3:
         for (int k = 1 + static_cast<int>(rng() % 5); k > 0 && t.Anzahl > 0; --k) {
             const int32_t i = static_cast<int32_t>(rng() % t.Anzahl);
