@@ -165,7 +165,7 @@ void comparePage(benchmark::State& state, const TSongTable& original, int sortMo
 {
     BenchCore b;
     b.fe.saveAnswer = scratch().dir + "page.html";
-    b.core->state.Soundex = soundex;
+    b.core->state.searchOptions.SoundexSearch = soundex;
     TSongTable& table = b.core->state.table;
     double floorMs = 0, commandMs = 0;
     for (auto _ : state) {

@@ -83,7 +83,6 @@ bool AddResultOnePerArtist(TSearchRun& run, int index, bool firstOfGroup)
 void SearchTitleCovers(TSearchRun& run)
 {
     TSearchContext& ctx = run.Context();
-    ctx.State.SearchinFilenametoo = ctx.Options.SearchinFilenametoo;
     SortDatabase(ctx.Table, 0);
     const auto& songs = ctx.Table.Songs;
     const int n = ctx.Table.Anzahl;
@@ -107,7 +106,6 @@ void SearchTitleCovers(TSearchRun& run)
 void SearchArtistCovers(TSearchRun& run)
 {
     TSearchContext& ctx = run.Context();
-    ctx.State.Onlyonetitle_artist = true;
     SortDatabase(ctx.Table, 0);
     const auto& songs = ctx.Table.Songs;
     const int n = ctx.Table.Anzahl;
@@ -130,7 +128,6 @@ void SearchArtistCovers(TSearchRun& run)
 void SearchArtistDuplicateTitles(TSearchRun& run)
 {
     TSearchContext& ctx = run.Context();
-    ctx.State.Onlyonetitle_artist = false;
     SortDatabase(ctx.Table, 0);
     const int n = ctx.Table.Anzahl;
     for (int i = 0; i < n; ++i)

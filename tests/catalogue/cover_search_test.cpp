@@ -165,7 +165,6 @@ TEST_F(CoverSearchTest, BusyCatalogueIsRefused)
 void literalArtistCovers(TSearchRun& run)
 {
     TSearchContext& ctx = run.Context();
-    ctx.State.Onlyonetitle_artist = true;
     SortDatabase(ctx.Table, 0);
     auto upper = [&](int i) {
         std::string t(ctx.Table.Songs[i].Titel.Bytes());
