@@ -181,7 +181,7 @@ void BM_ColumnsAndPathsAfterSort(benchmark::State& state)
     int mode = 4;
     for (auto _ : state) {
         mode = mode == 4 ? 5 : 4; // by path, by duration: each sort moves the records
-        SortDatabase(t, mode, true);
+        SortDatabase(t, mode);
         const auto t0 = std::chrono::steady_clock::now();
         for (TSearchField f : {TSearchField::Title, TSearchField::Album, TSearchField::Artist}) t.SearchColumn(f);
         const auto t1 = std::chrono::steady_clock::now();

@@ -4,8 +4,8 @@
 //   incomplete, <= 1x with 10 % incomplete (song lines and folder lines); the floor
 //   writes every record's four fields as one CSV line into memory, testing nothing;
 // - statistics (artist with Soundex off and on, album, duration; minimum 10):
-//   <= 1.3x SortDatabase(the kind's mode, silent) plus RestoreSortMode;
-// - folder summary over 100k folders: <= 1.5x SortDatabase(6, silent) plus RestoreSortMode.
+//   <= 1.3x SortDatabase(the kind's mode) plus RestoreSortMode;
+// - folder summary over 100k folders: <= 1.5x SortDatabase(6) plus RestoreSortMode.
 // The reported time is the command's; the counters give the floor and the ratio.
 #include "bench/catalogue_generator.h"
 #include "catalogue/lists/missing_tags.h"
@@ -165,13 +165,13 @@ void comparePage(benchmark::State& state, const TSongTable& original, int sortMo
 {
     BenchCore b;
     b.fe.saveAnswer = scratch().dir + "page.html";
-    b.core->state.Soundex = soundex;
+    b.core->state.searchOptions.SoundexSearch = soundex;
     TSongTable& table = b.core->state.table;
     double floorMs = 0, commandMs = 0;
     for (auto _ : state) {
         table = original;
         floorMs += msOf([&] {
-            SortDatabase(table, sortMode, true);
+            SortDatabase(table, sortMode);
             RestoreSortMode(table, b.core->state.StoredSortMode);
         });
         table = original;

@@ -134,7 +134,7 @@ void BM_ArtistList(benchmark::State& state)
     fields[0] = fields[1] = fields[9] = true;
     b.fe.fieldAnswer = fields;
     TSongTable probe = b.core.state.table;
-    SortDatabase(probe, 2, true);
+    SortDatabase(probe, 2);
     b.fe.listItemsAnswer = EveryNth(ArtistGenreCandidates(probe, kListByArtist).size(), 1000);
     const TSongTable original = b.core.state.table;
     for (auto _ : state) {
@@ -156,8 +156,8 @@ void BM_ArtistListSortsPeer(benchmark::State& state)
         state.PauseTiming();
         t = original;
         state.ResumeTiming();
-        SortDatabase(t, 2, true);
-        SortDatabase(t, 0, true);
+        SortDatabase(t, 2);
+        SortDatabase(t, 0);
     }
 }
 BENCHMARK(BM_ArtistListSortsPeer)->Iterations(3)->Unit(benchmark::kMillisecond);

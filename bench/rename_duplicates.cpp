@@ -2,7 +2,7 @@
 // against in the same run:
 // - rename: 10k real files among 1M records, without the save; floor: lstat + renameat2
 //   over a twin tree. Goal <= 1.3x. The save of the 1M records is printed beside it.
-// - duplicate-titles file of 1M songs (10 % in groups); floor: SortDatabase(0, silent) +
+// - duplicate-titles file of 1M songs (10 % in groups); floor: SortDatabase(0) +
 //   RestoreSortMode. Goal <= 1.2x.
 // - the grid variant over 100k rows; floor: SortResults on column 0. Goal <= 1.5x.
 // - the folder search over 20k MP3 files with distinct titles; floor: a TagsToRecord
@@ -158,7 +158,7 @@ const TSongTable& groupedCatalogue()
             r.Titel = table->Songs[i + 1].Titel;
             table->Change(i, r);
         }
-        SortDatabase(*table, 6, true);
+        SortDatabase(*table, 6);
         return table;
     }();
     return *t;
@@ -198,7 +198,7 @@ void BM_DuplicateTitlesFloor(benchmark::State& state)
     TSongTable& table = b.core->state.table;
     timedRuns(state, [&] { loadGrouped(table); },
               [&] {
-                  SortDatabase(table, 0, true);
+                  SortDatabase(table, 0);
                   RestoreSortMode(table, b.core->state.StoredSortMode);
               });
 }

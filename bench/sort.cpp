@@ -18,7 +18,7 @@ void BM_SortDatabase(benchmark::State& state)
         state.PauseTiming();
         table = original;
         state.ResumeTiming();
-        SortDatabase(table, mode, true);
+        SortDatabase(table, mode);
     }
     static const char* names[] = {"title", "album", "artist", "year", "duration", "path", "path", "genre"};
     state.SetLabel(std::string(names[mode]) + (mode == 0 && n == 1000000 ? " | goal <= 3000 ms" : ""));

@@ -66,7 +66,7 @@ void TEvaluationExports::StatisticsClick(int tag)
         std::vector<Eintragrecord> groups;
         {
             TWalkSort sorted(state.table, StatisticSortMode(tag), state.StoredSortMode, frontend);
-            groups = CollectStatisticGroups(state.table, tag, choice->Minimum, state.Soundex);
+            groups = CollectStatisticGroups(state.table, tag, choice->Minimum, state.searchOptions.SoundexSearch);
         }
         SortStatisticGroups(groups, choice->Order);
         const std::optional<std::string> path = frontend.SaveDialog("html", kHtmlFileType);

@@ -200,7 +200,7 @@ int ListByArtistGenre(TTunarisCore& core, int tag)
         {
             fe.SetBusyCursor(true);
             ScopeExit idle([&fe] { fe.SetBusyCursor(false); });
-            SortDatabase(table, tag == kListByGenre ? 7 : 2, true);
+            SortDatabase(table, tag == kListByGenre ? 7 : 2);
             candidates = ArtistGenreCandidates(table, tag);
         }
         // The genre list is captioned "Genre"; the artist list keeps the chooser's own caption.
@@ -212,7 +212,7 @@ int ListByArtistGenre(TTunarisCore& core, int tag)
         if (!marks) return;
         const std::optional<std::string> path = AskHtmlFile(core);
         if (!path) return;
-        SortDatabase(table, 0, true);
+        SortDatabase(table, 0);
 
         std::vector<std::string> entries;
         for (int m : *marked)

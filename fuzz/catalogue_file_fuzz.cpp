@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<std::string> before = sortedImages(table);
     for (int mode = 0; mode < 8; ++mode) {
         TSongTable sorted = table;
-        SortDatabase(sorted, mode, true);
+        SortDatabase(sorted, mode);
         Check(sorted.CheckConsistency().empty(), "columns and path table follow the sort");
         Check(sortedImages(sorted) == before, "sorting keeps the records");
         for (int i = 1; i < sorted.Anzahl; ++i)

@@ -16,7 +16,8 @@ struct TCatalogueState {
 
     TSongTable table; // Songs, Anzahl, the search columns and path table, Dirs, Dirliste, Datenbank
     TResultGrid erg;  // the result grid
-    TSearchState searchState;  // Searchmode, the option fields, the duration range
+    TSearchState searchState;  // Searchmode, the last Soundex choice, the duration range
+    TSearchOptions searchOptions; // the Search menu's check marks, read at the start and on each toggle
     bool buildflag = false;    // a catalogue command runs; Search refuses while set
     std::string Mp3basedir;    // the base music folder
     std::string SelectdirPath; // start path of the folder browser `Selectdir`
@@ -26,7 +27,6 @@ struct TCatalogueState {
     bool Usesize = false; // copy of `UseFilesize`
     bool Usedate = false; // copy of `UseFiledate`
     int Ntypeahead = 10;  // type-ahead limit: 0, 10, 20, 50, 100, 200 or 500
-    bool Soundex = false; // mirror of the `SoundexSearch` check
     int Sortmodus = 0;    // the column the result grid was last sorted by
     int StoredSortMode = 0; // [SortMode] "Mode": read at the start, set by the sort menu
     int tracknr = 0;      // the grid row the player plays (the play list steps on from it)

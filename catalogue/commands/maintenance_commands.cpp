@@ -119,7 +119,7 @@ void TMaintenanceCommands::appendToDatabase(TBusyGuard& busy)
 
     TElapsed elapsed;
     frontend.SetPositionTimer(false);
-    SortDatabase(state.table, 6, true);
+    SortDatabase(state.table, 6);
     state.scan.Control.ScanAborted = false;
     state.scan.Appendmode = true;
     const int32_t before = state.table.Anzahl;

@@ -44,7 +44,6 @@ void RunSearch(Frontend& frontend, TSearchContext& ctx, std::string_view Title, 
         AddToHistory(frontend, TSearchBox::Artist, std::string(Artist));
         AddToHistory(frontend, TSearchBox::Userfeldcombo, std::string(UserField));
     }
-    ctx.Options = SearchOptionsFromChecks(frontend, ctx.Options.UserFieldNumber);
     const TSearchOutcome outcome = Search(ctx, Title, Artist, Album, UserField, Max);
     if (outcome.Kind == TSearchOutcome::Found) {
         frontend.ShowUserFieldCaption(UserFieldCaption(ctx.Options.UserFieldNumber));
@@ -121,35 +120,27 @@ void TSearchCommands::NTypeAheadSettingsClick(int tag)
     });
 }
 
-void TSearchCommands::SearchatanyPositionClick() { core.Dispatch([this] { toggle(kSearchatanyPosition); }); }
-void TSearchCommands::SearchinFilenametoo1Click() { core.Dispatch([this] { toggle(kSearchinFilenametoo1); }); }
-void TSearchCommands::OnlyoneTitleperArtist1Click() { core.Dispatch([this] { toggle(kOnlyoneTitleperArtist1); }); }
-
-void TSearchCommands::SoundexSearchClick()
+void TSearchCommands::ReadSearchOptions()
 {
-    core.Dispatch([this] {
-        toggle(kSoundexSearch);
-        state.Soundex = frontend.Checked(kSoundexSearch);
+    state.searchOptions = SearchOptionsFromChecks(frontend, context.UserFieldNumber);
+}
+
+void TSearchCommands::toggleOption(const char* item, const char* excluded)
+{
+    core.Dispatch([this, item, excluded] {
+        toggle(item);
+        if (excluded && frontend.Checked(item)) frontend.SetChecked(excluded, false);
+        ReadSearchOptions();
     });
 }
 
-void TSearchCommands::RestoreSoundexMirror() { state.Soundex = frontend.Checked(kSoundexSearch); }
-
-void TSearchCommands::WildcardsearchClick()
-{
-    core.Dispatch([this] {
-        toggle(kWildcards);
-        if (frontend.Checked(kWildcards)) frontend.SetChecked(kRegularexpression, false);
-    });
-}
-
-void TSearchCommands::SearchregexClick()
-{
-    core.Dispatch([this] {
-        toggle(kRegularexpression);
-        if (frontend.Checked(kRegularexpression)) frontend.SetChecked(kWildcards, false);
-    });
-}
+void TSearchCommands::SearchatanyPositionClick() { toggleOption(kSearchatanyPosition); }
+void TSearchCommands::SearchinFilenametoo1Click() { toggleOption(kSearchinFilenametoo1); }
+void TSearchCommands::OnlyoneTitleperArtist1Click() { toggleOption(kOnlyoneTitleperArtist1); }
+void TSearchCommands::SoundexSearchClick() { toggleOption(kSoundexSearch); }
+// Wildcard masks and regular expressions exclude each other.
+void TSearchCommands::WildcardsearchClick() { toggleOption(kWildcards, kRegularexpression); }
+void TSearchCommands::SearchregexClick() { toggleOption(kRegularexpression, kWildcards); }
 
 void TSearchCommands::ResetsearchbuttonClick()
 {

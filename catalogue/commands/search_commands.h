@@ -1,8 +1,9 @@
 #pragma once
 // The Search menu: the Search command, the type-ahead search, the search options,
 // clearing boxes and histories, select-as-search (the grid's pop-up menu) and the
-// histories' files. The search command copies the check marks into the engine's
-// options, keeps the histories and writes the caption from what the engine answers.
+// histories' files. The option items keep the core's one copy of the search options in
+// step with their check marks; the search command passes that copy to the engine, keeps
+// the histories and writes the caption from what the engine answers.
 #include "catalogue/commands/command_group.h"
 #include "catalogue/search/search_run.h"
 
@@ -19,9 +20,9 @@ TSearchOptions SearchOptionsFromChecks(const Frontend& frontend, uint8_t userFie
 // The caption that tells how a search ended; empty when it did not run.
 std::string SearchCaption(const TSearchOutcome& outcome, char decimalSeparator);
 
-// A search as the user starts it: the caption "Searching", the histories (unless it is
-// a look-up for a list), the check marks into ctx.Options, the engine, then the caption
-// and the result layout. Errors of the engine propagate.
+// A search as the user starts it, with the options in ctx.Options: the caption
+// "Searching", the histories (unless it is a look-up for a list), the engine, then the
+// caption and the result layout. Errors of the engine propagate.
 void RunSearch(Frontend& frontend, TSearchContext& ctx, std::string_view Title, std::string_view Artist,
                std::string_view Album, std::string_view UserField, int Max);
 
@@ -53,11 +54,14 @@ public:
     // The histories of the title, album and artist boxes from and to the data folder.
     void LoadSearchHistories();
     void SaveSearchHistories();
-    // The `Soundex` mirror from the restored `SoundexSearch` check (at start-up).
-    void RestoreSoundexMirror();
+    // The search options from the check marks as the window has restored them (at the
+    // start; the option items read them again whenever one toggles).
+    void ReadSearchOptions();
 
 private:
     void search(int limit);
     void selectAsSearch(TSearchBox box, int column);
     void clearHistories(std::initializer_list<TSearchBox> boxes);
+    // Flips an option's check mark (and clears the one it excludes), then reads the options.
+    void toggleOption(const char* item, const char* excluded = nullptr);
 };

@@ -3,6 +3,45 @@
 
 #include "catalogue/commands/core_internal.h"
 #include "catalogue/search/sort.h"
+#include "catalogue/store/ini_file.h"
+
+#include <exception>
+
+int ReadSortMode(const TMemIniFile& ini) { return ini.ReadInteger("SortMode", "Mode", 0); }
+
+void SaveSortMode(const std::string& iniFile, int mode)
+{
+    TMemIniFile ini(iniFile);
+    ini.WriteInteger("Sortmode", "Mode", mode);
+    ini.UpdateFileOrThrow();
+}
+
+TWalkSort::TWalkSort(TSongTable& table, int mode, int storedMode, Frontend& frontend)
+    : table_(table), storedMode_(storedMode), frontend_(frontend)
+{
+    try {
+        SortDatabase(table_, mode);
+    } catch (...) {
+        restore();
+        throw;
+    }
+}
+
+TWalkSort::~TWalkSort() { restore(); }
+
+void TWalkSort::restore() noexcept
+{
+    try {
+        try {
+            RestoreSortMode(table_, storedMode_);
+        } catch (const std::exception& e) {
+            frontend_.ShowMessage(TMsgKind::Error, e.what(), 0);
+        } catch (...) {
+            frontend_.ShowMessage(TMsgKind::Error, "Unknown error", 0);
+        }
+    } catch (...) {
+    }
+}
 
 void TSortCommands::SortResults(int column)
 {
@@ -21,8 +60,10 @@ void TSortCommands::sortMenu(int mode)
 {
     core.Dispatch([this, mode] {
         if (core.RefuseWhileOperation()) return;
-        SortDatabaseCommand(state.table, mode, frontend, context.IniFileName, state.StoredSortMode,
-                            context.DecimalSeparator);
+        const double seconds = SortDatabase(state.table, mode);
+        frontend.ShowMessage(TMsgKind::Information, Fmt(Texts().DatabaseSorted, {seconds}), 0);
+        state.StoredSortMode = mode;
+        SaveSortMode(context.IniFileName, mode);
     });
 }
 

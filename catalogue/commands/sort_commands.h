@@ -1,7 +1,38 @@
 #pragma once
 // The Sort menu: the result sorts ("Sort Results ...") and the catalogue sorts ("Sort
-// whole Database ...", refused while a catalogue command runs).
+// whole Database ...", refused while a catalogue command runs); the stored sort mode
+// and the silent sort of a command's walk.
 #include "catalogue/commands/command_group.h"
+#include "catalogue/ports/frontend.h"
+#include "catalogue/store/song_table.h"
+
+#include <string>
+
+class TMemIniFile;
+
+// The stored mode: written to [Sortmode] "Mode", read from [SortMode] "Mode" (one
+// section; the settings file ignores case). The program reads it once at its start and
+// keeps it in its state; the commands restore from that copy, so an unreadable settings
+// file never stops a command halfway.
+int ReadSortMode(const TMemIniFile& ini);
+void SaveSortMode(const std::string& iniFile, int mode);
+
+// The catalogue sorted silently by one mode for a command's walk; the stored order comes
+// back on every way out. A restore that fails is shown, never thrown out of the destructor.
+class TWalkSort {
+public:
+    TWalkSort(TSongTable& table, int mode, int storedMode, Frontend& frontend);
+    ~TWalkSort();
+    TWalkSort(const TWalkSort&) = delete;
+    TWalkSort& operator=(const TWalkSort&) = delete;
+
+private:
+    void restore() noexcept;
+
+    TSongTable& table_;
+    int storedMode_;
+    Frontend& frontend_;
+};
 
 class TSortCommands : public TCommandGroup {
 public:
@@ -26,5 +57,7 @@ public:
     void ByFilename1Click();
 
 private:
+    // A database-sort item: sort, show the time, then store the mode (the state takes it
+    // first: the session keeps the user's choice even when the file cannot be written).
     void sortMenu(int mode);
 };

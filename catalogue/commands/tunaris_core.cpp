@@ -87,14 +87,15 @@ bool TTunarisCore::FormCloseQuery()
 
 TSearchContext TTunarisCore::SearchContext()
 {
-    TSearchContext ctx{state.table, state.erg, state.searchState, {}, state.StoredSortMode, context.DecimalSeparator, {}};
+    TSearchContext ctx{state.table, state.erg, state.searchState, state.searchOptions,
+                       state.StoredSortMode, context.DecimalSeparator, {}};
     ctx.Options.UserFieldNumber = context.UserFieldNumber;
     return ctx;
 }
 
 bool TTunarisCore::Start(const TMemIniFile& ini)
 {
-    search.RestoreSoundexMirror();
+    search.ReadSearchOptions();
     state.buildflag = false;
     context.UserFieldNumber = ReadUserFieldNumber(ini);
     state.StoredSortMode = ReadSortMode(ini);

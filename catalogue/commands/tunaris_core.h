@@ -67,7 +67,7 @@ public:
     // --- Start and close ---
     // The core's part of the program start, over the settings store: the user field,
     // the duration range, the type-ahead limit, the base folder, the histories and the
-    // Soundex mirror (the window has restored the check marks before). Then the
+    // search options (the window has restored the check marks before). Then the
     // catalogue is loaded: false when it could not be (wrong size, unreadable, too large;
     // start-up ends there, and the old file goes aside before the first save).
     bool Start(const TMemIniFile& ini);
@@ -76,7 +76,7 @@ public:
     // The core's part of closing: the type-ahead limit into ini, then the histories.
     void Close(TMemIniFile& ini);
 
-    // The context of a search over this core's catalogue and grid (options not yet read).
+    // The context of a search over this core's catalogue and grid, with its options.
     TSearchContext SearchContext();
 
 private:

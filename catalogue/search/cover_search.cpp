@@ -83,8 +83,7 @@ bool AddResultOnePerArtist(TSearchRun& run, int index, bool firstOfGroup)
 void SearchTitleCovers(TSearchRun& run)
 {
     TSearchContext& ctx = run.Context();
-    ctx.State.SearchinFilenametoo = ctx.Options.SearchinFilenametoo;
-    SortDatabase(ctx.Table, 0, true);
+    SortDatabase(ctx.Table, 0);
     const auto& songs = ctx.Table.Songs;
     const int n = ctx.Table.Anzahl;
     int i = 0;
@@ -107,8 +106,7 @@ void SearchTitleCovers(TSearchRun& run)
 void SearchArtistCovers(TSearchRun& run)
 {
     TSearchContext& ctx = run.Context();
-    ctx.State.Onlyonetitle_artist = true;
-    SortDatabase(ctx.Table, 0, true);
+    SortDatabase(ctx.Table, 0);
     const auto& songs = ctx.Table.Songs;
     const int n = ctx.Table.Anzahl;
     // A title group is visited once: visiting it again for a further matching member
@@ -130,8 +128,7 @@ void SearchArtistCovers(TSearchRun& run)
 void SearchArtistDuplicateTitles(TSearchRun& run)
 {
     TSearchContext& ctx = run.Context();
-    ctx.State.Onlyonetitle_artist = false;
-    SortDatabase(ctx.Table, 0, true);
+    SortDatabase(ctx.Table, 0);
     const int n = ctx.Table.Anzahl;
     for (int i = 0; i < n; ++i)
         if (run.ArtistMatches(i) && !run.AddResult(i)) return;

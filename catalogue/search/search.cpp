@@ -18,25 +18,10 @@ TSearchOutcome Search(TSearchContext& ctx, std::string_view Title, std::string_v
     if (Max <= 0) return {};
     if (TermsAreBlank(Title, Artist, Album, UserField)) ctx.Grid.ClearNormalCells();
 
-    TSearchState& st = ctx.State;
-    int limit;
-    if (st.Searchmode == Searchforlist) {
-        // A look-up of one song for a list; Issoundex stays as the last search left it.
-        st.Onlyonetitle_artist = true;
-        limit = 1;
-        st.Iswildcard = false;
-        st.Isstarting = true;
-        st.Isregex = false;
-    } else {
-        const TSearchOptions& o = ctx.Options;
-        st.Onlyonetitle_artist = o.OnlyoneTitleperArtist;
-        limit = Max;
-        st.Iswildcard = o.Wildcards;
-        st.Isstarting = !o.SearchatanyPosition;
-        st.Isregex = o.Regularexpression;
-        st.Issoundex = o.SoundexSearch;
-    }
-    const bool upperCase = !(st.Isregex || st.Iswildcard);
+    const TSearchState& st = ctx.State;
+    // A look-up for a list takes one song.
+    TSearchRun run(ctx, st.Searchmode == Searchforlist ? 1 : Max, Max);
+    const bool upperCase = !run.TermsKeepCase();
     auto prepare = [&](std::string_view utf8) {
         std::string t = Utf8ToAnsi(utf8);
         if (t.size() > kMaxTermLength) t.resize(kMaxTermLength);
@@ -45,7 +30,6 @@ TSearchOutcome Search(TSearchContext& ctx, std::string_view Title, std::string_v
         return TrimControl(t);
     };
 
-    TSearchRun run(ctx, limit, Max);
     run.SetTerms(prepare(Title), prepare(Artist), prepare(Album), prepare(UserField));
     ResetResultGrid(ctx.Grid);
     switch (st.Searchmode) {

@@ -77,6 +77,23 @@ void WriteGridCaptions(TResultGrid& grid, const std::string& userFieldName)
 
 TSearchRun::TSearchRun(TSearchContext& ctx, int limit, int max) : ctx_(ctx), limit_(limit), max_(max)
 {
+    TSearchState& st = ctx_.State;
+    const TSearchOptions& o = ctx_.Options;
+    if (st.Searchmode == Searchforlist) {
+        // A look-up of one song for a list: each field starts with its term.
+        starting_ = true;
+        soundex_ = st.LastSoundex;
+        onlyOnePerArtist_ = true;
+    } else {
+        regex_ = o.Regularexpression;
+        wildcard_ = o.Wildcards;
+        starting_ = !o.SearchatanyPosition;
+        soundex_ = st.LastSoundex = o.SoundexSearch;
+        // The artist-cover walk lists a title once per artist, the duplicate titles of an
+        // artist every time.
+        onlyOnePerArtist_ = st.Searchmode == ArtistCovers ||
+                            (st.Searchmode != ArtistDuplicateTitles && o.OnlyoneTitleperArtist);
+    }
     start_ = ctx_.Clock ? ctx_.Clock() : SteadySeconds();
 }
 
@@ -89,14 +106,13 @@ double TSearchRun::elapsed() const
 
 void TSearchRun::SetTerms(std::string title, std::string artist, std::string album, std::string userField)
 {
-    const TSearchState& st = ctx_.State;
-    TTermMatcher::Kind kind = st.Isregex      ? TTermMatcher::Regex
-                              : st.Iswildcard ? TTermMatcher::Wild
-                              : st.Isstarting ? TTermMatcher::Starting
-                                              : TTermMatcher::AnyPosition;
+    TTermMatcher::Kind kind = regex_      ? TTermMatcher::Regex
+                              : wildcard_ ? TTermMatcher::Wild
+                              : starting_ ? TTermMatcher::Starting
+                                          : TTermMatcher::AnyPosition;
     auto make = [&](std::string t) -> std::unique_ptr<TTermMatcher> {
         if (t.empty()) return nullptr;
-        return std::make_unique<TTermMatcher>(std::move(t), kind, st.Issoundex);
+        return std::make_unique<TTermMatcher>(std::move(t), kind, soundex_);
     };
     title_ = make(std::move(title));
     artist_ = make(std::move(artist));
@@ -125,8 +141,8 @@ bool TSearchRun::fieldMatches(TTermMatcher* m, int index, int field)
     }
     std::string_view f = field == FTitle ? r.Titel.Bytes() : field == FAlbum ? r.Album.Bytes() : r.Artist.Bytes();
     if (m->Primary(f)) return true;
-    if (ctx_.State.Issoundex && m->SoundexSimilar(f)) return true;
-    return field == FTitle && ctx_.State.SearchinFilenametoo && m->PrimaryPath(r.Dateiname.Bytes());
+    if (soundex_ && m->SoundexSimilar(f)) return true;
+    return field == FTitle && ctx_.Options.SearchinFilenametoo && m->PrimaryPath(r.Dateiname.Bytes());
 }
 
 bool TSearchRun::TitleMatches(int index) { return fieldMatches(title_.get(), index, FTitle); }
@@ -150,7 +166,7 @@ bool TSearchRun::columnMayLead(TSearchField f) const
     if (!m || ctx_.RecordsOnly) return false;
     if (m->TermKind() != TTermMatcher::Starting && m->TermKind() != TTermMatcher::AnyPosition) return false;
     // A title may match on its path instead, which the column does not hold.
-    if (f == TSearchField::Title && ctx_.State.SearchinFilenametoo) return false;
+    if (f == TSearchField::Title && ctx_.Options.SearchinFilenametoo) return false;
     return ColumnNeedleUsable(m->Term());
 }
 
@@ -164,7 +180,7 @@ std::optional<TColumnCandidates> TSearchRun::candidates(TSearchField f)
     if (!columnMayLead(f)) return std::nullopt;
     const TSearchColumnView col = ctx_.Table.SearchColumn(f);
     if (!col.Text || col.Count != songCount()) return std::nullopt;
-    return TColumnCandidates(col, *matcher(f), ctx_.State.Issoundex);
+    return TColumnCandidates(col, *matcher(f), soundex_);
 }
 
 bool TSearchRun::matchesAll(int index)
@@ -174,7 +190,6 @@ bool TSearchRun::matchesAll(int index)
 
 void TSearchRun::SearchNormal()
 {
-    ctx_.State.SearchinFilenametoo = ctx_.Options.SearchinFilenametoo;
     const int n = songCount();
     // A result passes every term, so one field's column may lead the walk: the
     // longest term's, likely the rarest.
@@ -221,9 +236,8 @@ bool TSearchRun::ArtistListed(int index) const
 bool TSearchRun::Collect(int index)
 {
     results_.push_back(index);
-    const TSearchState& st = ctx_.State;
     // Only the look-ups need the case-folded sets.
-    if (st.Onlyonetitle_artist || st.Searchmode == TitleCovers) {
+    if (onlyOnePerArtist_ || ctx_.State.Searchmode == TitleCovers) {
         const Datenrecord& r = ctx_.Table.Songs[index];
         titleKeys_.insert(FoldedKey(r.Titel.Bytes()));
         artistKeys_.insert(FoldedKey(r.Artist.Bytes()));
@@ -233,7 +247,7 @@ bool TSearchRun::Collect(int index)
 
 bool TSearchRun::AddResult(int index)
 {
-    if (ctx_.State.Onlyonetitle_artist) {
+    if (onlyOnePerArtist_) {
         const Datenrecord& r = ctx_.Table.Songs[index];
         if (titleKeys_.count(FoldedKey(r.Titel.Bytes())) && artistKeys_.count(FoldedKey(r.Artist.Bytes())))
             return true;

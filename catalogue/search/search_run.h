@@ -16,16 +16,13 @@
 #include <unordered_set>
 #include <vector>
 
-// The search fields of the main window: set by each search (and by the cover walks),
-// kept until the next search sets them again.
+// What searches keep between them: the mode of the next one, the Soundex choice of the
+// last one and the duration range.
 struct TSearchState {
     TSearchmode Searchmode = NormalSearch;
-    bool Isregex = false;
-    bool Iswildcard = false;
-    bool Isstarting = false;
-    bool Issoundex = false;
-    bool SearchinFilenametoo = false;
-    bool Onlyonetitle_artist = false;
+    // The Soundex fallback of the last search that took the options: a look-up for a
+    // list takes none of them and keeps this one.
+    bool LastSoundex = false;
     // Duration range in seconds, both bounds included (the duration dialog sets it).
     bool Useduration = false;
     int32_t Startlength = 0;
@@ -39,8 +36,9 @@ constexpr int kDurationFieldMax = 99999;
 // seconds: settings edited by hand cannot overflow it.
 int32_t DurationSeconds(int64_t minutes, int64_t seconds);
 
-// The Search menu's check marks as a search reads them (the command copies them in),
-// and the user field the fourth term is matched against.
+// The Search menu's options, the one copy of its check marks (the search commands
+// read the marks at the start and whenever one toggles), and the user field the
+// fourth term is matched against.
 struct TSearchOptions {
     bool SearchatanyPosition = true;
     bool SearchinFilenametoo = false;
@@ -98,6 +96,8 @@ public:
 
     // Terms as single-byte text (Windows-1252), prepared as Search leaves them.
     void SetTerms(std::string title, std::string artist, std::string album, std::string userField);
+    // Regular expressions and wildcard masks match as typed; the other terms upper-cased.
+    bool TermsKeepCase() const { return regex_ || wildcard_; }
 
     void SearchNormal();
     bool DurationMatches(int index) const;
@@ -141,6 +141,12 @@ private:
     TSearchContext& ctx_;
     int limit_;
     int max_;
+    // How this run matches, from the options and the mode when it starts.
+    bool regex_ = false;
+    bool wildcard_ = false;
+    bool starting_ = false;
+    bool soundex_ = false;
+    bool onlyOnePerArtist_ = false; // skip a result whose title and artist are both listed
     double start_;
     std::vector<int32_t> results_;
     std::unordered_set<std::string> titleKeys_;

@@ -1,17 +1,13 @@
 #include "catalogue/search/sort.h"
 
-#include "catalogue/store/ini_file.h"
 #include "catalogue/store/quick_sort.h"
-#include "catalogue/texts/texts.h"
 #include "catalogue/search/soundex.h"
 #include "platform/elapsed.h"
-#include "platform/format.h"
 #include "platform/unicode.h"
 #include "tags/codepage.h"
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -241,60 +237,15 @@ void QuickSortSongs(TSongTable& table, int lo, int hi, int mode)
     table.Reorder(lo, from);
 }
 
-void SortDatabase(TSongTable& table, int mode, bool silent, Frontend* ui, char decimalSeparator)
+double SortDatabase(TSongTable& table, int mode)
 {
     const TElapsed elapsed;
     const int n = std::min<int>(table.Anzahl, static_cast<int>(table.Songs.size()));
     if (n >= 2) QuickSortSongs(table, 0, n - 1, mode);
-    if (!silent && ui)
-        ui->ShowMessage(TMsgKind::Information, Format(Texts().DatabaseSorted, {elapsed.Seconds()}, decimalSeparator), 0);
+    return elapsed.Seconds();
 }
 
-void SaveSortMode(const std::string& iniFile, int mode)
-{
-    TMemIniFile ini(iniFile);
-    ini.WriteInteger("Sortmode", "Mode", mode);
-    ini.UpdateFileOrThrow();
-}
-
-int ReadSortMode(const TMemIniFile& ini) { return ini.ReadInteger("SortMode", "Mode", 0); }
-
-void RestoreSortMode(TSongTable& table, int storedMode) { SortDatabase(table, storedMode, true); }
-
-TWalkSort::TWalkSort(TSongTable& table, int mode, int storedMode, Frontend& frontend)
-    : table_(table), storedMode_(storedMode), frontend_(frontend)
-{
-    try {
-        SortDatabase(table_, mode, true);
-    } catch (...) {
-        restore();
-        throw;
-    }
-}
-
-TWalkSort::~TWalkSort() { restore(); }
-
-void TWalkSort::restore() noexcept
-{
-    try {
-        try {
-            RestoreSortMode(table_, storedMode_);
-        } catch (const std::exception& e) {
-            frontend_.ShowMessage(TMsgKind::Error, e.what(), 0);
-        } catch (...) {
-            frontend_.ShowMessage(TMsgKind::Error, "Unknown error", 0);
-        }
-    } catch (...) {
-    }
-}
-
-void SortDatabaseCommand(TSongTable& table, int mode, Frontend& ui, const std::string& iniFile, int& storedMode,
-                         char decimalSeparator)
-{
-    SortDatabase(table, mode, false, &ui, decimalSeparator);
-    storedMode = mode;
-    SaveSortMode(iniFile, mode);
-}
+void RestoreSortMode(TSongTable& table, int storedMode) { SortDatabase(table, storedMode); }
 
 int FindSongByFileName(const TSongTable& table, std::string_view path)
 {

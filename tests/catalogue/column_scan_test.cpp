@@ -80,7 +80,7 @@ void changeTable(TSongTable& t, std::mt19937& rng)
             t.Truncate(t.Anzahl - 1);
         }
         break;
-    case 2: SortDatabase(t, static_cast<int>(rng() % 8), true); break;
+    case 2: SortDatabase(t, static_cast<int>(rng() % 8)); break;
     case 3:
         for (int k = 1 + static_cast<int>(rng() % 5); k > 0 && t.Anzahl > 0; --k) {
             const int32_t i = static_cast<int32_t>(rng() % t.Anzahl);
@@ -200,7 +200,7 @@ TQuery randomQuery(std::mt19937& rng, const TSongTable& t, bool covers)
     const TSearchmode modes[] = {NormalSearch, Searchforlist, NormalSearch, TitleCovers, ArtistCovers,
                                  ArtistDuplicateTitles};
     q.State.Searchmode = modes[rng() % (covers ? std::size(modes) : 3)];
-    q.State.Issoundex = rng() % 2; // what a list look-up keeps
+    q.State.LastSoundex = rng() % 2; // what a list look-up keeps
     q.State.Useduration = rng() % 4 == 0;
     q.State.Startlength = static_cast<int32_t>(rng() % 300);
     q.State.Endlength = q.State.Startlength + static_cast<int32_t>(rng() % 200);

@@ -38,7 +38,7 @@ protected:
         for (size_t k = 0; k < specs.size(); ++k)
             specs[k].Path = "/m/" + std::string(1, static_cast<char>('z' - k)) + ".mp3";
         SetSongs(table, specs);
-        SortDatabase(table, 6, true);
+        SortDatabase(table, 6);
     }
 
     bool inPathOrder() const
@@ -165,8 +165,7 @@ TEST_F(CoverSearchTest, BusyCatalogueIsRefused)
 void literalArtistCovers(TSearchRun& run)
 {
     TSearchContext& ctx = run.Context();
-    ctx.State.Onlyonetitle_artist = true;
-    SortDatabase(ctx.Table, 0, true);
+    SortDatabase(ctx.Table, 0);
     auto upper = [&](int i) {
         std::string t(ctx.Table.Songs[i].Titel.Bytes());
         for (char& c : t)

@@ -155,7 +155,7 @@ TEST(DuplicateTitleGroups, SoundexEqualTitleBetweenTwinsKeepsThemTogether)
     SetSongs(table, {{"Smith", "A", "", 1, "/a"}, {"Smyth", "B", "", 1, "/b"}, {"Smith", "C", "", 1, "/c"},
                      {"Smith ", "D", "", 1, "/d"}});
     // The title sort sees one Soundex code and may leave "Smyth" between the twins.
-    SortDatabase(table, 0, true);
+    SortDatabase(table, 0);
     const auto groups = CollectDuplicateTitleGroups(table);
     ASSERT_EQ(groups.size(), 1u);
     ASSERT_EQ(groups[0].size(), 2u);

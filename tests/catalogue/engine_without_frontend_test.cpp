@@ -36,11 +36,9 @@ TEST(EngineWithoutFrontend, ScanThenSearch)
     EXPECT_EQ(found.Count, 1);
     EXPECT_FALSE(found.LimitReached);
     EXPECT_EQ(grid.Cells(6, 1), tmp / "m/b/two.mp3");
-    EXPECT_TRUE(state.SearchinFilenametoo);
 
-    ctx.Options.SearchatanyPosition = false;
+    ctx.Options.SearchatanyPosition = false; // "WO" is inside "two" only
     EXPECT_EQ(Search(ctx, "WO", "", "", "", 10).Kind, TSearchOutcome::NothingFound);
-    EXPECT_TRUE(state.Isstarting);
     EXPECT_EQ(Search(ctx, "x", "", "", "", 0).Kind, TSearchOutcome::NotRun);
 
     // Cancel raised before a walk leaves the catalogue as it is.

@@ -161,13 +161,13 @@ TEST_F(SearchCommands, WildcardsAndRegularExpressionsExcludeEachOther)
         EXPECT_EQ(fe.Checked("Regularexpression"), r.regexAfter);
     }
 
-    // The Soundex mirror follows the check, also the one restored at start.
+    // The options follow the checks, also the ones restored at start.
     fe.checks["SoundexSearch"] = true;
-    core->search.RestoreSoundexMirror();
-    EXPECT_TRUE(core->state.Soundex);
+    core->search.ReadSearchOptions();
+    EXPECT_TRUE(core->state.searchOptions.SoundexSearch);
     core->search.SoundexSearchClick();
     EXPECT_FALSE(fe.Checked("SoundexSearch"));
-    EXPECT_FALSE(core->state.Soundex);
+    EXPECT_FALSE(core->state.searchOptions.SoundexSearch);
 
     core->search.SearchatanyPositionClick();
     core->search.SearchinFilenametoo1Click();
@@ -235,6 +235,7 @@ TEST_F(SearchCommands, TypeAheadErrorsGoToTheCaptionAndEnterShowsThem)
     for (const auto& r : rows) {
         SCOPED_TRACE(r.option);
         fe.checks = {{r.option, true}};
+        core->search.ReadSearchOptions();
         fe.calls.clear();
         type(TSearchBox::Titel, r.term);
         EXPECT_EQ(fe.caption, r.caption);
@@ -244,6 +245,7 @@ TEST_F(SearchCommands, TypeAheadErrorsGoToTheCaptionAndEnterShowsThem)
         EXPECT_EQ(fe.caption, Texts().Searching);
     }
     fe.checks = {{"Regularexpression", true}};
+    core->search.ReadSearchOptions();
     type(TSearchBox::Titel, "(Sh)");
     EXPECT_EQ(WithoutSeconds(fe.caption), "Search finished in S s, 1 files found");
 }

@@ -266,11 +266,27 @@ TEST_F(SearchTest, ListLookUpTakesOneSongThatStartsWithTheTerms)
 {
     fe.checks["Wildcards"] = true; // ignored for list look-ups
     state.Searchmode = Searchforlist;
-    RunSearch(fe, ctx, "i love", "jones", "", "", 50);
+    runSearch("i love", "jones", "", "", 50);
     EXPECT_THAT(titles(), ElementsAre("I Love You"));
     EXPECT_EQ(fe.caption, found(1));
     EXPECT_TRUE(fe.History(TSearchBox::Titel).empty());
-    EXPECT_TRUE(state.Isstarting);
+    // At the start of the field, though the options search at any position.
+    runSearch("love", "jones", "", "", 50);
+    EXPECT_EQ(fe.caption, kNothing);
+}
+
+TEST_F(SearchTest, ListLookUpKeepsTheSoundexChoiceOfTheLastSearch)
+{
+    // Rupert comes before Roberta and is found for ROBERT by its Soundex code only.
+    state.Searchmode = Searchforlist;
+    runSearch("robert", "", "", "", 1);
+    EXPECT_THAT(titles(), ElementsAre("Roberta"));
+    fe.checks["SoundexSearch"] = true;
+    search("ROBERT");
+    fe.checks["SoundexSearch"] = false;
+    state.Searchmode = Searchforlist;
+    runSearch("robert", "", "", "", 1);
+    EXPECT_THAT(titles(), ElementsAre("Rupert"));
 }
 
 TEST_F(SearchTest, FastMatchersAgreeWithPlainDefinitions)

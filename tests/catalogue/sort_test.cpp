@@ -2,6 +2,7 @@
 
 #include "catalogue/store/ini_file.h"
 #include "catalogue/search/soundex.h"
+#include "support/core_fixture.h"
 #include "support/song_fixture.h"
 
 #include <gmock/gmock.h>
@@ -103,7 +104,7 @@ TEST(CatalogueSort, SameOrderAsTheLiteralQuicksortInEveryModeAndLocale)
                 for (const Datenrecord& r : expected) table.Add(r);
                 table.HasPath(""); // builds the path table, which the sort must renumber
                 if (n > 1) literalQuickSort(expected, 0, n - 1, mode);
-                SortDatabase(table, mode, true);
+                SortDatabase(table, mode);
                 ASSERT_EQ(order(table.Songs, n), order(expected, n));
                 EXPECT_EQ(0, std::memcmp(table.Songs.data(), expected.data(), n * sizeof(Datenrecord)));
                 EXPECT_EQ(table.CheckConsistency(), "");
@@ -117,7 +118,7 @@ std::vector<std::string> sortedTitles(std::vector<SongSpec> songs, int mode)
 {
     TSongTable t;
     SetSongs(t, songs);
-    SortDatabase(t, mode, true);
+    SortDatabase(t, mode);
     std::vector<std::string> out;
     for (int i = 0; i < t.Anzahl; ++i) out.push_back(RecordText(t.Songs[i].Titel));
     return out;
@@ -139,14 +140,17 @@ TEST(CatalogueSort, HandWorkedOrders)
     EXPECT_THAT(sortedTitles({{"A"}, {"B"}, {"C"}}, 9), ElementsAre("C", "B", "A"));
 }
 
-TEST(CatalogueSort, MessageUnlessSilent)
+class SortCommandTest : public CoreFixture {};
+
+TEST_F(SortCommandTest, MessageOnlyForTheMenuSort)
 {
-    FakeFrontend fe;
-    TSongTable t;
-    SortDatabase(t, 0, false, &fe, ',');
+    context().DecimalSeparator = ',';
+    core->sort.ByTitle1Click();
     ASSERT_EQ(fe.messages().size(), 1u);
     EXPECT_THAT(fe.messages()[0], ::testing::MatchesRegex("Datebase was sorted in [0-9]+,[0-9] s"));
-    SortDatabase(t, 0, true, &fe);
+    { // a command's silent sort and its restore
+        TWalkSort sorted(core->state.table, 2, core->state.StoredSortMode, fe);
+    }
     EXPECT_EQ(fe.messages().size(), 1u);
 }
 
@@ -168,7 +172,7 @@ TEST(CatalogueSort, FindSongByFileName)
     TSongTable t;
     SetSongs(t, {{"", "", "", 1, "/m/b.mp3"}, {"", "", "", 1, "/m/a.mp3"}, {"", "", "", 1, "/m/C.mp3"}});
     EXPECT_EQ(FindSongByFileName(t, "/m/a.mp3"), 1) << "not in path order: found by luck";
-    SortDatabase(t, 6, true);
+    SortDatabase(t, 6);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(FindSongByFileName(t, t.Songs[i].Dateiname.Bytes()), i);
     EXPECT_EQ(FindSongByFileName(t, "/m/A.mp3"), -1);
     EXPECT_EQ(FindSongByFileName(t, "/m/a.mp"), -1);

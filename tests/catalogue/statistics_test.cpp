@@ -27,7 +27,7 @@ std::vector<std::pair<std::string, int>> statistic(const std::vector<SongSpec>& 
 {
     TSongTable t;
     SetSongs(t, songs);
-    SortDatabase(t, StatisticSortMode(kind), true);
+    SortDatabase(t, StatisticSortMode(kind));
     return pairs(CollectStatisticGroups(t, kind, minimum, soundex));
 }
 
@@ -228,7 +228,7 @@ TFolderSummary summaryOf(const std::vector<std::string>& paths, const std::vecto
         songs.push_back({"t", "a", "b", k < seconds.size() ? seconds[k] : 100, paths[k]});
     TSongTable t;
     SetSongs(t, songs);
-    SortDatabase(t, 6, true);
+    SortDatabase(t, 6);
     return CollectFolderSummary(t);
 }
 

@@ -198,10 +198,10 @@ TEST_F(EvaluationExportsTest, PagesLeaveTheCatalogueInTheStoredOrder)
     EXPECT_FALSE(fs::exists(table().Datenbank));
 }
 
-TEST_F(EvaluationExportsTest, StatisticsUseTheSoundexMirror)
+TEST_F(EvaluationExportsTest, StatisticsUseTheSoundexOption)
 {
     for (bool soundex : {false, true}) {
-        core->state.Soundex = soundex;
+        if (soundex) core->search.SoundexSearchClick();
         const std::string path = out("artists.html");
         fe.statisticsAnswers = {TStatisticsChoice{0, 0}};
         fe.saveAnswers = {path};

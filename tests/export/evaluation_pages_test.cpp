@@ -40,7 +40,7 @@ std::string statisticsPage(const TempFolder& tmp, const std::vector<SongSpec>& s
 {
     TSongTable t;
     SetSongs(t, songs);
-    SortDatabase(t, StatisticSortMode(kind), true);
+    SortDatabase(t, StatisticSortMode(kind));
     auto groups = CollectStatisticGroups(t, kind, minimum, soundex);
     SortStatisticGroups(groups, order);
     const std::string path = tmp / "stats.html";
@@ -52,7 +52,7 @@ std::string folderPage(const TempFolder& tmp, const std::vector<SongSpec>& songs
 {
     TSongTable t;
     SetSongs(t, songs);
-    SortDatabase(t, 6, true);
+    SortDatabase(t, 6);
     TFolderSummary summary = CollectFolderSummary(t);
     SortFolderSummary(summary.Entries, order);
     const std::string path = tmp / "folders.html";

@@ -236,7 +236,7 @@ TEST_F(HtmlExports, ArtistAndGenreListsEqualTheirLiteralSteps)
         SCOPED_TRACE(tag);
         // The command's sorts on a copy: the same input sorts the same way.
         TSongTable t = core->state.table;
-        SortDatabase(t, tag == kListByGenre ? 7 : 2, true);
+        SortDatabase(t, tag == kListByGenre ? 7 : 2);
         std::vector<std::string> literal;
         std::string current;
         for (int i = 0; i < t.Anzahl; ++i) {
@@ -257,7 +257,7 @@ TEST_F(HtmlExports, ArtistAndGenreListsEqualTheirLiteralSteps)
         ListByArtistGenre(*core, tag);
         ASSERT_TRUE(fe.messages().empty());
 
-        SortDatabase(t, 0, true);
+        SortDatabase(t, 0);
         std::string expected = kHead;
         const std::string prefix = tag == kListByGenre ? "List of Songs from Genre: " : "List of Songs from Artist: ";
         for (int m : marked) {

@@ -80,7 +80,7 @@ TEST_F(StoredSortOrder, RestoredFromTheModeReadAtStartWhenTheSettingsFileCannotB
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SortDatabase(core->state.table, 6, true);
+        SortDatabase(core->state.table, 6);
         fe.calls.clear();
         c.run();
         EXPECT_EQ(paths(), byArtist);

@@ -1,7 +1,8 @@
 #pragma once
 // A song table, result grid and search context over a fake frontend, with songs
 // built in code and a clock that stands still (every search takes 0.000 s). Searches
-// run as the search command runs them; ctx.Options.UserFieldNumber picks the user field.
+// run as the search command runs them, with the options of the fake's check marks;
+// ctx.Options.UserFieldNumber picks the user field.
 #include "catalogue/search/search.h"
 #include "catalogue/commands/search_commands.h"
 #include "catalogue/store/song_fields.h"
@@ -67,6 +68,14 @@ protected:
                 const std::string& user = "", int max = 10)
     {
         state.Searchmode = NormalSearch;
+        runSearch(title, artist, album, user, max);
+    }
+
+    // A search in the mode state.Searchmode.
+    void runSearch(const std::string& title, const std::string& artist, const std::string& album,
+                   const std::string& user, int max)
+    {
+        ctx.Options = SearchOptionsFromChecks(fe, ctx.Options.UserFieldNumber);
         RunSearch(fe, ctx, title, artist, album, user, max);
     }
 

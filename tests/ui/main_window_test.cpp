@@ -428,7 +428,7 @@ TEST(MainWindowStart, ControlsComeBackAfterARestart)
     EXPECT_FALSE(w.Action("N10results1")->isChecked());
     EXPECT_EQ(w.Core().state.Ntypeahead, 200);
     EXPECT_TRUE(w.Action("SoundexSearch")->isChecked());
-    EXPECT_TRUE(w.Core().state.Soundex);
+    EXPECT_TRUE(w.Core().state.searchOptions.SoundexSearch);
     EXPECT_FALSE(w.Action("SearchatanyPosition")->isChecked());
     EXPECT_EQ(w.WindowsStil(), 2);
     EXPECT_TRUE(w.Action("Windows81")->isChecked());

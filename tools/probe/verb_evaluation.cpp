@@ -89,7 +89,7 @@ int stats(const ProbeArgs& args)
     TSongTable table;
     if (!load("stats", args[0], table)) return 1;
     const auto t0 = Clock::now();
-    SortDatabase(table, StatisticSortMode(kind), true);
+    SortDatabase(table, StatisticSortMode(kind));
     std::vector<Eintragrecord> groups = CollectStatisticGroups(table, kind, choice.Minimum, soundex);
     SortStatisticGroups(groups, choice.Order);
     WriteStatisticsHtml(args[1], kind, groups, Texts().Evaluation, Texts().ApplicationTitle);
@@ -108,7 +108,7 @@ int folders(const ProbeArgs& args)
     TSongTable table;
     if (!load("folders", args[0], table)) return 1;
     const auto t0 = Clock::now();
-    SortDatabase(table, 6, true);
+    SortDatabase(table, 6);
     TFolderSummary summary = CollectFolderSummary(table);
     if (summary.HasSongWithoutFolder()) {
         std::fprintf(stderr, "folders: %s\n", Texts().Evaluation.NoSubfolders.c_str());

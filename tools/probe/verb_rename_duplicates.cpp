@@ -92,7 +92,7 @@ int dupfileVerb(const ProbeArgs& args)
     TSongTable table;
     if (!load("dupfile", args[0], table)) return 1;
     const auto start = std::chrono::steady_clock::now();
-    SortDatabase(table, 0, true);
+    SortDatabase(table, 0);
     const std::vector<TDuplicateTitleGroup> groups = CollectDuplicateTitleGroups(table);
     const std::string& out = args[1];
     const bool html = out.size() >= 5 && out.compare(out.size() - 5, 5, ".html") == 0;

@@ -78,7 +78,7 @@ int search(const ProbeArgs& args)
 
     // The stored sort mode the cover searches restore.
     const int sortMode = std::atoi(value("--sortmode", "0").c_str());
-    if (values.count("--sortmode")) SortDatabase(table, sortMode, true);
+    if (values.count("--sortmode")) SortDatabase(table, sortMode);
 
     TResultGrid grid;
     WriteGridCaptions(grid, UserFieldCaption(options.UserFieldNumber));

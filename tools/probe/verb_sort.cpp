@@ -23,7 +23,7 @@ int sortVerb(const ProbeArgs& args)
         return 1;
     }
     const auto t0 = std::chrono::steady_clock::now();
-    SortDatabase(table, std::atoi(args[1].c_str()), true);
+    SortDatabase(table, std::atoi(args[1].c_str()));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (!SaveDatabase(args[2], table.Anzahl, table)) {
         std::fprintf(stderr, "sort: cannot write %s\n", args[2].c_str());
