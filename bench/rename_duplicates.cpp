@@ -245,7 +245,7 @@ void BM_FolderSearch(benchmark::State& state)
 {
     BenchCore b(kDuplicateOnlyTitle);
     b.frontend.folders = searchSongs().folders();
-    for (auto _ : state) b.core->duplicates.SearchDoubleSongsinafolder1Click();
+    for (auto _ : state) b.core->Dispatch([&] { b.core->duplicates.SearchDoubleSongsinafolder1Click(); });
     if (b.core->state.zeile != 1) state.SkipWithError("distinct titles gave duplicates");
     state.SetLabel("goal <= 1.2x BM_FolderSearchFloor");
 }

@@ -6,7 +6,7 @@
 
 void TSortCommands::SortResults(int column)
 {
-    core.Dispatch([this, column] { ::SortResults(state.erg, column, state.Sortmodus); });
+    ::SortResults(state.erg, column, state.Sortmodus);
 }
 
 void TSortCommands::SortbyTitle1Click() { SortResults(0); }
@@ -19,11 +19,9 @@ void TSortCommands::SortbyUserfield1Click() { SortResults(5); }
 
 void TSortCommands::sortMenu(int mode)
 {
-    core.Dispatch([this, mode] {
-        if (core.RefuseWhileOperation()) return;
-        SortDatabaseCommand(state.table, mode, frontend, context.IniFileName, state.StoredSortMode,
-                            context.DecimalSeparator);
-    });
+    if (core.RefuseWhileOperation()) return;
+    SortDatabaseCommand(state.table, mode, frontend, context.IniFileName, state.StoredSortMode,
+                        context.DecimalSeparator);
 }
 
 void TSortCommands::ByTitle1Click() { sortMenu(0); }

@@ -125,7 +125,7 @@ TEST_F(DuplicateTitlesCommand, RefusedWhileACatalogueCommandRuns)
     song("a.mp3");
     fe.folderAnswers = {music};
     fe.onPendingEvents[1] = [&] { core->Dispatch([&] { core->duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesHtml); }); };
-    core->maintenance.NewDatabaseClick();
+    core->Dispatch([&] { core->maintenance.NewDatabaseClick(); });
     ASSERT_FALSE(fe.messages().empty());
     EXPECT_EQ(fe.messages().front(), kWait);
     for (const auto& c : fe.calls) EXPECT_EQ(c.find("SaveDialog"), std::string::npos) << c;

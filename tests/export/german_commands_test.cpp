@@ -46,9 +46,9 @@ public:
         song("a/2.mp3");
         song("b/3.mp3", "vbr_tagged.mp3");
         fe.folderAnswers.push_back(ExcludeTrailingPathDelimiter(music));
-        core->maintenance.NewDatabaseClick();
+        core->Dispatch([&] { core->maintenance.NewDatabaseClick(); });
         fe.searchTexts[0] = "Title";
-        core->search.SuchbuttonClick();
+        core->Dispatch([&] { core->search.SuchbuttonClick(); });
     }
 
 private:
@@ -199,7 +199,7 @@ const std::vector<Case>& cases()
         {"Search while New Database runs",
          [](Run& r) {
              r.fe.pendingEventsCount = 0;
-             r.fe.onPendingEvents[1] = [&r] { r.core->search.SuchbuttonClick(); };
+             r.fe.onPendingEvents[1] = [&r] { r.core->Dispatch([&] { r.core->search.SuchbuttonClick(); }); };
              r.fe.folderAnswers = {r.music};
              r.core->maintenance.NewDatabaseClick();
          }},

@@ -342,7 +342,7 @@ TEST_F(HtmlExports, RefusedWhileNewDatabaseProcessesEvents)
                    dispatched([&] { return ex.ListByArtistGenre(kListByArtist); }),
                    dispatched([&] { return ex.ListByArtistGenre(kListByGenre); })};
     };
-    core->maintenance.NewDatabaseClick();
+    core->Dispatch([&] { core->maintenance.NewDatabaseClick(); });
     EXPECT_EQ(results, std::vector<int>(6, 0));
     const auto msgs = fe.messages();
     ASSERT_GE(msgs.size(), 6u);

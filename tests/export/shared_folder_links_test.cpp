@@ -83,7 +83,7 @@ TEST_F(SharedFolderLinks, AnotherUsersLinkIsNotFollowedByAnyWriter)
          [this] {
              core->context.IniFileName = shared + "tunaris.ini";
              fe.listAnswers = {3};
-             core->userField.UserField1Click();
+             core->Dispatch([&] { core->userField.UserField1Click(); });
          }},
         {"history", "titel.txt", nullptr, true, false,
          [this] {

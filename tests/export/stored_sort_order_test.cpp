@@ -52,11 +52,11 @@ TEST_F(StoredSortOrder, RestoredFromTheModeReadAtStartWhenTheSettingsFileCannotB
         {"append",
          [&] {
              fe.radioAnswers = {0};
-             core->maintenance.AppendToDatabase();
+             core->Dispatch([&] { core->maintenance.AppendToDatabase(); });
          }},
-        {"covers by title", [&] { core->covers.SearchCoversClick(); }},
-        {"covers by artist", [&] { core->covers.SearchCoversbyArtist1Click(); }},
-        {"duplicate titles of an artist", [&] { core->covers.SearchDuplicateTitlesofanArtist1Click(); }},
+        {"covers by title", [&] { core->Dispatch([&] { core->covers.SearchCoversClick(); }); }},
+        {"covers by artist", [&] { core->Dispatch([&] { core->covers.SearchCoversbyArtist1Click(); }); }},
+        {"duplicate titles of an artist", [&] { core->Dispatch([&] { core->covers.SearchDuplicateTitlesofanArtist1Click(); }); }},
         {"statistics",
          [&] {
              fe.statisticsAnswers = {TStatisticsChoice{1, 1}};

@@ -526,7 +526,7 @@ void TTunarisformular::buildGrid()
     });
     // A double click on a caption sorts the shown results by that column.
     connect(erg_, &TResultGridView::captionDoubleClicked, this,
-            [this](int col) { core_->sort.SortResults(col); });
+            [this](int col) { core_->Dispatch([this, col] { core_->sort.SortResults(col); }); });
 }
 
 void TTunarisformular::buildStatusBar()
@@ -805,7 +805,7 @@ bool TTunarisformular::searchKey(QObject* watched, QKeyEvent* k)
     if (watched == maxErg_) {
         // The limit searches as a key goes down, before the key changes it.
         if (k->type() == QEvent::KeyPress && !typesNothing(k->key()))
-            core_->search.KayUpSearch(enter ? kKeyEnter : k->key());
+            core_->Dispatch([this, key = enter ? kKeyEnter : k->key()] { core_->search.KayUpSearch(key); });
         return false;
     }
     // Keys reach an editable box itself (the focus widget), which hands them to its line edit directly.
@@ -825,8 +825,8 @@ bool TTunarisformular::searchKey(QObject* watched, QKeyEvent* k)
     if (k->isAutoRepeat() || boxKey_.key != keyId(k)) return false;
     const TBoxKey pressed = std::exchange(boxKey_, {});
     if (pressed.box != watched) return false;
-    if (enter) core_->search.KayUpSearch(kKeyEnter);
-    else if (box->currentText() != pressed.text || searchesUnchanged(k->key())) core_->search.KayUpSearch(k->key());
+    if (enter || box->currentText() != pressed.text || searchesUnchanged(k->key()))
+        core_->Dispatch([this, key = enter ? kKeyEnter : k->key()] { core_->search.KayUpSearch(key); });
     return false;
 }
 
@@ -1009,7 +1009,7 @@ TCopyForm* TTunarisformular::CopyForm()
 {
     if (!copyForm_) {
         copyForm_ = new TCopyForm(this);
-        connect(copyForm_->Kopieren(), &QPushButton::clicked, this, [this] { core_->copyList.KopierenClick(); });
+        connect(copyForm_->Kopieren(), &QPushButton::clicked, this, [this] { core_->Dispatch([this] { core_->copyList.KopierenClick(); }); });
     }
     return copyForm_;
 }
@@ -1059,7 +1059,7 @@ void TTunarisformular::FormCreate()
     c.frontend.SetCaption(Format(Texts().StartCaption, {static_cast<long long>(c.state.table.Anzahl)}));
     LayoutResults();
     frontend_->SetSaveDialogFolder(c.context.DocumentsFolder);
-    c.search.SuchbuttonClick();
+    c.Dispatch([&c] { c.search.SuchbuttonClick(); });
     timer_->start();
 }
 
