@@ -15,7 +15,6 @@
 #include "catalogue/lists/statistics.h"
 #include "catalogue/commands/tunaris_core.h"
 #include "export/csv.h"
-#include "export/evaluation_exports.h"
 #include "export/evaluation_pages.h"
 #include "tests/support/null_frontend.h"
 
@@ -161,7 +160,7 @@ struct BenchCore {
 
 // One page command against its sort and restore alone, both from the same starting order.
 void comparePage(benchmark::State& state, const TSongTable& original, int sortMode, bool soundex,
-                 const std::function<void(TEvaluationExports&)>& command, const std::string& label)
+                 const std::function<void(TEvaluationExportCommands&)>& command, const std::string& label)
 {
     BenchCore b;
     b.fe.saveAnswer = scratch().dir + "page.html";
@@ -175,8 +174,7 @@ void comparePage(benchmark::State& state, const TSongTable& original, int sortMo
             RestoreSortMode(table, b.core->state.StoredSortMode);
         });
         table = original;
-        TEvaluationExports exports(*b.core);
-        const double ms = msOf([&] { command(exports); });
+        const double ms = msOf([&] { b.core->Dispatch([&] { command(b.core->evaluationExports); }); });
         commandMs += ms;
         state.SetIterationTime(ms / 1000.0);
     }
@@ -192,7 +190,7 @@ void BM_Statistics(benchmark::State& state)
     const bool soundex = state.range(1) != 0;
     static const char* names[] = {"", "artist", "album", "genre", "year", "duration"};
     comparePage(state, Catalogue(kSongs), StatisticSortMode(kind), soundex,
-                [kind](TEvaluationExports& e) { e.StatisticsClick(kind); },
+                [kind](TEvaluationExportCommands& e) { e.StatisticsClick(kind); },
                 std::string("goal ratio <= 1.3 | ") + names[kind] + (soundex ? ", Soundex" : ""));
 }
 BENCHMARK(BM_Statistics)
@@ -208,7 +206,7 @@ BENCHMARK(BM_Statistics)
 void BM_FolderSummary(benchmark::State& state)
 {
     const int order = static_cast<int>(state.range(0));
-    comparePage(state, inFolders(), 6, false, [order](TEvaluationExports& e) { e.FolderSummary(order); },
+    comparePage(state, inFolders(), 6, false, [order](TEvaluationExportCommands& e) { e.FolderSummary(order); },
                 "goal ratio <= 1.5 | 100k folders, order " + std::to_string(order));
 }
 BENCHMARK(BM_FolderSummary)

@@ -7,7 +7,6 @@
 #include "bench/catalogue_generator.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/commands/tunaris_core.h"
-#include "export/html_exports.h"
 #include "export/song_lists.h"
 #include "tests/support/null_frontend.h"
 
@@ -16,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -57,6 +57,14 @@ struct BenchCore {
     }
 };
 
+// Runs an export through the core's dispatcher, as the window does; returns its rows.
+int dispatched(TTunarisCore& core, const std::function<int()>& command)
+{
+    int rows = 0;
+    core.Dispatch([&] { rows = command(); });
+    return rows;
+}
+
 long StatusKiB(const char* key)
 {
     std::ifstream in("/proc/self/status");
@@ -74,7 +82,7 @@ void BM_ExportDatabaseHtml(benchmark::State& state)
         // Peak resident size from here on.
         std::ofstream("/proc/self/clear_refs") << "5";
         const long before = StatusKiB("VmRSS:");
-        if (ExportDatabaseasHTML1Click(b.core) != kSongs) state.SkipWithError("rows");
+        if (dispatched(b.core, [&] { return b.core.exports.ExportDatabaseasHTML1Click(); }) != kSongs) state.SkipWithError("rows");
         growth = std::max(growth, StatusKiB("VmHWM:") - before);
     }
     state.counters["peak_growth_MiB"] = static_cast<double>(growth) / 1024.0;
@@ -115,7 +123,7 @@ void BM_TrackList(benchmark::State& state)
     }
     b.core.state.Mp3basedir = kMusic + "all";
     for (auto _ : state)
-        if (ExportAlbumsTracklistasHTML1Click(b.core) == 0) state.SkipWithError("rows");
+        if (dispatched(b.core, [&] { return b.core.exports.ExportAlbumsTracklistasHTML1Click(); }) == 0) state.SkipWithError("rows");
     state.SetLabel("goal <= 2500 ms");
 }
 BENCHMARK(BM_TrackList)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -141,7 +149,7 @@ void BM_ArtistList(benchmark::State& state)
         state.PauseTiming();
         b.core.state.table = original;
         state.ResumeTiming();
-        if (ListByArtistGenre(b.core, kListByArtist) == 0) state.SkipWithError("rows");
+        if (dispatched(b.core, [&] { return b.core.exports.ListByArtistGenre(kListByArtist); }) == 0) state.SkipWithError("rows");
     }
     state.SetLabel("goal <= BM_ArtistListSortsPeer + 500 ms");
 }

@@ -96,7 +96,7 @@ void RunCommand(benchmark::State& state, void (TMaintenanceCommands::*command)()
         Fill(core, missingEvery);
         core.state.scan.Control.ScanAborted = false;
         state.ResumeTiming();
-        (core.maintenance.*command)();
+        core.Dispatch([&] { (core.maintenance.*command)(); });
     }
     state.counters["songs_left"] = core.state.table.Anzahl;
 }
@@ -115,7 +115,7 @@ void BM_AppendNothingNew(benchmark::State& state)
         Fill(core, 0);
         core.state.scan.Control.ScanAborted = false;
         state.ResumeTiming();
-        core.maintenance.AppendToDatabase();
+        core.Dispatch([&] { core.maintenance.AppendToDatabase(); });
     }
     state.counters["songs"] = core.state.table.Anzahl;
 }

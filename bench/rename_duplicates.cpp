@@ -14,7 +14,6 @@
 #include "catalogue/lists/rename_files.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/commands/tunaris_core.h"
-#include "export/duplicate_titles_command.h"
 #include "tests/support/null_frontend.h"
 
 #include <benchmark/benchmark.h>
@@ -187,7 +186,7 @@ void BM_DuplicateTitlesFile(benchmark::State& state)
 {
     BenchCore b(0);
     timedRuns(state, [&] { loadGrouped(b.core->state.table); },
-              [&] { CreateDuplicateTitlesFile1Click(*b.core, kDuplicateTitlesCsv); });
+              [&] { b.core->Dispatch([&] { b.core->duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesCsv); }); });
     state.SetLabel("goal <= 1.2x BM_DuplicateTitlesFloor");
 }
 BENCHMARK(BM_DuplicateTitlesFile)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -223,7 +222,7 @@ void BM_DuplicateTitlesGrid(benchmark::State& state)
 {
     BenchCore b(1);
     timedRuns(state, [&] { fillGrid(b.core->state.erg); },
-              [&] { CreateDuplicateTitlesFile1Click(*b.core, kDuplicateTitlesCsv); });
+              [&] { b.core->Dispatch([&] { b.core->duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesCsv); }); });
     state.SetLabel("goal <= 1.5x BM_DuplicateTitlesGridFloor");
 }
 BENCHMARK(BM_DuplicateTitlesGrid)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -246,7 +245,7 @@ void BM_FolderSearch(benchmark::State& state)
 {
     BenchCore b(kDuplicateOnlyTitle);
     b.frontend.folders = searchSongs().folders();
-    for (auto _ : state) b.core->duplicates.SearchDoubleSongsinafolder1Click();
+    for (auto _ : state) b.core->Dispatch([&] { b.core->duplicates.SearchDoubleSongsinafolder1Click(); });
     if (b.core->state.zeile != 1) state.SkipWithError("distinct titles gave duplicates");
     state.SetLabel("goal <= 1.2x BM_FolderSearchFloor");
 }

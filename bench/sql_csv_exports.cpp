@@ -116,7 +116,7 @@ void BM_SqlCatalogueCommand(benchmark::State& state)
         fs::remove(Work() / "all.db");
         TPeakGrowth growth;
         state.ResumeTiming();
-        ExportallTagsasSQLScript1Click(core);
+        core.Dispatch([&core] { core.exports.ExportallTagsasSQLScript1Click(); });
         state.PauseTiming();
         peak = std::max(peak, growth.MiB());
         state.ResumeTiming();

@@ -1,8 +1,13 @@
 #pragma once
 // The CSV separator and string marker in the settings file, section "CSV-Settings".
-#include "catalogue/commands/core_context.h"
-
 #include <string>
+
+// The separator and string marker of every CSV file the program writes
+// ([CSV-Settings] "Trenner" and "Stringdelimiter").
+struct TCsvExportSettings {
+    std::string CsvSeparator = ";";
+    std::string CsvStringDelimiter = "\"";
+};
 
 // The stored values, the defaults where a key is missing. Nothing is written.
 TCsvExportSettings LoadCsvExportSettings(const std::string& iniFile);

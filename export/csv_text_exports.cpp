@@ -1,18 +1,12 @@
 #include "export/csv_text_exports.h"
 
-#include "catalogue/commands/busy_guard.h"
 #include "catalogue/store/song_fields.h"
 #include "catalogue/texts/texts.h"
-#include "catalogue/commands/tunaris_core.h"
 #include "export/csv.h"
-#include "export/html_exports.h"
 #include "export/report_file.h"
-#include "export/save_kinds.h"
-#include "export/song_folders.h"
 #include "export/text_table.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -34,11 +28,6 @@ void alignedLineInto(std::string& line, const TTextRow& cells, const TTextTableW
 {
     line.clear();
     for (size_t c = 0; c < cells.size(); ++c) AppendAlignedCell(line, cells[c], widths[c]);
-}
-
-std::optional<std::string> askSavePath(TTunarisCore& core, const TSaveKind& kind)
-{
-    return core.frontend.SaveDialog(std::string(kind.DefaultExt), kind.FileType);
 }
 
 } // namespace
@@ -91,55 +80,4 @@ void WriteTextTable(TReportFile& out, const TSongTable& table, const std::vector
 void WriteFileList(TReportFile& out, const TResultGrid& grid)
 {
     for (int r = 1; r < grid.RowCount(); ++r) out.Line(grid.CellView(6, r));
-}
-
-void CsvexporTClick(TTunarisCore& core)
-{
-    if (core.RefuseWhileOperation()) return;
-    std::optional<std::vector<std::string>> folders = ChooseExportFolders(core);
-    if (!folders) return;
-    TBusyGuard busy(core.state.buildflag);
-    std::optional<std::vector<bool>> fields = core.frontend.ChooseFields(Texts().SelectExportFields);
-    if (!fields) return;
-    std::optional<std::string> path = askSavePath(core, kSaveCsv);
-    if (!path) return;
-    TReportFile out;
-    try {
-        out.Open(*path);
-    } catch (const EReportFileError& e) {
-        ShowWriteFailure(core.frontend, e);
-        return;
-    }
-    const std::vector<int32_t> songs = SongsInFolders(core.state.table, *folders, TFolderOrder::SongMajor);
-    const int count = WriteSongsCsv(out, core.state.table, songs, *fields, core.context.Csv);
-    out.Commit();
-    core.frontend.ShowMessage(TMsgKind::Information,
-                              Format(Texts().CsvSongsWritten, {count}, core.context.DecimalSeparator), 0);
-}
-
-void ExportasText1Click(TTunarisCore& core)
-{
-    if (core.RefuseWhileOperation()) return;
-    std::optional<std::vector<std::string>> folders = ChooseExportFolders(core);
-    if (!folders) return;
-    const int userField = core.context.UserFieldNumber;
-    const std::vector<int32_t> songs = SongsInFolders(core.state.table, *folders, TFolderOrder::FolderMajor);
-    const TTextTableWidths widths = TextTableWidths(core.state.table, songs, userField);
-    std::optional<std::string> path = askSavePath(core, kSaveText);
-    if (!path) return;
-    TReportFile out;
-    out.Open(*path);
-    WriteTextTable(out, core.state.table, songs, widths, userField);
-    out.Commit();
-}
-
-void ExportFilenamesClick(TTunarisCore& core)
-{
-    if (core.RefuseWhileOperation()) return;
-    std::optional<std::string> path = askSavePath(core, kSaveFileList);
-    if (!path) return;
-    TReportFile out;
-    out.Open(*path);
-    WriteFileList(out, core.state.erg);
-    out.Commit();
 }

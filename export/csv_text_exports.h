@@ -1,6 +1,6 @@
 #pragma once
 // The CSV export, the fixed-width text table and the list of file names.
-#include "catalogue/commands/core_context.h"
+#include "export/csv_settings.h"
 #include "catalogue/lists/result_grid.h"
 #include "catalogue/store/song_table.h"
 
@@ -10,7 +10,6 @@
 #include <vector>
 
 class TReportFile;
-class TTunarisCore;
 
 // The caption line of the checked fields, then one line per song; returns the songs written.
 int WriteSongsCsv(TReportFile& out, const TSongTable& table, const std::vector<int32_t>& songs,
@@ -27,8 +26,3 @@ void WriteTextTable(TReportFile& out, const TSongTable& table, const std::vector
 
 // The path column of every data row of the grid.
 void WriteFileList(TReportFile& out, const TResultGrid& grid);
-
-// Menu commands.
-void CsvexporTClick(TTunarisCore& core);
-void ExportasText1Click(TTunarisCore& core);
-void ExportFilenamesClick(TTunarisCore& core);

@@ -1,30 +1,19 @@
 #pragma once
-// The HTML exports of the main window (the search result or one folder's songs, chosen
+// The HTML pages of the Export menu (the search result or one folder's songs, chosen
 // fields of the catalogue, the result grid's own page) and what the song lists share
-// with them: the folder choice, the field marks, the save dialog and opening a page.
+// with them: the field marks and the page writer.
 #include "export/report_file.h"
 
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-class TTunarisCore;
-
-// The scope question, then the folders: the base folder alone, or those of the folder
-// dialog. Nothing when either is cancelled.
-std::optional<std::vector<std::string>> ChooseExportFolders(TTunarisCore& core);
+class TResultGrid;
+struct TSongTable;
 
 // The export fields marked in the field chooser, in field order.
 std::vector<int> MarkedFields(const std::vector<bool>& marks);
-
-// The save dialog as the HTML pages ask it; nothing on Cancel.
-std::optional<std::string> AskHtmlFile(TTunarisCore& core);
-
-// `LaunchBrowser`: flips the mark.
-void LaunchBrowserClick(TTunarisCore& core);
-// Opens a written page in the user's browser when `LaunchBrowser` is checked.
-void OpenWrittenFile(TTunarisCore& core, const std::string& path);
 
 // A report page on its way to disk: the report head first, then lines; the page
 // replaces the file only on Commit.
@@ -48,8 +37,16 @@ private:
     std::string line_;
 };
 
-// The menu commands. Each returns the number of table rows it wrote below the
-// caption row (0 when it wrote nothing).
-int ExportasHTML1Click(TTunarisCore& core);
-int ExportDatabaseasHTML1Click(TTunarisCore& core);
-int ExportTableasHTML1Click(TTunarisCore& core);
+// The table pages, each with the style sheet beside it; each returns the table rows
+// written below the caption row.
+// The search result: the grid's caption row and data rows (the path column left out).
+int WriteResultPage(const std::string& path, const TResultGrid& erg);
+// The songs with a title in folder (empty: every song), in catalogue order, under the
+// grid's caption row: title, album, artist, year, duration and the user field.
+int WriteFolderSongsPage(const std::string& path, const TResultGrid& erg, const TSongTable& table,
+                         const std::string& folder, int userField);
+// The marked fields of the given songs, under the fields' captions.
+int WriteFieldsPage(const std::string& path, const TSongTable& table, const std::vector<int32_t>& songs,
+                    const std::vector<int>& fields);
+// The result grid's own page (no style sheet).
+int WriteGridPage(const std::string& path, const TResultGrid& erg);

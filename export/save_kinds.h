@@ -1,6 +1,10 @@
 #pragma once
 // What each export asks the save dialog for: its default extension and the file
 // type chosen by number (1 all files, 2 SQL script, 3 text files, 4 HTML, 5 CSV).
+#include "catalogue/ports/frontend.h"
+
+#include <optional>
+#include <string>
 #include <string_view>
 
 struct TSaveKind {
@@ -23,3 +27,9 @@ inline constexpr TSaveKind kSaveSql{"sql", kFileTypeSql};               // SQL s
 inline constexpr TSaveKind kSaveCsv{"csv", kFileTypeCsv};               // CSV export, missing-tags list
 inline constexpr TSaveKind kSaveText{"txt", kFileTypeText};             // fixed-width text table
 inline constexpr TSaveKind kSaveFileList{"txt", kFileTypeAll};          // file names, rename result list
+
+// The save dialog as an export asks it; nothing on Cancel.
+inline std::optional<std::string> AskSavePath(Frontend& frontend, const TSaveKind& kind)
+{
+    return frontend.SaveDialog(std::string(kind.DefaultExt), kind.FileType);
+}

@@ -1,16 +1,10 @@
 #include "export/song_lists.h"
 
-#include "catalogue/commands/busy_guard.h"
-#include "catalogue/commands/core_internal.h"
-#include "catalogue/commands/scope_question.h"
 #include "catalogue/store/song_fields.h"
 #include "catalogue/texts/texts.h"
-#include "catalogue/search/sort.h"
 #include "export/html_exports.h"
 #include "export/html_report.h"
-#include "export/song_folders.h"
 #include "export/track_list.h"
-#include "platform/scope_exit.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -119,112 +113,68 @@ int WriteArtistGenreTables(THtmlPage& page, const TSongTable& table, int tag, co
     return rows;
 }
 
-int ExportAlbumsTracklistasHTML1Click(TTunarisCore& core)
+int WriteAlbumTrackList(const std::string& path, const TSongTable& table, std::vector<int32_t> songs)
 {
-    int rows = 0;
-    core.Dispatch([&core, &rows] {
-        if (core.RefuseWhileOperation()) return;
-        // The search refuses while the list is made, whichever way the command ends.
-        TBusyGuard busy(core.state.buildflag);
-        const std::optional<std::vector<std::string>> folders = ScopeFolders(core.frontend, 1, core.state.Mp3basedir);
-        if (!folders) return;
-        const std::optional<std::string> path = AskHtmlFile(core);
-        if (!path) return;
+    songs.erase(std::remove_if(songs.begin(), songs.end(),
+                               [&](int32_t i) { return BlankAlbum(table.Songs[static_cast<size_t>(i)]); }),
+                songs.end());
+    SortTrackSongs(table, songs);
 
-        const TSongTable& table = core.state.table;
-        std::vector<int32_t> songs = SongsInFolders(table, *folders, TFolderOrder::SongMajor);
-        songs.erase(std::remove_if(songs.begin(), songs.end(),
-                                   [&](int32_t i) { return BlankAlbum(table.Songs[static_cast<size_t>(i)]); }),
-                    songs.end());
-        SortTrackSongs(table, songs);
-
-        THtmlPage page(*path, Texts().ApplicationTitle);
-        // The texts of one row, in buffers that keep their capacity.
-        std::string album, previousAlbum, title, artist, track;
-        bool first = true;
-        constexpr size_t kAhead = 8;
-        for (size_t k = 0; k < songs.size(); ++k) {
-            // The songs come in album order, from all over the table: fetch the lines of
-            // a later row's fields while this one is written.
-            if (k + kAhead < songs.size()) {
-                const Datenrecord& later = table.Songs[static_cast<size_t>(songs[k + kAhead])];
-                const auto fetch = [](const void* p) { __builtin_prefetch(p); };
-                fetch(&later.Titel);
-                fetch(&later.Album);
-                fetch(&later.Artist);
-                fetch(&later.Laenge);
-                fetch(&later.Track);
-                fetch(&later.Track.Chars[49]);
-            }
-            const Datenrecord& rec = table.Songs[static_cast<size_t>(songs[k])];
-            AnsiToUtf8Into(album, rec.Album.Bytes());
-            if (first || album != previousAlbum) {
-                if (!first) page.Line("</table>");
-                first = false;
-                page.Start("<h1>");
-                page.Cell("", album, "");
-                page.End("</h1>");
-                page.Line("<table>");
-                page.Line("<tr>");
-                TrackCells(page, "<th>", {FieldCaption(8), FieldCaption(0), FieldCaption(9), FieldCaption(2)}, "</th>");
-                page.Line("</tr>");
-                previousAlbum.swap(album);
-            }
-            AnsiToUtf8Into(track, rec.Track.Bytes());
-            AnsiToUtf8Into(title, rec.Titel.Bytes());
-            AnsiToUtf8Into(artist, rec.Artist.Bytes());
-            page.Line("<tr>");
-            TrackCells(page, "<td>", {track, title, FormatDuration(rec.Laenge), artist}, "</td>");
-            page.Line("</tr>");
+    THtmlPage page(path, Texts().ApplicationTitle);
+    // The texts of one row, in buffers that keep their capacity.
+    std::string album, previousAlbum, title, artist, track;
+    bool first = true;
+    constexpr size_t kAhead = 8;
+    for (size_t k = 0; k < songs.size(); ++k) {
+        // The songs come in album order, from all over the table: fetch the lines of
+        // a later row's fields while this one is written.
+        if (k + kAhead < songs.size()) {
+            const Datenrecord& later = table.Songs[static_cast<size_t>(songs[k + kAhead])];
+            const auto fetch = [](const void* p) { __builtin_prefetch(p); };
+            fetch(&later.Titel);
+            fetch(&later.Album);
+            fetch(&later.Artist);
+            fetch(&later.Laenge);
+            fetch(&later.Track);
+            fetch(&later.Track.Chars[49]);
         }
-        if (!first) page.Line("</table>");
-        page.Line("</body>");
-        page.Line("</html>");
-        page.Commit();
-        WriteReportCss(page.File().Target());
-        rows = static_cast<int>(songs.size());
-        // The track list is opened whatever LaunchBrowser says.
-        core.frontend.OpenDocument(*path);
-    });
-    return rows;
+        const Datenrecord& rec = table.Songs[static_cast<size_t>(songs[k])];
+        AnsiToUtf8Into(album, rec.Album.Bytes());
+        if (first || album != previousAlbum) {
+            if (!first) page.Line("</table>");
+            first = false;
+            page.Start("<h1>");
+            page.Cell("", album, "");
+            page.End("</h1>");
+            page.Line("<table>");
+            page.Line("<tr>");
+            TrackCells(page, "<th>", {FieldCaption(8), FieldCaption(0), FieldCaption(9), FieldCaption(2)}, "</th>");
+            page.Line("</tr>");
+            previousAlbum.swap(album);
+        }
+        AnsiToUtf8Into(track, rec.Track.Bytes());
+        AnsiToUtf8Into(title, rec.Titel.Bytes());
+        AnsiToUtf8Into(artist, rec.Artist.Bytes());
+        page.Line("<tr>");
+        TrackCells(page, "<td>", {track, title, FormatDuration(rec.Laenge), artist}, "</td>");
+        page.Line("</tr>");
+    }
+    if (!first) page.Line("</table>");
+    page.Line("</body>");
+    page.Line("</html>");
+    page.Commit();
+    WriteReportCss(page.File().Target());
+    return static_cast<int>(songs.size());
 }
 
-int ListByArtistGenre(TTunarisCore& core, int tag)
+int WriteArtistGenrePage(const std::string& path, const TSongTable& table, int tag,
+                         const std::vector<std::string>& entries, const std::vector<int>& fields)
 {
-    int rows = 0;
-    core.Dispatch([&core, &rows, tag] {
-        if (core.RefuseWhileOperation()) return;
-        Frontend& fe = core.frontend;
-        TSongTable& table = core.state.table;
-        std::vector<std::string> candidates;
-        {
-            fe.SetBusyCursor(true);
-            ScopeExit idle([&fe] { fe.SetBusyCursor(false); });
-            SortDatabase(table, tag == kListByGenre ? 7 : 2);
-            candidates = ArtistGenreCandidates(table, tag);
-        }
-        // The genre list is captioned "Genre"; the artist list keeps the chooser's own caption.
-        const std::optional<std::vector<int>> marked =
-            fe.ChooseListItems(tag == kListByGenre ? FieldCaption(3) : std::string(), candidates);
-        // Nothing marked writes nothing.
-        if (!marked || marked->empty()) return;
-        const std::optional<std::vector<bool>> marks = fe.ChooseFields(Texts().SelectExportFields);
-        if (!marks) return;
-        const std::optional<std::string> path = AskHtmlFile(core);
-        if (!path) return;
-        SortDatabase(table, 0);
-
-        std::vector<std::string> entries;
-        for (int m : *marked)
-            if (m >= 0 && m < static_cast<int>(candidates.size())) entries.push_back(candidates[static_cast<size_t>(m)]);
-        THtmlPage page(*path, Texts().ApplicationTitle);
-        const int written = WriteArtistGenreTables(page, table, tag, entries, MarkedFields(*marks));
-        page.Line("</body>");
-        page.Line("</html>");
-        page.Commit();
-        rows = written;
-        WriteReportCss(page.File().Target());
-        OpenWrittenFile(core, *path);
-    });
-    return rows;
+    THtmlPage page(path, Texts().ApplicationTitle);
+    const int written = WriteArtistGenreTables(page, table, tag, entries, fields);
+    page.Line("</body>");
+    page.Line("</html>");
+    page.Commit();
+    WriteReportCss(page.File().Target());
+    return written;
 }

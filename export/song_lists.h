@@ -2,10 +2,10 @@
 // The album track list and the lists of songs by artist or genre, as HTML pages.
 #include "catalogue/store/song_table.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-class TTunarisCore;
 class THtmlPage;
 
 // Tag of the artist and genre list items.
@@ -23,6 +23,11 @@ std::vector<std::string> ArtistGenreCandidates(const TSongTable& table, int tag)
 int WriteArtistGenreTables(THtmlPage& page, const TSongTable& table, int tag, const std::vector<std::string>& entries,
                            const std::vector<int>& fields);
 
-// The menu commands; each returns the song rows it wrote (0 when it wrote nothing).
-int ExportAlbumsTracklistasHTML1Click(TTunarisCore& core);
-int ListByArtistGenre(TTunarisCore& core, int tag);
+// The album track list of the given songs: those with an album that is not blank, in
+// album and track order, a table per album; the style sheet beside it. Returns the
+// song rows written.
+int WriteAlbumTrackList(const std::string& path, const TSongTable& table, std::vector<int32_t> songs);
+// The page of the artist or genre list: WriteArtistGenreTables between the report
+// head and the page's end; the style sheet beside it. Returns the song rows written.
+int WriteArtistGenrePage(const std::string& path, const TSongTable& table, int tag,
+                         const std::vector<std::string>& entries, const std::vector<int>& fields);

@@ -1,13 +1,9 @@
 #include "export/sql_exports.h"
 
 #include "catalogue/store/song_fields.h"
-#include "catalogue/texts/texts.h"
-#include "catalogue/commands/tunaris_core.h"
 #include "export/report_file.h"
-#include "export/save_kinds.h"
 #include "export/sql_text.h"
 #include "export/sqlite_db.h"
-#include "platform/elapsed.h"
 #include "platform/paths.h"
 #include "tags/text_helpers.h"
 
@@ -104,20 +100,6 @@ bool execLine(TSqliteDb& db, const std::string& line)
     } catch (const ESqliteError&) {
         return false;
     }
-}
-
-// The save dialog's answer for an SQL export, or nothing (cancel, or one file under
-// two names, which is shown).
-std::optional<TSqlFiles> askSqlFiles(TTunarisCore& core)
-{
-    std::optional<std::string> path = core.frontend.SaveDialog(std::string(kSaveSql.DefaultExt), kSaveSql.FileType);
-    if (!path) return std::nullopt;
-    TSqlFiles files = SqlFilesFor(*path);
-    if (!SqlFilesDistinct(files)) {
-        core.frontend.ShowMessage(TMsgKind::Error, Texts().SqlFilesNotDistinct, 0);
-        return std::nullopt;
-    }
-    return files;
 }
 
 } // namespace
@@ -261,35 +243,4 @@ int WriteSelectionSql(TResultGrid& grid, const std::string& userFieldName, const
     errors += execLine(db, "Commit;") ? 0 : 1;
     db.Close();
     return errors;
-}
-
-void ExportallTagsasSQLScript1Click(TTunarisCore& core)
-{
-    if (core.RefuseWhileOperation()) return;
-    std::optional<std::vector<bool>> fields = core.frontend.ChooseFields(Texts().SqlExportSettings);
-    if (!fields) return;
-    std::optional<TSqlFiles> files = askSqlFiles(core);
-    if (!files) return;
-    const TElapsed elapsed;
-    const char sep = core.context.DecimalSeparator;
-    const TSqlExportResult r = WriteCatalogueSql(core.state.table, *fields, *files, [&](int i, int n) {
-        core.frontend.SetCaption(Format(Texts().ProcessingSong, {i, n}, sep));
-    });
-    core.frontend.SetCaption(Format(Texts().FilesMissingTags, {r.Missing}, sep));
-    core.frontend.ShowMessage(TMsgKind::Information,
-                              Format(Texts().SqlScriptMissingTags, {elapsed.Seconds(), r.Missing, r.Errors}, sep), 0);
-}
-
-void ExportasSQL1Click(TTunarisCore& core)
-{
-    if (core.RefuseWhileOperation()) return;
-    std::optional<TSqlFiles> files = askSqlFiles(core);
-    if (!files) return;
-    const TElapsed elapsed;
-    core.frontend.SetCaption(Texts().CreateSqlLiteDatabase);
-    const int number = core.context.UserFieldNumber;
-    const int errors = WriteSelectionSql(core.state.erg, number > 0 ? UserFieldCaption(number) : std::string(), *files);
-    const char sep = core.context.DecimalSeparator;
-    core.frontend.ShowMessage(TMsgKind::Information, Format(Texts().SqlScriptGenerated, {elapsed.Seconds(), errors}, sep),
-                              0);
 }

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-class TTunarisCore;
-
 // The script P, its database (P with ".db") and the error file (P with ".errror").
 struct TSqlFiles {
     std::string Script, Database, Errors;
@@ -35,7 +33,3 @@ TSqlExportResult WriteCatalogueSql(const TSongTable& table, const std::vector<bo
 // when userFieldName is not empty. Blank year and duration cells become "0" in the
 // grid. The script is written before the database is opened. Returns the errors.
 int WriteSelectionSql(TResultGrid& grid, const std::string& userFieldName, const TSqlFiles& files);
-
-// Menu commands.
-void ExportallTagsasSQLScript1Click(TTunarisCore& core);
-void ExportasSQL1Click(TTunarisCore& core);

@@ -43,63 +43,57 @@ void TCopyListCommands::appendRows(int first, int last)
 
 void TCopyListCommands::ZurKopierlistehonzufgen1Click()
 {
-    core.Dispatch([this] {
-        const TGridRect marked = state.erg.Selection();
-        if (marked.Top < 1) {
-            frontend.ShowMessage(TMsgKind::Error, Texts().NoSongMarked, 900);
-            return;
-        }
-        appendRows(marked.Top, marked.Bottom);
-    });
+    const TGridRect marked = state.erg.Selection();
+    if (marked.Top < 1) {
+        frontend.ShowMessage(TMsgKind::Error, Texts().NoSongMarked, 900);
+        return;
+    }
+    appendRows(marked.Top, marked.Bottom);
 }
 
 void TCopyListCommands::AppendallSongstoCopylist1Click()
 {
-    core.Dispatch([this] { appendRows(1, state.erg.RowCount() - 1); });
+    appendRows(1, state.erg.RowCount() - 1);
 }
 
 void TCopyListCommands::ShowCopyList1Click()
 {
-    core.Dispatch([this] { frontend.ShowCopyList(); });
+    frontend.ShowCopyList();
 }
 
 void TCopyListCommands::KopierenClick()
 {
-    core.Dispatch([this] {
-        const std::optional<std::string> folder = frontend.BrowseFolder("", Texts().CopyList.SelectTarget, "");
-        if (!folder) return;
-        const TCopyListResult result =
-            CopyListFiles(frontend.CopyListItems(), *folder, frontend.CopyListAlbum(),
-                          [this](const std::string& dest) { frontend.SetCopyListCaption(Texts().CopyList.CopyFile + dest); });
-        frontend.SetCopyListCaption(Texts().CopyList.CopyFinished);
-        if (!result.Failed.empty())
-            frontend.ShowMessage(TMsgKind::Error,
-                                 CopyFailureMessage(result, Texts().CopyList.CopyFailed, context.DecimalSeparator), 900);
-    });
+    const std::optional<std::string> folder = frontend.BrowseFolder("", Texts().CopyList.SelectTarget, "");
+    if (!folder) return;
+    const TCopyListResult result =
+        CopyListFiles(frontend.CopyListItems(), *folder, frontend.CopyListAlbum(),
+                      [this](const std::string& dest) { frontend.SetCopyListCaption(Texts().CopyList.CopyFile + dest); });
+    frontend.SetCopyListCaption(Texts().CopyList.CopyFinished);
+    if (!result.Failed.empty())
+        frontend.ShowMessage(TMsgKind::Error,
+                             CopyFailureMessage(result, Texts().CopyList.CopyFailed, context.DecimalSeparator), 900);
 }
 
 void TCopyListCommands::CopyfromCSVList1Click()
 {
-    core.Dispatch([this] {
-        const std::optional<TCsvListSettings> settings = frontend.CsvListSettings();
-        if (!settings) return;
-        state.searchState.Searchmode = Searchforlist;
-        const std::vector<std::string> lines = loadLines(settings->File);
-        long long listed = static_cast<long long>(frontend.CopyListItems().size());
-        auto showCount = [&] {
-            frontend.SetCopyListCaption(Fmt(Texts().SongCountCaption, {listed}));
-            frontend.ShowCopyList();
-        };
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (const std::optional<TCsvListTerms> terms = CsvListTerms(lines[i], settings->Separator, settings->Columns)) {
-                TSearchContext ctx = core.SearchContext();
-                RunSearch(frontend, ctx, TagstringTerm(terms->Title), TagstringTerm(terms->Artist),
-                          TagstringTerm(terms->Album), "", frontend.MaxErg());
-                // A look-up without hits leaves the grid's "n/a" row.
-                if (addSongOfRow(1)) ++listed;
-            }
-            if (i % 100 == 0) showCount();
+    const std::optional<TCsvListSettings> settings = frontend.CsvListSettings();
+    if (!settings) return;
+    state.searchState.Searchmode = Searchforlist;
+    const std::vector<std::string> lines = loadLines(settings->File);
+    long long listed = static_cast<long long>(frontend.CopyListItems().size());
+    auto showCount = [&] {
+        frontend.SetCopyListCaption(Fmt(Texts().SongCountCaption, {listed}));
+        frontend.ShowCopyList();
+    };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (const std::optional<TCsvListTerms> terms = CsvListTerms(lines[i], settings->Separator, settings->Columns)) {
+            TSearchContext ctx = core.SearchContext();
+            RunSearch(frontend, ctx, TagstringTerm(terms->Title), TagstringTerm(terms->Artist),
+                      TagstringTerm(terms->Album), "", frontend.MaxErg());
+            // A look-up without hits leaves the grid's "n/a" row.
+            if (addSongOfRow(1)) ++listed;
         }
-        showCount();
-    });
+        if (i % 100 == 0) showCount();
+    }
+    showCount();
 }

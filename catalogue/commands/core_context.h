@@ -2,16 +2,10 @@
 // The settings values the core reads while it runs: where its files are, the chosen
 // user field and the user's decimal separator. The core owns one; tests build their own.
 #include "catalogue/store/data_folder.h"
+#include "export/csv_settings.h"
 
 #include <cstdint>
 #include <string>
-
-// The separator and string marker of every CSV file the program writes
-// ([CSV-Settings] "Trenner" and "Stringdelimiter").
-struct TCsvExportSettings {
-    std::string CsvSeparator = ";";
-    std::string CsvStringDelimiter = "\"";
-};
 
 struct TCoreContext : TDataFolders {
     uint8_t UserFieldNumber = 0; // [Userfield] "Fieldnumber", 0..14

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces shared by the command files of TTunarisCore.
 #include "catalogue/texts/texts.h"
+#include "catalogue/commands/operation_scope.h"
 #include "catalogue/commands/tunaris_core.h"
 #include "platform/datetime.h"
 #include "platform/format.h"
@@ -17,19 +18,6 @@ struct TFileState {
     TDateTime Time = 0;
 };
 TFileState StatSongFile(const std::string& path);
-
-// Keeps DatabaseOperationRunning() true while a catalogue command runs; closes the
-// window afterwards when that was asked for.
-class TOperationScope {
-public:
-    explicit TOperationScope(TTunarisCore& core);
-    ~TOperationScope();
-    TOperationScope(const TOperationScope&) = delete;
-    TOperationScope& operator=(const TOperationScope&) = delete;
-
-private:
-    TTunarisCore& core_;
-};
 
 // A pass that takes records out of the song table in one linear sweep. The records
 // between gapBegin and gapEnd are holes left by removed songs; settle() closes them,

@@ -40,16 +40,14 @@ void SearchDuplicateTitlesofanArtist1Click(Frontend& frontend, TSearchContext& c
 
 void TCoverSearchCommands::run(void (*command)(Frontend&, TSearchContext&, bool, const TSearchBoxes&))
 {
-    core.Dispatch([this, command] {
-        TSearchBoxes b;
-        b.Titel = frontend.SearchText(TSearchBox::Titel);
-        b.Artist = frontend.SearchText(TSearchBox::Artist);
-        b.Album = frontend.SearchText(TSearchBox::Album);
-        b.Userfeldcombo = frontend.SearchText(TSearchBox::Userfeldcombo);
-        b.MaxErg = frontend.MaxErg();
-        TSearchContext ctx = core.SearchContext();
-        command(frontend, ctx, state.buildflag, b);
-    });
+    TSearchBoxes b;
+    b.Titel = frontend.SearchText(TSearchBox::Titel);
+    b.Artist = frontend.SearchText(TSearchBox::Artist);
+    b.Album = frontend.SearchText(TSearchBox::Album);
+    b.Userfeldcombo = frontend.SearchText(TSearchBox::Userfeldcombo);
+    b.MaxErg = frontend.MaxErg();
+    TSearchContext ctx = core.SearchContext();
+    command(frontend, ctx, state.buildflag, b);
 }
 
 void TCoverSearchCommands::SearchCoversClick() { run(&::SearchCoversClick); }

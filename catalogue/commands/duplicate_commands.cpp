@@ -14,15 +14,13 @@ int AskDuplicateMode(TQuestionPort& questions)
 
 void TDuplicateCommands::SearchDoubleSongsinafolder1Click()
 {
-    core.Dispatch([this] {
-        std::optional<std::vector<std::string>> folders = frontend.SelectFolders(state.Mp3basedir);
-        if (!folders) return;
-        const int mode = AskDuplicateMode(frontend);
-        if (mode < 0) return;
-        if (folders->empty()) folders->push_back(state.Mp3basedir);
-        const std::vector<TDuplicateFile> found = FindDuplicateFiles(DuplicateCandidates(*folders), mode, state.readers);
-        state.zeile = WriteDuplicateRows(state.erg, found);
-        frontend.ShowMessage(TMsgKind::Information,
-                             Fmt(Texts().DuplettesFound, {static_cast<long long>(state.zeile - 1)}), 0);
-    });
+    std::optional<std::vector<std::string>> folders = frontend.SelectFolders(state.Mp3basedir);
+    if (!folders) return;
+    const int mode = AskDuplicateMode(frontend);
+    if (mode < 0) return;
+    if (folders->empty()) folders->push_back(state.Mp3basedir);
+    const std::vector<TDuplicateFile> found = FindDuplicateFiles(DuplicateCandidates(*folders), mode, state.readers);
+    state.zeile = WriteDuplicateRows(state.erg, found);
+    frontend.ShowMessage(TMsgKind::Information,
+                         Fmt(Texts().DuplettesFound, {static_cast<long long>(state.zeile - 1)}), 0);
 }

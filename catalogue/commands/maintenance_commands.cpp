@@ -55,12 +55,10 @@ std::string TMaintenanceCommands::tooLongLine() const
 
 void TMaintenanceCommands::runCatalogueCommand(void (TMaintenanceCommands::*body)(TBusyGuard& busy))
 {
-    core.Dispatch([this, body] {
-        if (core.RefuseWhileOperation()) return;
-        TOperationScope scope(core);
-        TBusyGuard busy(state.buildflag, TBusyGuard::Lowered);
-        (this->*body)(busy);
-    });
+    if (core.RefuseWhileOperation()) return;
+    TOperationScope scope(core);
+    TBusyGuard busy(state.buildflag, TBusyGuard::Lowered);
+    (this->*body)(busy);
 }
 
 void TMaintenanceCommands::NewDatabaseClick() { runCatalogueCommand(&TMaintenanceCommands::newDatabase); }
@@ -347,10 +345,10 @@ void TMaintenanceCommands::SaveBaseFolder(const std::string& path)
     state.SelectdirPath = path;
 }
 
-void TMaintenanceCommands::FolderMode1Click() { core.Dispatch([this] { toggle(kVerzeichnismode); }); }
-void TMaintenanceCommands::UseFilesizeClick() { core.Dispatch([this] { toggle(kUseFilesize); }); }
-void TMaintenanceCommands::UseFiledateClick() { core.Dispatch([this] { toggle(kUseFiledate); }); }
-void TMaintenanceCommands::UmbenennenClick() { core.Dispatch([this] { toggle(kUmbenennen); }); }
+void TMaintenanceCommands::FolderMode1Click() { toggle(kVerzeichnismode); }
+void TMaintenanceCommands::UseFilesizeClick() { toggle(kUseFilesize); }
+void TMaintenanceCommands::UseFiledateClick() { toggle(kUseFiledate); }
+void TMaintenanceCommands::UmbenennenClick() { toggle(kUmbenennen); }
 
 void TMaintenanceCommands::ClearStatusPanels()
 {
@@ -359,10 +357,8 @@ void TMaintenanceCommands::ClearStatusPanels()
 
 void TMaintenanceCommands::CanceladdfilesbuttonClick()
 {
-    core.Dispatch([this] {
-        state.scan.Control.ScanAborted = true;
-        SaveCatalogue(state.table, frontend);
-        frontend.SetCaption(Fmt(Texts().SongCountCaption, {static_cast<long long>(state.table.Anzahl)}));
-        state.buildflag = false;
-    });
+    state.scan.Control.ScanAborted = true;
+    SaveCatalogue(state.table, frontend);
+    frontend.SetCaption(Fmt(Texts().SongCountCaption, {static_cast<long long>(state.table.Anzahl)}));
+    state.buildflag = false;
 }

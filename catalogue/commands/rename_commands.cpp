@@ -25,27 +25,25 @@ void writeFailureList(const std::string& path, const std::vector<std::string>& f
 
 void TRenameCommands::ReplaceFilenamewithTagInformations1Click()
 {
-    core.Dispatch([this] {
-        if (core.RefuseWhileOperation()) return;
-        std::optional<TRenameChoice> choice = frontend.AskRename();
-        if (!choice) return;
-        if (choice->Modus < 0) {
-            frontend.ShowMessage(TMsgKind::Error, Texts().RenameSelectMode, kRenameHelp);
-            return;
-        }
-        std::vector<std::string> folders;
-        if (choice->Selektion == 0) {
-            folders.push_back(state.Mp3basedir);
-        } else if (choice->Selektion == 1) {
-            std::optional<TFolderSelection> chosen = frontend.SelectFoldersWithTree(state.Mp3basedir);
-            if (!chosen) return;
-            folders = std::move(chosen->Folders);
-            if (folders.empty()) folders.push_back(chosen->Directory);
-        } else {
-            return;
-        }
-        RenameFolders(folders, choice->Pattern);
-    });
+    if (core.RefuseWhileOperation()) return;
+    std::optional<TRenameChoice> choice = frontend.AskRename();
+    if (!choice) return;
+    if (choice->Modus < 0) {
+        frontend.ShowMessage(TMsgKind::Error, Texts().RenameSelectMode, kRenameHelp);
+        return;
+    }
+    std::vector<std::string> folders;
+    if (choice->Selektion == 0) {
+        folders.push_back(state.Mp3basedir);
+    } else if (choice->Selektion == 1) {
+        std::optional<TFolderSelection> chosen = frontend.SelectFoldersWithTree(state.Mp3basedir);
+        if (!chosen) return;
+        folders = std::move(chosen->Folders);
+        if (folders.empty()) folders.push_back(chosen->Directory);
+    } else {
+        return;
+    }
+    RenameFolders(folders, choice->Pattern);
 }
 
 TRenameRun TRenameCommands::RenameFolders(const std::vector<std::string>& folders, const std::string& pattern)

@@ -66,17 +66,15 @@ void TSearchCommands::search(int limit)
 
 void TSearchCommands::SuchbuttonClick()
 {
-    core.Dispatch([this] {
-        if (state.table.Anzahl < 1) {
-            frontend.ShowMessage(TMsgKind::Error, Texts().BuildFirst, 900);
-            return;
-        }
-        if (state.buildflag) {
-            frontend.ShowMessage(TMsgKind::Error, Texts().WaitForOperation, 900);
-            return;
-        }
-        search(frontend.MaxErg());
-    });
+    if (state.table.Anzahl < 1) {
+        frontend.ShowMessage(TMsgKind::Error, Texts().BuildFirst, 900);
+        return;
+    }
+    if (state.buildflag) {
+        frontend.ShowMessage(TMsgKind::Error, Texts().WaitForOperation, 900);
+        return;
+    }
+    search(frontend.MaxErg());
 }
 
 void TSearchCommands::KayUpSearch(int key)
@@ -85,39 +83,35 @@ void TSearchCommands::KayUpSearch(int key)
         SuchbuttonClick();
         return;
     }
-    core.Dispatch([this] {
-        if (TermsAreBlank(frontend.SearchText(TSearchBox::Titel), frontend.SearchText(TSearchBox::Artist),
-                          frontend.SearchText(TSearchBox::Album), frontend.SearchText(TSearchBox::Userfeldcombo))) {
-            state.erg.ClearNormalCells();
-            return;
-        }
-        // A term still being typed may not be valid yet ("(" of a regular expression): the
-        // error goes to the caption, so that no box takes the next keys.
-        try {
-            search(state.Ntypeahead);
-        } catch (const ESearchError& e) {
-            // On one line: each line break (CR LF or either alone) becomes a blank.
-            std::string line;
-            for (const char* c = e.what(); *c; ++c)
-                if (*c == '\n' || *c == '\r') {
-                    line += ' ';
-                    if (*c == '\r' && c[1] == '\n') ++c;
-                } else {
-                    line += *c;
-                }
-            frontend.SetCaption(line);
-        }
-    });
+    if (TermsAreBlank(frontend.SearchText(TSearchBox::Titel), frontend.SearchText(TSearchBox::Artist),
+                      frontend.SearchText(TSearchBox::Album), frontend.SearchText(TSearchBox::Userfeldcombo))) {
+        state.erg.ClearNormalCells();
+        return;
+    }
+    // A term still being typed may not be valid yet ("(" of a regular expression): the
+    // error goes to the caption, so that no box takes the next keys.
+    try {
+        search(state.Ntypeahead);
+    } catch (const ESearchError& e) {
+        // On one line: each line break (CR LF or either alone) becomes a blank.
+        std::string line;
+        for (const char* c = e.what(); *c; ++c)
+            if (*c == '\n' || *c == '\r') {
+                line += ' ';
+                if (*c == '\r' && c[1] == '\n') ++c;
+            } else {
+                line += *c;
+            }
+        frontend.SetCaption(line);
+    }
 }
 
 void TSearchCommands::NTypeAheadSettingsClick(int tag)
 {
     static const int kLimits[7] = {0, 10, 20, 50, 100, 200, 500};
-    core.Dispatch([this, tag] {
-        const bool known = tag >= 0 && tag < 7;
-        if (known) frontend.SetChecked(kTypeAheadItems[tag], true);
-        state.Ntypeahead = known ? kLimits[tag] : 0;
-    });
+    const bool known = tag >= 0 && tag < 7;
+    if (known) frontend.SetChecked(kTypeAheadItems[tag], true);
+    state.Ntypeahead = known ? kLimits[tag] : 0;
 }
 
 void TSearchCommands::ReadSearchOptions()
@@ -127,11 +121,9 @@ void TSearchCommands::ReadSearchOptions()
 
 void TSearchCommands::toggleOption(const char* item, const char* excluded)
 {
-    core.Dispatch([this, item, excluded] {
-        toggle(item);
-        if (excluded && frontend.Checked(item)) frontend.SetChecked(excluded, false);
-        ReadSearchOptions();
-    });
+    toggle(item);
+    if (excluded && frontend.Checked(item)) frontend.SetChecked(excluded, false);
+    ReadSearchOptions();
 }
 
 void TSearchCommands::SearchatanyPositionClick() { toggleOption(kSearchatanyPosition); }
@@ -144,14 +136,12 @@ void TSearchCommands::SearchregexClick() { toggleOption(kRegularexpression, kWil
 
 void TSearchCommands::ResetsearchbuttonClick()
 {
-    core.Dispatch([this] {
-        frontend.SetSearchText(TSearchBox::Titel, "");
-        frontend.SetSearchText(TSearchBox::Artist, "");
-        frontend.SetSearchText(TSearchBox::Album, "");
-        ResetResultGrid(state.erg);
-        if (frontend.Confirm(Texts().ClearHistoryToo, 0))
-            clearHistories({TSearchBox::Titel, TSearchBox::Artist, TSearchBox::Album, TSearchBox::Userfeldcombo});
-    });
+    frontend.SetSearchText(TSearchBox::Titel, "");
+    frontend.SetSearchText(TSearchBox::Artist, "");
+    frontend.SetSearchText(TSearchBox::Album, "");
+    ResetResultGrid(state.erg);
+    if (frontend.Confirm(Texts().ClearHistoryToo, 0))
+        clearHistories({TSearchBox::Titel, TSearchBox::Artist, TSearchBox::Album, TSearchBox::Userfeldcombo});
 }
 
 void TSearchCommands::clearHistories(std::initializer_list<TSearchBox> boxes)
@@ -159,29 +149,25 @@ void TSearchCommands::clearHistories(std::initializer_list<TSearchBox> boxes)
     for (TSearchBox b : boxes) frontend.SetHistory(b, {});
 }
 
-void TSearchCommands::itles1Click() { core.Dispatch([this] { clearHistories({TSearchBox::Titel}); }); }
-void TSearchCommands::Album1Click() { core.Dispatch([this] { clearHistories({TSearchBox::Album}); }); }
-void TSearchCommands::Artists1Click() { core.Dispatch([this] { clearHistories({TSearchBox::Artist}); }); }
-void TSearchCommands::Userfield2Click() { core.Dispatch([this] { clearHistories({TSearchBox::Userfeldcombo}); }); }
+void TSearchCommands::itles1Click() { clearHistories({TSearchBox::Titel}); }
+void TSearchCommands::Album1Click() { clearHistories({TSearchBox::Album}); }
+void TSearchCommands::Artists1Click() { clearHistories({TSearchBox::Artist}); }
+void TSearchCommands::Userfield2Click() { clearHistories({TSearchBox::Userfeldcombo}); }
 void TSearchCommands::AllFields1Click()
 {
-    core.Dispatch([this] {
-        clearHistories({TSearchBox::Artist, TSearchBox::Album, TSearchBox::Titel, TSearchBox::Userfeldcombo});
-    });
+    clearHistories({TSearchBox::Artist, TSearchBox::Album, TSearchBox::Titel, TSearchBox::Userfeldcombo});
 }
 
 void TSearchCommands::selectAsSearch(TSearchBox box, int column)
 {
-    core.Dispatch([this, box, column] {
-        // The marked row, as for the pop-up's other commands (a right-click marks the row
-        // under the mouse); with no song marked there is nothing to take.
-        const int row = state.erg.Row();
-        if (row < 1 || row >= state.erg.RowCount()) return;
-        const std::string text = state.erg.Cells(column, row);
-        for (TSearchBox b : {TSearchBox::Titel, TSearchBox::Album, TSearchBox::Artist})
-            frontend.SetSearchText(b, b == box ? text : std::string());
-        SuchbuttonClick();
-    });
+    // The marked row, as for the pop-up's other commands (a right-click marks the row
+    // under the mouse); with no song marked there is nothing to take.
+    const int row = state.erg.Row();
+    if (row < 1 || row >= state.erg.RowCount()) return;
+    const std::string text = state.erg.Cells(column, row);
+    for (TSearchBox b : {TSearchBox::Titel, TSearchBox::Album, TSearchBox::Artist})
+        frontend.SetSearchText(b, b == box ? text : std::string());
+    SuchbuttonClick();
 }
 
 void TSearchCommands::SelectTitelasSearch1Click() { selectAsSearch(TSearchBox::Titel, 0); }

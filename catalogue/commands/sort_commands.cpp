@@ -45,7 +45,7 @@ void TWalkSort::restore() noexcept
 
 void TSortCommands::SortResults(int column)
 {
-    core.Dispatch([this, column] { ::SortResults(state.erg, column, state.Sortmodus); });
+    ::SortResults(state.erg, column, state.Sortmodus);
 }
 
 void TSortCommands::SortbyTitle1Click() { SortResults(0); }
@@ -58,13 +58,11 @@ void TSortCommands::SortbyUserfield1Click() { SortResults(5); }
 
 void TSortCommands::sortMenu(int mode)
 {
-    core.Dispatch([this, mode] {
-        if (core.RefuseWhileOperation()) return;
-        const double seconds = SortDatabase(state.table, mode);
-        frontend.ShowMessage(TMsgKind::Information, Fmt(Texts().DatabaseSorted, {seconds}), 0);
-        state.StoredSortMode = mode;
-        SaveSortMode(context.IniFileName, mode);
-    });
+    if (core.RefuseWhileOperation()) return;
+    const double seconds = SortDatabase(state.table, mode);
+    frontend.ShowMessage(TMsgKind::Information, Fmt(Texts().DatabaseSorted, {seconds}), 0);
+    state.StoredSortMode = mode;
+    SaveSortMode(context.IniFileName, mode);
 }
 
 void TSortCommands::ByTitle1Click() { sortMenu(0); }

@@ -25,7 +25,11 @@ TTunarisCore::TTunarisCore(Frontend& fe, TCoreContext ctx, TPlayerPort* playerPo
       player(*this, state, context, fe, playerPort),
       rename(*this, state, context, fe),
       duplicates(*this, state, context, fe),
-      copyList(*this, state, context, fe)
+      copyList(*this, state, context, fe),
+      evaluationExports(*this, state, context, fe),
+      duplicateTitles(*this, state, context, fe),
+      exports(*this, state, context, fe),
+      clipboard(*this, state, context, fe)
 {
     state.scan.progress = &frontend;
     WriteGridCaptions(state.erg, UserFieldCaption(context.UserFieldNumber));

@@ -5,13 +5,18 @@
 // actions and key events to the groups.
 //
 // Adding a command group: a class deriving from TCommandGroup in its own file pair,
-// one member below, and the window's wiring of its menu items.
+// one member below, and the window's wiring of its menu items. Commands never
+// dispatch themselves: the window's entry points run each through Dispatch once.
 #include "catalogue/commands/catalogue_state.h"
+#include "catalogue/commands/clipboard_commands.h"
 #include "catalogue/commands/copy_list_commands.h"
 #include "catalogue/commands/core_context.h"
 #include "catalogue/commands/cover_search_commands.h"
 #include "catalogue/commands/duplicate_commands.h"
+#include "catalogue/commands/duplicate_title_commands.h"
 #include "catalogue/commands/evaluation_commands.h"
+#include "catalogue/commands/evaluation_export_commands.h"
+#include "catalogue/commands/export_commands.h"
 #include "catalogue/ports/frontend.h"
 #include "catalogue/commands/maintenance_commands.h"
 #include "catalogue/commands/player_commands.h"
@@ -47,6 +52,10 @@ public:
     TRenameCommands rename;           // Files: rename files from tags
     TDuplicateCommands duplicates;    // Evaluation: duplicate songs in folders
     TCopyListCommands copyList;       // Action and pop-up: the copy list
+    TEvaluationExportCommands evaluationExports; // Evaluation: missing tags, statistics, folder summary
+    TDuplicateTitleCommands duplicateTitles;     // Files: duplicate titles as CSV or HTML
+    TExportCommands exports;                     // Export: HTML, SQL, CSV and text exports
+    TClipboardCommands clipboard;                // Action and pop-up: the clipboard
 
     // --- The dispatcher ---
     // Runs one command: an exception ends it and its text is shown as an error message.

@@ -39,7 +39,7 @@ protected:
     void newDatabase()
     {
         fe.folderAnswers.push_back(ExcludeTrailingPathDelimiter(music));
-        core->maintenance.NewDatabaseClick();
+        core->Dispatch([&] { core->maintenance.NewDatabaseClick(); });
     }
     void resetCalls()
     {
@@ -62,7 +62,7 @@ TEST_F(Maintenance, NewDatabaseCancelledInTheBrowserChangesNothing)
 {
     push("/elsewhere/a.mp3");
     fe.folderAnswers.push_back(std::nullopt);
-    core->maintenance.NewDatabaseClick();
+    core->Dispatch([&] { core->maintenance.NewDatabaseClick(); });
     EXPECT_EQ(paths(), std::vector<std::string>{"/elsewhere/a.mp3"});
     EXPECT_EQ(core->state.Mp3basedir, music);
     EXPECT_FALSE(core->state.buildflag);
@@ -198,7 +198,7 @@ TEST_F(Maintenance, NewDatabaseCancelledMidWalkSavesAndReportsWhatItFound)
     song("a/2.mp3");
     song("b/3.mp3");
     song("c/4.wma", "tagged.wma");
-    fe.onPendingEvents[1] = [&] { core->maintenance.CanceladdfilesbuttonClick(); };
+    fe.onPendingEvents[1] = [&] { core->Dispatch([&] { core->maintenance.CanceladdfilesbuttonClick(); }); };
     newDatabase();
     EXPECT_EQ(paths(), std::vector<std::string>{a1});
     EXPECT_EQ(WithoutSecondsAll(fe.messages()),
@@ -212,12 +212,12 @@ TEST_F(Maintenance, AppendWithNothingNewReportsZeroAndReappliesTheStoredSortMode
     const std::string longer = song("a.mp3", "vbr_xing.mp3"), shorter = song("b.mp3", "cbr64.mp3");
     newDatabase();
     ASSERT_EQ(paths(), (std::vector<std::string>{longer, shorter}));
-    core->sort.ByDuration1Click();
+    core->Dispatch([&] { core->sort.ByDuration1Click(); });
     EXPECT_EQ(TMemIniFile(iniFile()).ReadInteger("SortMode", "Mode", -1), 4);
     resetCalls();
 
     fe.radioAnswers.push_back(0);
-    core->maintenance.AppendToDatabase();
+    core->Dispatch([&] { core->maintenance.AppendToDatabase(); });
     EXPECT_EQ(fe.calls.front(), "ChooseRadio(Tunaris): Process the Database | Parse the whole Database or manual "
                                 "selected Folders? | Whole Database | Let me select the Folders to parse");
     EXPECT_EQ(WithoutSecondsAll(fe.messages()),
@@ -241,7 +241,7 @@ TEST_F(Maintenance, AppendInFolderModeScansTheSubfoldersOfTheChosenFolders)
     fe.checks["Verzeichnismode"] = true;
     fe.radioAnswers.push_back(1);
     fe.selectFoldersAnswers.push_back(std::vector<std::string>{music + "x"});
-    core->maintenance.AppendToDatabase();
+    core->Dispatch([&] { core->maintenance.AppendToDatabase(); });
     EXPECT_EQ(fe.calls[1], "SelectFolders: " + ExcludeTrailingPathDelimiter(music));
     const auto now = paths();
     EXPECT_EQ(std::set<std::string>(now.begin(), now.end()), (std::set<std::string>{old, fresh, wma}));
@@ -252,10 +252,10 @@ TEST_F(Maintenance, AppendInFolderModeScansTheSubfoldersOfTheChosenFolders)
 TEST_F(Maintenance, AppendCancelledInItsDialogsDoesNothing)
 {
     fe.radioAnswers.push_back(-1);
-    core->maintenance.AppendToDatabase();
+    core->Dispatch([&] { core->maintenance.AppendToDatabase(); });
     fe.radioAnswers.push_back(1);
     fe.selectFoldersAnswers.push_back(std::nullopt);
-    core->maintenance.AppendToDatabase();
+    core->Dispatch([&] { core->maintenance.AppendToDatabase(); });
     EXPECT_TRUE(fe.messages().empty());
     EXPECT_FALSE(core->state.buildflag);
     EXPECT_FALSE(FileExists(core->state.table.Datenbank));
@@ -271,8 +271,8 @@ TEST_F(Maintenance, AppendCancelledMidWalkEndsWithoutMessageInPathOrder)
     song("c/2.mp3");
     fe.radioAnswers.push_back(1);
     fe.selectFoldersAnswers.push_back(std::vector<std::string>{music + "b", music + "c"});
-    fe.onPendingEvents[1] = [&] { core->maintenance.CanceladdfilesbuttonClick(); };
-    core->maintenance.AppendToDatabase();
+    fe.onPendingEvents[1] = [&] { core->Dispatch([&] { core->maintenance.CanceladdfilesbuttonClick(); }); };
+    core->Dispatch([&] { core->maintenance.AppendToDatabase(); });
 
     EXPECT_EQ(paths(), (std::vector<std::string>{a, z, music + "b/1.mp3"}));
     EXPECT_TRUE(fe.messages().empty());
@@ -305,7 +305,7 @@ TEST_F(Maintenance, SynchronizeRereadsAsTheSizeAndDateTogglesSay)
         });
         fe.checks["UseFilesize"] = r.useSize;
         fe.checks["UseFiledate"] = r.useDate;
-        core->maintenance.Synchronize1Click();
+        core->Dispatch([&] { core->maintenance.Synchronize1Click(); });
         ASSERT_EQ(core->state.table.Anzahl, 1);
         EXPECT_EQ(title(0), r.reread ? "Short Title" : "Stale");
         EXPECT_EQ(WithoutSecondsAll(fe.messages()),
@@ -334,7 +334,7 @@ TEST_F(Maintenance, SynchronizeDropsVanishedSongsAndAddsNewOnes)
     const std::string c = song("c.mp3");
     resetCalls();
 
-    core->maintenance.Synchronize1Click();
+    core->Dispatch([&] { core->maintenance.Synchronize1Click(); });
     EXPECT_EQ(paths(), (std::vector<std::string>{a, b, loop, c}));
     EXPECT_EQ(filenames(), (std::set<std::string>{a, b, loop, c}));
     EXPECT_FALSE(core->state.table.HasPath(gone));
@@ -350,7 +350,7 @@ TEST_F(Maintenance, SynchronizeDropsVanishedSongsAndAddsNewOnes)
     // A removed song that comes back is catalogued again.
     song("last.mp3");
     resetCalls();
-    core->maintenance.Synchronize1Click();
+    core->Dispatch([&] { core->maintenance.Synchronize1Click(); });
     EXPECT_EQ(paths().back(), last);
     EXPECT_EQ(WithoutSecondsAll(fe.messages()),
               std::vector<std::string>{"Synchronize finished after S sec\n0 entrys replaced\n0 Titles deleted\n1 Titles added"});
@@ -372,7 +372,7 @@ TEST_F(Maintenance, ReplaceRereadsSongsUnderTheChosenFoldersOnly)
 
     fe.radioAnswers.push_back(1);
     fe.selectFoldersAnswers.push_back(std::vector<std::string>{music + "A"});
-    core->maintenance.ReplaceTagsClick();
+    core->Dispatch([&] { core->maintenance.ReplaceTagsClick(); });
     EXPECT_EQ(fe.calls.front(), "ChooseRadio(Tunaris): Replace Database Information with Actual Tags | Parse the whole "
                                 "Database or manual selected Folders? | Whole Database | Let me select the Folders to parse");
     // A/1 only: the sibling folder A2 is not inside A.
@@ -388,7 +388,7 @@ TEST_F(Maintenance, ReplaceRereadsSongsUnderTheChosenFoldersOnly)
     stale();
     resetCalls();
     fe.radioAnswers.push_back(0);
-    core->maintenance.ReplaceTagsClick();
+    core->Dispatch([&] { core->maintenance.ReplaceTagsClick(); });
     EXPECT_EQ(core->state.table.Anzahl, 3);
     EXPECT_EQ(title(0), "Short Title");
     EXPECT_EQ(title(1), "Short Title");
@@ -424,7 +424,7 @@ TEST_F(Maintenance, ClearRemovesMissingSongs)
         }
         resetCalls();
         fe.confirmAnswers = {true};
-        core->maintenance.CleardeletedfilesbuttonClick();
+        core->Dispatch([&] { core->maintenance.CleardeletedfilesbuttonClick(); });
         std::vector<std::string> titles;
         for (int i = 0; i < core->state.table.Anzahl; ++i) titles.push_back(title(i));
         EXPECT_EQ(titles, kept);
@@ -450,7 +450,7 @@ TEST_F(Maintenance, ClearAsksFirstAndNoChangesNothing)
     core->state.scan.Control.ScanAborted = true; // left by an earlier Cancel: No leaves it too
 
     fe.confirmAnswers = {false};
-    core->maintenance.CleardeletedfilesbuttonClick();
+    core->Dispatch([&] { core->maintenance.CleardeletedfilesbuttonClick(); });
     EXPECT_EQ(fe.calls, std::vector<std::string>{
                             "Confirm(900): Remove the songs whose files are missing from the catalogue?"});
     EXPECT_EQ(paths(), (std::vector<std::string>{here, music + "unplugged/a.mp3"}));
@@ -463,7 +463,7 @@ TEST_F(Maintenance, ClearAsksFirstAndNoChangesNothing)
     // Yes: asked once, before the pass.
     resetCalls();
     fe.confirmAnswers = {true};
-    core->maintenance.CleardeletedfilesbuttonClick();
+    core->Dispatch([&] { core->maintenance.CleardeletedfilesbuttonClick(); });
     ASSERT_FALSE(fe.calls.empty());
     EXPECT_EQ(fe.calls.front(), "Confirm(900): Remove the songs whose files are missing from the catalogue?");
     EXPECT_EQ(std::count_if(fe.calls.begin(), fe.calls.end(), [](auto& c) { return c.rfind("Confirm", 0) == 0; }), 1);
@@ -475,9 +475,9 @@ TEST_F(Maintenance, ClearCancelledEndsWithoutMessageOrSave)
 {
     for (int i = 0; i < 120; ++i) push(music + "gone/" + std::to_string(i) + ".mp3", std::to_string(i));
     // Progress at i = 100 and i = 50; Cancel at the second.
-    fe.onPendingEvents[2] = [&] { core->maintenance.CanceladdfilesbuttonClick(); };
+    fe.onPendingEvents[2] = [&] { core->Dispatch([&] { core->maintenance.CanceladdfilesbuttonClick(); }); };
     fe.confirmAnswers = {true};
-    core->maintenance.CleardeletedfilesbuttonClick();
+    core->Dispatch([&] { core->maintenance.CleardeletedfilesbuttonClick(); });
     std::vector<std::string> titles;
     for (int i = 0; i < core->state.table.Anzahl; ++i) titles.push_back(title(i));
     std::vector<std::string> expected;
@@ -494,7 +494,7 @@ TEST_F(Maintenance, CancelWhileIdleSavesAndShowsTheCount)
 {
     push("/elsewhere/a.mp3");
     push("/elsewhere/b.mp3");
-    core->maintenance.CanceladdfilesbuttonClick();
+    core->Dispatch([&] { core->maintenance.CanceladdfilesbuttonClick(); });
     EXPECT_EQ(dbRecords(), 2);
     EXPECT_EQ(fe.caption, "Tunaris - 2 Songs");
     EXPECT_TRUE(core->state.scan.Control.ScanAborted);
@@ -507,15 +507,15 @@ TEST_F(Maintenance, CatalogueCommandsAndSortsAreRefusedWhileOneRuns)
     newDatabase();
     resetCalls();
     fe.onPendingEvents[1] = [&] {
-        core->maintenance.NewDatabaseClick();
-        core->maintenance.AppendToDatabase();
-        core->maintenance.Synchronize1Click();
-        core->maintenance.ReplaceTagsClick();
-        core->maintenance.CleardeletedfilesbuttonClick();
-        core->sort.ByTitle1Click();
-        core->sort.ByFilename1Click();
+        core->Dispatch([&] { core->maintenance.NewDatabaseClick(); });
+        core->Dispatch([&] { core->maintenance.AppendToDatabase(); });
+        core->Dispatch([&] { core->maintenance.Synchronize1Click(); });
+        core->Dispatch([&] { core->maintenance.ReplaceTagsClick(); });
+        core->Dispatch([&] { core->maintenance.CleardeletedfilesbuttonClick(); });
+        core->Dispatch([&] { core->sort.ByTitle1Click(); });
+        core->Dispatch([&] { core->sort.ByFilename1Click(); });
     };
-    core->maintenance.Synchronize1Click();
+    core->Dispatch([&] { core->maintenance.Synchronize1Click(); });
     auto msgs = fe.messages();
     ASSERT_EQ(msgs.size(), 8u);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(msgs[i], kWait) << i;
@@ -525,7 +525,7 @@ TEST_F(Maintenance, CatalogueCommandsAndSortsAreRefusedWhileOneRuns)
     // Once it has ended, the next command runs.
     resetCalls();
     fe.confirmAnswers = {true};
-    core->maintenance.CleardeletedfilesbuttonClick();
+    core->Dispatch([&] { core->maintenance.CleardeletedfilesbuttonClick(); });
     EXPECT_EQ(WithoutSecondsAll(fe.messages()), std::vector<std::string>{"Database was optimized in S s.\n0 Songs deleted."});
 }
 
@@ -537,7 +537,7 @@ TEST_F(Maintenance, ClosingDuringACommandWaitsUntilItHasReturned)
         mayClose = core->FormCloseQuery();
         EXPECT_EQ(fe.closeMainWindowCount, 0);
     };
-    core->maintenance.Synchronize1Click();
+    core->Dispatch([&] { core->maintenance.Synchronize1Click(); });
     EXPECT_FALSE(mayClose);
     EXPECT_EQ(fe.closeMainWindowCount, 1);
     EXPECT_EQ(core->state.table.Anzahl, 250); // the pass stopped at its next test of the flag
@@ -583,7 +583,7 @@ TEST_F(Maintenance, RemovalPassesShowTheTableOfTheBlockMovesAtEveryStep)
             else ++i;
         }
         fill();
-        core->maintenance.Synchronize1Click();
+        core->Dispatch([&] { core->maintenance.Synchronize1Click(); });
         EXPECT_EQ(titles(), t);
         EXPECT_EQ(seen, expected);
     }
@@ -598,7 +598,7 @@ TEST_F(Maintenance, RemovalPassesShowTheTableOfTheBlockMovesAtEveryStep)
         }
         fill();
         fe.confirmAnswers = {true};
-        core->maintenance.CleardeletedfilesbuttonClick();
+        core->Dispatch([&] { core->maintenance.CleardeletedfilesbuttonClick(); });
         EXPECT_EQ(titles(), t);
         EXPECT_EQ(seen, expected);
     }
@@ -611,7 +611,7 @@ TEST_F(Maintenance, BaseFolderDefaultsToTheMusicFolderAndFollowsNewDatabase)
     EXPECT_EQ(core->state.SelectdirPath, context().MusicFolder);
     const std::string chosen = tmp.mkdir("Other");
     fe.folderAnswers.push_back(chosen);
-    core->maintenance.NewDatabaseClick();
+    core->Dispatch([&] { core->maintenance.NewDatabaseClick(); });
     TTunarisCore restarted(fe, context());
     restarted.maintenance.LoadBaseFolder();
     EXPECT_EQ(restarted.state.Mp3basedir, chosen);
@@ -647,9 +647,9 @@ TEST_F(Maintenance, PathsTooLongForARecordAreCountedInTheEndMessages)
         {"Append", [&] {
              song("b/new.mp3");
              fe.radioAnswers = {0};
-             core->maintenance.AppendToDatabase();
+             core->Dispatch([&] { core->maintenance.AppendToDatabase(); });
          }, "Search after S s finished.\n1 new Songs found." + kLine},
-        {"Synchronize", [&] { core->maintenance.Synchronize1Click(); },
+        {"Synchronize", [&] { core->Dispatch([&] { core->maintenance.Synchronize1Click(); }); },
          "Synchronize finished after S sec\n0 entrys replaced\n0 Titles deleted\n0 Titles added" + kLine},
     };
     song("a/1.mp3");
@@ -679,7 +679,7 @@ TEST_F(Maintenance, RenamedFilesAreCountedInTheReports)
     song(" two.mp3");
     resetCalls();
     fe.radioAnswers.push_back(0);
-    core->maintenance.AppendToDatabase();
+    core->Dispatch([&] { core->maintenance.AppendToDatabase(); });
     const auto now = paths();
     EXPECT_EQ(std::set<std::string>(now.begin(), now.end()), (std::set<std::string>{music + "lead.mp3", music + "two.mp3"}));
     EXPECT_EQ(WithoutSecondsAll(fe.messages()),
@@ -729,7 +729,7 @@ TEST_F(Maintenance, FailedSaveNamesTheCatalogueAndTheReasonUnlessTheFileIsInUse)
             [&] {
                 if (!c.prepare()) return 99;
                 fe.calls.clear();
-                core->maintenance.CanceladdfilesbuttonClick();
+                core->Dispatch([&] { core->maintenance.CanceladdfilesbuttonClick(); });
                 if (fe.calls == std::vector<std::string>{"ShowMessage(Error,900): " + c.shown}) return 0;
                 for (const std::string& call : fe.calls) std::fprintf(stderr, "%s\n", call.c_str());
                 return 1;
@@ -757,8 +757,8 @@ TEST_F(Maintenance, SettingsThatCannotBeWrittenNameTheFileAndTheReason)
         const char* name;
         std::function<void()> run;
     } cases[] = {
-        {"user field", [&] { fe.listAnswers = {1}; core->userField.UserField1Click(); }},
-        {"sort mode", [&] { core->sort.ByTitle1Click(); }},
+        {"user field", [&] { fe.listAnswers = {1}; core->Dispatch([&] { core->userField.UserField1Click(); }); }},
+        {"sort mode", [&] { core->Dispatch([&] { core->sort.ByTitle1Click(); }); }},
         {"base folder", [&] { newDatabase(); }},
     };
     const std::string expected = "ShowMessage(Error,900): " + iniFile() + ": Permission denied";

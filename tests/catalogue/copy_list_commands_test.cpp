@@ -32,7 +32,7 @@ protected:
     void showAll()
     {
         fe.maxErg = 100;
-        core->search.SuchbuttonClick();
+        core->Dispatch([&] { core->search.SuchbuttonClick(); });
     }
     TCopyListCommands& cl() { return core->copyList; }
 };
@@ -44,14 +44,14 @@ TEST_F(CopyListCommands, MarkedSongsAreCopiedStampedAndReported)
     for (size_t i = 0; i < sources.size(); ++i) add(sources[i], "Song " + std::to_string(i), "Lena");
     showAll();
     core->state.erg.SetSelection({0, 1, 6, 3});
-    cl().ZurKopierlistehonzufgen1Click();
+    run([&] { cl().ZurKopierlistehonzufgen1Click(); });
     EXPECT_EQ(fe.copyList, sources);
     EXPECT_EQ(fe.copyListShown, 1);
 
     const std::string target = tmp.mkdir("player");
     fe.copyListAlbum = "  Best of ";
     fe.folderAnswers.push_back(target);
-    cl().KopierenClick();
+    run([&] { cl().KopierenClick(); });
     EXPECT_EQ(fe.calls.back(), "BrowseFolder(): Select Target-folder | ");
     EXPECT_EQ(fe.copyListCaptions, (std::vector<std::string>{"Copy File " + target + "/one.mp3",
                                                              "Copy File " + target + "/two.mp3",
@@ -70,7 +70,7 @@ TEST_F(CopyListCommands, MarkedSongsAreCopiedStampedAndReported)
     // A folder that cannot take the copies: still "Copy finished!", then one error listing them.
     fe.copyListCaptions.clear();
     fe.folderAnswers.push_back(tmp / "no such folder");
-    cl().KopierenClick();
+    run([&] { cl().KopierenClick(); });
     EXPECT_EQ(fe.copyListCaptions, std::vector<std::string>{"Copy finished!"});
     ASSERT_EQ(fe.messages().size(), 1u);
     EXPECT_EQ(fe.messages()[0].rfind("3 files could not be copied:\n" + sources[0] + ": ", 0), 0u) << fe.messages()[0];
@@ -79,7 +79,7 @@ TEST_F(CopyListCommands, MarkedSongsAreCopiedStampedAndReported)
     // Cancel in the folder dialog copies nothing.
     fe.copyListCaptions.clear();
     fe.folderAnswers.push_back(std::nullopt);
-    cl().KopierenClick();
+    run([&] { cl().KopierenClick(); });
     EXPECT_TRUE(fe.copyListCaptions.empty());
 }
 
@@ -106,7 +106,7 @@ TEST_F(CopyListCommands, CopyCutShortLeavesNothingAndEarlierLeftoversGo)
     const pid_t pid = ::fork();
     if (pid == 0) {
         fe.folderAnswers.push_back(target);
-        cl().KopierenClick();
+        run([&] { cl().KopierenClick(); });
         ::_exit(0);
     }
     const long long start = BytesWritten(pid);
@@ -123,7 +123,7 @@ TEST_F(CopyListCommands, CopyCutShortLeavesNothingAndEarlierLeftoversGo)
     const std::string other = tmp.write("player/.tunaris-copy-not-ours");
     fe.copyList = {song("a/one.mp3")};
     fe.folderAnswers.push_back(target);
-    cl().KopierenClick();
+    run([&] { cl().KopierenClick(); });
     EXPECT_TRUE(fe.messages().empty());
     EXPECT_TRUE(std::filesystem::exists(target + "/one.mp3"));
     EXPECT_TRUE(left.OwnRemoved());
@@ -148,7 +148,7 @@ TEST_F(CopyListCommands, ATargetInUseIsListedWithTheInUseText)
                 ::mount(other.c_str(), held.c_str(), nullptr, MS_BIND, nullptr) != 0)
                 return 99;
             fe.folderAnswers.push_back(target);
-            cl().KopierenClick();
+            run([&] { cl().KopierenClick(); });
             const std::string expected = "2 files could not be copied:\n" + sources[0] + ": " + Texts().FileInUse +
                                          "\n" + sources[1] + ": " + std::error_code(EISDIR, std::generic_category()).message();
             if (fe.messages() == std::vector<std::string>{expected}) return 0;
@@ -166,17 +166,17 @@ TEST_F(CopyListCommands, OnlyPathsEnterTheList)
     add(music + "x.mp3", "Hush", "Lena");
     // An empty result: the grid's "n/a" row is marked, but it is no song.
     fe.SetSearchText(TSearchBox::Titel, "nothing like this");
-    core->search.SuchbuttonClick();
+    core->Dispatch([&] { core->search.SuchbuttonClick(); });
     ASSERT_EQ(core->state.erg.Cells(6, 1), "n/a");
     core->state.erg.SetSelection({0, 1, 6, 1});
-    cl().ZurKopierlistehonzufgen1Click();
-    cl().AppendallSongstoCopylist1Click();
+    run([&] { cl().ZurKopierlistehonzufgen1Click(); });
+    run([&] { cl().AppendallSongstoCopylist1Click(); });
     EXPECT_TRUE(fe.copyList.empty());
     EXPECT_EQ(fe.copyListShown, 2);
     EXPECT_TRUE(fe.messages().empty());
 
     core->state.erg.SetSelection({0, 0, 6, 0});
-    cl().ZurKopierlistehonzufgen1Click();
+    run([&] { cl().ZurKopierlistehonzufgen1Click(); });
     EXPECT_EQ(fe.calls.back(), "ShowMessage(Error,900): No Song marked!");
     EXPECT_EQ(fe.copyListShown, 2);
 }
@@ -212,7 +212,7 @@ TEST_F(CopyListCommands, CsvListLooksUpOneSongPerLine)
     }
     const std::string file = tmp.write("list.csv", csv);
     fe.csvListAnswers.push_back(TCsvListSettings{{1, 0, 3}, ",;", file});
-    cl().CopyfromCSVList1Click();
+    run([&] { cl().CopyfromCSVList1Click(); });
 
     EXPECT_EQ(fe.copyList, expected);
     EXPECT_EQ(core->state.searchState.Searchmode, Searchforlist);
@@ -227,12 +227,12 @@ TEST_F(CopyListCommands, CsvListCancelAndUnreadableFile)
 {
     add(music + "x.mp3", "Hush", "Lena");
     fe.csvListAnswers.push_back(std::nullopt);
-    cl().CopyfromCSVList1Click();
+    run([&] { cl().CopyfromCSVList1Click(); });
     EXPECT_EQ(core->state.searchState.Searchmode, NormalSearch);
     EXPECT_TRUE(fe.copyListCaptions.empty());
 
     fe.csvListAnswers.push_back(TCsvListSettings{{1, 0, 0}, ";", tmp / "missing.csv"});
-    cl().CopyfromCSVList1Click();
+    run([&] { cl().CopyfromCSVList1Click(); });
     ASSERT_EQ(fe.messages().size(), 1u);
     EXPECT_NE(fe.messages()[0].find("missing.csv"), std::string::npos);
     EXPECT_TRUE(fe.copyList.empty());

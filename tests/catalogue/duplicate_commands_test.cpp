@@ -32,7 +32,7 @@ TEST_F(DuplicateSearch, PairsModeOverTheBaseFolderWhenNoneIsChosen)
     core->state.erg.SetCells(0, 4, "old");
     fe.selectFoldersAnswers.push_back(std::vector<std::string>{});
     fe.radioAnswers = {kDuplicateTitleAndArtist};
-    core->duplicates.SearchDoubleSongsinafolder1Click();
+    core->Dispatch([&] { core->duplicates.SearchDoubleSongsinafolder1Click(); });
     EXPECT_EQ(fe.calls, (std::vector<std::string>{
                             "SelectFolders: " + music,
                             "ChooseRadio(Tunaris): Select Mode | Duplettes only if same title or same Title and "
@@ -54,16 +54,16 @@ TEST_F(DuplicateSearch, NoneFoundAndCancelledDialogs)
 
     // Either dialog cancelled: the grid stays.
     fe.selectFoldersAnswers.push_back(std::nullopt);
-    core->duplicates.SearchDoubleSongsinafolder1Click();
+    core->Dispatch([&] { core->duplicates.SearchDoubleSongsinafolder1Click(); });
     fe.selectFoldersAnswers.push_back(std::vector<std::string>{music});
     fe.radioAnswers = {-1};
-    core->duplicates.SearchDoubleSongsinafolder1Click();
+    core->Dispatch([&] { core->duplicates.SearchDoubleSongsinafolder1Click(); });
     EXPECT_EQ(core->state.erg.Cells(0, 1), "kept");
     EXPECT_TRUE(fe.messages().empty());
 
     fe.selectFoldersAnswers.push_back(std::vector<std::string>{music});
     fe.radioAnswers = {kDuplicateOnlyTitle};
-    core->duplicates.SearchDoubleSongsinafolder1Click();
+    core->Dispatch([&] { core->duplicates.SearchDoubleSongsinafolder1Click(); });
     EXPECT_EQ(fe.messages(), std::vector<std::string>{"0 Dupletten found"});
     EXPECT_EQ(core->state.erg.RowCount(), 1);
     EXPECT_EQ(core->state.zeile, 1);

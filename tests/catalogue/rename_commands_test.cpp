@@ -35,7 +35,7 @@ protected:
 
     void run(TRenameChoice choice) {
         fe.renameAnswers.push_back(choice);
-        core->rename.ReplaceFilenamewithTagInformations1Click();
+        core->Dispatch([&] { core->rename.ReplaceFilenamewithTagInformations1Click(); });
     }
 
     // The catalogue file holds exactly the table's paths, and each names a file.
@@ -169,7 +169,7 @@ TEST_F(RenameCommand, CancelledDialogLeavesEverything)
     add("a.mp3", "A", "X");
     writeBytes(core->state.table.Datenbank, "old");
     fe.renameAnswers.push_back(std::nullopt);
-    core->rename.ReplaceFilenamewithTagInformations1Click();
+    core->Dispatch([&] { core->rename.ReplaceFilenamewithTagInformations1Click(); });
     EXPECT_EQ(fe.calls, std::vector<std::string>{"AskRename"});
     EXPECT_EQ(dbBytes(), "old");
     EXPECT_TRUE(fs::exists(music + "a.mp3"));
@@ -215,8 +215,8 @@ TEST_F(RenameCommand, RefusedWhileACatalogueCommandRuns)
 {
     song("a.mp3");
     fe.folderAnswers = {music};
-    fe.onPendingEvents[1] = [&] { core->rename.ReplaceFilenamewithTagInformations1Click(); };
-    core->maintenance.NewDatabaseClick();
+    fe.onPendingEvents[1] = [&] { core->Dispatch([&] { core->rename.ReplaceFilenamewithTagInformations1Click(); }); };
+    core->Dispatch([&] { core->maintenance.NewDatabaseClick(); });
     ASSERT_FALSE(fe.messages().empty());
     EXPECT_EQ(fe.messages().front(), kWait);
     for (const auto& c : fe.calls) EXPECT_NE(c, "AskRename");

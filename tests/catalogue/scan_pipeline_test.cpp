@@ -324,17 +324,17 @@ protected:
         buildTree(music);
         fs::remove_all(music + "c");
         fe.folderAnswers.push_back(ExcludeTrailingPathDelimiter(music));
-        core->maintenance.NewDatabaseClick();
+        core->Dispatch([&] { core->maintenance.NewDatabaseClick(); });
         catalogue();
         buildTree(music); // c comes back; what was renamed is there twice now
         fe.radioAnswers.push_back(0);
-        core->maintenance.AppendToDatabase();
+        core->Dispatch([&] { core->maintenance.AppendToDatabase(); });
         catalogue();
         fs::remove(music + "a/1.mp3");
         song("f/new.mp3", "cbr64.mp3");
         timespec times[2] = {{1500000000, 0}, {1500000000, 0}};
         ::utimensat(AT_FDCWD, (music + "f/new.mp3").c_str(), times, 0);
-        core->maintenance.Synchronize1Click();
+        core->Dispatch([&] { core->maintenance.Synchronize1Click(); });
         catalogue();
         for (const auto& c : fe.calls) seen.push_back(WithoutSeconds(c));
         for (const auto& c : fe.captions) seen.push_back(WithoutSeconds(c));

@@ -25,7 +25,7 @@ protected:
     void type(TSearchBox box, const std::string& text, int key = 'A')
     {
         fe.SetSearchText(box, text);
-        core->search.KayUpSearch(key);
+        core->Dispatch([&] { core->search.KayUpSearch(key); });
     }
     std::vector<std::string> column(int col) const
     {
@@ -39,12 +39,12 @@ TEST_F(SearchCommands, SearchIsRefusedOnAnEmptyCatalogueAndWhileBusy)
 {
     fe.SetSearchText(TSearchBox::Titel, "x");
     fe.caption = "before";
-    core->search.SuchbuttonClick();
-    core->search.KayUpSearch(kKeyEnter);
+    core->Dispatch([&] { core->search.SuchbuttonClick(); });
+    core->Dispatch([&] { core->search.KayUpSearch(kKeyEnter); });
     push("/m/a.mp3", "x");
     core->state.buildflag = true;
-    core->search.SuchbuttonClick();
-    core->search.SelectTitelasSearch1Click();
+    core->Dispatch([&] { core->search.SuchbuttonClick(); });
+    core->Dispatch([&] { core->search.SelectTitelasSearch1Click(); });
     EXPECT_EQ(fe.calls, (std::vector<std::string>{kBuildFirst, kBuildFirst, kWait, kWait}));
     EXPECT_EQ(fe.caption, "before");
     for (const auto& h : fe.histories) EXPECT_TRUE(h.empty());
@@ -82,9 +82,9 @@ TEST_F(SearchCommands, MessagesComeFromTheInstalledTexts)
     TTexts german;
     german.BuildFirst = "Bitte zuerst eine Datenbank erstellen!";
     InstallTexts(german);
-    core->search.SuchbuttonClick();
+    core->Dispatch([&] { core->search.SuchbuttonClick(); });
     InstallTexts({});
-    core->search.SuchbuttonClick();
+    core->Dispatch([&] { core->search.SuchbuttonClick(); });
     EXPECT_EQ(fe.messages(), (std::vector<std::string>{german.BuildFirst, "Please Build first an Database!"}));
 }
 
@@ -116,22 +116,22 @@ TEST_F(SearchCommands, TypeAheadLimitFromTheRadioItems)
 {
     const int limits[] = {0, 10, 20, 50, 100, 200, 500};
     for (int tag = 0; tag < 7; ++tag) {
-        core->search.NTypeAheadSettingsClick(tag);
+        core->Dispatch([&] { core->search.NTypeAheadSettingsClick(tag); });
         EXPECT_EQ(core->state.Ntypeahead, limits[tag]);
         for (int other = 0; other < 7; ++other)
             EXPECT_EQ(fe.Checked(kTypeAheadItems[other]), other == tag) << tag << " " << other;
     }
-    core->search.NTypeAheadSettingsClick(9);
+    core->Dispatch([&] { core->search.NTypeAheadSettingsClick(9); });
     EXPECT_EQ(core->state.Ntypeahead, 0);
     EXPECT_TRUE(fe.Checked("N500results1"));
 
     // With the limit 0 typing leaves the grid alone, unless every box is blank.
     for (int i = 0; i < 3; ++i) push("/m/" + std::to_string(i) + ".mp3", "Song " + std::to_string(i));
     fe.SetSearchText(TSearchBox::Titel, "SONG");
-    core->search.SuchbuttonClick();
+    core->Dispatch([&] { core->search.SuchbuttonClick(); });
     ASSERT_EQ(column(0), (std::vector<std::string>{"Song 0", "Song 1", "Song 2"}));
     const std::string caption = fe.caption;
-    core->search.NTypeAheadSettingsClick(0);
+    core->Dispatch([&] { core->search.NTypeAheadSettingsClick(0); });
     type(TSearchBox::Titel, "SONG 1");
     EXPECT_EQ(column(0), (std::vector<std::string>{"Song 0", "Song 1", "Song 2"}));
     EXPECT_EQ(fe.caption, caption);
@@ -156,7 +156,7 @@ TEST_F(SearchCommands, WildcardsAndRegularExpressionsExcludeEachOther)
     for (const Row& r : rows) {
         fe.checks["Wildcards"] = r.wildcards;
         fe.checks["Regularexpression"] = r.regex;
-        (core->search.*r.click)();
+        core->Dispatch([&] { (core->search.*r.click)(); });
         EXPECT_EQ(fe.Checked("Wildcards"), r.wildcardsAfter);
         EXPECT_EQ(fe.Checked("Regularexpression"), r.regexAfter);
     }
@@ -165,13 +165,13 @@ TEST_F(SearchCommands, WildcardsAndRegularExpressionsExcludeEachOther)
     fe.checks["SoundexSearch"] = true;
     core->search.ReadSearchOptions();
     EXPECT_TRUE(core->state.searchOptions.SoundexSearch);
-    core->search.SoundexSearchClick();
+    core->Dispatch([&] { core->search.SoundexSearchClick(); });
     EXPECT_FALSE(fe.Checked("SoundexSearch"));
     EXPECT_FALSE(core->state.searchOptions.SoundexSearch);
 
-    core->search.SearchatanyPositionClick();
-    core->search.SearchinFilenametoo1Click();
-    core->search.OnlyoneTitleperArtist1Click();
+    core->Dispatch([&] { core->search.SearchatanyPositionClick(); });
+    core->Dispatch([&] { core->search.SearchinFilenametoo1Click(); });
+    core->Dispatch([&] { core->search.OnlyoneTitleperArtist1Click(); });
     EXPECT_FALSE(fe.Checked("SearchatanyPosition"));
     EXPECT_TRUE(fe.Checked("SearchinFilenametoo1"));
     EXPECT_TRUE(fe.Checked("OnlyoneTitleperArtist1"));
@@ -188,7 +188,7 @@ TEST_F(SearchCommands, ClearSearchFieldsAndHistories)
     };
     fill();
     fe.confirmAnswers.push_back(false);
-    core->search.ResetsearchbuttonClick();
+    core->Dispatch([&] { core->search.ResetsearchbuttonClick(); });
     EXPECT_EQ(fe.calls, std::vector<std::string>{"Confirm(0): Clear also the history list?"});
     EXPECT_EQ(fe.searchTexts, (std::array<std::string, 4>{"", "", "", "text3"}));
     EXPECT_EQ(fe.histories[0], std::vector<std::string>{"h0"});
@@ -197,7 +197,7 @@ TEST_F(SearchCommands, ClearSearchFieldsAndHistories)
 
     fill();
     fe.confirmAnswers.push_back(true);
-    core->search.ResetsearchbuttonClick();
+    core->Dispatch([&] { core->search.ResetsearchbuttonClick(); });
     for (const auto& h : fe.histories) EXPECT_TRUE(h.empty());
 
     // The history items empty their lists only, and ask nothing.
@@ -212,7 +212,7 @@ TEST_F(SearchCommands, ClearSearchFieldsAndHistories)
     for (const Row& r : rows) {
         fill();
         fe.calls.clear();
-        (core->search.*r.click)();
+        core->Dispatch([&] { (core->search.*r.click)(); });
         EXPECT_TRUE(fe.calls.empty());
         for (int b = 0; b < 4; ++b) {
             EXPECT_EQ(fe.histories[b].empty(), r.emptied[b]) << b;
@@ -240,7 +240,7 @@ TEST_F(SearchCommands, TypeAheadErrorsGoToTheCaptionAndEnterShowsThem)
         type(TSearchBox::Titel, r.term);
         EXPECT_EQ(fe.caption, r.caption);
         EXPECT_TRUE(fe.messages().empty());
-        core->search.KayUpSearch(kKeyEnter);
+        core->Dispatch([&] { core->search.KayUpSearch(kKeyEnter); });
         ASSERT_EQ(fe.messages().size(), 1u);
         EXPECT_EQ(fe.caption, Texts().Searching);
     }
@@ -261,18 +261,18 @@ TEST_F(SearchCommands, SelectAsSearchPutsTheCellIntoItsBoxAndSearches)
     fe.searchTexts = {"a", "b", "c", ""};
 
     // After a search no song is marked (the caption row is): there is nothing to take.
-    core->search.SuchbuttonClick();
+    core->Dispatch([&] { core->search.SuchbuttonClick(); });
     fe.caption = "before";
-    core->search.SelectTitelasSearch1Click();
+    core->Dispatch([&] { core->search.SelectTitelasSearch1Click(); });
     EXPECT_EQ(fe.searchTexts, (std::array<std::string, 4>{"a", "b", "c", ""}));
     EXPECT_EQ(fe.caption, "before");
 
     // The marked row counts, not the row that played last.
     fe.searchTexts = {"Title", "", "", ""};
-    core->search.SuchbuttonClick();
+    core->Dispatch([&] { core->search.SuchbuttonClick(); });
     core->state.tracknr = 2;
     core->state.erg.SetRow(1);
-    core->search.SelectTitelasSearch1Click();
+    core->Dispatch([&] { core->search.SelectTitelasSearch1Click(); });
     EXPECT_EQ(fe.searchTexts, (std::array<std::string, 4>{"Title", "", "", ""}));
     EXPECT_EQ(column(6), std::vector<std::string>{"/m/1.mp3"});
     struct Row {
@@ -282,10 +282,10 @@ TEST_F(SearchCommands, SelectAsSearchPutsTheCellIntoItsBoxAndSearches)
                 {&TSearchCommands::SelectAlbumasSearch1Click, {"", "Record", "", "u"}}};
     for (const Row& r : rows) {
         fe.searchTexts = {"OTHER", "", "", ""};
-        core->search.SuchbuttonClick();
+        core->Dispatch([&] { core->search.SuchbuttonClick(); });
         core->state.erg.SetRow(1);
         fe.searchTexts = {"x", "y", "z", "u"};
-        (core->search.*r.click)();
+        core->Dispatch([&] { (core->search.*r.click)(); });
         EXPECT_EQ(fe.searchTexts, r.boxes);
         // With the user field "None" a user-field term finds nothing; the search ran.
         EXPECT_EQ(WithoutSeconds(fe.caption), "Search finished in S s, nothing found");
@@ -307,7 +307,7 @@ TEST_F(SearchCommands, ListOfSongsOfAFolderStopsAtTheFolderBoundary)
     core->state.SelectdirPath = "/m";
 
     fe.folderAnswers.push_back("/m/Music");
-    core->evaluation.ListofSongsofafolder1Click();
+    core->Dispatch([&] { core->evaluation.ListofSongsofafolder1Click(); });
     EXPECT_EQ(fe.calls.front(), "BrowseFolder(Search ...): Choose MP3 Start Folder | /m");
     EXPECT_EQ(column(0), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(column(6), (std::vector<std::string>{"/m/Music/a.mp3", "/m/Music/sub/b.mp3"}));
@@ -319,19 +319,19 @@ TEST_F(SearchCommands, ListOfSongsOfAFolderStopsAtTheFolderBoundary)
     EXPECT_EQ(core->state.SelectdirPath, "/m/Music");
 
     fe.folderAnswers.push_back("/m/Empty");
-    core->evaluation.ListofSongsofafolder1Click();
+    core->Dispatch([&] { core->evaluation.ListofSongsofafolder1Click(); });
     EXPECT_EQ(core->state.erg.RowCount(), 1);
     EXPECT_EQ(fe.caption, "0 Songs found");
 
     fe.folderAnswers.push_back(std::nullopt);
-    core->evaluation.ListofSongsofafolder1Click();
+    core->Dispatch([&] { core->evaluation.ListofSongsofafolder1Click(); });
     EXPECT_EQ(fe.caption, "0 Songs found");
 }
 
 TEST_F(SearchCommands, UserFieldChoiceIsStoredAndTheSearchRunsEitherWay)
 {
     fe.listAnswers.push_back(13); // "SampleRate"
-    core->userField.UserField1Click();
+    core->Dispatch([&] { core->userField.UserField1Click(); });
     EXPECT_EQ(context().UserFieldNumber, 14);
     EXPECT_EQ(TMemIniFile(iniFile()).ReadInteger("Userfield", "Fieldnumber", -1), 14);
     // The column heads at once, also when the search is refused.
@@ -341,14 +341,14 @@ TEST_F(SearchCommands, UserFieldChoiceIsStoredAndTheSearchRunsEitherWay)
 
     fe.calls.clear();
     fe.listAnswers.push_back(std::nullopt);
-    core->userField.UserField1Click();
+    core->Dispatch([&] { core->userField.UserField1Click(); });
     EXPECT_EQ(context().UserFieldNumber, 14);
     EXPECT_EQ(fe.calls[0].substr(0, 40), "ChooseListItem(Select Userfield,13): Gen");
     EXPECT_EQ(fe.calls[1], kBuildFirst);
 
     // No entry selected gives "None".
     fe.listAnswers.push_back(-1);
-    core->userField.UserField1Click();
+    core->Dispatch([&] { core->userField.UserField1Click(); });
     EXPECT_EQ(context().UserFieldNumber, 0);
     EXPECT_EQ(TMemIniFile(iniFile()).ReadInteger("Userfield", "Fieldnumber", -1), 0);
     EXPECT_EQ(core->state.erg.Cells(5, 0), "None");
@@ -364,14 +364,14 @@ TEST_F(SearchCommands, TypeAheadDuringSynchronizeSeesTheTableAsFarAsItHasGot)
         push(gone ? music + "gone" + std::to_string(i) : here, gone ? "GONE" : "KEEP");
         EditSong(core->state.table, i, [&](Datenrecord& r) { r.Dateilaenge = size; });
     }
-    core->search.NTypeAheadSettingsClick(6);
+    core->Dispatch([&] { core->search.NTypeAheadSettingsClick(6); });
     std::vector<std::string> seen;
     fe.everyPendingEvent = [&](int n) {
         if (n < 2 || n > 4) return;
         type(TSearchBox::Titel, "GONE");
         seen.push_back(WithoutSeconds(fe.caption));
     };
-    core->maintenance.Synchronize1Click();
+    core->Dispatch([&] { core->maintenance.Synchronize1Click(); });
     // Records 0..99 are done; then record 100 is examined again after each removal.
     EXPECT_EQ(seen, (std::vector<std::string>{"Search finished in S s, 50 files found",
                                               "Search finished in S s, 49 files found",

@@ -2,7 +2,6 @@
 // puts on the clipboard, and the commands that need a marked song.
 #include "catalogue/search/search_run.h"
 #include "catalogue/texts/texts.h"
-#include "export/clipboard_commands.h"
 #include "export/clipboard_text.h"
 #include "export/html_report.h"
 #include "support/core_fixture.h"
@@ -13,13 +12,11 @@ namespace {
 
 class ClipboardCommands : public CoreFixture {
 protected:
-    std::unique_ptr<TClipboardCommands> cb;
     TResultGrid& erg() { return core->state.erg; }
 
     void SetUp() override
     {
         CoreFixture::SetUp();
-        cb = std::make_unique<TClipboardCommands>(*core, core->state, core->context, fe);
         ResetResultGrid(erg());
         const char* row[] = {"<script>alert(1)</script>", "Best of", "Lena", "1999", "00:03:05", "Pop", "/m/a b.mp3"};
         for (int c = 0; c < 7; ++c) erg().SetCells(c, 1, row[c]);
@@ -45,7 +42,7 @@ TEST_F(ClipboardCommands, EachFormatOfTheWholeResult)
         SCOPED_TRACE(c.button);
         fe.clipboard.reset();
         fe.buttonAnswers.push_back(c.button);
-        cb->CopyClipboardButtonClick();
+        run([this] { core->Dispatch([&] { core->clipboard.CopyClipboardButtonClick(); }); });
         EXPECT_EQ(fe.calls.back(), "ChooseButton(Tunaris): Export Selection in the Windows-Clipboard | Format of the "
                                    "Text? | HTML | CSV | Excel (XLS) | Word (DOC) | Text");
         ASSERT_TRUE(fe.clipboard);
@@ -61,25 +58,25 @@ TEST_F(ClipboardCommands, EachFormatOfTheWholeResult)
 TEST_F(ClipboardCommands, CancelAndARefusingClipboard)
 {
     fe.buttonAnswers.push_back(-1);
-    cb->CopyClipboardButtonClick();
+    run([this] { core->Dispatch([&] { core->clipboard.CopyClipboardButtonClick(); }); });
     EXPECT_FALSE(fe.clipboard);
     EXPECT_TRUE(fe.messages().empty());
 
     fe.clipboardTakes = false;
     fe.buttonAnswers = {2, 3, 0};
-    for (int i = 0; i < 3; ++i) cb->CopyClipboardButtonClick();
+    for (int i = 0; i < 3; ++i) run([this] { core->Dispatch([&] { core->clipboard.CopyClipboardButtonClick(); }); });
     EXPECT_EQ(fe.messages(), (std::vector<std::string>{"For Excel Export, MS Excel must installed on this Computer!",
                                                        "For Word Export, MS Word must installed on this Computer!"}));
 }
 
 TEST_F(ClipboardCommands, MarkedSongsPathFileAndDetails)
 {
-    cb->CopyFilenametoClipboard1Click();
+    run([this] { core->Dispatch([&] { core->clipboard.CopyFilenametoClipboard1Click(); }); });
     ASSERT_TRUE(fe.clipboard);
     EXPECT_EQ(fe.clipboard->Text, "/m/a b.mp3");
     EXPECT_TRUE(fe.clipboard->UriList.empty());
 
-    cb->CopyFiletoClipboard1Click();
+    run([this] { core->Dispatch([&] { core->clipboard.CopyFiletoClipboard1Click(); }); });
     EXPECT_EQ(fe.clipboard->UriList, "file:///m/a%20b.mp3\r\n");
     EXPECT_EQ(fe.clipboard->GnomeCopiedFiles, "copy\nfile:///m/a%20b.mp3");
     EXPECT_EQ(fe.clipboard->Text, "/m/a b.mp3");
@@ -90,7 +87,7 @@ TEST_F(ClipboardCommands, MarkedSongsPathFileAndDetails)
     german.Duration = "Dauer";
     german.Year = "Jahr";
     InstallTexts(german);
-    cb->InfosindieZwischenablagekopieren1Click();
+    run([this] { core->Dispatch([&] { core->clipboard.InfosindieZwischenablagekopieren1Click(); }); });
     InstallTexts({});
     EXPECT_EQ(fe.clipboard->Text, "Künstler: Lena\r\nAlbum: Best of\r\nTitel: <script>alert(1)</script>\r\n"
                                   "Dauer: 00:03:05\r\nJahr: 1999\r\n" + erg().Cells(5, 0) + ": Pop");
@@ -98,8 +95,8 @@ TEST_F(ClipboardCommands, MarkedSongsPathFileAndDetails)
     // No marked song: the path and file commands leave the clipboard alone.
     fe.clipboard.reset();
     erg().SetSelection({0, 0, 6, 0});
-    cb->CopyFilenametoClipboard1Click();
-    cb->CopyFiletoClipboard1Click();
+    run([this] { core->Dispatch([&] { core->clipboard.CopyFilenametoClipboard1Click(); }); });
+    run([this] { core->Dispatch([&] { core->clipboard.CopyFiletoClipboard1Click(); }); });
     EXPECT_FALSE(fe.clipboard);
 }
 

@@ -2,8 +2,6 @@
 // export, the missing-tags list and the duplicate-titles file, each run as its menu
 // item runs it and read back from disk.
 #include "export/csv_text_exports.h"
-#include "export/duplicate_titles_command.h"
-#include "export/evaluation_exports.h"
 #include "catalogue/lists/missing_tags.h"
 #include "support/core_fixture.h"
 #include "support/song_fixture.h"
@@ -38,14 +36,14 @@ TEST_F(CsvSettingsCommands, EveryCsvFileTakesTheSeparatorAndMarkerInUse)
              fe.radioAnswers = {0};
              fe.fieldAnswers = {std::vector<bool>{true, true}};
              fe.saveAnswers = {path};
-             core->Dispatch([&] { CsvexporTClick(*core); });
+             core->Dispatch([&] { core->exports.CsvexporTClick(); });
          },
          "Title\tAlbum\r\nIt's\tA, B\r\nIt's\t\r\n", "'Title','Album'\r\n'It''s','A, B'\r\n'It''s',''\r\n"},
         {"missing tags",
          [&](const std::string& path) {
              fe.missingTagsAnswers = {TMissingTagsChoice{{false, true, false}, true, false}};
              fe.saveAnswers = {path};
-             TEvaluationExports(*core).MissingTagsClick();
+             core->Dispatch([&] { core->evaluationExports.MissingTagsClick(); });
          },
          "Filename\tTitle\tAlbum\tArtist\r\n" + m + "1.mp3\tIt's\tA, B\t\r\n",
          "'Filename','Title','Album','Artist'\r\n'" + m + "1.mp3','It''s','A, B',''\r\n"},
@@ -53,7 +51,7 @@ TEST_F(CsvSettingsCommands, EveryCsvFileTakesTheSeparatorAndMarkerInUse)
          [&](const std::string& path) {
              fe.saveAnswers = {path};
              fe.radioAnswers = {0};
-             CreateDuplicateTitlesFile1Click(*core, kDuplicateTitlesCsv);
+             core->Dispatch([&] { core->duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesCsv); });
          },
          // In the order the sort by title leaves the group.
          "Filename\tTitle\tAlbum\tArtist\r\n" + m + "2.mp3\tIt's\t\tBob\r\n" + m + "1.mp3\tIt's\tA, B\t\r\n",

@@ -59,14 +59,14 @@ protected:
         fe.radioAnswers.push_back(0);
         fe.fieldAnswers.push_back(Marks(fields));
         fe.saveAnswers.push_back(path);
-        core->Dispatch([this] { CsvexporTClick(*core); });
+        core->Dispatch([this] { core->exports.CsvexporTClick(); });
     }
     void text(const std::string& path, int userField)
     {
         context().UserFieldNumber = static_cast<uint8_t>(userField);
         fe.radioAnswers.push_back(0);
         fe.saveAnswers.push_back(path);
-        core->Dispatch([this] { ExportasText1Click(*core); });
+        core->Dispatch([this] { core->exports.ExportasText1Click(); });
     }
 };
 
@@ -128,7 +128,7 @@ TEST_F(CsvTextExport, CsvWithoutFieldsAndWithNestedFolders)
     fe.selectFoldersAnswers.push_back(std::vector<std::string>{music + "sub", music, music + "sub"});
     fe.fieldAnswers.push_back(Marks({0}));
     fe.saveAnswers.push_back(p);
-    core->Dispatch([this] { CsvexporTClick(*core); });
+    core->Dispatch([this] { core->exports.CsvexporTClick(); });
     EXPECT_EQ(ReadFileBytes(p), "\"Title\"\r\n\"A\"\r\n\"B\"\r\n");
     EXPECT_EQ(fe.messages(), std::vector<std::string>{"2 Songs in CSV-File written!"});
 }
@@ -139,10 +139,10 @@ TEST_F(CsvTextExport, CancelAnywhereWritesNothingAndClearsTheBusyFlag)
     fe.radioAnswers = {-1, 0, 0};
     fe.fieldAnswers = {std::nullopt, Marks({0})};
     fe.saveAnswers = {std::nullopt, std::nullopt, std::nullopt};
-    for (int i = 0; i < 3; ++i) core->Dispatch([this] { CsvexporTClick(*core); });
+    for (int i = 0; i < 3; ++i) core->Dispatch([this] { core->exports.CsvexporTClick(); });
     fe.radioAnswers = {-1, 0};
-    for (int i = 0; i < 2; ++i) core->Dispatch([this] { ExportasText1Click(*core); });
-    core->Dispatch([this] { ExportFilenamesClick(*core); });
+    for (int i = 0; i < 2; ++i) core->Dispatch([this] { core->exports.ExportasText1Click(); });
+    core->Dispatch([this] { core->exports.ExportFilenamesClick(); });
     EXPECT_TRUE(fe.messages().empty());
     EXPECT_FALSE(core->state.buildflag);
     EXPECT_TRUE(fe.saveAnswers.empty() && fe.radioAnswers.empty() && fe.fieldAnswers.empty());
@@ -228,7 +228,7 @@ TEST_F(CsvTextExport, TextLinesAreAlignedInCharacters)
     fe.radioAnswers.push_back(1);
     fe.selectFoldersAnswers.push_back(std::vector<std::string>{music + "nothing"});
     fe.saveAnswers.push_back(p);
-    core->Dispatch([this] { ExportasText1Click(*core); });
+    core->Dispatch([this] { core->exports.ExportasText1Click(); });
     EXPECT_EQ(ReadFileBytes(p), "\r\n\r\n");
     EXPECT_TRUE(fe.messages().empty());
 }
@@ -238,7 +238,7 @@ TEST_F(CsvTextExport, FileNamesOfTheGrid)
     ResetResultGrid(core->state.erg);
     const std::string p = out("names.txt");
     fe.saveAnswers.push_back(p);
-    core->Dispatch([this] { ExportFilenamesClick(*core); });
+    core->Dispatch([this] { core->exports.ExportFilenamesClick(); });
     EXPECT_EQ(ReadFileBytes(p), "n/a\r\n");
     EXPECT_NE(std::find(fe.calls.begin(), fe.calls.end(), "SaveDialog(txt,1)"), fe.calls.end());
 
@@ -248,7 +248,7 @@ TEST_F(CsvTextExport, FileNamesOfTheGrid)
     g.SetRowCount(3);
     for (int i = 0; i < 2; ++i) WriteSongRow(g, i + 1, core->state.table.Songs[i]);
     fe.saveAnswers.push_back(p);
-    core->Dispatch([this] { ExportFilenamesClick(*core); });
+    core->Dispatch([this] { core->exports.ExportFilenamesClick(); });
     EXPECT_EQ(ReadFileBytes(p), music + "a.mp3\r\n" + music + "b \"x\".mp3\r\n");
 }
 

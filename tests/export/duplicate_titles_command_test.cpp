@@ -1,4 +1,3 @@
-#include "export/duplicate_titles_command.h"
 
 #include "catalogue/lists/duplicates.h"
 #include "catalogue/search/search_run.h"
@@ -46,7 +45,7 @@ protected:
     {
         fe.saveAnswers = {path};
         fe.radioAnswers = {0};
-        CreateDuplicateTitlesFile1Click(*core, tag);
+        core->Dispatch([&] { core->duplicateTitles.CreateDuplicateTitlesFile1Click(tag); });
     }
     void writeOld(const std::string& path)
     {
@@ -82,7 +81,7 @@ TEST_F(DuplicateTitlesCommand, GridRowsAsHtmlLeaveTheCatalogueAlone)
     }
     fe.saveAnswers = {out("d.html")};
     fe.radioAnswers = {1};
-    CreateDuplicateTitlesFile1Click(*core, kDuplicateTitlesHtml);
+    core->Dispatch([&] { core->duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesHtml); });
     ASSERT_EQ(fe.messages(), std::vector<std::string>{"4 duplicate Titles found."});
     EXPECT_EQ(fe.calls.front(), "SaveDialog(html,4)");
     const std::string html = ReadFileBytes(out("d.html"));
@@ -104,10 +103,10 @@ TEST_F(DuplicateTitlesCommand, CancelAtEitherDialogKeepsTheOldFileAndTheOrder)
     const std::vector<std::string> before = paths();
     writeOld(out("d.csv"));
     fe.saveAnswers = {std::nullopt};
-    CreateDuplicateTitlesFile1Click(*core, kDuplicateTitlesCsv);
+    core->Dispatch([&] { core->duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesCsv); });
     fe.saveAnswers = {out("d.csv")};
     fe.radioAnswers = {-1};
-    CreateDuplicateTitlesFile1Click(*core, kDuplicateTitlesCsv);
+    core->Dispatch([&] { core->duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesCsv); });
     EXPECT_EQ(ReadFileBytes(out("d.csv")), "old bytes");
     EXPECT_TRUE(fe.messages().empty());
     EXPECT_EQ(paths(), before);
@@ -125,8 +124,8 @@ TEST_F(DuplicateTitlesCommand, RefusedWhileACatalogueCommandRuns)
 {
     song("a.mp3");
     fe.folderAnswers = {music};
-    fe.onPendingEvents[1] = [&] { CreateDuplicateTitlesFile1Click(*core, kDuplicateTitlesHtml); };
-    core->maintenance.NewDatabaseClick();
+    fe.onPendingEvents[1] = [&] { core->Dispatch([&] { core->duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesHtml); }); };
+    core->Dispatch([&] { core->maintenance.NewDatabaseClick(); });
     ASSERT_FALSE(fe.messages().empty());
     EXPECT_EQ(fe.messages().front(), kWait);
     for (const auto& c : fe.calls) EXPECT_EQ(c.find("SaveDialog"), std::string::npos) << c;

@@ -1,6 +1,7 @@
-#include "export/evaluation_exports.h"
-
-#include "catalogue/commands/core_internal.h"
+// The missing-tags list, the statistics pages and the folder summary over the fake frontend.
+#include "catalogue/commands/operation_scope.h"
+#include "catalogue/commands/tunaris_core.h"
+#include "catalogue/texts/texts.h"
 #include "catalogue/commands/menu_items.h"
 #include "catalogue/lists/song_row.h"
 #include "catalogue/search/sort.h"
@@ -21,7 +22,14 @@ const TMissingTagsChoice kArtistSongs{{false, true, false}, true, false};
 
 class EvaluationExportsTest : public CoreFixture {
 protected:
-    TEvaluationExports exports() { return TEvaluationExports(*core); }
+    // The group's commands, each run through the core's dispatcher as the window runs it.
+    struct Commands {
+        TTunarisCore& core;
+        void MissingTagsClick() { core.Dispatch([this] { core.evaluationExports.MissingTagsClick(); }); }
+        void StatisticsClick(int tag) { core.Dispatch([this, tag] { core.evaluationExports.StatisticsClick(tag); }); }
+        void FolderSummary(int tag) { core.Dispatch([this, tag] { core.evaluationExports.FolderSummary(tag); }); }
+    };
+    Commands exports() { return Commands{*core}; }
     TSongTable& table() { return core->state.table; }
 
     // Songs in neither title, artist, album nor path order.
@@ -131,27 +139,27 @@ TEST_F(EvaluationExportsTest, CancelWritesNothing)
     struct Case {
         const char* name;
         std::function<void(FakeFrontend&)> answers;
-        std::function<void(TEvaluationExports&)> run;
+        std::function<void(Commands&)> run;
         bool sorted;
     } cases[] = {
         {"missing tags dialog", [](FakeFrontend& f) { f.missingTagsAnswers = {std::nullopt}; },
-         [](TEvaluationExports& e) { e.MissingTagsClick(); }, false},
+         [](Commands& e) { e.MissingTagsClick(); }, false},
         {"missing tags save dialog",
          [](FakeFrontend& f) {
              f.missingTagsAnswers = {kArtistSongs};
              f.saveAnswers = {std::nullopt};
          },
-         [](TEvaluationExports& e) { e.MissingTagsClick(); }, false},
+         [](Commands& e) { e.MissingTagsClick(); }, false},
         {"statistics dialog", [](FakeFrontend& f) { f.statisticsAnswers = {std::nullopt}; },
-         [](TEvaluationExports& e) { e.StatisticsClick(kStatisticAlbum); }, false},
+         [](Commands& e) { e.StatisticsClick(kStatisticAlbum); }, false},
         {"statistics save dialog",
          [](FakeFrontend& f) {
              f.statisticsAnswers = {TStatisticsChoice{1, 0}};
              f.saveAnswers = {std::nullopt};
          },
-         [](TEvaluationExports& e) { e.StatisticsClick(kStatisticAlbum); }, true},
+         [](Commands& e) { e.StatisticsClick(kStatisticAlbum); }, true},
         {"folder save dialog", [](FakeFrontend& f) { f.saveAnswers = {std::nullopt}; },
-         [](TEvaluationExports& e) { e.FolderSummary(kFolderOrderDepth); }, true},
+         [](Commands& e) { e.FolderSummary(kFolderOrderDepth); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,7 +167,7 @@ TEST_F(EvaluationExportsTest, CancelWritesNothing)
         fe.caption = "before";
         fe.calls.clear();
         c.answers(fe);
-        TEvaluationExports e = exports();
+        Commands e = exports();
         c.run(e);
         EXPECT_EQ(outFiles(), std::vector<std::string>{});
         EXPECT_EQ(fe.caption, "before");

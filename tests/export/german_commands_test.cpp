@@ -5,10 +5,7 @@
 #include "catalogue/texts/german_texts.h"
 #include "catalogue/lists/missing_tags.h"
 #include "catalogue/lists/statistics.h"
-#include "export/clipboard_commands.h"
 #include "export/csv_text_exports.h"
-#include "export/duplicate_titles_command.h"
-#include "export/evaluation_exports.h"
 #include "export/html_exports.h"
 #include "export/song_lists.h"
 #include "export/sql_exports.h"
@@ -49,9 +46,9 @@ public:
         song("a/2.mp3");
         song("b/3.mp3", "vbr_tagged.mp3");
         fe.folderAnswers.push_back(ExcludeTrailingPathDelimiter(music));
-        core->maintenance.NewDatabaseClick();
+        core->Dispatch([&] { core->maintenance.NewDatabaseClick(); });
         fe.searchTexts[0] = "Title";
-        core->search.SuchbuttonClick();
+        core->Dispatch([&] { core->search.SuchbuttonClick(); });
     }
 
 private:
@@ -202,7 +199,7 @@ const std::vector<Case>& cases()
         {"Search while New Database runs",
          [](Run& r) {
              r.fe.pendingEventsCount = 0;
-             r.fe.onPendingEvents[1] = [&r] { r.core->search.SuchbuttonClick(); };
+             r.fe.onPendingEvents[1] = [&r] { r.core->Dispatch([&] { r.core->search.SuchbuttonClick(); }); };
              r.fe.folderAnswers = {r.music};
              r.core->maintenance.NewDatabaseClick();
          }},
@@ -221,13 +218,13 @@ const std::vector<Case>& cases()
          [](Run& r) {
              r.fe.saveAnswers = {r.out("duplicates.csv")};
              r.fe.radioAnswers = {0};
-             CreateDuplicateTitlesFile1Click(*r.core, kDuplicateTitlesCsv);
+             r.core->duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesCsv);
          }},
         {"Duplicate titles as HTML",
          [](Run& r) {
              r.fe.saveAnswers = {r.out("duplicates.html")};
              r.fe.radioAnswers = {0};
-             CreateDuplicateTitlesFile1Click(*r.core, kDuplicateTitlesHtml);
+             r.core->duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesHtml);
          }},
         // Search menu.
         {"Search without a catalogue",
@@ -275,25 +272,25 @@ const std::vector<Case>& cases()
          [](Run& r) {
              r.fe.missingTagsAnswers = {TMissingTagsChoice{{true, true, true}, true, false}};
              r.fe.saveAnswers = {r.out("missing.csv")};
-             TEvaluationExports(*r.core).MissingTagsClick();
+             r.core->evaluationExports.MissingTagsClick();
          }},
         {"Statistics",
          [](Run& r) {
              for (int kind = kStatisticArtist; kind <= kStatisticDuration; ++kind) {
                  r.fe.statisticsAnswers = {TStatisticsChoice{0, 0}};
                  r.fe.saveAnswers = {r.out("statistics" + std::to_string(kind) + ".html")};
-                 TEvaluationExports(*r.core).StatisticsClick(kind);
+                 r.core->evaluationExports.StatisticsClick(kind);
              }
          }},
         {"Folder summary",
          [](Run& r) {
              r.fe.saveAnswers = {r.out("folders.html")};
-             TEvaluationExports(*r.core).FolderSummary(1);
+             r.core->evaluationExports.FolderSummary(1);
          }},
         {"Folder summary with a song outside any folder",
          [](Run& r) {
              r.push("top.mp3", "Top");
-             TEvaluationExports(*r.core).FolderSummary(1);
+             r.core->evaluationExports.FolderSummary(1);
          }},
         // Settings menu.
         {"User Field",
@@ -316,83 +313,83 @@ const std::vector<Case>& cases()
         {"Result to the clipboard",
          [](Run& r) {
              r.fe.buttonAnswers = {-1};
-             TClipboardCommands(*r.core, r.core->state, r.core->context, r.fe).CopyClipboardButtonClick();
+             r.core->clipboard.CopyClipboardButtonClick();
          }},
         // Export menu.
         {"Export as HTML, the result",
          [](Run& r) {
              r.fe.buttonAnswers = {0};
              r.fe.saveAnswers = {r.out("result.html")};
-             ExportasHTML1Click(*r.core);
+             r.core->exports.ExportasHTML1Click();
          }},
         {"Export as HTML, a folder",
          [](Run& r) {
              r.fe.buttonAnswers = {1};
              r.fe.folderAnswers = {r.music};
              r.fe.saveAnswers = {r.out("folder.html")};
-             ExportasHTML1Click(*r.core);
+             r.core->exports.ExportasHTML1Click();
          }},
         {"Export the catalogue as HTML",
          [](Run& r) {
              r.fe.radioAnswers = {0};
              r.fe.fieldAnswers = {allFields()};
              r.fe.saveAnswers = {r.out("catalogue.html")};
-             ExportDatabaseasHTML1Click(*r.core);
+             r.core->exports.ExportDatabaseasHTML1Click();
          }},
         {"Export the grid as HTML",
          [](Run& r) {
              r.fe.saveAnswers = {r.out("grid.html")};
-             ExportTableasHTML1Click(*r.core);
+             r.core->exports.ExportTableasHTML1Click();
          }},
         {"Album track list",
          [](Run& r) {
              r.fe.selectFoldersAnswers = {std::vector<std::string>{r.music}};
              r.fe.saveAnswers = {r.out("tracks.html")};
-             ExportAlbumsTracklistasHTML1Click(*r.core);
+             r.core->exports.ExportAlbumsTracklistasHTML1Click();
          }},
         {"Songs by artist",
          [](Run& r) {
              r.fe.listItemsAnswers = {std::vector<int>{0, 1}};
              r.fe.fieldAnswers = {allFields()};
              r.fe.saveAnswers = {r.out("artists.html")};
-             ListByArtistGenre(*r.core, kListByArtist);
+             r.core->exports.ListByArtistGenre(kListByArtist);
          }},
         {"Songs by genre",
          [](Run& r) {
              r.fe.listItemsAnswers = {std::vector<int>{0, 1}};
              r.fe.fieldAnswers = {allFields()};
              r.fe.saveAnswers = {r.out("genres.html")};
-             ListByArtistGenre(*r.core, kListByGenre);
+             r.core->exports.ListByArtistGenre(kListByGenre);
          }},
         {"CSV export",
          [](Run& r) {
              r.fe.radioAnswers = {0};
              r.fe.fieldAnswers = {allFields()};
              r.fe.saveAnswers = {r.out("songs.csv")};
-             r.core->Dispatch([&r] { CsvexporTClick(*r.core); });
+             r.core->exports.CsvexporTClick();
          }},
         {"Text export",
          [](Run& r) {
              r.fe.radioAnswers = {0};
              r.fe.saveAnswers = {r.out("songs.txt")};
-             r.core->Dispatch([&r] { ExportasText1Click(*r.core); });
+             r.core->exports.ExportasText1Click();
          }},
         {"SQL script of the catalogue",
          [](Run& r) {
              r.fe.fieldAnswers = {allFields()};
              r.fe.saveAnswers = {r.out("catalogue.sql")};
-             r.core->Dispatch([&r] { ExportallTagsasSQLScript1Click(*r.core); });
+             r.core->exports.ExportallTagsasSQLScript1Click();
          }},
         {"SQL of the selection",
          [](Run& r) {
              r.fe.saveAnswers = {r.out("selection.sql")};
-             r.core->Dispatch([&r] { ExportasSQL1Click(*r.core); });
+             r.core->exports.ExportasSQL1Click();
          }},
         {"SQL script named like its database",
          [](Run& r) {
              r.fe.fieldAnswers = {allFields()};
              r.fe.saveAnswers = {r.out("catalogue.db")};
-             r.core->Dispatch([&r] { ExportallTagsasSQLScript1Click(*r.core); });
+             r.core->exports.ExportallTagsasSQLScript1Click();
          }},
     };
     return table;
@@ -407,7 +404,8 @@ std::vector<std::string> shownBy(const Case& c)
     Run r;
     r.SetUp();
     r.prepare();
-    c.run(r);
+    // As the window runs a menu command: once through the dispatcher.
+    r.core->Dispatch([&] { c.run(r); });
     return shownTexts(r);
 }
 

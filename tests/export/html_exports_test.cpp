@@ -3,7 +3,6 @@
 #include "catalogue/lists/song_row.h"
 #include "catalogue/store/song_fields.h"
 #include "catalogue/search/sort.h"
-#include "export/html_exports.h"
 #include "export/html_report.h"
 #include "export/song_lists.h"
 #include "platform/paths.h"
@@ -63,7 +62,7 @@ TEST_F(HtmlExports, DatabasePageIsTheKnownBytesAndOpensOnlyWhenAsked)
     fe.radioAnswers = {0};
     fe.fieldAnswers = {std::vector<bool>{true, false, true, false, false, false, false, false, false, true}};
     fe.saveAnswers = {out};
-    EXPECT_EQ(ExportDatabaseasHTML1Click(*core), 2);
+    EXPECT_EQ(dispatched([&] { return dispatched([&] { return core->exports.ExportDatabaseasHTML1Click(); }); }), 2);
     EXPECT_EQ(ReadFileBytes(out), kHead +
                                       "<table>\r\n"
                                       "<tr><th>Title</th><th>Artist</th><th>Duration</th></tr>\r\n"
@@ -78,16 +77,16 @@ TEST_F(HtmlExports, DatabasePageIsTheKnownBytesAndOpensOnlyWhenAsked)
     EXPECT_TRUE(fe.openedDocuments.empty());
 
     // With LaunchBrowser checked the page opens; folders that nest write each song once.
-    LaunchBrowserClick(*core);
+    core->Dispatch([&] { core->exports.LaunchBrowserClick(); });
     EXPECT_TRUE(fe.Checked("LaunchBrowser"));
     fe.radioAnswers = {1};
     fe.selectFoldersAnswers = {std::vector<std::string>{music, music + "b", music}};
     fe.fieldAnswers = {std::vector<bool>(15, false)};
     fe.saveAnswers = {out};
-    EXPECT_EQ(ExportDatabaseasHTML1Click(*core), 2);
+    EXPECT_EQ(dispatched([&] { return dispatched([&] { return core->exports.ExportDatabaseasHTML1Click(); }); }), 2);
     EXPECT_EQ(ReadFileBytes(out), kHead + "<table>\r\n<tr></tr>\r\n<tr></tr>\r\n<tr></tr>\r\n" + kEnd);
     EXPECT_EQ(fe.openedDocuments, std::vector<std::string>{out});
-    LaunchBrowserClick(*core);
+    core->Dispatch([&] { core->exports.LaunchBrowserClick(); });
     EXPECT_FALSE(fe.Checked("LaunchBrowser"));
 }
 
@@ -101,7 +100,7 @@ TEST_F(HtmlExports, TrackListIsTheKnownBytesInTrackOrderAndAlwaysOpens)
     const std::string out = page();
     fe.selectFoldersAnswers = {std::vector<std::string>{music + "x", music}};
     fe.saveAnswers = {out};
-    EXPECT_EQ(ExportAlbumsTracklistasHTML1Click(*core), 3);
+    EXPECT_EQ(dispatched([&] { return dispatched([&] { return core->exports.ExportAlbumsTracklistasHTML1Click(); }); }), 3);
     auto cells = [](const char* tag, std::initializer_list<const char*> values) {
         std::string s = "<tr>\r\n";
         for (const char* v : values) s += std::string("<") + tag + ">\r\n" + v + "\r\n</" + tag + ">\r\n";
@@ -129,7 +128,7 @@ TEST_F(HtmlExports, ResultPageAndFolderPage)
     ResetResultGrid(core->state.erg);
     fe.buttonAnswers = {0};
     fe.saveAnswers = {out};
-    EXPECT_EQ(ExportasHTML1Click(*core), 1);
+    EXPECT_EQ(dispatched([&] { return dispatched([&] { return core->exports.ExportasHTML1Click(); }); }), 1);
     const std::string captionRow =
         "<tr><th>Title</th><th>Album</th><th>Artist</th><th>Year</th><th>Duration</th><th>None</th></tr>\r\n";
     EXPECT_EQ(ReadFileBytes(out), kHead + "<table>\r\n" + captionRow +
@@ -142,7 +141,7 @@ TEST_F(HtmlExports, ResultPageAndFolderPage)
     fe.folderAnswers = {music + "Tracks"};
     fe.saveAnswers = {out};
     fe.calls.clear();
-    EXPECT_EQ(ExportasHTML1Click(*core), 2);
+    EXPECT_EQ(dispatched([&] { return dispatched([&] { return core->exports.ExportasHTML1Click(); }); }), 2);
     EXPECT_EQ(fe.calls[1], "BrowseFolder(Search ...): Choose MP3 Start Folder | " + music);
     EXPECT_EQ(ReadFileBytes(out), kHead + "<table>\r\n" + captionRow +
                                       "<tr><td>A&lt;1&gt;</td><td>Al</td><td>Ar</td><td>1990</td><td>00:01:10</td><td>1990</td></tr>\r\n"
@@ -155,7 +154,7 @@ TEST_F(HtmlExports, ResultPageAndFolderPage)
     fe.openedDocuments.clear();
     std::filesystem::remove(tmp / "formate.css");
     fe.saveAnswers = {page("grid.html")};
-    EXPECT_EQ(ExportTableasHTML1Click(*core), 1);
+    EXPECT_EQ(dispatched([&] { return dispatched([&] { return core->exports.ExportTableasHTML1Click(); }); }), 1);
     EXPECT_EQ(ReadFileBytes(page("grid.html")), GridToHtml(core->state.erg, "Tunaris"));
     EXPECT_FALSE(std::filesystem::exists(tmp / "formate.css"));
     EXPECT_TRUE(fe.openedDocuments.empty());
@@ -170,7 +169,7 @@ TEST_F(HtmlExports, GenreListOffersEachValueOnceAndListsItsCaseForms)
     const std::string out = page();
     // A first run, cancelled in the list, shows what the list offers.
     fe.listItemsAnswers = {std::nullopt};
-    ListByArtistGenre(*core, kListByGenre);
+    core->Dispatch([&] { core->exports.ListByArtistGenre(kListByGenre); });
     ASSERT_EQ(fe.calls.size(), 1u);
     const std::string offered = fe.calls[0];
     ASSERT_EQ(offered.rfind("ChooseListItems(Genre): ", 0), 0u) << offered;
@@ -191,7 +190,7 @@ TEST_F(HtmlExports, GenreListOffersEachValueOnceAndListsItsCaseForms)
     fe.listItemsAnswers = {std::vector<int>{std::min(rock, umlaut), std::max(rock, umlaut)}};
     fe.fieldAnswers = {std::vector<bool>{true, false, false, true}};
     fe.saveAnswers = {out};
-    EXPECT_EQ(ListByArtistGenre(*core, kListByGenre), 3);
+    EXPECT_EQ(dispatched([&] { return dispatched([&] { return core->exports.ListByArtistGenre(kListByGenre); }); }), 3);
     ASSERT_EQ(fe.calls.size(), 3u);
     const std::string rockTable = "<h1>List of Songs from Genre: ROCK</h1>\r\n<table>\r\n  <tr>\r\n  <th>Title</th>\r\n"
                                   "  <th>Genre</th>\r\n</tr>\r\n"
@@ -209,7 +208,7 @@ TEST_F(HtmlExports, GenreListOffersEachValueOnceAndListsItsCaseForms)
     std::filesystem::remove(out);
     fe.calls.clear();
     fe.listItemsAnswers = {std::vector<int>{}};
-    EXPECT_EQ(ListByArtistGenre(*core, kListByArtist), 0);
+    EXPECT_EQ(dispatched([&] { return dispatched([&] { return core->exports.ListByArtistGenre(kListByArtist); }); }), 0);
     EXPECT_EQ(fe.calls, std::vector<std::string>{"ChooseListItems(): Ann Bob Cy Dee"});
     EXPECT_FALSE(std::filesystem::exists(out));
 }
@@ -254,7 +253,7 @@ TEST_F(HtmlExports, ArtistAndGenreListsEqualTheirLiteralSteps)
         fe.listItemsAnswers = {marked};
         fe.fieldAnswers = {std::vector<bool>{true, true, true, true}};
         fe.saveAnswers = {out};
-        ListByArtistGenre(*core, tag);
+        core->Dispatch([&] { core->exports.ListByArtistGenre(tag); });
         ASSERT_TRUE(fe.messages().empty());
 
         SortDatabase(t, 0);
@@ -291,28 +290,28 @@ TEST_F(HtmlExports, CancelAtEveryDialogWritesNothing)
         std::function<int()> run;
     };
     const std::vector<Case> cases = {
-        {"result: task dialog", [&] { fe.buttonAnswers = {-1}; }, [&] { return ExportasHTML1Click(*core); }},
-        {"result: save", [&] { fe.buttonAnswers = {0}; fe.saveAnswers = {std::nullopt}; }, [&] { return ExportasHTML1Click(*core); }},
-        {"folder: browser", [&] { fe.buttonAnswers = {1}; fe.folderAnswers = {std::nullopt}; }, [&] { return ExportasHTML1Click(*core); }},
+        {"result: task dialog", [&] { fe.buttonAnswers = {-1}; }, [&] { return dispatched([&] { return core->exports.ExportasHTML1Click(); }); }},
+        {"result: save", [&] { fe.buttonAnswers = {0}; fe.saveAnswers = {std::nullopt}; }, [&] { return dispatched([&] { return core->exports.ExportasHTML1Click(); }); }},
+        {"folder: browser", [&] { fe.buttonAnswers = {1}; fe.folderAnswers = {std::nullopt}; }, [&] { return dispatched([&] { return core->exports.ExportasHTML1Click(); }); }},
         {"folder: save", [&] { fe.buttonAnswers = {1}; fe.folderAnswers = {music}; fe.saveAnswers = {std::nullopt}; },
-         [&] { return ExportasHTML1Click(*core); }},
-        {"database: scope", [&] { fe.radioAnswers = {-1}; }, [&] { return ExportDatabaseasHTML1Click(*core); }},
+         [&] { return dispatched([&] { return core->exports.ExportasHTML1Click(); }); }},
+        {"database: scope", [&] { fe.radioAnswers = {-1}; }, [&] { return dispatched([&] { return core->exports.ExportDatabaseasHTML1Click(); }); }},
         {"database: folders", [&] { fe.radioAnswers = {1}; fe.selectFoldersAnswers = {std::nullopt}; },
-         [&] { return ExportDatabaseasHTML1Click(*core); }},
+         [&] { return dispatched([&] { return core->exports.ExportDatabaseasHTML1Click(); }); }},
         {"database: fields", [&] { fe.radioAnswers = {0}; fe.fieldAnswers = {std::nullopt}; },
-         [&] { return ExportDatabaseasHTML1Click(*core); }},
+         [&] { return dispatched([&] { return core->exports.ExportDatabaseasHTML1Click(); }); }},
         {"database: save", [&] { fe.radioAnswers = {0}; fe.fieldAnswers = {someFields}; fe.saveAnswers = {std::nullopt}; },
-         [&] { return ExportDatabaseasHTML1Click(*core); }},
-        {"grid: save", [&] { fe.saveAnswers = {std::nullopt}; }, [&] { return ExportTableasHTML1Click(*core); }},
-        {"tracks: folders", [&] { fe.selectFoldersAnswers = {std::nullopt}; }, [&] { return ExportAlbumsTracklistasHTML1Click(*core); }},
+         [&] { return dispatched([&] { return core->exports.ExportDatabaseasHTML1Click(); }); }},
+        {"grid: save", [&] { fe.saveAnswers = {std::nullopt}; }, [&] { return dispatched([&] { return core->exports.ExportTableasHTML1Click(); }); }},
+        {"tracks: folders", [&] { fe.selectFoldersAnswers = {std::nullopt}; }, [&] { return dispatched([&] { return core->exports.ExportAlbumsTracklistasHTML1Click(); }); }},
         {"tracks: save", [&] { fe.selectFoldersAnswers = {std::vector<std::string>{music}}; fe.saveAnswers = {std::nullopt}; },
-         [&] { return ExportAlbumsTracklistasHTML1Click(*core); }},
-        {"genres: list", [&] { fe.listItemsAnswers = {std::nullopt}; }, [&] { return ListByArtistGenre(*core, kListByGenre); }},
+         [&] { return dispatched([&] { return core->exports.ExportAlbumsTracklistasHTML1Click(); }); }},
+        {"genres: list", [&] { fe.listItemsAnswers = {std::nullopt}; }, [&] { return dispatched([&] { return core->exports.ListByArtistGenre(kListByGenre); }); }},
         {"genres: fields", [&] { fe.listItemsAnswers = {std::vector<int>{0}}; fe.fieldAnswers = {std::nullopt}; },
-         [&] { return ListByArtistGenre(*core, kListByGenre); }},
+         [&] { return dispatched([&] { return core->exports.ListByArtistGenre(kListByGenre); }); }},
         {"artists: save",
          [&] { fe.listItemsAnswers = {std::vector<int>{0}}; fe.fieldAnswers = {someFields}; fe.saveAnswers = {std::nullopt}; },
-         [&] { return ListByArtistGenre(*core, kListByArtist); }},
+         [&] { return dispatched([&] { return core->exports.ListByArtistGenre(kListByArtist); }); }},
     };
     const auto before = folderListing();
     for (const auto& c : cases) {
@@ -337,11 +336,13 @@ TEST_F(HtmlExports, RefusedWhileNewDatabaseProcessesEvents)
     fe.folderAnswers = {ExcludeTrailingPathDelimiter(music)};
     std::vector<int> results;
     fe.onPendingEvents[1] = [&] {
-        results = {ExportasHTML1Click(*core), ExportDatabaseasHTML1Click(*core), ExportTableasHTML1Click(*core),
-                   ExportAlbumsTracklistasHTML1Click(*core), ListByArtistGenre(*core, kListByArtist),
-                   ListByArtistGenre(*core, kListByGenre)};
+        TExportCommands& ex = core->exports;
+        results = {dispatched([&] { return ex.ExportasHTML1Click(); }), dispatched([&] { return ex.ExportDatabaseasHTML1Click(); }),
+                   dispatched([&] { return ex.ExportTableasHTML1Click(); }), dispatched([&] { return ex.ExportAlbumsTracklistasHTML1Click(); }),
+                   dispatched([&] { return ex.ListByArtistGenre(kListByArtist); }),
+                   dispatched([&] { return ex.ListByArtistGenre(kListByGenre); })};
     };
-    core->maintenance.NewDatabaseClick();
+    core->Dispatch([&] { core->maintenance.NewDatabaseClick(); });
     EXPECT_EQ(results, std::vector<int>(6, 0));
     const auto msgs = fe.messages();
     ASSERT_GE(msgs.size(), 6u);
@@ -367,7 +368,9 @@ TEST_F(HtmlExports, UnwritableFolderShowsThePathAndKeepsTheOldPage)
         fe.radioAnswers = {0};
         fe.fieldAnswers = {std::vector<bool>{true}};
         fe.saveAnswers.push_back(out);
-        if (ExportAlbumsTracklistasHTML1Click(*core) != 0 || ExportDatabaseasHTML1Click(*core) != 0) return 1;
+        if (dispatched([&] { return core->exports.ExportAlbumsTracklistasHTML1Click(); }) != 0 ||
+            dispatched([&] { return core->exports.ExportDatabaseasHTML1Click(); }) != 0)
+            return 1;
         const auto msgs = fe.messages();
         if (msgs.size() != 2) return 2;
         for (const auto& m : msgs)
@@ -394,7 +397,7 @@ TEST_F(HtmlExports, PathBytesThatAreNotUtf8ShowAsReplacementCharacters)
     ResetResultGrid(core->state.erg);
     WriteSongRow(core->state.erg, 1, core->state.table.Songs[0]);
     fe.saveAnswers = {page("grid.html")};
-    EXPECT_EQ(ExportTableasHTML1Click(*core), 1);
+    EXPECT_EQ(dispatched([&] { return dispatched([&] { return core->exports.ExportTableasHTML1Click(); }); }), 1);
     const std::string bytes = ReadFileBytes(page("grid.html"));
     EXPECT_EQ(SanitizeUtf8(bytes), bytes) << "the page is valid UTF-8";
     EXPECT_NE(bytes.find("<td>" + music + "Caf\xEF\xBF\xBD/\xEF\xBF\xBD-\xC3\xA9&lt;.mp3</td>"), std::string::npos) << bytes;
@@ -414,12 +417,12 @@ TEST_F(HtmlExports, HostileSongsStayTextInEveryPage)
         size_t rows;  // table rows below the caption rows
     };
     const std::vector<PageRun> pages = {
-        {"result.html", [&] { fe.buttonAnswers = {0}; ExportasHTML1Click(*core); }, 1},
-        {"folder.html", [&] { fe.buttonAnswers = {1}; fe.folderAnswers = {music + "a"}; ExportasHTML1Click(*core); }, 2},
-        {"db.html", [&] { fe.radioAnswers = {0}; fe.fieldAnswers = {std::vector<bool>(15, true)}; ExportDatabaseasHTML1Click(*core); }, 2},
-        {"grid.html", [&] { ExportTableasHTML1Click(*core); }, 1},
-        {"tracks.html", [&] { fe.selectFoldersAnswers = {std::vector<std::string>{music}}; ExportAlbumsTracklistasHTML1Click(*core); }, 2},
-        {"artists.html", [&] { fe.listItemsAnswers = {std::vector<int>{0, 1}}; fe.fieldAnswers = {std::vector<bool>{true, true, true, true}}; ListByArtistGenre(*core, kListByArtist); }, 2},
+        {"result.html", [&] { fe.buttonAnswers = {0}; run([&] { core->exports.ExportasHTML1Click(); }); }, 1},
+        {"folder.html", [&] { fe.buttonAnswers = {1}; fe.folderAnswers = {music + "a"}; run([&] { core->exports.ExportasHTML1Click(); }); }, 2},
+        {"db.html", [&] { fe.radioAnswers = {0}; fe.fieldAnswers = {std::vector<bool>(15, true)}; run([&] { core->exports.ExportDatabaseasHTML1Click(); }); }, 2},
+        {"grid.html", [&] { core->Dispatch([&] { core->exports.ExportTableasHTML1Click(); }); }, 1},
+        {"tracks.html", [&] { fe.selectFoldersAnswers = {std::vector<std::string>{music}}; run([&] { core->exports.ExportAlbumsTracklistasHTML1Click(); }); }, 2},
+        {"artists.html", [&] { fe.listItemsAnswers = {std::vector<int>{0, 1}}; fe.fieldAnswers = {std::vector<bool>{true, true, true, true}}; run([&] { core->exports.ListByArtistGenre(kListByArtist); }); }, 2},
     };
     for (const auto& p : pages) {
         SCOPED_TRACE(p.name);

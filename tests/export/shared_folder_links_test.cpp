@@ -72,7 +72,7 @@ TEST_F(SharedFolderLinks, AnotherUsersLinkIsNotFollowedByAnyWriter)
          [this] {
              fe.radioAnswers = {0};
              fe.fieldAnswers = {std::vector<bool>(kExportFieldCount, true)};
-             core->Dispatch([this] { CsvexporTClick(*core); });
+             core->Dispatch([this] { core->exports.CsvexporTClick(); });
          }},
         {"catalogue save", "mp3.db", nullptr, true, false,
          [this] {
@@ -83,7 +83,7 @@ TEST_F(SharedFolderLinks, AnotherUsersLinkIsNotFollowedByAnyWriter)
          [this] {
              core->context.IniFileName = shared + "tunaris.ini";
              fe.listAnswers = {3};
-             core->userField.UserField1Click();
+             core->Dispatch([&] { core->userField.UserField1Click(); });
          }},
         {"history", "titel.txt", nullptr, true, false,
          [this] {
@@ -93,11 +93,11 @@ TEST_F(SharedFolderLinks, AnotherUsersLinkIsNotFollowedByAnyWriter)
              core->Close(ini);
          }},
         {"SQLite database", "songs.db", "songs.sql", true, true,
-         [this] { core->Dispatch([this] { ExportasSQL1Click(*core); }); }},
+         [this] { core->Dispatch([this] { core->exports.ExportasSQL1Click(); }); }},
     };
     // A database of the user's own for the SQLite writer: a text file would not open.
     fe.saveAnswers = {tmp / "home/seed.sql"};
-    core->Dispatch([&] { ExportasSQL1Click(*core); });
+    core->Dispatch([&] { core->exports.ExportasSQL1Click(); });
     const std::string database = ReadFileBytes(tmp / "home/seed.db");
     ASSERT_FALSE(database.empty());
     fs::remove(tmp / "home/seed.sql");

@@ -102,7 +102,7 @@ protected:
     {
         fe.fieldAnswers.push_back(Marks(fields));
         fe.saveAnswers.push_back(script);
-        core->Dispatch([this] { ExportallTagsasSQLScript1Click(*core); });
+        core->Dispatch([this] { core->exports.ExportallTagsasSQLScript1Click(); });
     }
     // The grid of all songs as a search shows them.
     void showAllSongs(int userField = 0)
@@ -160,7 +160,7 @@ TEST_F(SqlExport, KilledExportLeavesTheOldTableWhole)
             child.state.table = core->state.table;
             killer.fieldAnswers.push_back(Marks({0}));
             killer.saveAnswers.push_back(script);
-            child.Dispatch([&] { ExportallTagsasSQLScript1Click(child); });
+            child.Dispatch([&] { child.exports.ExportallTagsasSQLScript1Click(); });
             ::_exit(0);
         }
         int status = 0;
@@ -288,12 +288,12 @@ TEST_F(SqlExport, CancelWritesNothing)
 {
     add("/m/a.mp3", "A", 1);
     fe.fieldAnswers.push_back(std::nullopt);
-    core->Dispatch([this] { ExportallTagsasSQLScript1Click(*core); });
+    core->Dispatch([this] { core->exports.ExportallTagsasSQLScript1Click(); });
     fe.fieldAnswers.push_back(Marks({0}));
     fe.saveAnswers.push_back(std::nullopt);
-    core->Dispatch([this] { ExportallTagsasSQLScript1Click(*core); });
+    core->Dispatch([this] { core->exports.ExportallTagsasSQLScript1Click(); });
     fe.saveAnswers.push_back(std::nullopt);
-    core->Dispatch([this] { ExportasSQL1Click(*core); });
+    core->Dispatch([this] { core->exports.ExportasSQL1Click(); });
     EXPECT_TRUE(fe.messages().empty());
     EXPECT_TRUE(fs::is_empty(tmp / "Music"));
     EXPECT_EQ(std::count_if(fs::directory_iterator(tmp.path()), fs::directory_iterator(), [](auto&) { return true; }), 2)
@@ -315,7 +315,7 @@ TEST_F(SqlExport, SelectionWithGermanUserFieldNames)
         const std::string p = out("sel" + std::to_string(field) + ".sql");
         fe.calls.clear();
         fe.saveAnswers.push_back(p);
-        core->Dispatch([this] { ExportasSQL1Click(*core); });
+        core->Dispatch([this] { core->exports.ExportasSQL1Click(); });
         ASSERT_EQ(fe.messages().size(), 1u);
         EXPECT_NE(fe.messages()[0].find(" s\n0 SQL Statemants gave Errors"), std::string::npos) << fe.messages()[0];
         const std::string db = out("sel" + std::to_string(field) + ".db");
@@ -335,7 +335,7 @@ TEST_F(SqlExport, SelectionOfAnEmptyResultIsOneNotAvailableRow)
     ResetResultGrid(core->state.erg);
     const std::string p = out("na.sql");
     fe.saveAnswers.push_back(p);
-    core->Dispatch([this] { ExportasSQL1Click(*core); });
+    core->Dispatch([this] { core->exports.ExportasSQL1Click(); });
     EXPECT_EQ(Query(out("na.db"), "select * from TunarisSelection"),
               std::vector<std::string>{"1|n/a|n/a|n/a|n/a|n/a|n/a"});
     EXPECT_NE(ReadFileBytes(p).find("insert into TunarisSelection values (1,'n/a','n/a','n/a','n/a','n/a','n/a');\r\n"),

@@ -6,8 +6,6 @@
 #include "catalogue/commands/menu_items.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/lists/statistics.h"
-#include "export/duplicate_titles_command.h"
-#include "export/evaluation_exports.h"
 #include "support/core_fixture.h"
 #include "support/song_fixture.h"
 
@@ -54,28 +52,28 @@ TEST_F(StoredSortOrder, RestoredFromTheModeReadAtStartWhenTheSettingsFileCannotB
         {"append",
          [&] {
              fe.radioAnswers = {0};
-             core->maintenance.AppendToDatabase();
+             core->Dispatch([&] { core->maintenance.AppendToDatabase(); });
          }},
-        {"covers by title", [&] { core->covers.SearchCoversClick(); }},
-        {"covers by artist", [&] { core->covers.SearchCoversbyArtist1Click(); }},
-        {"duplicate titles of an artist", [&] { core->covers.SearchDuplicateTitlesofanArtist1Click(); }},
+        {"covers by title", [&] { core->Dispatch([&] { core->covers.SearchCoversClick(); }); }},
+        {"covers by artist", [&] { core->Dispatch([&] { core->covers.SearchCoversbyArtist1Click(); }); }},
+        {"duplicate titles of an artist", [&] { core->Dispatch([&] { core->covers.SearchDuplicateTitlesofanArtist1Click(); }); }},
         {"statistics",
          [&] {
              fe.statisticsAnswers = {TStatisticsChoice{1, 1}};
              fe.saveAnswers = {tmp / "stat.html"};
-             TEvaluationExports(*core).StatisticsClick(kStatisticArtist);
+             core->Dispatch([&] { core->evaluationExports.StatisticsClick(kStatisticArtist); });
          }},
         {"folder summary",
          [&] {
              fe.saveAnswers = {tmp / "folders.html"};
-             TEvaluationExports(*core).FolderSummary(kFolderOrderDepth);
+             core->Dispatch([&] { core->evaluationExports.FolderSummary(kFolderOrderDepth); });
          }},
         // Last: the old program aborted here.
         {"duplicate titles file",
          [&] {
              fe.saveAnswers = {tmp / "dup.csv"};
              fe.radioAnswers = {0};
-             CreateDuplicateTitlesFile1Click(*core, kDuplicateTitlesCsv);
+             core->Dispatch([&] { core->duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesCsv); });
          }},
     };
     for (const Case& c : cases) {

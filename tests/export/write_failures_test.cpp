@@ -3,8 +3,6 @@
 #include "catalogue/search/search_run.h"
 #include "catalogue/texts/texts.h"
 #include "export/csv_text_exports.h"
-#include "export/duplicate_titles_command.h"
-#include "export/evaluation_exports.h"
 #include "export/html_exports.h"
 #include "export/song_lists.h"
 #include "export/sql_exports.h"
@@ -56,29 +54,29 @@ protected:
         const std::vector<bool> fields(kExportFieldCount, true);
         return {
             {"songs.csv", false, [this, fields] { fe.radioAnswers = {0}; fe.fieldAnswers = {fields}; },
-             [&c] { c.Dispatch([&c] { CsvexporTClick(c); }); }},
-            {"songs.txt", false, [this] { fe.radioAnswers = {0}; }, [&c] { c.Dispatch([&c] { ExportasText1Click(c); }); }},
-            {"names.txt", false, [] {}, [&c] { c.Dispatch([&c] { ExportFilenamesClick(c); }); }},
+             [&c] { c.Dispatch([&c] { c.exports.CsvexporTClick(); }); }},
+            {"songs.txt", false, [this] { fe.radioAnswers = {0}; }, [&c] { c.Dispatch([&c] { c.exports.ExportasText1Click(); }); }},
+            {"names.txt", false, [] {}, [&c] { c.Dispatch([&c] { c.exports.ExportFilenamesClick(); }); }},
             {"missing.csv", false, [this] { fe.missingTagsAnswers = {TMissingTagsChoice{{false, true, false}, true, false}}; },
-             [&c] { TEvaluationExports(c).MissingTagsClick(); }},
+             [&c] { c.Dispatch([&] { c.evaluationExports.MissingTagsClick(); }); }},
             {"duplicates.csv", false, [this] { fe.radioAnswers = {0}; },
-             [&c] { CreateDuplicateTitlesFile1Click(c, kDuplicateTitlesCsv); }},
+             [&c] { c.Dispatch([&] { c.duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesCsv); }); }},
             {"duplicates.html", true, [this] { fe.radioAnswers = {0}; },
-             [&c] { CreateDuplicateTitlesFile1Click(c, kDuplicateTitlesHtml); }},
-            {"result.html", true, [this] { fe.buttonAnswers = {0}; }, [&c] { ExportasHTML1Click(c); }},
+             [&c] { c.Dispatch([&] { c.duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesHtml); }); }},
+            {"result.html", true, [this] { fe.buttonAnswers = {0}; }, [&c] { c.Dispatch([&] { c.exports.ExportasHTML1Click(); }); }},
             {"database.html", true, [this, fields] { fe.radioAnswers = {0}; fe.fieldAnswers = {fields}; },
-             [&c] { ExportDatabaseasHTML1Click(c); }},
-            {"grid.html", false, [] {}, [&c] { ExportTableasHTML1Click(c); }},
+             [&c] { c.Dispatch([&] { c.exports.ExportDatabaseasHTML1Click(); }); }},
+            {"grid.html", false, [] {}, [&c] { c.Dispatch([&] { c.exports.ExportTableasHTML1Click(); }); }},
             {"tracks.html", true, [this] { fe.selectFoldersAnswers = {std::vector<std::string>{music}}; },
-             [&c] { ExportAlbumsTracklistasHTML1Click(c); }},
+             [&c] { c.Dispatch([&] { c.exports.ExportAlbumsTracklistasHTML1Click(); }); }},
             {"artists.html", true, [this, fields] { fe.listItemsAnswers = {std::vector<int>{0}}; fe.fieldAnswers = {fields}; },
-             [&c] { ListByArtistGenre(c, kListByArtist); }},
+             [&c] { c.Dispatch([&] { c.exports.ListByArtistGenre(kListByArtist); }); }},
             {"statistics.html", true, [this] { fe.statisticsAnswers = {TStatisticsChoice{1, 1}}; },
-             [&c] { TEvaluationExports(c).StatisticsClick(kStatisticArtist); }},
-            {"folders.html", true, [] {}, [&c] { TEvaluationExports(c).FolderSummary(kFolderOrderDepth); }},
+             [&c] { c.Dispatch([&] { c.evaluationExports.StatisticsClick(kStatisticArtist); }); }},
+            {"folders.html", true, [] {}, [&c] { c.Dispatch([&] { c.evaluationExports.FolderSummary(kFolderOrderDepth); }); }},
             {"catalogue.sql", false, [this, fields] { fe.fieldAnswers = {fields}; },
-             [&c] { c.Dispatch([&c] { ExportallTagsasSQLScript1Click(c); }); }},
-            {"selection.sql", false, [] {}, [&c] { c.Dispatch([&c] { ExportasSQL1Click(c); }); }},
+             [&c] { c.Dispatch([&c] { c.exports.ExportallTagsasSQLScript1Click(); }); }},
+            {"selection.sql", false, [] {}, [&c] { c.Dispatch([&c] { c.exports.ExportasSQL1Click(); }); }},
         };
     }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,16 @@ protected:
     FakeFrontend fe;
     std::unique_ptr<TTunarisCore> core;
     std::string music; // the base music folder, ending with '/'
+
+    // Runs one command through the core's dispatcher, as the window's menus and keys do.
+    void run(const std::function<void()>& command) { core->Dispatch(command); }
+    // The same for a command that returns what it wrote (rows, songs).
+    int dispatched(const std::function<int()>& command)
+    {
+        int n = 0;
+        core->Dispatch([&] { n = command(); });
+        return n;
+    }
 
     // The settings context of the core.
     TCoreContext& context() { return core->context; }

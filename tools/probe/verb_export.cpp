@@ -8,8 +8,6 @@
 #include "catalogue/search/search.h"
 #include "catalogue/store/song_fields.h"
 #include "catalogue/commands/tunaris_core.h"
-#include "export/html_exports.h"
-#include "export/song_lists.h"
 #include "platform/format.h"
 #include "tests/support/null_frontend.h"
 
@@ -91,12 +89,12 @@ struct TExportKind {
 
 // Further kinds are further rows.
 const TExportKind kKinds[] = {
-    {"html-result", [](TTunarisCore& c, const TExportArgs& a) { SearchTitle(c, a.title); return ExportasHTML1Click(c); }},
-    {"html-db", [](TTunarisCore& c, const TExportArgs&) { return ExportDatabaseasHTML1Click(c); }},
-    {"html-grid", [](TTunarisCore& c, const TExportArgs& a) { SearchTitle(c, a.title); return ExportTableasHTML1Click(c); }},
-    {"tracklist", [](TTunarisCore& c, const TExportArgs&) { return ExportAlbumsTracklistasHTML1Click(c); }},
-    {"artists", [](TTunarisCore& c, const TExportArgs&) { return ListByArtistGenre(c, kListByArtist); }},
-    {"genres", [](TTunarisCore& c, const TExportArgs&) { return ListByArtistGenre(c, kListByGenre); }},
+    {"html-result", [](TTunarisCore& c, const TExportArgs& a) { SearchTitle(c, a.title); return c.exports.ExportasHTML1Click(); }},
+    {"html-db", [](TTunarisCore& c, const TExportArgs&) { return c.exports.ExportDatabaseasHTML1Click(); }},
+    {"html-grid", [](TTunarisCore& c, const TExportArgs& a) { SearchTitle(c, a.title); return c.exports.ExportTableasHTML1Click(); }},
+    {"tracklist", [](TTunarisCore& c, const TExportArgs&) { return c.exports.ExportAlbumsTracklistasHTML1Click(); }},
+    {"artists", [](TTunarisCore& c, const TExportArgs&) { return c.exports.ListByArtistGenre(kListByArtist); }},
+    {"genres", [](TTunarisCore& c, const TExportArgs&) { return c.exports.ListByArtistGenre(kListByGenre); }},
 };
 
 int fail(const std::string& text)
@@ -154,7 +152,9 @@ int exportVerb(const ProbeArgs& args)
     if (LoadDatabase(a.db, core.state.table) != TLoadResult::Loaded) return fail("cannot load " + a.db);
 
     const auto t0 = std::chrono::steady_clock::now();
-    const int rows = kind->run(core, a);
+    // Through the dispatcher, as the window runs it: what the command throws is a message.
+    int rows = 0;
+    core.Dispatch([&] { rows = kind->run(core, a); });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     struct stat st {};
     const bool written = ::stat(a.out.c_str(), &st) == 0;

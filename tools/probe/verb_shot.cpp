@@ -225,7 +225,7 @@ int shot(const ProbeArgs& args)
         w->FormCreate();
         closer.stop();
         w->Artist()->setEditText("Lena");
-        w->Core().search.KayUpSearch('A');
+        w->Core().Dispatch([&w] { w->Core().search.KayUpSearch('A'); });
         QApplication::processEvents();
         if (player) {
             if (!w->Action(kUseintrnalPlayer1)->isChecked()) w->Action(kUseintrnalPlayer1)->trigger();

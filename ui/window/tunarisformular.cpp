@@ -9,14 +9,7 @@
 #include "catalogue/lists/result_grid.h"
 #include "catalogue/texts/texts.h"
 #include "catalogue/commands/tunaris_core.h"
-#include "export/html_exports.h"
-#include "export/song_lists.h"
 #include "catalogue/texts/ui_language.h"
-#include "export/csv_text_exports.h"
-#include "export/clipboard_commands.h"
-#include "export/evaluation_exports.h"
-#include "export/duplicate_titles_command.h"
-#include "export/sql_exports.h"
 #include "platform/format.h"
 #include "ui/dialogs/copy_form.h"
 #include "ui/dialogs/duration_form.h"
@@ -292,7 +285,6 @@ TTunarisformular::TTunarisformular(const TDataFolders& folders, QWidget* parent)
     TCoreContext context;
     static_cast<TDataFolders&>(context) = folders;
     core_ = std::make_unique<TTunarisCore>(*frontend_, std::move(context), player_.get());
-    clipboard_ = std::make_unique<TClipboardCommands>(*core_, core_->state, core_->context, *frontend_);
     buildMenus();
     buildToolBar();
 
@@ -534,7 +526,7 @@ void TTunarisformular::buildGrid()
     });
     // A double click on a caption sorts the shown results by that column.
     connect(erg_, &TResultGridView::captionDoubleClicked, this,
-            [this](int col) { core_->sort.SortResults(col); });
+            [this](int col) { core_->Dispatch([this, col] { core_->sort.SortResults(col); }); });
 }
 
 void TTunarisformular::buildStatusBar()
@@ -813,7 +805,7 @@ bool TTunarisformular::searchKey(QObject* watched, QKeyEvent* k)
     if (watched == maxErg_) {
         // The limit searches as a key goes down, before the key changes it.
         if (k->type() == QEvent::KeyPress && !typesNothing(k->key()))
-            core_->search.KayUpSearch(enter ? kKeyEnter : k->key());
+            core_->Dispatch([this, key = enter ? kKeyEnter : k->key()] { core_->search.KayUpSearch(key); });
         return false;
     }
     // Keys reach an editable box itself (the focus widget), which hands them to its line edit directly.
@@ -833,8 +825,8 @@ bool TTunarisformular::searchKey(QObject* watched, QKeyEvent* k)
     if (k->isAutoRepeat() || boxKey_.key != keyId(k)) return false;
     const TBoxKey pressed = std::exchange(boxKey_, {});
     if (pressed.box != watched) return false;
-    if (enter) core_->search.KayUpSearch(kKeyEnter);
-    else if (box->currentText() != pressed.text || searchesUnchanged(k->key())) core_->search.KayUpSearch(k->key());
+    if (enter || box->currentText() != pressed.text || searchesUnchanged(k->key()))
+        core_->Dispatch([this, key = enter ? kKeyEnter : k->key()] { core_->search.KayUpSearch(key); });
     return false;
 }
 
@@ -887,13 +879,14 @@ void TTunarisformular::wireCommands()
     on("SearchDuplicateTitlesofanArtist1", [&cv] { cv.SearchDuplicateTitlesofanArtist1Click(); });
     // Evaluation menu: catalogue/commands/evaluation_commands.h.
     on("ListofSongsofafolder1", [&c] { c.evaluation.ListofSongsofafolder1Click(); });
-    // Evaluation pages and the missing-tags list: export/evaluation_exports.h.
-    on("MissingTags", [&c] { TEvaluationExports(c).MissingTagsClick(); });
+    // Evaluation pages and the missing-tags list: catalogue/commands/evaluation_export_commands.h.
+    TEvaluationExportCommands& ev = c.evaluationExports;
+    on("MissingTags", [&ev] { ev.MissingTagsClick(); });
     const char* const statistics[] = {"ofArtists1", "ofAlbums1", "ofGenres1", "ofPublisherDate1", "ofDuration1"};
     for (int tag = 1; tag <= 5; ++tag)
-        on(statistics[tag - 1], [&c, tag] { TEvaluationExports(c).StatisticsClick(tag); });
+        on(statistics[tag - 1], [&ev, tag] { ev.StatisticsClick(tag); });
     const char* const folders[] = {"Orderalphabetical1", "OrderNumSongs1", "OrderTotalLength1", "OrderDepth1"};
-    for (int tag = 1; tag <= 4; ++tag) on(folders[tag - 1], [&c, tag] { TEvaluationExports(c).FolderSummary(tag); });
+    for (int tag = 1; tag <= 4; ++tag) on(folders[tag - 1], [&ev, tag] { ev.FolderSummary(tag); });
     // Settings menu, user field: catalogue/commands/user_field_commands.h.
     on("UserField1", [&c] { c.userField.UserField1Click(); });
     // Sort menu: catalogue/commands/sort_commands.h.
@@ -912,25 +905,25 @@ void TTunarisformular::wireCommands()
     on("ByDate1", [&so] { so.ByDate1Click(); });
     on("ByFilename1", [&so] { so.ByFilename1Click(); });
     // Rename files from tags, duplicate finding: catalogue/commands/rename_commands.h,
-    // catalogue/commands/duplicate_commands.h, export/duplicate_titles_command.h.
+    // catalogue/commands/duplicate_commands.h, catalogue/commands/duplicate_title_commands.h.
     on("ReplaceFilenamewithTagInformations1", [&c] { c.rename.ReplaceFilenamewithTagInformations1Click(); });
     on("SearchDoubleSongsinafolder1", [&c] { c.duplicates.SearchDoubleSongsinafolder1Click(); });
-    on("CreateDuplicateTitlesFile1", [&c] { CreateDuplicateTitlesFile1Click(c, kDuplicateTitlesCsv); });
-    on("CreateDuplicateTitlesFileinHTML1", [&c] { CreateDuplicateTitlesFile1Click(c, kDuplicateTitlesHtml); });
-    // HTML exports and song lists: export/html_exports.h, export/song_lists.h.
-    on("ExportasHTML1", [&c] { ExportasHTML1Click(c); });
-    on("ExportDatabaseAsHTML", [&c] { ExportDatabaseasHTML1Click(c); });
-    on("ExportTableasHTML1", [&c] { ExportTableasHTML1Click(c); });
-    on("ExportAlbumsTracklistasHTML1", [&c] { ExportAlbumsTracklistasHTML1Click(c); });
-    on("Artist1", [&c] { ListByArtistGenre(c, kListByArtist); });
-    on("Genre1", [&c] { ListByArtistGenre(c, kListByGenre); });
-    on(kLaunchBrowser, [&c] { LaunchBrowserClick(c); }, true);
-    // Export menu, SQL, CSV and text exports: export/sql_exports.h, export/csv_text_exports.h.
-    on("ExportallTagsasSQLScript1", [&c] { ExportallTagsasSQLScript1Click(c); });
-    on("ExportasSQL1", [&c] { ExportasSQL1Click(c); });
-    on("ExportasCSVFile1", [&c] { CsvexporTClick(c); });
-    on("ExportasText1", [&c] { ExportasText1Click(c); });
-    on("ExportFilenames", [&c] { ExportFilenamesClick(c); });
+    on("CreateDuplicateTitlesFile1", [&c] { c.duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesCsv); });
+    on("CreateDuplicateTitlesFileinHTML1", [&c] { c.duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesHtml); });
+    // Export menu: catalogue/commands/export_commands.h.
+    TExportCommands& ex = c.exports;
+    on("ExportasHTML1", [&ex] { ex.ExportasHTML1Click(); });
+    on("ExportDatabaseAsHTML", [&ex] { ex.ExportDatabaseasHTML1Click(); });
+    on("ExportTableasHTML1", [&ex] { ex.ExportTableasHTML1Click(); });
+    on("ExportAlbumsTracklistasHTML1", [&ex] { ex.ExportAlbumsTracklistasHTML1Click(); });
+    on("Artist1", [&ex] { ex.ListByArtistGenre(kListByArtist); });
+    on("Genre1", [&ex] { ex.ListByArtistGenre(kListByGenre); });
+    on(kLaunchBrowser, [&ex] { ex.LaunchBrowserClick(); }, true);
+    on("ExportallTagsasSQLScript1", [&ex] { ex.ExportallTagsasSQLScript1Click(); });
+    on("ExportasSQL1", [&ex] { ex.ExportasSQL1Click(); });
+    on("ExportasCSVFile1", [&ex] { ex.CsvexporTClick(); });
+    on("ExportasText1", [&ex] { ex.ExportasText1Click(); });
+    on("ExportFilenames", [&ex] { ex.ExportFilenamesClick(); });
     on("CSVDelimiters1", [this] { CSVDelimiters1Click(); });
     // Copy list: catalogue/commands/copy_list_commands.h.
     TCopyListCommands& cl = c.copyList;
@@ -939,8 +932,8 @@ void TTunarisformular::wireCommands()
     on("AppendallSongstoCopylist1", [&cl] { cl.AppendallSongstoCopylist1Click(); });
     on("ShowCopyList1", [&cl] { cl.ShowCopyList1Click(); });
     on("CopyfromCSVList1", [&cl] { cl.CopyfromCSVList1Click(); });
-    // Clipboard: export/clipboard_commands.h.
-    TClipboardCommands& cb = *clipboard_;
+    // Clipboard: catalogue/commands/clipboard_commands.h.
+    TClipboardCommands& cb = c.clipboard;
     on("CopytoClipboard1", [&cb] { cb.CopyClipboardButtonClick(); });
     on("CopyInfosaboutallSongsintheClipboard1", [&cb] { cb.CopyClipboardButtonClick(); });
     on("CopyFilenametoClipboard2", [&cb] { cb.CopyFilenametoClipboard1Click(); });
@@ -1016,7 +1009,7 @@ TCopyForm* TTunarisformular::CopyForm()
 {
     if (!copyForm_) {
         copyForm_ = new TCopyForm(this);
-        connect(copyForm_->Kopieren(), &QPushButton::clicked, this, [this] { core_->copyList.KopierenClick(); });
+        connect(copyForm_->Kopieren(), &QPushButton::clicked, this, [this] { core_->Dispatch([this] { core_->copyList.KopierenClick(); }); });
     }
     return copyForm_;
 }
@@ -1066,7 +1059,7 @@ void TTunarisformular::FormCreate()
     c.frontend.SetCaption(Format(Texts().StartCaption, {static_cast<long long>(c.state.table.Anzahl)}));
     LayoutResults();
     frontend_->SetSaveDialogFolder(c.context.DocumentsFolder);
-    c.search.SuchbuttonClick();
+    c.Dispatch([&c] { c.search.SuchbuttonClick(); });
     timer_->start();
 }
 

@@ -10,7 +10,6 @@
 
 class QAction;
 class QUrl;
-class TClipboardCommands;
 class TCopyForm;
 class QComboBox;
 class QGroupBox;
@@ -43,8 +42,6 @@ public:
     TResultGridView* erg() const { return erg_; }
     TTunarisCore& Core() const { return *core_; }
     QtFrontend& Ui() const { return *frontend_; }
-    // The clipboard commands (they build on the export writers).
-    TClipboardCommands& Clipboard() const { return *clipboard_; }
     // The copy list window `CopyForm`: made by FormCreate (or on first use), it lives
     // as long as the main window.
     TCopyForm* CopyForm();
@@ -153,7 +150,6 @@ private:
     // Goes after the core, which hands the player its callbacks.
     std::unique_ptr<QtPlayer> player_;
     std::unique_ptr<TTunarisCore> core_;
-    std::unique_ptr<TClipboardCommands> clipboard_;
     TCopyForm* copyForm_ = nullptr;
     bool closed_ = false;
     QString helpFile_;

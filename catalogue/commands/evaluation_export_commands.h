@@ -1,20 +1,11 @@
 #pragma once
 // The Evaluation menu's commands that write files: the missing-tags list, the
-// statistics pages and the folder summary page. The window wires them; each use
-// makes a group over the core (it holds nothing of its own).
+// statistics pages and the folder summary page.
 #include "catalogue/commands/command_group.h"
-#include "catalogue/ports/frontend.h"
 
-#include <string>
-
-class TTunarisCore;
-
-// Opens a page just written, when the `LaunchBrowser` option is checked.
-void OpenWrittenPage(Frontend& frontend, const std::string& path);
-
-class TEvaluationExports : public TCommandGroup {
+class TEvaluationExportCommands : public TCommandGroup {
 public:
-    explicit TEvaluationExports(TTunarisCore& core);
+    using TCommandGroup::TCommandGroup;
 
     // "Create Missing Tags file": the songs with a missing title, artist or album as CSV.
     void MissingTagsClick();
