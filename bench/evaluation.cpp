@@ -15,7 +15,7 @@
 #include "catalogue/lists/statistics.h"
 #include "catalogue/commands/tunaris_core.h"
 #include "export/csv.h"
-#include "export/evaluation_pages.h"
+#include "export/html/evaluation_pages.h"
 #include "tests/support/null_frontend.h"
 
 #include <benchmark/benchmark.h>

@@ -7,7 +7,7 @@
 #include "bench/catalogue_generator.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/commands/tunaris_core.h"
-#include "export/song_lists.h"
+#include "export/html/song_lists.h"
 #include "tests/support/null_frontend.h"
 
 #include <benchmark/benchmark.h>

@@ -8,7 +8,7 @@
 // others time Search() as the program calls it.
 #include "bench/catalogue_generator.h"
 #include "catalogue/search/search.h"
-#include "catalogue/commands/search_commands.h"
+#include "catalogue/commands/groups/search_commands.h"
 #include "catalogue/store/song_fields.h"
 #include "catalogue/search/term_matcher.h"
 #include "tags/codepage.h"

@@ -13,8 +13,8 @@
 #include "export/csv_text_exports.h"
 #include "export/report_file.h"
 #include "export/song_folders.h"
-#include "export/sql_exports.h"
-#include "export/sqlite_db.h"
+#include "export/sql/sql_exports.h"
+#include "export/sql/sqlite_db.h"
 #include "tests/support/null_frontend.h"
 
 #include <benchmark/benchmark.h>

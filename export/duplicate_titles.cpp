@@ -1,7 +1,7 @@
 #include "export/duplicate_titles.h"
 
 #include "export/csv.h"
-#include "export/html_report.h"
+#include "export/html/html_report.h"
 #include "export/report_file.h"
 
 namespace {

@@ -102,7 +102,7 @@ struct TTexts {
     std::string TitleAndArtist = "Title and Artist";
     std::string DuplettesFound = "%d Dupletten found";
     std::string DuplicateTitlesFound = "%d duplicate Titles found.";
-    // The HTML exports and the song lists (export/html_exports.h, export/song_lists.h).
+    // The HTML exports and the song lists (export/html/html_exports.h, export/html/song_lists.h).
     std::string ExportSelectionAsText = "Export Selection as Text";
     std::string ExportResultsOrFolder = "Export the Results of the Search or all Songs of a folder";
     std::string ExportResult = "Result";

@@ -1,4 +1,4 @@
-#include "catalogue/commands/duplicate_commands.h"
+#include "catalogue/commands/groups/duplicate_commands.h"
 #include "catalogue/lists/duplicates.h"
 #include "catalogue/search/search_run.h"
 #include "catalogue/lists/song_row.h"

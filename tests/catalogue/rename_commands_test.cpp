@@ -1,5 +1,5 @@
 #include "catalogue/store/catalogue_file.h"
-#include "catalogue/commands/rename_commands.h"
+#include "catalogue/commands/groups/rename_commands.h"
 #include "catalogue/lists/song_row.h"
 #include "platform/files.h"
 #include "support/core_fixture.h"

@@ -3,7 +3,7 @@
 #include "catalogue/search/search_run.h"
 #include "catalogue/texts/texts.h"
 #include "export/clipboard_text.h"
-#include "export/html_report.h"
+#include "export/html/html_report.h"
 #include "support/core_fixture.h"
 
 #include <gtest/gtest.h>

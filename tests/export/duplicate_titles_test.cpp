@@ -1,6 +1,6 @@
 #include "export/duplicate_titles.h"
 
-#include "export/html_report.h"
+#include "export/html/html_report.h"
 #include "export/report_file.h"
 #include "support/song_fixture.h"
 #include "support/temp_folder.h"

@@ -5,7 +5,7 @@
 #include "catalogue/commands/menu_items.h"
 #include "catalogue/lists/song_row.h"
 #include "catalogue/search/sort.h"
-#include "export/html_report.h"
+#include "export/html/html_report.h"
 #include "support/core_fixture.h"
 #include "support/song_fixture.h"
 

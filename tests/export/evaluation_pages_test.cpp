@@ -1,8 +1,8 @@
-#include "export/evaluation_pages.h"
+#include "export/html/evaluation_pages.h"
 
 #include "catalogue/search/sort.h"
 #include "catalogue/search/soundex.h"
-#include "export/html_report.h"
+#include "export/html/html_report.h"
 #include "export/report_file.h"
 #include "support/rendered_dom.h"
 #include "support/song_fixture.h"

@@ -6,9 +6,9 @@
 #include "catalogue/lists/missing_tags.h"
 #include "catalogue/lists/statistics.h"
 #include "export/csv_text_exports.h"
-#include "export/html_exports.h"
-#include "export/song_lists.h"
-#include "export/sql_exports.h"
+#include "export/html/html_exports.h"
+#include "export/html/song_lists.h"
+#include "export/sql/sql_exports.h"
 #include "platform/paths.h"
 #include "support/core_fixture.h"
 

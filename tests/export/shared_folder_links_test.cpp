@@ -6,7 +6,7 @@
 #include "catalogue/store/ini_file.h"
 #include "catalogue/texts/texts.h"
 #include "export/csv_text_exports.h"
-#include "export/sql_exports.h"
+#include "export/sql/sql_exports.h"
 #include "platform/format.h"
 #include "support/core_fixture.h"
 #include "support/unprivileged.h"

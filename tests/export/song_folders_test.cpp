@@ -1,5 +1,5 @@
 #include "export/song_folders.h"
-#include "export/track_list.h"
+#include "export/html/track_list.h"
 #include "catalogue/store/quick_sort.h"
 #include "catalogue/store/song_fields.h"
 

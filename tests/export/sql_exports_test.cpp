@@ -2,7 +2,7 @@
 #include "catalogue/search/search_run.h"
 #include "catalogue/lists/song_row.h"
 #include "catalogue/store/song_fields.h"
-#include "export/sql_exports.h"
+#include "export/sql/sql_exports.h"
 #include "support/core_fixture.h"
 #include "support/leftover_files.h"
 #include "support/sqlite_query.h"

@@ -1,5 +1,5 @@
-#include "export/sql_text.h"
-#include "export/sqlite_db.h"
+#include "export/sql/sql_text.h"
+#include "export/sql/sqlite_db.h"
 
 #include "support/sqlite_query.h"
 #include "support/temp_folder.h"

@@ -4,7 +4,7 @@
 // run as the search command runs them, with the options of the fake's check marks;
 // ctx.Options.UserFieldNumber picks the user field.
 #include "catalogue/search/search.h"
-#include "catalogue/commands/search_commands.h"
+#include "catalogue/commands/groups/search_commands.h"
 #include "catalogue/store/song_fields.h"
 #include "support/fake_frontend.h"
 #include "support/song_edit.h"

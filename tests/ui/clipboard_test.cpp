@@ -1,7 +1,7 @@
 // The clipboard through the offscreen platform: what the window puts there reads back unchanged.
 #include "catalogue/lists/result_grid.h"
 #include "export/clipboard_text.h"
-#include "export/html_report.h"
+#include "export/html/html_report.h"
 #include "catalogue/search/search_run.h"
 #include "catalogue/commands/tunaris_core.h"
 #include "ui/services/clipboard_put.h"

@@ -5,7 +5,7 @@
 #include "catalogue/store/song_fields.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/commands/tunaris_core.h"
-#include "export/html_report.h"
+#include "export/html/html_report.h"
 #include "ui/dialogs/export_missing_tags_form.h"
 #include "ui/dialogs/statistik_form.h"
 #include "ui/window/tunarisformular.h"

@@ -8,7 +8,7 @@
 #include "export/csv_text_exports.h"
 #include "export/report_file.h"
 #include "export/song_folders.h"
-#include "export/sql_exports.h"
+#include "export/sql/sql_exports.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -9,7 +9,7 @@
 #include "catalogue/lists/statistics.h"
 #include "catalogue/texts/texts.h"
 #include "export/csv.h"
-#include "export/evaluation_pages.h"
+#include "export/html/evaluation_pages.h"
 #include "platform/format.h"
 
 #include <chrono>

@@ -4,7 +4,7 @@
 
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/search/search.h"
-#include "catalogue/commands/search_commands.h"
+#include "catalogue/commands/groups/search_commands.h"
 #include "catalogue/store/song_fields.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/texts/texts.h"

@@ -841,7 +841,7 @@ void TTunarisformular::wireCommands()
 {
     TTunarisCore& c = *core_;
     auto on = [this](const char* name, auto fn, bool flips = false) { SetCommand(name, fn, flips); };
-    // Files menu and scan options: catalogue/commands/maintenance_commands.h.
+    // Files menu and scan options: catalogue/commands/groups/maintenance_commands.h.
     TMaintenanceCommands& m = c.maintenance;
     on("NewDatabase", [&m] { m.NewDatabaseClick(); });
     on("Synchronize1", [&m] { m.Synchronize1Click(); });
@@ -853,7 +853,7 @@ void TTunarisformular::wireCommands()
     on(kUseFilesize, [&m] { m.UseFilesizeClick(); }, true);
     on(kUseFiledate, [&m] { m.UseFiledateClick(); }, true);
     on(kUmbenennen, [&m] { m.UmbenennenClick(); }, true);
-    // Search menu, options and histories: catalogue/commands/search_commands.h.
+    // Search menu, options and histories: catalogue/commands/groups/search_commands.h.
     TSearchCommands& s = c.search;
     on("Search1", [&s] { s.SuchbuttonClick(); });
     on("ClearSearchFields1", [&s] { s.ResetsearchbuttonClick(); });
@@ -872,14 +872,14 @@ void TTunarisformular::wireCommands()
     on("SelectTitelasSearch1", [&s] { s.SelectTitelasSearch1Click(); });
     on("SelectArtistasSearch1", [&s] { s.SelectArtistasSearch1Click(); });
     on("SelectAlbumasSearch1", [&s] { s.SelectAlbumasSearch1Click(); });
-    // Cover and duplicate-title searches: catalogue/commands/cover_search_commands.h.
+    // Cover and duplicate-title searches: catalogue/commands/groups/cover_search_commands.h.
     TCoverSearchCommands& cv = c.covers;
     on("SearchCovers1", [&cv] { cv.SearchCoversClick(); });
     on("SearchCoversbyArtist1", [&cv] { cv.SearchCoversbyArtist1Click(); });
     on("SearchDuplicateTitlesofanArtist1", [&cv] { cv.SearchDuplicateTitlesofanArtist1Click(); });
-    // Evaluation menu: catalogue/commands/evaluation_commands.h.
+    // Evaluation menu: catalogue/commands/groups/evaluation_commands.h.
     on("ListofSongsofafolder1", [&c] { c.evaluation.ListofSongsofafolder1Click(); });
-    // Evaluation pages and the missing-tags list: catalogue/commands/evaluation_export_commands.h.
+    // Evaluation pages and the missing-tags list: catalogue/commands/groups/evaluation_export_commands.h.
     TEvaluationExportCommands& ev = c.evaluationExports;
     on("MissingTags", [&ev] { ev.MissingTagsClick(); });
     const char* const statistics[] = {"ofArtists1", "ofAlbums1", "ofGenres1", "ofPublisherDate1", "ofDuration1"};
@@ -887,9 +887,9 @@ void TTunarisformular::wireCommands()
         on(statistics[tag - 1], [&ev, tag] { ev.StatisticsClick(tag); });
     const char* const folders[] = {"Orderalphabetical1", "OrderNumSongs1", "OrderTotalLength1", "OrderDepth1"};
     for (int tag = 1; tag <= 4; ++tag) on(folders[tag - 1], [&ev, tag] { ev.FolderSummary(tag); });
-    // Settings menu, user field: catalogue/commands/user_field_commands.h.
+    // Settings menu, user field: catalogue/commands/groups/user_field_commands.h.
     on("UserField1", [&c] { c.userField.UserField1Click(); });
-    // Sort menu: catalogue/commands/sort_commands.h.
+    // Sort menu: catalogue/commands/groups/sort_commands.h.
     TSortCommands& so = c.sort;
     on("SortbyTitle1", [&so] { so.SortbyTitle1Click(); });
     on("SortbyAlbum1", [&so] { so.SortbyAlbum1Click(); });
@@ -904,13 +904,13 @@ void TTunarisformular::wireCommands()
     on("ByDuration1", [&so] { so.ByDuration1Click(); });
     on("ByDate1", [&so] { so.ByDate1Click(); });
     on("ByFilename1", [&so] { so.ByFilename1Click(); });
-    // Rename files from tags, duplicate finding: catalogue/commands/rename_commands.h,
-    // catalogue/commands/duplicate_commands.h, catalogue/commands/duplicate_title_commands.h.
+    // Rename files from tags, duplicate finding: catalogue/commands/groups/rename_commands.h,
+    // catalogue/commands/groups/duplicate_commands.h, catalogue/commands/groups/duplicate_title_commands.h.
     on("ReplaceFilenamewithTagInformations1", [&c] { c.rename.ReplaceFilenamewithTagInformations1Click(); });
     on("SearchDoubleSongsinafolder1", [&c] { c.duplicates.SearchDoubleSongsinafolder1Click(); });
     on("CreateDuplicateTitlesFile1", [&c] { c.duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesCsv); });
     on("CreateDuplicateTitlesFileinHTML1", [&c] { c.duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesHtml); });
-    // Export menu: catalogue/commands/export_commands.h.
+    // Export menu: catalogue/commands/groups/export_commands.h.
     TExportCommands& ex = c.exports;
     on("ExportasHTML1", [&ex] { ex.ExportasHTML1Click(); });
     on("ExportDatabaseAsHTML", [&ex] { ex.ExportDatabaseasHTML1Click(); });
@@ -925,14 +925,14 @@ void TTunarisformular::wireCommands()
     on("ExportasText1", [&ex] { ex.ExportasText1Click(); });
     on("ExportFilenames", [&ex] { ex.ExportFilenamesClick(); });
     on("CSVDelimiters1", [this] { CSVDelimiters1Click(); });
-    // Copy list: catalogue/commands/copy_list_commands.h.
+    // Copy list: catalogue/commands/groups/copy_list_commands.h.
     TCopyListCommands& cl = c.copyList;
     on("ZurKopierlistehonzufgen1", [&cl] { cl.ZurKopierlistehonzufgen1Click(); });
     on("AppendtoCopylist1", [&cl] { cl.ZurKopierlistehonzufgen1Click(); });
     on("AppendallSongstoCopylist1", [&cl] { cl.AppendallSongstoCopylist1Click(); });
     on("ShowCopyList1", [&cl] { cl.ShowCopyList1Click(); });
     on("CopyfromCSVList1", [&cl] { cl.CopyfromCSVList1Click(); });
-    // Clipboard: catalogue/commands/clipboard_commands.h.
+    // Clipboard: catalogue/commands/groups/clipboard_commands.h.
     TClipboardCommands& cb = c.clipboard;
     on("CopytoClipboard1", [&cb] { cb.CopyClipboardButtonClick(); });
     on("CopyInfosaboutallSongsintheClipboard1", [&cb] { cb.CopyClipboardButtonClick(); });
@@ -949,7 +949,7 @@ void TTunarisformular::wireCommands()
     on("VisibleColumns1", [this] { VisibleColumns1Click(); });
     on("DurationSearch", [this] { DurationSearchClick(); });
     on("Surface1", [this] { Surface1Click(); });
-    // Playing: catalogue/commands/player_commands.h.
+    // Playing: catalogue/commands/groups/player_commands.h.
     TPlayerCommands& p = c.player;
     on(kUseintrnalPlayer1, [&p] { p.UseintrnalPlayer1Click(); }, true);
     on(kPlayList1, [&p] { p.PlayList1Click(); }, true);

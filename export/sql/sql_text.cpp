@@ -1,4 +1,4 @@
-#include "export/sql_text.h"
+#include "export/sql/sql_text.h"
 
 #include <strings.h>
 

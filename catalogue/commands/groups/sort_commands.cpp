@@ -1,5 +1,5 @@
 // The catalogue sort and the result sort as the Sort menu runs them.
-#include "catalogue/commands/sort_commands.h"
+#include "catalogue/commands/groups/sort_commands.h"
 
 #include "catalogue/commands/core_internal.h"
 #include "catalogue/search/sort.h"

@@ -1,4 +1,4 @@
-#include "catalogue/commands/rename_commands.h"
+#include "catalogue/commands/groups/rename_commands.h"
 
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/commands/core_internal.h"

@@ -1,4 +1,4 @@
-#include "catalogue/commands/duplicate_title_commands.h"
+#include "catalogue/commands/groups/duplicate_title_commands.h"
 
 #include "catalogue/commands/scope_question.h"
 #include "catalogue/commands/tunaris_core.h"

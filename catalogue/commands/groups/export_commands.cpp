@@ -1,4 +1,4 @@
-#include "catalogue/commands/export_commands.h"
+#include "catalogue/commands/groups/export_commands.h"
 
 #include "catalogue/commands/busy_guard.h"
 #include "catalogue/commands/menu_items.h"
@@ -9,11 +9,11 @@
 #include "catalogue/store/write_failure.h"
 #include "catalogue/texts/texts.h"
 #include "export/csv_text_exports.h"
-#include "export/html_exports.h"
+#include "export/html/html_exports.h"
 #include "export/report_file.h"
 #include "export/save_kinds.h"
 #include "export/song_folders.h"
-#include "export/sql_exports.h"
+#include "export/sql/sql_exports.h"
 #include "platform/elapsed.h"
 #include "platform/scope_exit.h"
 

@@ -1,4 +1,4 @@
-#include "export/track_list.h"
+#include "export/html/track_list.h"
 
 #include "catalogue/store/quick_sort.h"
 #include "catalogue/store/song_fields.h"

@@ -1,4 +1,4 @@
-#include "catalogue/commands/evaluation_commands.h"
+#include "catalogue/commands/groups/evaluation_commands.h"
 
 #include "catalogue/commands/core_internal.h"
 #include "catalogue/lists/song_row.h"

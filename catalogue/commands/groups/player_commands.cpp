@@ -1,5 +1,5 @@
 // The player commands over the player port: what plays, what the window shows of it.
-#include "catalogue/commands/player_commands.h"
+#include "catalogue/commands/groups/player_commands.h"
 
 #include "catalogue/search/cover_picture.h"
 #include "catalogue/commands/menu_items.h"

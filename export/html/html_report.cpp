@@ -1,4 +1,4 @@
-#include "export/html_report.h"
+#include "export/html/html_report.h"
 
 #include "catalogue/lists/result_grid.h"
 #include "export/report_file.h"

@@ -1,9 +1,9 @@
-#include "export/sql_exports.h"
+#include "export/sql/sql_exports.h"
 
 #include "catalogue/store/song_fields.h"
 #include "export/report_file.h"
-#include "export/sql_text.h"
-#include "export/sqlite_db.h"
+#include "export/sql/sql_text.h"
+#include "export/sql/sqlite_db.h"
 #include "platform/paths.h"
 #include "tags/text_helpers.h"
 

@@ -1,4 +1,4 @@
-#include "catalogue/commands/search_commands.h"
+#include "catalogue/commands/groups/search_commands.h"
 
 #include "catalogue/commands/core_internal.h"
 #include "catalogue/commands/menu_items.h"

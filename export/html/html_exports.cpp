@@ -1,10 +1,10 @@
-#include "export/html_exports.h"
+#include "export/html/html_exports.h"
 
 #include "catalogue/lists/result_grid.h"
 #include "catalogue/store/song_fields.h"
 #include "catalogue/store/song_table.h"
 #include "catalogue/texts/texts.h"
-#include "export/html_report.h"
+#include "export/html/html_report.h"
 #include "export/song_folders.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
-#include "export/evaluation_pages.h"
+#include "export/html/evaluation_pages.h"
 
 #include "catalogue/store/song_fields.h"
 #include "export/csv.h"
-#include "export/html_report.h"
+#include "export/html/html_report.h"
 #include "export/report_file.h"
 
 #include <algorithm>

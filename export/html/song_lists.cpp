@@ -1,10 +1,10 @@
-#include "export/song_lists.h"
+#include "export/html/song_lists.h"
 
 #include "catalogue/store/song_fields.h"
 #include "catalogue/texts/texts.h"
-#include "export/html_exports.h"
-#include "export/html_report.h"
-#include "export/track_list.h"
+#include "export/html/html_exports.h"
+#include "export/html/html_report.h"
+#include "export/html/track_list.h"
 
 #include <algorithm>
 #include <unordered_map>

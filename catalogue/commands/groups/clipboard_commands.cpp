@@ -1,8 +1,8 @@
-#include "catalogue/commands/clipboard_commands.h"
+#include "catalogue/commands/groups/clipboard_commands.h"
 
 #include "catalogue/texts/texts.h"
 #include "export/clipboard_text.h"
-#include "export/html_report.h"
+#include "export/html/html_report.h"
 
 #include <utility>
 

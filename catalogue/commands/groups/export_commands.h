@@ -2,7 +2,7 @@
 // The Export menu: the HTML pages, the album track list, the artist and genre lists,
 // the SQL script and database, the CSV and text exports and the list of file names.
 #include "catalogue/commands/command_group.h"
-#include "export/song_lists.h" // kListByArtist, kListByGenre
+#include "export/html/song_lists.h" // kListByArtist, kListByGenre
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "catalogue/commands/duplicate_commands.h"
+#include "catalogue/commands/groups/duplicate_commands.h"
 
 #include "catalogue/commands/core_internal.h"
 #include "catalogue/lists/duplicates.h"

@@ -1,4 +1,4 @@
-#include "export/sqlite_db.h"
+#include "export/sql/sqlite_db.h"
 
 #include "catalogue/store/write_failure.h"
 #include "catalogue/texts/texts.h"

@@ -1,13 +1,13 @@
-#include "catalogue/commands/evaluation_export_commands.h"
+#include "catalogue/commands/groups/evaluation_export_commands.h"
 
-#include "catalogue/commands/export_commands.h"
+#include "catalogue/commands/groups/export_commands.h"
 #include "catalogue/commands/tunaris_core.h"
 #include "catalogue/lists/missing_tags.h"
 #include "catalogue/lists/statistics.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/store/write_failure.h"
 #include "catalogue/texts/texts.h"
-#include "export/evaluation_pages.h"
+#include "export/html/evaluation_pages.h"
 #include "export/report_file.h"
 #include "export/save_kinds.h"
 

@@ -1,7 +1,7 @@
-#include "catalogue/commands/cover_search_commands.h"
+#include "catalogue/commands/groups/cover_search_commands.h"
 
 #include "catalogue/commands/core_internal.h"
-#include "catalogue/commands/search_commands.h"
+#include "catalogue/commands/groups/search_commands.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "catalogue/commands/user_field_commands.h"
+#include "catalogue/commands/groups/user_field_commands.h"
 
 #include "catalogue/commands/core_internal.h"
 #include "catalogue/store/ini_file.h"
