@@ -301,6 +301,7 @@ void TID3v2Tag::PlanWrite(TStream& Stream, TWritePlan& plan)
         }
     }
     TID3v2Tag old;
+    old.fFailureReporter = fFailureReporter;
     old.ReadHeader(Stream);
     plan.oldSize = old.FExists ? old.fTagSize : 0;
     plan.audioSize = Stream.Size() - plan.oldSize;
@@ -378,7 +379,7 @@ TMP3Error TID3v2Tag::WriteImpl(TStream& Stream, TFileStream* file)
     } catch (const ETagTooLarge&) {
         return MP3ERR_SWrite;
     } catch (const std::exception& e) {
-        ReportUnexpectedFailure("Error Error", e.what());
+        ReportUnexpectedFailure(fFailureReporter, "Error Error", e.what());
         return ID3ERR_Unclassified;
     }
 }
@@ -396,6 +397,7 @@ TMP3Error TID3v2Tag::RemoveImpl(TStream& Stream, TFileStream* file)
 {
     try {
         TID3v2Tag old;
+        old.fFailureReporter = fFailureReporter;
         old.ReadHeader(Stream);
         if (!old.FExists) return ID3ERR_NoTag;
         const int64_t oldSize = old.fTagSize;
@@ -424,7 +426,7 @@ TMP3Error TID3v2Tag::RemoveImpl(TStream& Stream, TFileStream* file)
     } catch (const EWriteError&) {
         return MP3ERR_SWrite;
     } catch (const std::exception& e) {
-        ReportUnexpectedFailure("Error", e.what());
+        ReportUnexpectedFailure(fFailureReporter, "Error", e.what());
         return ID3ERR_Unclassified;
     }
 }

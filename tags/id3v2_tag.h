@@ -67,6 +67,7 @@ public:
     // "sync", "rename"; for a song with several hard links "link" and "overwrite" in place
     // of "rename"); throwing from it simulates a failure at that step.
     void SetRebuildFaultHook(TRebuildFaultHook hook) { fRebuildFaultHook = std::move(hook); }
+    void SetFailureReporter(TFailureReporter reporter) { fFailureReporter = std::move(reporter); }
 
     // ---- text fields ----
     std::string Title() const { return GetText(IDv2_TITEL); }
@@ -216,6 +217,7 @@ private:
     bool fUseClusteredPadding = true;
     std::string fFilename;
     TRebuildFaultHook fRebuildFaultHook;
+    TFailureReporter fFailureReporter;
     bool fAlwaysWriteUnicode = false;
     bool fAutoCorrectCodepage = false;
     TCodePage FCharCode;
