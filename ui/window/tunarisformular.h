@@ -12,6 +12,7 @@ class QAction;
 class QUrl;
 class TClipboardCommands;
 class TCopyForm;
+class TGermanModule;
 class QComboBox;
 class QGroupBox;
 class QKeyEvent;
@@ -157,6 +158,7 @@ private:
     TCopyForm* copyForm_ = nullptr;
     bool closed_ = false;
     QString helpFile_;
+    std::unique_ptr<TGermanModule> germanModule_; // installed while the window speaks German
     QLabel* panels_[6] = {};
     int panelWidths_[6] = {50, 50, 50, 50, 50, 50};
     QMenu* popupMenu1_ = nullptr;
