@@ -1,6 +1,7 @@
 #pragma once
 // The catalogue sort in eight modes, the stored sort mode, the path look-up and
 // the sort of the result grid's data rows.
+#include "catalogue/search/soundex.h"
 #include "catalogue/store/datenrecord.h"
 #include "catalogue/ports/frontend.h"
 #include "catalogue/lists/result_grid.h"
@@ -12,16 +13,17 @@
 class TMemIniFile;
 
 // Sort modes: 0 title, 1 album, 2 artist, 3 year, 4 duration, 5 and 6 path, 7 genre.
-// Titles, artists and genres compare by their Soundex codes of length 250.
+// Titles, artists and genres compare by their Soundex codes of length 250, in the
+// user's collation unless another is given.
 constexpr int kSoundexSortLength = 250;
 
 // True when record a comes strictly before record b in the mode; any other mode
 // never gives true.
-bool SongLess(const Datenrecord& a, const Datenrecord& b, int mode);
+bool SongLess(const Datenrecord& a, const Datenrecord& b, int mode, const TCollation& collation = UserCollation());
 
 // Sorts records lo..hi in the exact order of the catalogue's quicksort (equal keys
 // end up where its pivot, scan and swap steps put them).
-void QuickSortSongs(TSongTable& table, int lo, int hi, int mode);
+void QuickSortSongs(TSongTable& table, int lo, int hi, int mode, const TCollation& collation = UserCollation());
 
 // Sorts records 0..Anzahl-1; unless silent, reports the time through ui.
 void SortDatabase(TSongTable& table, int mode, bool silent, Frontend* ui = nullptr, char decimalSeparator = '.');
