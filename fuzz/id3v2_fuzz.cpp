@@ -6,6 +6,9 @@
 
 namespace {
 
+// Any report of an unexpected failure is a finding.
+void abortOnReport(const std::string&, const std::string&) { std::abort(); }
+
 void touchFrames(TID3v2Tag& tag)
 {
     for (auto& f : tag.Frames) {
@@ -36,7 +39,6 @@ void touchFrames(TID3v2Tag& tag)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetFailureReporter([](const std::string&, const std::string&) { std::abort(); });
     ::setenv("TMPDIR", "/dev/shm", 1);
     return 0;
 }
@@ -45,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     TMemoryStream stream(std::vector<uint8_t>(data, data + size));
     TID3v2Tag tag;
+    tag.SetFailureReporter(abortOnReport);
     TMP3Error r;
     try {
         r = tag.ReadFromStream(stream);
@@ -59,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t frames = tag.Frames.size();
     if (tag.WriteToStream(stream) != MP3ERR_None) return 0;
     TID3v2Tag back;
+    back.SetFailureReporter(abortOnReport);
     if (back.ReadFromStream(stream) != MP3ERR_None || back.Frames.size() != frames || back.Title() != "fuzz") std::abort();
     touchFrames(back);
     return 0;

@@ -9,6 +9,13 @@
 
 namespace {
 
+// Any report of an unexpected failure is a finding.
+void abortOnReport(const std::string&, const std::string& text)
+{
+    std::fprintf(stderr, "unexpected failure: %s\n", text.c_str());
+    std::abort();
+}
+
 // Eight MPEG-1 Layer III frames (128 kbit/s, 44100 Hz) and an ID3v1 block.
 std::string fixedAudio()
 {
@@ -35,6 +42,7 @@ std::string fileBytes(const std::string& path)
 std::string behindTag(const std::string& path)
 {
     TID3v2Tag tag;
+    tag.SetFailureReporter(abortOnReport);
     tag.ReadFromFile(path);
     const std::string bytes = fileBytes(path);
     const size_t size = tag.Exists() ? tag.Size() : 0;
@@ -45,10 +53,6 @@ std::string behindTag(const std::string& path)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetFailureReporter([](const std::string&, const std::string& text) {
-        std::fprintf(stderr, "unexpected failure: %s\n", text.c_str());
-        std::abort();
-    });
     ::setenv("TMPDIR", ScratchFolder().c_str(), 1);
     return 0;
 }
@@ -62,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(!atomicWriteFile(path, original), "write the input");
 
     TID3v2Tag tag;
+    tag.SetFailureReporter(abortOnReport);
     if (tag.ReadFromFile(path) != MP3ERR_None || !tag.Exists()) return 0;
     if (int64_t(tag.Size()) > int64_t(original.size())) return 0;
     const std::string behind = original.substr(tag.Size());
@@ -75,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     Check(behindTag(path) == behind, "the audio and ID3v1 bytes survive the write");
     TID3v2Tag back;
+    back.SetFailureReporter(abortOnReport);
     Check(back.ReadFromFile(path) == MP3ERR_None && back.Frames.size() == frames && back.Title() == "fuzz title",
           "the written tag reads back with its frames");
 

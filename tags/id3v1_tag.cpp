@@ -28,14 +28,14 @@ bool endsWithTag(TStream& stream)
 }
 
 template <class Op>
-TMP3Error guarded(Op op)
+TMP3Error guarded(const TFailureReporter& reporter, Op op)
 {
     try {
         return op();
     } catch (const std::exception& e) {
-        ReportUnexpectedFailure("Error", e.what());
+        ReportUnexpectedFailure(reporter, "Error", e.what());
     } catch (...) {
-        ReportUnexpectedFailure("Error", "Unknown error");
+        ReportUnexpectedFailure(reporter, "Error", "Unknown error");
     }
     return ID3ERR_Unclassified;
 }
@@ -67,7 +67,7 @@ void TID3v1Tag::Clear()
 
 TMP3Error TID3v1Tag::ReadFromStream(TStream& stream)
 {
-    return guarded([&] {
+    return guarded(fFailureReporter, [&] {
         Clear();
         uint8_t b[kTagSize];
         try {
@@ -100,7 +100,7 @@ TMP3Error TID3v1Tag::ReadFromStream(TStream& stream)
 
 TMP3Error TID3v1Tag::WriteToStream(TStream& stream)
 {
-    return guarded([&] {
+    return guarded(fFailureReporter, [&] {
         uint8_t b[kTagSize] = {};
         std::memcpy(b, "TAG", 3);
         std::memcpy(b + 3, FTitle.data(), 30);
@@ -144,7 +144,7 @@ TMP3Error TID3v1Tag::WriteToStream(TStream& stream)
 
 TMP3Error TID3v1Tag::RemoveFromStream(TStream& stream)
 {
-    return guarded([&] {
+    return guarded(fFailureReporter, [&] {
         if (!endsWithTag(stream)) return ID3ERR_NoTag;
         stream.SetSize(stream.Seek(-kTagSize, soEnd));
         return MP3ERR_None;

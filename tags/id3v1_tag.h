@@ -47,6 +47,7 @@ public:
     void SetCharCode(const TCodePage& value) { FCharCode = value; }
     bool AutoCorrectCodepage() const { return fAutoCorrectCodepage; }
     void SetAutoCorrectCodepage(bool value) { fAutoCorrectCodepage = value; }
+    void SetFailureReporter(TFailureReporter reporter) { fFailureReporter = std::move(reporter); }
 
     static constexpr int kTagSize = 128;
 
@@ -64,6 +65,7 @@ private:
     uint8_t FVersion = 0;
     bool fAutoCorrectCodepage = false;
     TCodePage FCharCode;
+    TFailureReporter fFailureReporter;
 };
 
 // True for an ID3v1.1 block: byte 125 zero and byte 126 (the track) not zero.

@@ -21,15 +21,9 @@ constexpr int64_t kSyncsafeLimit = int64_t(1) << 28;
 constexpr int64_t kInPlaceMargin = 30;
 constexpr size_t kCopyChunk = 1 << 20;
 
-std::function<void(const std::string&)>& faultHook()
+void faultPoint(const TRebuildFaultHook& hook, const char* step)
 {
-    static std::function<void(const std::string&)> hook;
-    return hook;
-}
-
-void faultPoint(const char* step)
-{
-    if (faultHook()) faultHook()(step);
+    if (hook) hook(step);
 }
 
 // A stream over an already open descriptor (temporary files created exclusively);
@@ -106,13 +100,14 @@ std::string tempTagName(uint64_t n)
 }
 
 // Copies count bytes from the source's position to the destination's, in chunks.
-void copyBytes(TStream& from, TStream& to, int64_t count, const char* step = nullptr)
+void copyBytes(TStream& from, TStream& to, int64_t count, const TRebuildFaultHook* hook = nullptr,
+               const char* step = nullptr)
 {
     std::vector<uint8_t> buf(static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(count, 0), kCopyChunk)));
     while (count > 0) {
         size_t n = static_cast<size_t>(std::min<int64_t>(count, static_cast<int64_t>(buf.size())));
         from.ReadBuffer(buf.data(), n);
-        if (step) faultPoint(step);
+        if (hook) faultPoint(*hook, step);
         to.WriteBuffer(buf.data(), n);
         count -= static_cast<int64_t>(n);
     }
@@ -147,7 +142,7 @@ int64_t id3v1Extra(TStream& stream)
 // The finished new file, fsynced, is copied over a song that has further hard links, so
 // every link sees the new tag. The copy is named first: a crash while the song is
 // overwritten leaves the complete new file beside it.
-TMP3Error overwriteInPlace(TFileStream& song, TTempFile& tmp, TFdStream& image)
+TMP3Error overwriteInPlace(TFileStream& song, TTempFile& tmp, TFdStream& image, const TRebuildFaultHook& hook)
 {
     const int64_t size = image.Size();
     if (::fsync(tmp.Fd()) != 0) throw EWriteError("Cannot flush the new file of \"" + song.FileName() + "\"");
@@ -156,11 +151,11 @@ TMP3Error overwriteInPlace(TFileStream& song, TTempFile& tmp, TFdStream& image)
         throw EWriteError("No room to rewrite \"" + song.FileName() + "\"");
     if (tmp.Link()) throw EWriteError("Cannot name the new file of \"" + song.FileName() + "\"");
     syncFolder(ExtractFilePath(tmp.Name()));
-    faultPoint("link");
+    faultPoint(hook, "link");
     try {
         image.SetPosition(0);
         song.SetPosition(0);
-        copyBytes(image, song, size, "overwrite");
+        copyBytes(image, song, size, &hook, "overwrite");
         TruncateStreamHere(song);
         if (::fsync(song.Handle()) != 0) throw EWriteError("Cannot flush \"" + song.FileName() + "\"");
     } catch (...) {
@@ -174,7 +169,7 @@ TMP3Error overwriteInPlace(TFileStream& song, TTempFile& tmp, TFdStream& image)
 // Writes the head and then the source's audio bytes into a new file beside the song
 // and renames it over the original, so a failure at any step leaves the original intact.
 TMP3Error rebuildBeside(TFileStream& source, int64_t audioFrom, int64_t audioSize,
-                        const std::function<void(TStream&)>& writeHead)
+                        const std::function<void(TStream&)>& writeHead, const TRebuildFaultHook& hook)
 {
     std::error_code linkError;
     const std::string target = resolveWriteTarget(source.FileName(), linkError);
@@ -186,24 +181,24 @@ TMP3Error rebuildBeside(TFileStream& source, int64_t audioFrom, int64_t audioSiz
     if (tmp.Create(folder.empty() ? "./" : folder, "TagTemp.t")) return MP3ERR_FOpenCrt;
     const std::string label = "the new file of \"" + target + "\"";
     TFdStream out(tmp.Fd(), label, false);
-    faultPoint("create");
+    faultPoint(hook, "create");
     if (::fchmod(tmp.Fd(), st.st_mode & 07777) != 0) throw EWriteError("Cannot set the mode of " + label);
     if (::fchown(tmp.Fd(), st.st_uid, st.st_gid) != 0) {
         // Only root may give the file back to another owner; the mode is kept either way.
     }
     writeHead(out);
-    faultPoint("tag");
+    faultPoint(hook, "tag");
     source.SetPosition(audioFrom);
     try {
-        copyBytes(source, out, audioSize, "audio");
+        copyBytes(source, out, audioSize, &hook, "audio");
     } catch (const EReadError&) {
         return ID3ERR_Cache;
     }
-    faultPoint("sync");
-    if (st.st_nlink > 1) return overwriteInPlace(source, tmp, out);
+    faultPoint(hook, "sync");
+    if (st.st_nlink > 1) return overwriteInPlace(source, tmp, out, hook);
     if (copyExtendedAttributes(source.Handle(), tmp.Fd())) throw EWriteError("Cannot copy the attributes to " + label);
     if (::fsync(tmp.Fd()) != 0) throw EWriteError("Cannot flush " + label);
-    faultPoint("rename");
+    faultPoint(hook, "rename");
     if (tmp.RenameOver(target)) throw EWriteError("Cannot replace \"" + target + "\"");
     return MP3ERR_None;
 }
@@ -278,8 +273,6 @@ uint32_t ClusterPadding(const std::string& fileName, bool clustered, int64_t tot
     return PaddingForCluster(cluster, totalSize);
 }
 
-void SetID3v2RebuildFaultHook(std::function<void(const std::string&)> hook) { faultHook() = std::move(hook); }
-
 // ---- writing ----
 
 struct TID3v2Tag::TWritePlan {
@@ -308,6 +301,7 @@ void TID3v2Tag::PlanWrite(TStream& Stream, TWritePlan& plan)
         }
     }
     TID3v2Tag old;
+    old.fFailureReporter = fFailureReporter;
     old.ReadHeader(Stream);
     plan.oldSize = old.FExists ? old.fTagSize : 0;
     plan.audioSize = Stream.Size() - plan.oldSize;
@@ -351,7 +345,7 @@ TMP3Error TID3v2Tag::WriteImpl(TStream& Stream, TFileStream* file)
                 FinishPlan(plan, Stream);
                 out.WriteBuffer(plan.image.Data().data(), plan.image.Data().size());
                 writeZeros(out, plan.padding);
-            });
+            }, fRebuildFaultHook);
             if (r != MP3ERR_None) return r;
         } else {
             TAudioCache cache;
@@ -385,7 +379,7 @@ TMP3Error TID3v2Tag::WriteImpl(TStream& Stream, TFileStream* file)
     } catch (const ETagTooLarge&) {
         return MP3ERR_SWrite;
     } catch (const std::exception& e) {
-        ReportUnexpectedFailure("Error Error", e.what());
+        ReportUnexpectedFailure(fFailureReporter, "Error Error", e.what());
         return ID3ERR_Unclassified;
     }
 }
@@ -403,13 +397,14 @@ TMP3Error TID3v2Tag::RemoveImpl(TStream& Stream, TFileStream* file)
 {
     try {
         TID3v2Tag old;
+        old.fFailureReporter = fFailureReporter;
         old.ReadHeader(Stream);
         if (!old.FExists) return ID3ERR_NoTag;
         const int64_t oldSize = old.fTagSize;
         const int64_t audioSize = Stream.Size() - oldSize;
         if (audioSize < 0) return ID3ERR_Cache;
 
-        if (file) return rebuildBeside(*file, oldSize, audioSize, [](TStream&) {});
+        if (file) return rebuildBeside(*file, oldSize, audioSize, [](TStream&) {}, fRebuildFaultHook);
 
         TAudioCache cache;
         if (TMP3Error r = cacheAudio(Stream, oldSize, audioSize, cache, false); r != MP3ERR_None) return r;
@@ -431,7 +426,7 @@ TMP3Error TID3v2Tag::RemoveImpl(TStream& Stream, TFileStream* file)
     } catch (const EWriteError&) {
         return MP3ERR_SWrite;
     } catch (const std::exception& e) {
-        ReportUnexpectedFailure("Error", e.what());
+        ReportUnexpectedFailure(fFailureReporter, "Error", e.what());
         return ID3ERR_Unclassified;
     }
 }

@@ -133,7 +133,7 @@ TMP3Error TID3v2Tag::ReadHeader(TStream& Stream)
     } catch (const EReadError&) {
         return MP3ERR_SRead;
     } catch (const std::exception& e) {
-        ReportUnexpectedFailure("Error", e.what());
+        ReportUnexpectedFailure(fFailureReporter, "Error", e.what());
         return ID3ERR_Unclassified;
     }
 }
@@ -174,7 +174,7 @@ TMP3Error TID3v2Tag::ReadFrames(int64_t bodyStart, TStream& body)
     } catch (const EReadError&) {
         result = MP3ERR_SRead;
     } catch (const std::exception& e) {
-        ReportUnexpectedFailure("Error", e.what());
+        ReportUnexpectedFailure(fFailureReporter, "Error", e.what());
         result = ID3ERR_Unclassified;
     }
     return result;

@@ -18,6 +18,9 @@ struct TID3Version {
     uint8_t Minor = 0;
 };
 
+// Sees each step of a file rebuild by name.
+using TRebuildFaultHook = std::function<void(const std::string& step)>;
+
 class TID3v2Tag {
 public:
     TID3v2Tag();
@@ -60,6 +63,11 @@ public:
     bool AutoCorrectCodepage() const { return fAutoCorrectCodepage; }
     void SetAutoCorrectCodepage(bool v);
     const std::string& Filename() const { return fFilename; }
+    // Tests only: called at each step of this tag's file rebuilds ("create", "tag", "audio",
+    // "sync", "rename"; for a song with several hard links "link" and "overwrite" in place
+    // of "rename"); throwing from it simulates a failure at that step.
+    void SetRebuildFaultHook(TRebuildFaultHook hook) { fRebuildFaultHook = std::move(hook); }
+    void SetFailureReporter(TFailureReporter reporter) { fFailureReporter = std::move(reporter); }
 
     // ---- text fields ----
     std::string Title() const { return GetText(IDv2_TITEL); }
@@ -208,6 +216,8 @@ private:
     bool fUsePadding = false;
     bool fUseClusteredPadding = true;
     std::string fFilename;
+    TRebuildFaultHook fRebuildFaultHook;
+    TFailureReporter fFailureReporter;
     bool fAlwaysWriteUnicode = false;
     bool fAutoCorrectCodepage = false;
     TCodePage FCharCode;
@@ -224,8 +234,3 @@ uint32_t ClusterPadding(const std::string& fileName, bool clustered, int64_t tot
 uint32_t PaddingForCluster(uint32_t cluster, int64_t totalSize);
 uint32_t SyncsafeToInt(const uint8_t bytes[4]);
 void IntToSyncsafe(uint32_t value, uint8_t bytes[4]);
-
-// Tests only: called at each step of a file rebuild ("create", "tag", "audio", "sync",
-// "rename"; for a song with several hard links "link" and "overwrite" in place of
-// "rename"); throwing from it simulates a failure at that step.
-void SetID3v2RebuildFaultHook(std::function<void(const std::string& step)> hook);

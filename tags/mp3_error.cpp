@@ -21,28 +21,9 @@ bool AudioFileExists(const std::string& fileName)
     return !fileName.empty() && ::stat(fileName.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-namespace {
-TFailureReporter& reporter()
+void ReportUnexpectedFailure(const TFailureReporter& reporter, const std::string& caption, const std::string& text)
 {
-    static TFailureReporter r;
-    return r;
-}
-thread_local std::vector<TFailureReport>* capture = nullptr;
-} // namespace
-
-TFailureCapture::TFailureCapture(std::vector<TFailureReport>& Into) : outer_(capture) { capture = &Into; }
-TFailureCapture::~TFailureCapture() { capture = outer_; }
-
-void SetFailureReporter(TFailureReporter r) { reporter() = std::move(r); }
-
-void ReportUnexpectedFailure(const std::string& caption, const std::string& text)
-{
-    if (capture) {
-        try {
-            capture->push_back({caption, text});
-        } catch (...) { // out of memory: the report is lost, the read goes on
-        }
-    } else if (reporter()) reporter()(caption, text);
+    if (reporter) reporter(caption, text);
     else std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 

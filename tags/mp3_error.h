@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 enum TMP3Error : uint8_t {
     MP3ERR_None = 0,
@@ -27,8 +26,6 @@ const char* MP3ErrorName(TMP3Error e);
 // True when the name is an existing file (links followed); false for a folder.
 bool AudioFileExists(const std::string& fileName);
 
-// Where unexpected failures inside tag operations are reported (a message box in
-// the program, standard error by default, captured in tests).
 class TStream;
 enum class TFileMode;
 
@@ -39,23 +36,13 @@ enum class TFileMode;
 TMP3Error RunFileOperation(const std::string& fileName, TFileMode mode,
                            const std::function<TMP3Error(TStream&)>& operation);
 
+// Where a tag object reports unexpected failures inside its operations; each tag
+// holds its own (a reader thread's tags keep theirs for the thread that owns the
+// window). Without one a report goes to standard error.
 using TFailureReporter = std::function<void(const std::string& caption, const std::string& text)>;
-void SetFailureReporter(TFailureReporter reporter);
-void ReportUnexpectedFailure(const std::string& caption, const std::string& text);
+void ReportUnexpectedFailure(const TFailureReporter& reporter, const std::string& caption, const std::string& text);
 
 struct TFailureReport {
     std::string Caption;
     std::string Text;
-};
-// While it lives, the reports of the calling thread are kept in Into instead of passed
-// on: a reader thread hands them to the thread that owns the reporter, in file order.
-class TFailureCapture {
-public:
-    explicit TFailureCapture(std::vector<TFailureReport>& Into);
-    ~TFailureCapture();
-    TFailureCapture(const TFailureCapture&) = delete;
-    TFailureCapture& operator=(const TFailureCapture&) = delete;
-
-private:
-    std::vector<TFailureReport>* outer_;
 };

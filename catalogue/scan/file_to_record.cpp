@@ -96,6 +96,18 @@ bool wmaToRecord(TReaders& r, const std::string& path, Datenrecord& rec)
 
 } // namespace
 
+void TReaders::SetFailureReporter(const TFailureReporter& reporter)
+{
+    Mp3info.SetFailureReporter(reporter);
+    Mp3idv1tag.SetFailureReporter(reporter);
+    failureReporter_ = reporter;
+}
+
+void TReaders::ReportFailure(const TFailureReport& report) const
+{
+    ReportUnexpectedFailure(failureReporter_, report.Caption, report.Text);
+}
+
 bool TagsToRecord(TReaders& readers, const std::string& Path, Datenrecord& Rec)
 {
     Rec = Datenrecord{};

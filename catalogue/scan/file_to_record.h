@@ -20,6 +20,14 @@ struct TReaders {
     TID3v1Tag Mp3idv1tag;
     TMpegInfo MpegInfo;
     TWMAfile Wmainfo;
+
+    // Where the tag readers' unexpected failures go (standard error without one).
+    void SetFailureReporter(const TFailureReporter& reporter);
+    // Passes on a report kept from another thread's readers.
+    void ReportFailure(const TFailureReport& report) const;
+
+private:
+    TFailureReporter failureReporter_;
 };
 
 // Fills Rec from the tags and the audio stream of a ".mp3" or ".wma" file (extension

@@ -25,6 +25,12 @@ public:
         std::vector<TFailureReport> Reports; // what the readers reported while reading it
     };
 
+    // One thread's readers; their reports go to the slot of the file being read.
+    struct Reader {
+        TReaders readers;
+        std::vector<TFailureReport>* reports = nullptr;
+    };
+
     ReaderPool(std::vector<const std::string*> paths, int threads, size_t batch)
         : paths_(std::move(paths)), batch_(std::max<size_t>(batch, 1)), batches_((paths_.size() + batch_ - 1) / batch_)
     {
@@ -32,7 +38,16 @@ public:
         ring_ = std::max<size_t>(4 * count, 2);
         slots_.resize(ring_ * batch_);
         done_.assign(ring_, SIZE_MAX);
-        for (size_t t = 0; t < count; ++t) readers_.push_back(std::make_unique<TReaders>());
+        for (size_t t = 0; t < count; ++t) {
+            auto reader = std::make_unique<Reader>();
+            reader->readers.SetFailureReporter([r = reader.get()](const std::string& caption, const std::string& text) {
+                try {
+                    r->reports->push_back({caption, text});
+                } catch (...) { // out of memory: the report is lost, the read goes on
+                }
+            });
+            readers_.push_back(std::move(reader));
+        }
         for (size_t t = 0; t < count; ++t) {
             try {
                 threads_.emplace_back([this, t] { run(*readers_[t]); });
@@ -75,7 +90,7 @@ public:
     }
 
 private:
-    void run(TReaders& readers)
+    void run(Reader& reader)
     {
         for (;;) {
             size_t b;
@@ -85,20 +100,20 @@ private:
                 if (stop_ || next_ >= batches_) return;
                 b = next_++;
             }
-            readBatch(b, readers);
+            readBatch(b, reader);
         }
     }
 
-    void readBatch(size_t b, TReaders& readers)
+    void readBatch(size_t b, Reader& reader)
     {
         const size_t begin = b * batch_, end = std::min(begin + batch_, paths_.size());
         Slot* slot = &slots_[(b % ring_) * batch_];
         for (size_t k = begin; k < end; ++k, ++slot) {
             slot->Reports.clear();
+            reader.reports = &slot->Reports;
             // A failure of one file is that file's alone.
             try {
-                TFailureCapture capture(slot->Reports);
-                ReadSongFile(readers, *paths_[k], slot->Read);
+                ReadSongFile(reader.readers, *paths_[k], slot->Read);
             } catch (...) {
                 slot->Read.Ok = false;
             }
@@ -115,7 +130,7 @@ private:
     const size_t batches_;
     size_t ring_ = 2; // batches in flight: read, being read or being added
     std::vector<Slot> slots_;
-    std::vector<std::unique_ptr<TReaders>> readers_;
+    std::vector<std::unique_ptr<Reader>> readers_;
     std::vector<std::thread> threads_;
     size_t current_ = SIZE_MAX; // the batch the caller adds from
 
@@ -226,7 +241,7 @@ void ScanSongFiles(TAddFileContext& ctx, const std::string& StartFolder)
         }
         case Step::ReadAhead: {
             ReaderPool::Slot& slot = pool.Take(k++);
-            for (const TFailureReport& r : slot.Reports) ReportUnexpectedFailure(r.Caption, r.Text);
+            for (const TFailureReport& r : slot.Reports) ctx.readers.ReportFailure(r);
             if (slot.Read.Ok) AddReadFile(ctx, f.Path, slot.Read);
             break;
         }

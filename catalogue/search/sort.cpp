@@ -63,13 +63,15 @@ struct NeverLess {
     bool operator()(const Entry&, const Entry&) const { return false; }
 };
 
-// Soundex codes of length 250, compared in the user's collation. A code is its first
+// Soundex codes of length 250, compared in the given collation. A code is its first
 // character and its non-zero digits (the rest is the padding "0", which sorts below
 // every digit). Codes with the same first character order by their digits; for two
 // first characters the collation is asked once whether it alone decides.
 class SoundexKeys {
 public:
-    SoundexKeys(const Datenrecord* songs, int lo, int hi, int mode, std::vector<Entry>& entries)
+    SoundexKeys(const Datenrecord* songs, int lo, int hi, int mode, std::vector<Entry>& entries,
+                const TCollation& collation)
+        : collation_(collation)
     {
         const int n = hi - lo + 1;
         tailOffset_.resize(n);
@@ -112,7 +114,7 @@ public:
         }
         int8_t d = decided_[fa * 256 + fb];
         if (d != 0) return d < 0;
-        return CollateUtf8(fullCode(a.Index), fullCode(b.Index)) < 0;
+        return collation_.Compare(fullCode(a.Index), fullCode(b.Index)) < 0;
     }
 
 private:
@@ -144,10 +146,10 @@ private:
                 if (a >= b) continue;
                 // The lowest and highest digit tails on both sides: when all four
                 // orders agree, the first characters decide for every tail.
-                int s1 = CollateUtf8(code(a, '0'), code(b, '0'));
-                int s2 = CollateUtf8(code(a, '0'), code(b, '6'));
-                int s3 = CollateUtf8(code(a, '6'), code(b, '0'));
-                int s4 = CollateUtf8(code(a, '6'), code(b, '6'));
+                int s1 = collation_.Compare(code(a, '0'), code(b, '0'));
+                int s2 = collation_.Compare(code(a, '0'), code(b, '6'));
+                int s3 = collation_.Compare(code(a, '6'), code(b, '0'));
+                int s4 = collation_.Compare(code(a, '6'), code(b, '6'));
                 if (s1 != 0 && s1 == s2 && s1 == s3 && s1 == s4) {
                     decided_[a * 256 + b] = static_cast<int8_t>(s1);
                     decided_[b * 256 + a] = static_cast<int8_t>(-s1);
@@ -160,6 +162,7 @@ private:
     std::vector<uint8_t> tailLength_;
     std::vector<int16_t> first_;
     std::vector<int8_t> decided_;
+    const TCollation& collation_;
 };
 
 std::string soundexOfField(const Datenrecord& r, int mode)
@@ -189,22 +192,22 @@ bool utf16Less(std::string_view a, std::string_view b)
 
 } // namespace
 
-bool SongLess(const Datenrecord& a, const Datenrecord& b, int mode)
+bool SongLess(const Datenrecord& a, const Datenrecord& b, int mode, const TCollation& collation)
 {
-    if (isSoundexMode(mode)) return CollateUtf8(soundexOfField(a, mode), soundexOfField(b, mode)) < 0;
+    if (isSoundexMode(mode)) return collation.Compare(soundexOfField(a, mode), soundexOfField(b, mode)) < 0;
     if (mode == 4) return a.Laenge < b.Laenge;
     if (mode == 1 || mode == 3 || mode == 5 || mode == 6) return compareBytes(sortField(a, mode), sortField(b, mode)) < 0;
     return false;
 }
 
-void QuickSortSongs(TSongTable& table, int lo, int hi, int mode)
+void QuickSortSongs(TSongTable& table, int lo, int hi, int mode, const TCollation& collation)
 {
     if (lo < 0 || hi >= static_cast<int>(table.Songs.size()) || lo >= hi) return;
     const int n = hi - lo + 1;
     std::vector<Entry> entries(n);
     const Datenrecord* songs = table.Songs.data();
     if (isSoundexMode(mode)) {
-        SoundexKeys keys(songs, lo, hi, mode, entries);
+        SoundexKeys keys(songs, lo, hi, mode, entries, collation);
         HoareQuickSort(entries.data(), 0, n - 1, keys);
     } else {
         for (int k = 0; k < n; ++k) {

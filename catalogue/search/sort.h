@@ -2,6 +2,7 @@
 // The catalogue sort in eight modes, the restore of the stored sort mode, the path
 // look-up and the sort of the result grid's data rows. No message, no settings file:
 // the sort commands show and store what the user sees.
+#include "catalogue/search/soundex.h"
 #include "catalogue/store/datenrecord.h"
 #include "catalogue/lists/result_grid.h"
 #include "catalogue/store/song_table.h"
@@ -9,16 +10,17 @@
 #include <string_view>
 
 // Sort modes: 0 title, 1 album, 2 artist, 3 year, 4 duration, 5 and 6 path, 7 genre.
-// Titles, artists and genres compare by their Soundex codes of length 250.
+// Titles, artists and genres compare by their Soundex codes of length 250, in the
+// user's collation unless another is given.
 constexpr int kSoundexSortLength = 250;
 
 // True when record a comes strictly before record b in the mode; any other mode
 // never gives true.
-bool SongLess(const Datenrecord& a, const Datenrecord& b, int mode);
+bool SongLess(const Datenrecord& a, const Datenrecord& b, int mode, const TCollation& collation = UserCollation());
 
 // Sorts records lo..hi in the exact order of the catalogue's quicksort (equal keys
 // end up where its pivot, scan and swap steps put them).
-void QuickSortSongs(TSongTable& table, int lo, int hi, int mode);
+void QuickSortSongs(TSongTable& table, int lo, int hi, int mode, const TCollation& collation = UserCollation());
 
 // Sorts records 0..Anzahl-1 and answers the seconds it took (the sort command shows
 // them; every other caller sorts silently).

@@ -14,27 +14,6 @@ constexpr int8_t kLetterScore[26] = {
     0, 1, 2, 3, 0, 1, 2, -1, 0, 2, 2, 4, 5, 5, 0, 1, 2, 6, 2, 3, 0, 1, -1, 2, 0, 2,
 };
 
-struct Collation {
-    locale_t loc = nullptr;
-    Collation()
-    {
-        // The environment's collation (LC_ALL, LC_COLLATE, LANG); the process locale stays "C".
-        loc = newlocale(LC_COLLATE_MASK, "", nullptr);
-        if (!loc) loc = newlocale(LC_COLLATE_MASK, "C.UTF-8", nullptr);
-        if (!loc) loc = newlocale(LC_COLLATE_MASK, "C", nullptr);
-    }
-    ~Collation()
-    {
-        if (loc) freelocale(loc);
-    }
-};
-
-Collation& collation()
-{
-    static Collation c;
-    return c;
-}
-
 template <class Append>
 void soundexScores(int firstScore, std::string_view rest, int length, size_t& size, Append append)
 {
@@ -99,25 +78,36 @@ bool SoundexSimilar(std::string_view a, std::string_view b, int length)
     return Soundex(a, length) == Soundex(b, length);
 }
 
-int SoundexCompare(std::string_view a, std::string_view b, int length)
+int SoundexCompare(std::string_view a, std::string_view b, int length, const TCollation& collation)
 {
-    return CollateUtf8(Soundex(a, length), Soundex(b, length));
+    return collation.Compare(Soundex(a, length), Soundex(b, length));
 }
 
-int CollateUtf8(std::string_view a, std::string_view b)
+TCollation::TCollation()
+{
+    loc_ = newlocale(LC_COLLATE_MASK, "", nullptr);
+    if (!loc_) loc_ = newlocale(LC_COLLATE_MASK, "C.UTF-8", nullptr);
+    if (!loc_) loc_ = newlocale(LC_COLLATE_MASK, "C", nullptr);
+}
+
+TCollation::TCollation(const char* name) : loc_(newlocale(LC_COLLATE_MASK, name, nullptr)) {}
+
+TCollation::~TCollation()
+{
+    if (loc_) freelocale(loc_);
+}
+
+int TCollation::Compare(std::string_view a, std::string_view b) const
 {
     std::string x(a), y(b);
-    locale_t loc = collation().loc;
-    int r = loc ? strcoll_l(x.c_str(), y.c_str(), loc) : strcmp(x.c_str(), y.c_str());
+    int r = loc_ ? strcoll_l(x.c_str(), y.c_str(), loc_) : strcmp(x.c_str(), y.c_str());
     return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
-bool SetCollationLocale(const char* name)
+const TCollation& UserCollation()
 {
-    locale_t loc = newlocale(LC_COLLATE_MASK, name, nullptr);
-    if (!loc) return false;
-    Collation& c = collation();
-    if (c.loc) freelocale(c.loc);
-    c.loc = loc;
-    return true;
+    static const TCollation user;
+    return user;
 }
+
+int CollateUtf8(std::string_view a, std::string_view b) { return UserCollation().Compare(a, b); }

@@ -3,6 +3,9 @@
 #include <utility>
 
 namespace {
+// Owned by the accessor, not a namespace-scope variable: built on first use (safe from
+// other files' static initialisers) and set by the language switch once at start,
+// before any command runs; tests go back to English with InstallTexts({}).
 TTexts& current()
 {
     static TTexts texts;

@@ -14,7 +14,6 @@
 #include "ui/dialogs/directory_select_form.h"
 #include "ui/dialogs/duration_form.h"
 #include "ui/dialogs/export_missing_tags_form.h"
-#include "ui/services/german_module.h"
 #include "ui/dialogs/liste_select_form.h"
 #include "ui/window/qt_frontend.h"
 #include "ui/dialogs/rename_form.h"
@@ -65,7 +64,6 @@ protected:
     }
     void TearDown() override
     {
-        UnloadGermanModule();
         InstallTexts({});
         ::unsetenv("LC_ALL");
     }
@@ -284,7 +282,6 @@ TEST_F(Language, EnglishUnlessAGermanUserHasAModuleThatLoads)
         // The splash speaks the user's language, module or not.
         EXPECT_EQ(SplashText(GetUiLanguage()).startsWith("Lade"), std::string(c.locale).starts_with("de"));
         w.reset();
-        UnloadGermanModule();
         InstallTexts({});
     }
 }
@@ -394,7 +391,6 @@ TEST_F(Language, ChooserEntriesAndCaptionAreTheCoreTexts)
                 EXPECT_EQ(liste->item(k)->text().toStdString(), Texts().ChooserFields[static_cast<size_t>(k)]) << k;
         }
         w.reset();
-        UnloadGermanModule();
         InstallTexts({});
     }
 }

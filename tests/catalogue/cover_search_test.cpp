@@ -29,7 +29,6 @@ protected:
     void SetUp() override
     {
         SongFixture::SetUp();
-        SetCollationLocale("C.UTF-8");
         ctx.StoredSortMode = 6;
     }
 

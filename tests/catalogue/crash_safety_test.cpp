@@ -82,14 +82,15 @@ TEST(CrashSafety, KilledTagRebuildsLeaveEverySongWhole)
         ASSERT_TRUE(KilledChild(
             [&] {
                 int steps = 0;
-                SetID3v2RebuildFaultHook([&](const std::string&) {
+                const TRebuildFaultHook countSteps = [&](const std::string&) {
                     if (++steps == killAt) ::raise(SIGKILL);
-                });
+                };
                 std::mt19937 titles(childSeed);
                 for (;;)
                     for (const auto& song : songs) {
                         TID3v2Tag tag;
                         if (tag.ReadFromFile(song) != MP3ERR_None) ::_exit(1);
+                        tag.SetRebuildFaultHook(countSteps);
                         // Without padding every write is a rebuild.
                         tag.SetUsePadding(false);
                         tag.SetTitle(std::string(1 + titles() % 3000, char('a' + titles() % 26)));

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -39,6 +40,16 @@ Bytes id3v23(std::initializer_list<std::pair<const char*, std::string>> frames)
     tag.insert(tag.end(), body.begin(), body.end());
     return tag;
 }
+
+// A stream whose device went away: every seek fails with the given text.
+class GoneStream : public TMemoryStream {
+public:
+    explicit GoneStream(std::string text) : TMemoryStream(Bytes(300, 0)), text_(std::move(text)) {}
+    int64_t Seek(int64_t, TSeekOrigin) override { throw EStreamError(text_); }
+
+private:
+    std::string text_;
+};
 
 struct Fixture {
     TempFolder tmp;
@@ -342,4 +353,25 @@ TEST(AddFile, CollectNewFolder)
     control.ScanAborted = true;
     CollectNewFolder(dirs, control)(tmp / "m", TScanEntry{"late", true});
     EXPECT_EQ(dirs.size(), 3u);
+}
+
+TEST(Readers, AReaderThreadsFailuresWaitForTheThreadThatOwnsTheReporter)
+{
+    std::vector<std::string> seen;
+    TReaders window;
+    window.SetFailureReporter([&](const std::string& caption, const std::string& text) { seen.push_back(caption + "|" + text); });
+    std::vector<TFailureReport> kept;
+    std::thread reader([&] {
+        TReaders own;
+        own.SetFailureReporter([&](const std::string& caption, const std::string& text) { kept.push_back({caption, text}); });
+        GoneStream v2("v2 gone"), v1("v1 gone");
+        EXPECT_EQ(own.Mp3info.ReadFromStream(v2), ID3ERR_Unclassified);
+        EXPECT_EQ(own.Mp3idv1tag.ReadFromStream(v1), ID3ERR_Unclassified);
+    });
+    reader.join();
+    GoneStream here("here");
+    window.Mp3idv1tag.ReadFromStream(here);
+    EXPECT_EQ(seen, std::vector<std::string>{"Error|here"});
+    for (const TFailureReport& r : kept) window.ReportFailure(r);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Error|here", "Error|v2 gone", "Error|v1 gone"}));
 }

@@ -17,30 +17,30 @@ namespace {
 
 // The sort as first written: one record comparison per step, Soundex codes built
 // anew for every comparison, whole records swapped through a copy.
-bool literalLess(const Datenrecord& a, const Datenrecord& b, int mode)
+bool literalLess(const Datenrecord& a, const Datenrecord& b, int mode, const TCollation& collation)
 {
     auto soundex = [](const auto& f) { return Soundex(AnsiToUtf8(f.Bytes()), 250); };
     auto bytes = [](const auto& f) { return std::string(f.Bytes()); };
     switch (mode) {
-    case 0: return CollateUtf8(soundex(a.Titel), soundex(b.Titel)) < 0;
+    case 0: return collation.Compare(soundex(a.Titel), soundex(b.Titel)) < 0;
     case 1: return bytes(a.Album) < bytes(b.Album);
-    case 2: return CollateUtf8(soundex(a.Artist), soundex(b.Artist)) < 0;
+    case 2: return collation.Compare(soundex(a.Artist), soundex(b.Artist)) < 0;
     case 3: return bytes(a.Jahr) < bytes(b.Jahr);
     case 4: return a.Laenge < b.Laenge;
     case 5:
     case 6: return bytes(a.Dateiname) < bytes(b.Dateiname);
-    case 7: return CollateUtf8(soundex(a.Genre), soundex(b.Genre)) < 0;
+    case 7: return collation.Compare(soundex(a.Genre), soundex(b.Genre)) < 0;
     default: return false;
     }
 }
 
-void literalQuickSort(std::vector<Datenrecord>& s, int lo, int hi, int mode)
+void literalQuickSort(std::vector<Datenrecord>& s, int lo, int hi, int mode, const TCollation& collation)
 {
     int i = lo, j = hi;
     const Datenrecord pivot = s[(lo + hi) / 2];
     do {
-        while (literalLess(s[i], pivot, mode)) ++i;
-        while (literalLess(pivot, s[j], mode)) --j;
+        while (literalLess(s[i], pivot, mode, collation)) ++i;
+        while (literalLess(pivot, s[j], mode, collation)) --j;
         if (i <= j) {
             Datenrecord t = s[i];
             s[i] = s[j];
@@ -49,8 +49,8 @@ void literalQuickSort(std::vector<Datenrecord>& s, int lo, int hi, int mode)
             --j;
         }
     } while (i <= j);
-    if (lo < j) literalQuickSort(s, lo, j, mode);
-    if (i < hi) literalQuickSort(s, i, hi, mode);
+    if (lo < j) literalQuickSort(s, lo, j, mode, collation);
+    if (i < hi) literalQuickSort(s, i, hi, mode, collation);
 }
 
 // Each record carries its original place in Dateilaenge.
@@ -92,7 +92,8 @@ TEST(CatalogueSort, SameOrderAsTheLiteralQuicksortInEveryModeAndLocale)
 {
     int locales = 0;
     for (const char* locale : {"C.UTF-8", "de_DE.UTF-8", "en_US.UTF-8"}) {
-        if (!SetCollationLocale(locale)) continue;
+        const TCollation collation(locale);
+        if (!collation.Valid()) continue;
         ++locales;
         std::mt19937 rng(42);
         for (int mode = 0; mode <= 8; ++mode)
@@ -103,14 +104,13 @@ TEST(CatalogueSort, SameOrderAsTheLiteralQuicksortInEveryModeAndLocale)
                 std::vector<Datenrecord> expected = randomTable(rng, n);
                 for (const Datenrecord& r : expected) table.Add(r);
                 table.HasPath(""); // builds the path table, which the sort must renumber
-                if (n > 1) literalQuickSort(expected, 0, n - 1, mode);
-                SortDatabase(table, mode);
+                if (n > 1) literalQuickSort(expected, 0, n - 1, mode, collation);
+                QuickSortSongs(table, 0, n - 1, mode, collation);
                 ASSERT_EQ(order(table.Songs, n), order(expected, n));
                 EXPECT_EQ(0, std::memcmp(table.Songs.data(), expected.data(), n * sizeof(Datenrecord)));
                 EXPECT_EQ(table.CheckConsistency(), "");
             }
     }
-    SetCollationLocale("C.UTF-8");
     EXPECT_GE(locales, 1);
 }
 
@@ -118,7 +118,7 @@ std::vector<std::string> sortedTitles(std::vector<SongSpec> songs, int mode)
 {
     TSongTable t;
     SetSongs(t, songs);
-    SortDatabase(t, mode);
+    QuickSortSongs(t, 0, t.Anzahl - 1, mode, TCollation("C.UTF-8"));
     std::vector<std::string> out;
     for (int i = 0; i < t.Anzahl; ++i) out.push_back(RecordText(t.Songs[i].Titel));
     return out;
@@ -126,7 +126,6 @@ std::vector<std::string> sortedTitles(std::vector<SongSpec> songs, int mode)
 
 TEST(CatalogueSort, HandWorkedOrders)
 {
-    SetCollationLocale("C.UTF-8");
     // Durations 3 1 2 1 3: the pivot C, one swap A<->D, then the halves.
     EXPECT_THAT(sortedTitles({{"A", "", "", 3}, {"B", "", "", 1}, {"C", "", "", 2}, {"D", "", "", 1}, {"E", "", "", 3}}, 4),
                 ElementsAre("B", "D", "C", "E", "A"));

@@ -39,11 +39,12 @@ TEST(Soundex, Codes)
 
 TEST(Soundex, CompareCollatesTheCodes)
 {
-    ASSERT_TRUE(SetCollationLocale("C.UTF-8"));
-    EXPECT_LT(SoundexCompare("Abba", "Beatles", 250), 0);
-    EXPECT_EQ(SoundexCompare("Robert", "Rupert", 250), 0);
-    EXPECT_GT(SoundexCompare("Rupertson", "Rupert", 250), 0);
-    EXPECT_LT(SoundexCompare("", "A", 250), 0);
+    const TCollation c("C.UTF-8");
+    ASSERT_TRUE(c.Valid());
+    EXPECT_LT(SoundexCompare("Abba", "Beatles", 250, c), 0);
+    EXPECT_EQ(SoundexCompare("Robert", "Rupert", 250, c), 0);
+    EXPECT_GT(SoundexCompare("Rupertson", "Rupert", 250, c), 0);
+    EXPECT_LT(SoundexCompare("", "A", 250, c), 0);
 }
 
 } // namespace

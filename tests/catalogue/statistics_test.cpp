@@ -38,10 +38,7 @@ std::vector<SongSpec> artistSongs(const std::string& artist, int n)
     return out;
 }
 
-class Statistics : public ::testing::Test {
-protected:
-    void SetUp() override { SetCollationLocale("C.UTF-8"); }
-};
+class Statistics : public ::testing::Test {};
 
 TEST_F(Statistics, KeysAndTheirEquality)
 {

@@ -63,7 +63,6 @@ std::string folderPage(const TempFolder& tmp, const std::vector<SongSpec>& songs
 class EvaluationPages : public ::testing::Test {
 protected:
     TempFolder tmp;
-    void SetUp() override { SetCollationLocale("C.UTF-8"); }
 };
 
 TEST_F(EvaluationPages, StatisticsPages)

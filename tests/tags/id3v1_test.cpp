@@ -204,8 +204,8 @@ TEST(ID3v1, RemoveAndFailedReads)
 TEST(ID3v1, StreamFailuresBecomeResultCodes)
 {
     std::vector<std::string> reported;
-    SetFailureReporter([&](const std::string& caption, const std::string& text) { reported.push_back(caption + ": " + text); });
     TID3v1Tag tag;
+    tag.SetFailureReporter([&](const std::string& caption, const std::string& text) { reported.push_back(caption + ": " + text); });
     FailingStream w(Bytes(10, 0));
     w.failWrite = true;
     EXPECT_EQ(tag.WriteToStream(w), MP3ERR_SWrite);
@@ -215,7 +215,6 @@ TEST(ID3v1, StreamFailuresBecomeResultCodes)
     g.failSeek = true;
     EXPECT_EQ(tag.ReadFromStream(g), ID3ERR_Unclassified);
     EXPECT_EQ(tag.RemoveFromStream(g), ID3ERR_Unclassified);
-    SetFailureReporter(nullptr);
     EXPECT_EQ(reported, (std::vector<std::string>{"Error: device gone", "Error: device gone"}));
 }
 

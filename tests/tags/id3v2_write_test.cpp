@@ -219,11 +219,10 @@ TEST(ID3v2Write, RebuildFailuresLeaveTheOriginalUntouched)
             TID3v2Tag tag;
             ASSERT_EQ(tag.ReadFromFile(path), MP3ERR_None);
             tag.SetTitle("a much longer title that needs a rebuild");
-            SetID3v2RebuildFaultHook([&](const std::string& at) {
+            tag.SetRebuildFaultHook([&](const std::string& at) {
                 if (at == step) throw EWriteError("injected");
             });
             TMP3Error r = remove ? tag.RemoveFromFile(path) : tag.WriteToFile(path);
-            SetID3v2RebuildFaultHook(nullptr);
             EXPECT_EQ(r, MP3ERR_SWrite);
             EXPECT_EQ(ReadFileBytes(path), before);
             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
@@ -286,11 +285,10 @@ TEST(ID3v2Write, FailedOverwriteOfALinkedSongKeepsItsCompleteCopy)
     ASSERT_EQ(tag.ReadFromFile(path), MP3ERR_None);
     const std::string audio = AfterTag(ReadFileBytes(path));
     tag.SetTitle("a much longer title that needs a rebuild");
-    SetID3v2RebuildFaultHook([](const std::string& at) {
+    tag.SetRebuildFaultHook([](const std::string& at) {
         if (at == "overwrite") throw EWriteError("injected");
     });
     EXPECT_EQ(tag.WriteToFile(path), MP3ERR_SWrite);
-    SetID3v2RebuildFaultHook(nullptr);
     ASSERT_EQ(CountTagTemps(dir.path()), 1);
     for (auto& e : std::filesystem::directory_iterator(dir.path())) {
         if (e.path().filename().string().rfind("TagTemp.t", 0) != 0) continue;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
-#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,37 +176,12 @@ TEST(RunFileOperation, MapsOpenFailuresAndPassesResultsOn)
     EXPECT_EQ(code, 0);
 }
 
-TEST(FailureReporter, CapturedByTheInstalledReporter)
+TEST(FailureReporter, CapturedByTheGivenReporter)
 {
     std::vector<std::string> seen;
-    SetFailureReporter([&](const std::string& caption, const std::string& text) { seen.push_back(caption + "|" + text); });
-    ReportUnexpectedFailure("Error", "boom");
-    SetFailureReporter(nullptr);
+    ReportUnexpectedFailure([&](const std::string& caption, const std::string& text) { seen.push_back(caption + "|" + text); },
+                            "Error", "boom");
     EXPECT_EQ(seen, std::vector<std::string>{"Error|boom"});
-}
-
-TEST(FailureReporter, ACaptureKeepsTheReportsOfItsThreadOnly)
-{
-    std::vector<std::string> seen;
-    SetFailureReporter([&](const std::string& caption, const std::string& text) { seen.push_back(caption + "|" + text); });
-    std::vector<TFailureReport> kept, inner;
-    std::thread reader([&] {
-        TFailureCapture capture(kept);
-        ReportUnexpectedFailure("Error", "first");
-        {
-            TFailureCapture nested(inner);
-            ReportUnexpectedFailure("Error", "nested");
-        }
-        ReportUnexpectedFailure("Error Error", "second");
-    });
-    reader.join();
-    ReportUnexpectedFailure("Error", "here");
-    SetFailureReporter(nullptr);
-    EXPECT_EQ(seen, std::vector<std::string>{"Error|here"});
-    ASSERT_EQ(kept.size(), 2u);
-    EXPECT_EQ(kept[1].Caption + "|" + kept[1].Text, "Error Error|second");
-    ASSERT_EQ(inner.size(), 1u);
-    EXPECT_EQ(inner[0].Text, "nested");
 }
 
 TEST(MP3Error, NamesFollowTheNumbering)

@@ -724,7 +724,7 @@ void TTunarisformular::switchLanguage()
 {
     TTunarisCore& c = *core_;
     const QString folder = QString::fromStdString(c.context.ProgramFolder);
-    if (GetUiLanguage() == 0 && LoadGermanModule(c.context.ProgramPath)) {
+    if (GetUiLanguage() == 0 && (germanModule_ = TGermanModule::Load(c.context.ProgramPath))) {
         SwitchToGerman();
         // The window is open already: its layout texts follow now, not when the event arrives.
         retranslateUi();

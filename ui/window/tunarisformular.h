@@ -11,6 +11,7 @@
 class QAction;
 class QUrl;
 class TCopyForm;
+class TGermanModule;
 class QComboBox;
 class QGroupBox;
 class QKeyEvent;
@@ -153,6 +154,7 @@ private:
     TCopyForm* copyForm_ = nullptr;
     bool closed_ = false;
     QString helpFile_;
+    std::unique_ptr<TGermanModule> germanModule_; // installed while the window speaks German
     QLabel* panels_[6] = {};
     int panelWidths_[6] = {50, 50, 50, 50, 50, 50};
     QMenu* popupMenu1_ = nullptr;
