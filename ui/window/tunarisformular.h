@@ -105,8 +105,8 @@ public:
     bool FormMouseWheel(const QPoint& globalPos, int wheelDelta);
     void ClearStatusPanels();
 
-    // Runs a menu command by the component name of its entry (main menu or pop-up).
-    // The window's own commands are built in; others come from SetCommand.
+    // The command an entry (main menu or pop-up, by its component name) runs in place of
+    // the one its menu table gives it.
     // handlerFlipsCheck: the command sets the entry's check mark itself.
     void SetCommand(const QString& actionName, std::function<void()> run, bool handlerFlipsCheck = false);
 
@@ -139,7 +139,6 @@ private:
     void buildGrid();
     void buildStatusBar();
     void runAction(QAction* a);
-    void wireCommands();
     void wirePlayer();
     void FormClose();
     void switchLanguage();
