@@ -304,12 +304,6 @@ TTunarisformular::TTunarisformular(const TDataFolders& folders, QWidget* parent)
     // The application's icon: every window and task dialog shows it.
     QApplication::setWindowIcon(ProgramIcon());
     OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    frontend_ = std::make_unique<QtFrontend>(this);
-    player_ = std::make_unique<QtPlayer>();
-    TCoreContext context;
-    static_cast<TDataFolders&>(context) = folders;
-    core_ = std::make_unique<TTunarisCore>(*frontend_, std::move(context), player_.get());
-    clipboard_ = std::make_unique<TClipboardCommands>(*core_, core_->state, core_->context, *frontend_);
     buildMenus();
     buildToolBar();
 
@@ -320,10 +314,19 @@ TTunarisformular::TTunarisformular(const TDataFolders& folders, QWidget* parent)
     v->setSpacing(0);
     setCentralWidget(central);
     buildSearchPanel();
-    buildGrid();
     v->addWidget(searchPanel_);
-    v->addWidget(erg_, 1);
     buildStatusBar();
+    buildTimers();
+
+    frontend_ = std::make_unique<QtFrontend>(frontendWidgets(), folders);
+    player_ = std::make_unique<QtPlayer>();
+    TCoreContext context;
+    static_cast<TDataFolders&>(context) = folders;
+    core_ = std::make_unique<TTunarisCore>(*frontend_, std::move(context), player_.get());
+    clipboard_ = std::make_unique<TClipboardCommands>(*core_, core_->state, core_->context, *frontend_);
+    // The grid shows the core's result grid.
+    buildGrid();
+    v->addWidget(erg_, 1);
 
     wirePlayer();
     retranslateUi();
@@ -853,18 +856,48 @@ QComboBox* TTunarisformular::dropDownOwner(QObject* watched) const
     return nullptr;
 }
 
+// The play-list step (`Timer`) and the position display (`Timer1`), one second each.
+void TTunarisformular::buildTimers()
+{
+    timer_ = new QTimer(this);
+    timer_->setObjectName("Timer");
+    timer_->setInterval(1000);
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName("Timer1");
+    timer1_->setInterval(1000);
+}
+
+TMainWindowWidgets TTunarisformular::frontendWidgets()
+{
+    TMainWindowWidgets w;
+    w.window = this;
+    std::copy(std::begin(panels_), std::end(panels_), w.statusPanels.begin());
+    w.actions = actions_;
+    w.titel = titel_;
+    w.album = album_;
+    w.artist = artist_;
+    w.userfeld = userfeld_;
+    w.maxErg = maxErg_;
+    w.bild = bild_;
+    w.userFieldLabel = findChild<QLabel*>("Userfieldlabel");
+    w.player = playerControls_;
+    w.positionBar = positionBar_;
+    w.volumeBar = volumeBar_;
+    w.volumeLabel = findChild<QLabel*>("Label4");
+    w.positionLabel = findChild<QLabel*>("Label5");
+    w.positionTimer = timer1_;
+    w.copyForm = [this] { return CopyForm(); };
+    w.layoutResults = [this] { LayoutResults(); };
+    w.showHelp = [this](int context) { ShowHelpContext(context); };
+    return w;
+}
+
 void TTunarisformular::wirePlayer()
 {
     TPlayerCommands& p = core_->player;
     auto run = [this](std::function<void()> command) { core_->Dispatch(command); };
-    timer_ = new QTimer(this);
-    timer_->setObjectName("Timer");
-    timer_->setInterval(1000);
     connect(timer_, &QTimer::timeout, this, [run, &p] { run([&p] { p.ListespielenClick(); }); });
     timer_->start();
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName("Timer1");
-    timer1_->setInterval(1000);
     connect(timer1_, &QTimer::timeout, this, [run, &p] { run([&p] { p.Timer1Timer(); }); });
     const TPlayerButton buttons[] = {TPlayerButton::Play, TPlayerButton::Stop, TPlayerButton::Next, TPlayerButton::Prev};
     for (int i = 0; i < 4; ++i) {
