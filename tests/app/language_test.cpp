@@ -113,9 +113,9 @@ TEST_F(Language, GermanModuleBesideTheProgram)
     putModule(".DEU");
     auto w = start("de_AT.UTF-8");
     EXPECT_EQ(menuTitle(*w, "Files1").toStdString(), "&Datei");
-    EXPECT_EQ(w->Action("NewDatabase")->text(), "&Neue Datenbank");
-    EXPECT_EQ(w->Action("NewDatabase")->toolTip(), "Neue Datenbank");
-    EXPECT_EQ(w->Titellabel()->text(), "Titel:");
+    EXPECT_EQ(menuEntry(w.get(), "NewDatabase")->text(), "&Neue Datenbank");
+    EXPECT_EQ(menuEntry(w.get(), "NewDatabase")->toolTip(), "Neue Datenbank");
+    EXPECT_EQ(child<QLabel>(w.get(), "Titellabel")->text(), "Titel:");
     EXPECT_TRUE(captions.contains("Tunaris, 8 Songs katalogisiert")) << captions.join(" | ").toStdString();
     EXPECT_EQ(w->HelpFile().toStdString(), folders.ProgramFolder + "Tunaris-Deutsch-help.html");
     EXPECT_EQ(w->homepage.toStdString(), kHomepageGerman);
@@ -146,8 +146,8 @@ TEST_F(Language, SearchPanelLabelsShowTheirWholeText)
         putModule(".DEU");
         auto w = start(locale);
         const QWidget* group = w->findChild<QWidget*>("GroupBox1");
-        for (QLabel* l : w->SearchPanel()->findChildren<QLabel*>()) {
-            if (l == w->Bild() || l->objectName() == "Userfieldlabel") continue;
+        for (QLabel* l : child<QWidget>(w.get(), "Panel2")->findChildren<QLabel*>()) {
+            if (l == child<QLabel>(w.get(), "Bild") || l->objectName() == "Userfieldlabel") continue;
             SCOPED_TRACE(l->text().toStdString());
             EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width());
             EXPECT_LE(l->geometry().right(), group->contentsRect().right());
@@ -185,7 +185,7 @@ TEST_F(Language, F1AndTheHelpButtonOpenTheShippedPageAtTheSectionOfTheirContext)
 
         auto w = start(c.locale);
         w->show();
-        ClickInto(w->Titel());
+        ClickInto(child<QComboBox>(w.get(), "Titel"));
         PressKey(Qt::Key_F1);
         ClickInto(w->findChild<QWidget*>("ShowHelp1Button"));
         // F1 in a message box opens the section of the message's context.
@@ -195,7 +195,7 @@ TEST_F(Language, F1AndTheHelpButtonOpenTheShippedPageAtTheSectionOfTheirContext)
         });
         w->Ui().ShowMessage(TMsgKind::Error, "Please Build first an Database!", 900);
         // And in the Info box.
-        w->Action("Info1")->trigger();
+        menuEntry(w.get(), "Info1")->trigger();
         auto* info = w->findChild<QDialog*>("infodialog");
         ASSERT_NE(info, nullptr);
         ClickInto(info->findChild<QWidget*>("Versionlabel"));
@@ -231,7 +231,7 @@ TEST_F(Language, AMissingHelpPageIsNamedInAMessage)
         if (*c.module) putModule(c.module);
         auto w = start(c.locale);
         w->show();
-        ClickInto(w->Titel());
+        ClickInto(child<QComboBox>(w.get(), "Titel"));
         QString text;
         AnswerNextModal([&text](QWidget* m) {
             auto* box = qobject_cast<QMessageBox*>(m);

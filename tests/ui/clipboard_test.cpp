@@ -75,9 +75,9 @@ TEST_F(ClipboardWindowTest, EveryEntryOfBothMenusIsEnabled)
                              "CopyFilenametoClipboard1", "CopyFiletoClipboard2", "CopyFiletoClipboard1",
                              "CopyInfoaboutmarkedSong1", "InfosindieZwischenablagekopieren1"}) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(w.Action(name)->isEnabled());
+        EXPECT_TRUE(menuEntry(&w, name)->isEnabled());
     }
-    EXPECT_EQ(w.Action("CopyFiletoClipboard2")->whatsThis(),
+    EXPECT_EQ(menuEntry(&w, "CopyFiletoClipboard2")->whatsThis(),
               "Copies the File to the Clipboard it can inserted in a folder via the Explorer");
 }
 
@@ -105,7 +105,7 @@ TEST_F(ClipboardWindowTest, CancelEscapeAndTheCloseBoxLeaveTheClipboardAlone)
             title = box->windowTitle();
             answer(box);
         });
-        w.Action("CopytoClipboard1")->trigger();
+        menuEntry(&w, "CopytoClipboard1")->trigger();
         EXPECT_EQ(title, "Tunaris");
         EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
     }
@@ -119,7 +119,7 @@ TEST_F(ClipboardWindowTest, HtmlChoiceShowsAScriptTitleAsText)
         for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
             if (b->text() == "HTML") b->click();
     });
-    w.Action("CopyInfosaboutallSongsintheClipboard1")->trigger();
+    menuEntry(&w, "CopyInfosaboutallSongsintheClipboard1")->trigger();
     for (const char* b : {"HTML", "CSV", "Excel (XLS)", "Word (DOC)", "Text"}) EXPECT_TRUE(buttons.contains(b)) << b;
     const QMimeData* m = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(m, nullptr);
@@ -130,9 +130,9 @@ TEST_F(ClipboardWindowTest, HtmlChoiceShowsAScriptTitleAsText)
 
 TEST_F(ClipboardWindowTest, MarkedSongsFileAndPathFromThePopUp)
 {
-    w.Action("CopyFiletoClipboard1")->trigger();
+    menuEntry(&w, "CopyFiletoClipboard1")->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data("text/uri-list"), "file:///m/a%20b.mp3\r\n");
-    w.Action("CopyFilenametoClipboard1")->trigger();
+    menuEntry(&w, "CopyFilenametoClipboard1")->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "/m/a b.mp3");
     EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat("text/uri-list"));
 }

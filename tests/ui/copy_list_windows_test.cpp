@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 void clickRow(QListWidget* list, int row)
@@ -130,16 +132,21 @@ TEST_F(CopyListWindowTest, EntriesFillAndShowTheOneCopyWindow)
     for (const char* name : {"ZurKopierlistehonzufgen1", "AppendtoCopylist1", "AppendallSongstoCopylist1", "ShowCopyList1",
                              "CopyfromCSVList1", "Info1", "Donate1"}) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(w.Action(name)->isEnabled());
+        EXPECT_TRUE(menuEntry(&w, name)->isEnabled());
     }
-    TCopyForm* form = w.CopyForm();
-    EXPECT_FALSE(form->isVisible());
-    w.Action("ZurKopierlistehonzufgen1")->trigger();
+    // No copy window shows before an entry asks for it.
+    const auto shownCopyForms = [&] {
+        const QList<TCopyForm*> forms = w.findChildren<TCopyForm*>();
+        return std::count_if(forms.begin(), forms.end(), [](TCopyForm* f) { return f->isVisible(); });
+    };
+    EXPECT_EQ(shownCopyForms(), 0);
+    menuEntry(&w, "ZurKopierlistehonzufgen1")->trigger();
+    TCopyForm* form = child<TCopyForm>(&w, "CopyForm");
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(form->isModal());
-    w.Action("AppendallSongstoCopylist1")->trigger();
+    menuEntry(&w, "AppendallSongstoCopylist1")->trigger();
     EXPECT_EQ(form->Items(), (std::vector<std::string>{"/m/two.mp3", "/m/one.mp3", "/m/two.mp3"}));
-    EXPECT_EQ(w.CopyForm(), form);
+    EXPECT_EQ(w.findChildren<TCopyForm*>(), QList<TCopyForm*>{form});
 
     // Copy asks for the target folder; cancelling it copies nothing.
     QString dialog, title;
@@ -163,11 +170,11 @@ TEST_F(CopyListWindowTest, CsvListThroughTheSettingsDialog)
         s->Filename()->setText(QString::fromStdString(file));
         click(d, "OkButton");
     });
-    w.Action("CopyfromCSVList1")->trigger();
+    menuEntry(&w, "CopyfromCSVList1")->trigger();
     // An empty catalogue finds nothing: the list stays empty and says so.
-    EXPECT_TRUE(w.CopyForm()->Items().empty());
-    EXPECT_EQ(w.CopyForm()->windowTitle(), "Tunaris - 0 Songs");
-    EXPECT_TRUE(w.CopyForm()->isVisible());
+    EXPECT_TRUE(child<TCopyForm>(&w, "CopyForm")->Items().empty());
+    EXPECT_EQ(child<TCopyForm>(&w, "CopyForm")->windowTitle(), "Tunaris - 0 Songs");
+    EXPECT_TRUE(child<TCopyForm>(&w, "CopyForm")->isVisible());
 }
 
 TEST_F(CopyListWindowTest, AboutBoxAndDonationPage)
@@ -177,19 +184,19 @@ TEST_F(CopyListWindowTest, AboutBoxAndDonationPage)
         opened.push_back(u);
         return true;
     };
-    w.Action("Donate1")->trigger();
+    menuEntry(&w, "Donate1")->trigger();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].scheme(), "https");
 
     w.homepage = "https://tunaris.invalid/en/";
-    w.Action("Info1")->trigger();
+    menuEntry(&w, "Info1")->trigger();
     QPointer<Tinfodialog> box = w.findChild<Tinfodialog*>();
     ASSERT_TRUE(box);
     EXPECT_TRUE(box->isVisible());
     EXPECT_FALSE(box->isModal());
     EXPECT_EQ(box->Zipname, "tunaris.zip");
     EXPECT_EQ(box->Homepagelabel()->text(), "Homepage: https://tunaris.invalid/en/");
-    EXPECT_EQ(w.Action("Info1")->shortcut(), QKeySequence(Qt::Key_F10));
+    EXPECT_EQ(menuEntry(&w, "Info1")->shortcut(), QKeySequence(Qt::Key_F10));
     QTest::mouseClick(box->Okbut(), Qt::LeftButton);
     QTRY_VERIFY(box.isNull());
 }

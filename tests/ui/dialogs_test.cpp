@@ -246,7 +246,7 @@ TEST_F(DialogTest, SurfaceDialogSetsOrderAndHintsOnlyOnOk)
     w.Surface1Click();
     EXPECT_EQ(w.Posmode(), 3);
     EXPECT_FALSE(w.ShowHint());
-    EXPECT_EQ(w.Titel()->x(), 375); // realigned at once
+    EXPECT_EQ(child<QComboBox>(&w, "Titel")->x(), 375); // realigned at once
 }
 
 TEST_F(DialogTest, ExportFieldChooserStartsEmptyEveryTime)

@@ -50,7 +50,7 @@ void startWithNewDatabase(TTunarisformular& w, const std::string& music)
         static_cast<QDialog*>(d)->accept();
         acceptMessage(nullptr);
     });
-    w.Action("NewDatabase")->trigger();
+    menuEntry(&w, "NewDatabase")->trigger();
 }
 
 TEST(EndToEnd, BuildCatalogueThenTypeAhead)
@@ -78,7 +78,7 @@ TEST(EndToEnd, BuildCatalogueThenTypeAhead)
         static_cast<QDialog*>(fd)->accept();
         acceptMessage(&report);
     });
-    w.Action("NewDatabase")->trigger();
+    menuEntry(&w, "NewDatabase")->trigger();
     EXPECT_TRUE(report.startsWith("Scan finished after")) << report.toStdString();
     EXPECT_TRUE(report.endsWith("4 new songs catalogized.")) << report.toStdString();
     EXPECT_EQ(w.Core().state.table.Anzahl, 4);
@@ -86,7 +86,7 @@ TEST(EndToEnd, BuildCatalogueThenTypeAhead)
     EXPECT_EQ(TMemIniFile(home.folders.IniFileName).ReadString("Verzeichnisse", "LastUsed", ""), home.dir / "Music");
 
     // Typing into Title searches on every key.
-    ClickInto(w.Titel());
+    ClickInto(child<QComboBox>(&w, "Titel"));
     TypeKeys("Bench");
     const TResultGrid& grid = w.Core().state.erg;
     EXPECT_EQ(grid.RowCount(), 2);
@@ -104,12 +104,12 @@ TEST(EndToEnd, BuildCatalogueThenTypeAhead)
     EXPECT_TRUE(w.windowTitle().endsWith("3 files found")) << w.windowTitle().toStdString();
 
     // "Sort Results ... by Artist" orders the shown rows.
-    w.Action("SortbyArtist1")->trigger();
+    menuEntry(&w, "SortbyArtist1")->trigger();
     EXPECT_EQ(cell(grid, 1, 2), "Bench Artist");
     EXPECT_EQ(cell(grid, 3, 2), "Wma Artist");
 
     // A double click on the "Filename" caption sorts by path.
-    QHeaderView* header = w.erg()->horizontalHeader();
+    QHeaderView* header = child<TResultGridView>(&w, "erg")->horizontalHeader();
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {},
                        QPoint(header->sectionViewportPosition(6) + 5, header->height() / 2));
     EXPECT_EQ(cell(grid, 1, 0), "Short Title"); // id3v11.mp3
@@ -122,7 +122,7 @@ TEST(EndToEnd, BuildCatalogueThenTypeAhead)
     CheckTable(again);
     again.show();
     again.FormCreate();
-    EXPECT_EQ(again.Titel()->currentText(), "Title");
+    EXPECT_EQ(child<QComboBox>(&again, "Titel")->currentText(), "Title");
     EXPECT_TRUE(again.windowTitle().endsWith("3 files found")) << again.windowTitle().toStdString();
 }
 
@@ -165,7 +165,7 @@ TEST(EndToEnd, RenameATreeThenWriteBothDuplicateFiles)
 
     // The rename dialog's defaults: "%t - %a" over the folder the tree shows (the base folder).
     QString summary;
-    ASSERT_TRUE(w.Action("ReplaceFilenamewithTagInformations1")->isEnabled());
+    ASSERT_TRUE(menuEntry(&w, "ReplaceFilenamewithTagInformations1")->isEnabled());
     AnswerNextModal([&](QWidget* r) {
         ASSERT_EQ(r->objectName(), "RenameForm");
         AnswerNextModal([&](QWidget* f) {
@@ -175,7 +175,7 @@ TEST(EndToEnd, RenameATreeThenWriteBothDuplicateFiles)
         });
         click(r, "Okbut");
     });
-    w.Action("ReplaceFilenamewithTagInformations1")->trigger();
+    menuEntry(&w, "ReplaceFilenamewithTagInformations1")->trigger();
     EXPECT_EQ(summary, "3 files renamed\n0 files without Tag informations\n0 files gave Errors");
     EXPECT_TRUE(std::filesystem::exists(music + "/A/Morning - Lake.mp3"));
     EXPECT_TRUE(std::filesystem::exists(music + "/A/Same - One.mp3"));
@@ -186,14 +186,14 @@ TEST(EndToEnd, RenameATreeThenWriteBothDuplicateFiles)
     QString report;
     const std::string csv = home.dir / "dup.csv", html = home.dir / "dup.html";
     answerSaveAndScope(csv, 0, &report);
-    w.Action("CreateDuplicateTitlesFile1")->trigger();
+    menuEntry(&w, "CreateDuplicateTitlesFile1")->trigger();
     EXPECT_EQ(report, "2 duplicate Titles found.");
     EXPECT_EQ(ReadFileBytes(csv), "\"Filename\";\"Title\";\"Album\";\"Artist\"\r\n"
                                   "\"" + music + "/B/Same - Two.mp3\";\"Same\";\"Album\";\"Two\"\r\n"
                                   "\"" + music + "/A/Same - One.mp3\";\"Same\";\"Album\";\"One\"\r\n");
     report.clear();
     answerSaveAndScope(html, 0, &report);
-    w.Action("CreateDuplicateTitlesFileinHTML1")->trigger();
+    menuEntry(&w, "CreateDuplicateTitlesFileinHTML1")->trigger();
     EXPECT_EQ(report, "2 duplicate Titles found.");
     EXPECT_NE(ReadFileBytes(html).find("<tr><td>Same</td><td>Two</td><td>Album</td><td>" + music +
                                        "/B/Same - Two.mp3</td></tr>"),
@@ -212,14 +212,14 @@ TEST(EndToEnd, TypingInTheMiddleKeepsTheCursor)
     TTunarisformular w;
     CheckTable(w);
     w.show();
-    QLineEdit* edit = w.Titel()->lineEdit();
+    QLineEdit* edit = child<QComboBox>(&w, "Titel")->lineEdit();
     edit->setText("Bnch");
-    ClickInto(w.Titel());
+    ClickInto(child<QComboBox>(&w, "Titel"));
     edit->setCursorPosition(1);
     TypeKeys("e"); // each key adds the term to the history
     EXPECT_EQ(edit->text(), "Bench");
     EXPECT_EQ(edit->cursorPosition(), 2);
-    EXPECT_GT(w.Titel()->count(), 0);
+    EXPECT_GT(child<QComboBox>(&w, "Titel")->count(), 0);
 }
 
 } // namespace
@@ -257,17 +257,17 @@ TEST(EndToEnd, AppendAndClearThroughTheRealDialogs)
 
     // Cancel in the folder dialog ends Append without a trace; searching works afterwards.
     answerScopeAndFolders(1, false, nullptr);
-    w.Action("AppendtoDatabase1")->trigger();
+    menuEntry(&w, "AppendtoDatabase1")->trigger();
     EXPECT_FALSE(w.Core().state.buildflag);
-    w.Titel()->setEditText("Title");
-    w.Action("Search1")->trigger();
+    child<QComboBox>(&w, "Titel")->setEditText("Title");
+    menuEntry(&w, "Search1")->trigger();
     EXPECT_TRUE(w.windowTitle().endsWith("2 files found")) << w.windowTitle().toStdString();
 
     // A new file in a chosen folder is appended.
     std::filesystem::copy_file(std::string(TUNARIS_TEST_DATA) + "/vbr_tagged.mp3", music + "/new.mp3");
     QString report;
     answerScopeAndFolders(1, true, &report);
-    w.Action("AppendtoDatabase1")->trigger();
+    menuEntry(&w, "AppendtoDatabase1")->trigger();
     EXPECT_TRUE(report.endsWith("1 new Songs found.")) << report.toStdString();
     EXPECT_EQ(w.Core().state.table.Anzahl, 3);
 
@@ -280,10 +280,10 @@ TEST(EndToEnd, AppendAndClearThroughTheRealDialogs)
         acceptMessage(&report);
         box->findChild<QPushButton*>("YesButton")->click();
     });
-    w.Action("ClearfromSongsmissing1")->trigger();
+    menuEntry(&w, "ClearfromSongsmissing1")->trigger();
     EXPECT_TRUE(report.endsWith("1 Songs deleted.")) << report.toStdString();
     EXPECT_EQ(w.Core().state.table.Anzahl, 2);
-    for (int i = 0; i < 6; ++i) EXPECT_TRUE(w.StatusPanel(i)->text().isEmpty());
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(statusPanel(&w, i)->text().isEmpty());
 }
 
 } // namespace
@@ -305,7 +305,7 @@ TEST(EndToEnd, FirstFolderDialogsOpenInTheMusicFolderElseAtHome)
             browser = qobject_cast<QFileDialog*>(d)->directory().absolutePath();
             static_cast<QDialog*>(d)->reject();
         });
-        w.Action("NewDatabase")->trigger();
+        menuEntry(&w, "NewDatabase")->trigger();
         AnswerNextModal([&](QWidget* d) {
             d->findChild<QRadioButton*>("Radio1")->click();
             AnswerNextModal([&](QWidget* f) {
@@ -314,7 +314,7 @@ TEST(EndToEnd, FirstFolderDialogsOpenInTheMusicFolderElseAtHome)
             });
             d->findChild<QPushButton*>("OkButton")->click();
         });
-        w.Action("AppendtoDatabase1")->trigger();
+        menuEntry(&w, "AppendtoDatabase1")->trigger();
         return std::pair{browser.toStdString(), folders.toStdString()};
     };
     const std::string dir = home.dir / "";

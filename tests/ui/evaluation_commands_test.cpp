@@ -68,7 +68,7 @@ TEST(EvaluationCommands, ListAndPagesThroughTheWindow)
     w.show();
     w.FormCreate();
     ASSERT_EQ(w.Core().state.table.Anzahl, 15);
-    ASSERT_FALSE(w.Action(kLaunchBrowser)->isChecked());
+    ASSERT_FALSE(menuEntry(&w, kLaunchBrowser)->isChecked());
 
     // Missing tags: "Artist" checked, whole catalogue, one line per folder.
     AnswerNextModal([&](QWidget* d) {
@@ -78,7 +78,7 @@ TEST(EvaluationCommands, ListAndPagesThroughTheWindow)
         click(d, "okbut");
         saveAs(out + "/missing.csv");
     });
-    w.Action("MissingTags")->trigger();
+    menuEntry(&w, "MissingTags")->trigger();
     EXPECT_EQ(ReadFileBytes(out + "/missing.csv"), "\"Filename\";\"Title\";\"Album\";\"Artist\"\r\n"
                                                    "\"/m/Unknown/\";\"Mong\";\"Rooms\";\"\";3\r\n");
     EXPECT_EQ(w.windowTitle(), "3 Files with incomplete Tags found.");
@@ -89,14 +89,14 @@ TEST(EvaluationCommands, ListAndPagesThroughTheWindow)
         click(d, "OkButton");
         saveAs(out + "/artists.html");
     });
-    w.Action("ofArtists1")->trigger();
+    menuEntry(&w, "ofArtists1")->trigger();
     const std::string stats = ReadFileBytes(out + "/artists.html");
     EXPECT_NE(stats.find("<td>Kettle &amp; &lt;Stone&gt;</td><td align=\"right\">12</td>"), std::string::npos) << stats;
     EXPECT_EQ(stats.find("<td></td>"), std::string::npos);
 
     // Folders by number of songs: Unknown (3), then One and Two (6 each).
     saveAs(out + "/folders.html");
-    w.Action("OrderNumSongs1")->trigger();
+    menuEntry(&w, "OrderNumSongs1")->trigger();
     const std::string folders = ReadFileBytes(out + "/folders.html");
     const size_t unknown = folders.find("<td>Unknown</td>");
     EXPECT_NE(unknown, std::string::npos) << folders;
@@ -121,7 +121,7 @@ TEST(EvaluationCommands, AllTenEntriesAreEnabled)
     CheckTable(w);
     for (const char* name : {"MissingTags", "ofArtists1", "ofAlbums1", "ofGenres1", "ofPublisherDate1", "ofDuration1",
                              "Orderalphabetical1", "OrderNumSongs1", "OrderTotalLength1", "OrderDepth1"})
-        EXPECT_TRUE(w.Action(name)->isEnabled()) << name;
+        EXPECT_TRUE(menuEntry(&w, name)->isEnabled()) << name;
 }
 
 } // namespace

@@ -91,9 +91,9 @@ TEST(ExportMenu, EntriesAreEnabled)
     CheckTable(w);
     for (const char* name : {"ExportallTagsasSQLScript1", "ExportasSQL1", "ExportasCSVFile1", "ExportasText1",
                              "ExportFilenames", "CSVDelimiters1"})
-        EXPECT_TRUE(w.Action(name)->isEnabled()) << name;
-    EXPECT_EQ(w.Action("ExportasText1")->shortcut(), QKeySequence("Ctrl+T"));
-    EXPECT_TRUE(w.PopupMenu1()->actions().contains(w.Action("ExportFilenames")));
+        EXPECT_TRUE(menuEntry(&w, name)->isEnabled()) << name;
+    EXPECT_EQ(menuEntry(&w, "ExportasText1")->shortcut(), QKeySequence("Ctrl+T"));
+    EXPECT_TRUE(child<QMenu>(&w, "PopupMenu1")->actions().contains(menuEntry(&w, "ExportFilenames")));
 }
 
 } // namespace

@@ -22,8 +22,8 @@ TEST(HtmlExportWindow, CtrlHResultAsksTheSaveDialogAndAddsTheExtension)
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    EXPECT_TRUE(w.Action("ExportasHTML1")->isEnabled());
-    EXPECT_TRUE(w.Action("LaunchBrowser")->isEnabled());
+    EXPECT_TRUE(menuEntry(&w, "ExportasHTML1")->isEnabled());
+    EXPECT_TRUE(menuEntry(&w, "LaunchBrowser")->isEnabled());
 
     QString title, filter;
     const std::string target = home.dir / "name";
@@ -42,7 +42,7 @@ TEST(HtmlExportWindow, CtrlHResultAsksTheSaveDialogAndAddsTheExtension)
         for (QAbstractButton* b : box->buttons())
             if (b->text() == "Result") b->click();
     });
-    ClickInto(w.erg()->viewport());
+    ClickInto(child<TResultGridView>(&w, "erg")->viewport());
     PressKey(Qt::Key_H, Qt::ControlModifier);
 
     EXPECT_EQ(title, "Save SQL Script");

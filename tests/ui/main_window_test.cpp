@@ -58,11 +58,11 @@ TEST_F(MainWindowTest, MenusToolBarAndPopupAsLaidOut)
     EXPECT_EQ(menus, (QStringList{"&Files", "Export", "&Search", "&Action", "&Evaluation", "&Sort", "&Settings", "Stil", "&Help"}));
 
     // 28 buttons and 8 separators; each button triggers the entry whose hint it carries.
-    const auto items = w->ToolBar1()->actions();
+    const auto items = child<QToolBar>(w.get(), "ToolBar1")->actions();
     EXPECT_EQ(items.size(), 36);
     EXPECT_EQ(std::count_if(items.begin(), items.end(), [](QAction* a) { return a->isSeparator(); }), 8);
-    EXPECT_EQ(items.first(), w->Action("NewDatabase"));
-    EXPECT_EQ(w->Action("NewDatabase")->toolTip(), "New Database");
+    EXPECT_EQ(items.first(), menuEntry(w.get(), "NewDatabase"));
+    EXPECT_EQ(menuEntry(w.get(), "NewDatabase")->toolTip(), "New Database");
     // Hints as the entries carry them: short part as tool tip, the rest as the long hint.
     struct HintCase {
         const char* entry;
@@ -79,34 +79,34 @@ TEST_F(MainWindowTest, MenusToolBarAndPopupAsLaidOut)
     };
     for (const auto& h : hints) {
         SCOPED_TRACE(h.entry);
-        EXPECT_EQ(w->Action(h.entry)->toolTip(), h.tip);
-        EXPECT_EQ(w->Action(h.entry)->whatsThis(), h.longHint);
+        EXPECT_EQ(menuEntry(w.get(), h.entry)->toolTip(), h.tip);
+        EXPECT_EQ(menuEntry(w.get(), h.entry)->whatsThis(), h.longHint);
     }
     int synchronized = 0;
     w->SetCommand("Synchronize1", [&] { ++synchronized; });
-    qobject_cast<QToolButton*>(w->ToolBar1()->widgetForAction(w->Action("Synchronize1")))->click();
+    qobject_cast<QToolButton*>(child<QToolBar>(w.get(), "ToolBar1")->widgetForAction(menuEntry(w.get(), "Synchronize1")))->click();
     EXPECT_EQ(synchronized, 1);
 
     QStringList popup;
-    for (QAction* a : w->PopupMenu1()->actions()) popup << (a->isSeparator() ? "-" : a->text());
+    for (QAction* a : child<QMenu>(w.get(), "PopupMenu1")->actions()) popup << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(popup, (QStringList{"&Play Song", "Play Songlist", "-", "Copy Filename to Clipboard", "Copy File to Clipboard",
                                   "Copy Infos about marked Song into the Clipboard",
                                   "Copy Infos about all Songs into the Clipboard", "&Open Folder in Explorer",
                                   "Export List of Filenames of all songs", "-", "&Append Song to Copylist",
                                   "Append all Songs to Copylist", "-", "Select Titel as Search",
                                   "Select Artist as Search", "Select Album as Search"}));
-    EXPECT_EQ(w->SortResulstspopupmenu()->actions().size(), 7);
-    EXPECT_EQ(w->SortWholeDatabasePopup()->actions().size(), 6);
-    EXPECT_EQ(w->SortResulstspopupmenu()->actions()[0]->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(child<QMenu>(w.get(), "SortResulstspopupmenu")->actions().size(), 7);
+    EXPECT_EQ(child<QMenu>(w.get(), "SortWholeDatabasePopup")->actions().size(), 6);
+    EXPECT_EQ(child<QMenu>(w.get(), "SortResulstspopupmenu")->actions()[0]->shortcut(), QKeySequence(Qt::Key_F2));
 
     // Initial checks, captions with their trailing blank, and commands of later work disabled.
-    EXPECT_TRUE(w->Action("SearchatanyPosition")->isChecked());
-    EXPECT_TRUE(w->Action("UseFilesize")->isChecked());
-    EXPECT_TRUE(w->Action("UseFiledate")->isChecked());
-    EXPECT_FALSE(w->Action("Wildcards")->isChecked());
-    EXPECT_EQ(w->Action("OnlyoneTitleperArtist1")->text(), "Only one Title per Artist ");
-    EXPECT_FALSE(w->Action("Test1")->isEnabled());
-    EXPECT_TRUE(w->Action("Search1")->isEnabled());
+    EXPECT_TRUE(menuEntry(w.get(), "SearchatanyPosition")->isChecked());
+    EXPECT_TRUE(menuEntry(w.get(), "UseFilesize")->isChecked());
+    EXPECT_TRUE(menuEntry(w.get(), "UseFiledate")->isChecked());
+    EXPECT_FALSE(menuEntry(w.get(), "Wildcards")->isChecked());
+    EXPECT_EQ(menuEntry(w.get(), "OnlyoneTitleperArtist1")->text(), "Only one Title per Artist ");
+    EXPECT_FALSE(menuEntry(w.get(), "Test1")->isEnabled());
+    EXPECT_TRUE(menuEntry(w.get(), "Search1")->isEnabled());
     for (const char* name : {"Titel", "Album", "Artist", "Userfeldcombo", "MaxErg", "Bild", "erg", "StatusBar1"})
         EXPECT_NE(w->findChild<QWidget*>(name), nullptr) << name;
 }
@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, StyleNumbersAreStoredAndCheckedAsTheirEntry)
         EXPECT_EQ(TMemIniFile(home.folders.IniFileName).ReadInteger("Stil", "Stilnummer", 99), c.style);
     }
     // The menu entry applies its own number.
-    w->Action("Office2016Black1")->trigger();
+    menuEntry(w.get(), "Office2016Black1")->trigger();
     EXPECT_EQ(w->WindowsStil(), 6);
     EXPECT_EQ(checkedStyles(), QStringList{"Office 2016 Black"});
     w->ApplyStyle(0);
@@ -163,18 +163,18 @@ TEST_F(MainWindowTest, PosmodePlacesBoxesAndLabels)
         SCOPED_TRACE(p);
         w->SetPosmode(p);
         w->Reallign();
-        EXPECT_EQ(w->Titel()->x(), expected[p][0]);
-        EXPECT_EQ(w->Album()->x(), expected[p][1]);
-        EXPECT_EQ(w->Artist()->x(), expected[p][2]);
-        EXPECT_EQ(w->Titellabel()->x(), expected[p][0]);
-        EXPECT_EQ(w->Albumlabel()->x(), expected[p][1]);
-        EXPECT_EQ(w->Artistlabel()->x(), expected[p][2]);
+        EXPECT_EQ(child<QComboBox>(w.get(), "Titel")->x(), expected[p][0]);
+        EXPECT_EQ(child<QComboBox>(w.get(), "Album")->x(), expected[p][1]);
+        EXPECT_EQ(child<QComboBox>(w.get(), "Artist")->x(), expected[p][2]);
+        EXPECT_EQ(child<QLabel>(w.get(), "Titellabel")->x(), expected[p][0]);
+        EXPECT_EQ(child<QLabel>(w.get(), "Albumlabel")->x(), expected[p][1]);
+        EXPECT_EQ(child<QLabel>(w.get(), "Artistlabel")->x(), expected[p][2]);
     }
     // Any other value leaves the boxes where they are.
     w->SetPosmode(6);
     w->Reallign();
-    EXPECT_EQ(w->Titel()->x(), 208);
-    EXPECT_EQ(w->Artist()->x(), 16);
+    EXPECT_EQ(child<QComboBox>(w.get(), "Titel")->x(), 208);
+    EXPECT_EQ(child<QComboBox>(w.get(), "Artist")->x(), 16);
 }
 
 TEST_F(MainWindowTest, TabFollowsTheOrderSurfaceGaveTheBoxes)
@@ -184,10 +184,10 @@ TEST_F(MainWindowTest, TabFollowsTheOrderSurfaceGaveTheBoxes)
         settings->findChildren<QRadioButton*>().at(4)->click(); // "Artist - Album - Title"
         click(settings, "Kopieren");
     });
-    w->Action("Surface1")->trigger();
+    menuEntry(w.get(), "Surface1")->trigger();
     ASSERT_EQ(w->Posmode(), 4);
-    ClickInto(w->Artist());
-    const QWidget* expected[] = {w->Album(), w->Titel(), w->Userfeldcombo()};
+    ClickInto(child<QComboBox>(w.get(), "Artist"));
+    const QWidget* expected[] = {child<QComboBox>(w.get(), "Album"), child<QComboBox>(w.get(), "Titel"), child<QComboBox>(w.get(), "Userfeldcombo")};
     for (const QWidget* next : expected) {
         PressKey(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << QApplication::focusWidget()->objectName().toStdString();
@@ -201,24 +201,24 @@ TEST_F(MainWindowTest, PanelWidthsFollowTheGridAndRememberedWidthsStay)
     g.SetCells(0, 1, "A rather long title of a song");
     w->resize(1000, 600);
     w->LayoutResults();
-    const int width = w->erg()->viewport()->width();
+    const int width = child<TResultGridView>(w.get(), "erg")->viewport()->width();
     const int d = QFontMetrics(w->statusBar()->font()).horizontalAdvance("1984") + 16;
     EXPECT_EQ(w->PanelWidth(0), (width - 2 * d) / 5 - 8);
     EXPECT_EQ(w->PanelWidth(2), (width - 2 * d) / 5 - 8);
     EXPECT_EQ(w->PanelWidth(3), d);
     EXPECT_EQ(w->PanelWidth(4), 3 * d);
     EXPECT_EQ(w->PanelWidth(5), ((width - 2 * d) * 2) / 5 - 8);
-    EXPECT_GT(w->erg()->columnWidth(0), 100);
+    EXPECT_GT(child<TResultGridView>(w.get(), "erg")->columnWidth(0), 100);
 
-    w->Action("RememberColumnWidths1")->trigger();
-    ASSERT_TRUE(w->Action("RememberColumnWidths1")->isChecked());
-    w->erg()->setColumnWidth(0, 40);
+    menuEntry(w.get(), "RememberColumnWidths1")->trigger();
+    ASSERT_TRUE(menuEntry(w.get(), "RememberColumnWidths1")->isChecked());
+    child<TResultGridView>(w.get(), "erg")->setColumnWidth(0, 40);
     g.SetCells(0, 1, "An even longer title that would widen the column a lot");
     w->resize(900, 600);
     w->LayoutResults();
-    EXPECT_EQ(w->erg()->columnWidth(0), 40);
+    EXPECT_EQ(child<TResultGridView>(w.get(), "erg")->columnWidth(0), 40);
     EXPECT_EQ(w->PanelWidth(3), d);
-    EXPECT_EQ(w->PanelWidth(0), (w->erg()->viewport()->width() - 2 * d) / 5 - 8);
+    EXPECT_EQ(w->PanelWidth(0), (child<TResultGridView>(w.get(), "erg")->viewport()->width() - 2 * d) / 5 - 8);
 }
 
 TEST_F(MainWindowTest, WheelScrollsTheGridOnlyOverTheGrid)
@@ -228,17 +228,17 @@ TEST_F(MainWindowTest, WheelScrollsTheGridOnlyOverTheGrid)
     g.SetRowCount(200);
     for (int r = 1; r < 200; ++r) g.SetCells(0, r, std::to_string(r));
     QApplication::processEvents();
-    QScrollBar* bar = w->erg()->verticalScrollBar();
+    QScrollBar* bar = child<TResultGridView>(w.get(), "erg")->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 10);
     bar->setValue(20);
 
-    const QPoint overGrid = w->erg()->viewport()->mapToGlobal(QPoint(20, 20));
+    const QPoint overGrid = child<TResultGridView>(w.get(), "erg")->viewport()->mapToGlobal(QPoint(20, 20));
     EXPECT_TRUE(w->FormMouseWheel(overGrid, -120));
     EXPECT_EQ(bar->value(), 20 + QApplication::wheelScrollLines());
     EXPECT_TRUE(w->FormMouseWheel(overGrid, 120));
     EXPECT_EQ(bar->value(), 20);
 
-    const QPoint overPanel = w->SearchPanel()->mapToGlobal(QPoint(10, 10));
+    const QPoint overPanel = child<QWidget>(w.get(), "Panel2")->mapToGlobal(QPoint(10, 10));
     EXPECT_FALSE(w->FormMouseWheel(overPanel, -120));
     const QPoint overStatus = w->statusBar()->mapToGlobal(QPoint(5, 5));
     EXPECT_FALSE(w->FormMouseWheel(overStatus, -120));
@@ -248,19 +248,19 @@ TEST_F(MainWindowTest, WheelScrollsTheGridOnlyOverTheGrid)
     g.SetCells(6, 1, std::string(400, 'x'));
     w->LayoutResults();
     QApplication::processEvents();
-    QScrollBar* side = w->erg()->horizontalScrollBar();
+    QScrollBar* side = child<TResultGridView>(w.get(), "erg")->horizontalScrollBar();
     ASSERT_GT(side->maximum(), 0);
     side->setValue(0);
     const QPoint local(20, 20);
-    QWheelEvent tilt(local, w->erg()->viewport()->mapToGlobal(local), QPoint(), QPoint(-120, 0), Qt::NoButton,
+    QWheelEvent tilt(local, child<TResultGridView>(w.get(), "erg")->viewport()->mapToGlobal(local), QPoint(), QPoint(-120, 0), Qt::NoButton,
                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w->erg()->viewport(), &tilt);
+    QApplication::sendEvent(child<TResultGridView>(w.get(), "erg")->viewport(), &tilt);
     EXPECT_GT(side->value(), 0);
     EXPECT_EQ(bar->value(), 20);
     // The up-and-down wheel event itself goes through the window's rule.
-    QWheelEvent down(local, w->erg()->viewport()->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton,
+    QWheelEvent down(local, child<TResultGridView>(w.get(), "erg")->viewport()->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton,
                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w->erg()->viewport(), &down);
+    QApplication::sendEvent(child<TResultGridView>(w.get(), "erg")->viewport(), &down);
     EXPECT_EQ(bar->value(), 20 + QApplication::wheelScrollLines());
 }
 
@@ -286,7 +286,7 @@ TEST_F(MainWindowTest, EveryShortcutBelongsToOneEntry)
     std::map<QString, int> runs;
     for (const auto& k : keys) w->SetCommand(k.entry, [&runs, name = QString(k.entry)] { ++runs[name]; });
     w->show();
-    ClickInto(w->erg()->viewport());
+    ClickInto(child<TResultGridView>(w.get(), "erg")->viewport());
     for (const auto& k : keys) {
         SCOPED_TRACE(k.entry);
         runs.clear();
@@ -303,8 +303,8 @@ TEST_F(MainWindowTest, HintSwitchSilencesTooltips)
         SCOPED_TRACE(on);
         QToolTip::hideText();
         w->SetShowHint(on);
-        QHelpEvent e(QEvent::ToolTip, at, w->Titel()->mapToGlobal(at));
-        QApplication::sendEvent(w->Titel(), &e);
+        QHelpEvent e(QEvent::ToolTip, at, child<QComboBox>(w.get(), "Titel")->mapToGlobal(at));
+        QApplication::sendEvent(child<QComboBox>(w.get(), "Titel"), &e);
         EXPECT_EQ(QToolTip::isVisible(), on);
     }
     QToolTip::hideText();
@@ -312,22 +312,22 @@ TEST_F(MainWindowTest, HintSwitchSilencesTooltips)
 
 TEST_F(MainWindowTest, ClearStatusPanelsAndToggles)
 {
-    for (int i = 0; i < 6; ++i) w->StatusPanel(i)->setText("x");
+    for (int i = 0; i < 6; ++i) statusPanel(w.get(), i)->setText("x");
     w->ClearStatusPanels();
-    for (int i = 0; i < 6; ++i) EXPECT_TRUE(w->StatusPanel(i)->text().isEmpty());
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(statusPanel(w.get(), i)->text().isEmpty());
 
     // Option toggles flip once per click, whether the window or the core sets the mark.
     for (const char* name : {"RememberColumnWidths1", "Verzeichnismode", "SoundexSearch", "UseFilesize"}) {
         SCOPED_TRACE(name);
-        const bool before = w->Action(name)->isChecked();
-        w->Action(name)->trigger();
-        EXPECT_NE(w->Action(name)->isChecked(), before);
+        const bool before = menuEntry(w.get(), name)->isChecked();
+        menuEntry(w.get(), name)->trigger();
+        EXPECT_NE(menuEntry(w.get(), name)->isChecked(), before);
     }
     // Wildcards and regular expressions exclude each other.
-    w->Action("Wildcards")->trigger();
-    w->Action("Regularexpression")->trigger();
-    EXPECT_FALSE(w->Action("Wildcards")->isChecked());
-    EXPECT_TRUE(w->Action("Regularexpression")->isChecked());
+    menuEntry(w.get(), "Wildcards")->trigger();
+    menuEntry(w.get(), "Regularexpression")->trigger();
+    EXPECT_FALSE(menuEntry(w.get(), "Wildcards")->isChecked());
+    EXPECT_TRUE(menuEntry(w.get(), "Regularexpression")->isChecked());
 }
 
 TEST_F(MainWindowTest, MessageBoxesSpeakTheProgramsLanguage)
@@ -363,13 +363,13 @@ TEST_F(MainWindowTest, ClosingStoresWindowSettings)
 {
     w->SetPosmode(4);
     w->SetShowHint(false);
-    w->Action("N50results1")->trigger();
-    w->Action("RememberColumnWidths1")->trigger();
+    menuEntry(w.get(), "N50results1")->trigger();
+    menuEntry(w.get(), "RememberColumnWidths1")->trigger();
     w->Core().state.erg.SetColWidths(2, 77);
     w->Core().state.erg.HideColumn(2);
-    w->Titel()->setEditText("abc");
+    child<QComboBox>(w.get(), "Titel")->setEditText("abc");
     w->show();
-    w->Action("Close1")->trigger(); // "&Close"
+    menuEntry(w.get(), "Close1")->trigger(); // "&Close"
     EXPECT_FALSE(w->isVisible());
     const TMemIniFile ini(home.folders.IniFileName);
     EXPECT_EQ(ini.ReadInteger("Positions", "Posmode", -1), 4);
@@ -409,12 +409,12 @@ TEST(MainWindowStart, ControlsComeBackAfterARestart)
         w.show();
         AnswerNextModal([](QWidget* m) { m->close(); });
         w.FormCreate();
-        w.Titel()->setEditText("Song");
-        w.MaxErg()->setValue(25);
-        w.Action("N200results1")->trigger();
-        w.Action("SoundexSearch")->trigger();
-        w.Action("SearchatanyPosition")->trigger();
-        w.Action("Windows81")->trigger();
+        child<QComboBox>(&w, "Titel")->setEditText("Song");
+        child<QSpinBox>(&w, "MaxErg")->setValue(25);
+        menuEntry(&w, "N200results1")->trigger();
+        menuEntry(&w, "SoundexSearch")->trigger();
+        menuEntry(&w, "SearchatanyPosition")->trigger();
+        menuEntry(&w, "Windows81")->trigger();
         w.SetPosmode(2);
         w.close();
     }
@@ -422,17 +422,17 @@ TEST(MainWindowStart, ControlsComeBackAfterARestart)
     CheckTable(w);
     w.show();
     w.FormCreate();
-    EXPECT_EQ(w.Titel()->currentText(), "Song");
-    EXPECT_EQ(w.MaxErg()->value(), 25);
-    EXPECT_TRUE(w.Action("N200results1")->isChecked());
-    EXPECT_FALSE(w.Action("N10results1")->isChecked());
+    EXPECT_EQ(child<QComboBox>(&w, "Titel")->currentText(), "Song");
+    EXPECT_EQ(child<QSpinBox>(&w, "MaxErg")->value(), 25);
+    EXPECT_TRUE(menuEntry(&w, "N200results1")->isChecked());
+    EXPECT_FALSE(menuEntry(&w, "N10results1")->isChecked());
     EXPECT_EQ(w.Core().state.Ntypeahead, 200);
-    EXPECT_TRUE(w.Action("SoundexSearch")->isChecked());
+    EXPECT_TRUE(menuEntry(&w, "SoundexSearch")->isChecked());
     EXPECT_TRUE(w.Core().state.searchOptions.SoundexSearch);
-    EXPECT_FALSE(w.Action("SearchatanyPosition")->isChecked());
+    EXPECT_FALSE(menuEntry(&w, "SearchatanyPosition")->isChecked());
     EXPECT_EQ(w.WindowsStil(), 2);
-    EXPECT_TRUE(w.Action("Windows81")->isChecked());
-    EXPECT_EQ(w.Album()->x(), 16); // Posmode 2: Album - Title - Artist
+    EXPECT_TRUE(menuEntry(&w, "Windows81")->isChecked());
+    EXPECT_EQ(child<QComboBox>(&w, "Album")->x(), 16); // Posmode 2: Album - Title - Artist
     // The initial search ran with the restored text and limit.
     EXPECT_TRUE(w.windowTitle().endsWith("3 files found")) << w.windowTitle().toStdString();
     w.ApplyStyle(0);
@@ -448,14 +448,14 @@ TEST(MainWindowStart, StatusPanelsHaveTheirWidthsOnceTheWindowShows)
     w.FormCreate();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    const int width = w.erg()->viewport()->width();
+    const int width = child<TResultGridView>(&w, "erg")->viewport()->width();
     const int d = QFontMetrics(w.statusBar()->font()).horizontalAdvance("1984") + 16;
     for (int i : {0, 1, 2}) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(w.StatusPanel(i)->width(), (width - 2 * d) / 5 - 8);
-        EXPECT_GT(w.StatusPanel(i)->width(), 100);
+        EXPECT_EQ(statusPanel(&w, i)->width(), (width - 2 * d) / 5 - 8);
+        EXPECT_GT(statusPanel(&w, i)->width(), 100);
     }
-    EXPECT_EQ(w.StatusPanel(5)->width(), ((width - 2 * d) * 2) / 5 - 8);
+    EXPECT_EQ(statusPanel(&w, 5)->width(), ((width - 2 * d) * 2) / 5 - 8);
     w.ApplyStyle(0);
 }
 
@@ -504,12 +504,12 @@ TEST_F(MainWindowTest, TheProgramIconOnTheWindowAndTheTaskDialogs)
         static_cast<QDialog*>(d)->reject();
     };
     AnswerNextModal(takeIcon);
-    w->Action("AppendtoDatabase1")->trigger();
+    menuEntry(w.get(), "AppendtoDatabase1")->trigger();
     AnswerNextModal([&](QWidget* folders) {
         AnswerNextModal(takeIcon);
         click(folders, "OkButton");
     });
-    w->Action("SearchDoubleSongsinafolder1")->trigger();
+    menuEntry(w.get(), "SearchDoubleSongsinafolder1")->trigger();
     ASSERT_EQ(shown.size(), 2u);
     for (const QImage& s : shown) EXPECT_EQ(s, icon);
 }
@@ -576,7 +576,7 @@ TEST(MainWindowStart, SaveDialogStartsInTheDocumentsFolderOnlyAfterACompleteStar
             folder = qobject_cast<QFileDialog*>(d)->directory().absolutePath();
             static_cast<QDialog*>(d)->reject();
         });
-        w.Action("CreateDuplicateTitlesFile1")->trigger();
+        menuEntry(&w, "CreateDuplicateTitlesFile1")->trigger();
         return folder.toStdString() + "/";
     };
     // First: a dialog that was shown once may remember its folder for the process.

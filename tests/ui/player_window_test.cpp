@@ -66,12 +66,12 @@ struct PlayerWindow : ::testing::Test {
     }
     void internalPlayer(bool on)
     {
-        if (w->Action(kUseintrnalPlayer1)->isChecked() != on) w->Action(kUseintrnalPlayer1)->trigger();
-        ASSERT_EQ(w->Action(kUseintrnalPlayer1)->isChecked(), on);
+        if (menuEntry(w.get(), kUseintrnalPlayer1)->isChecked() != on) menuEntry(w.get(), kUseintrnalPlayer1)->trigger();
+        ASSERT_EQ(menuEntry(w.get(), kUseintrnalPlayer1)->isChecked(), on);
     }
     QRgb bildPixel() const
     {
-        const QPixmap p = w->Bild()->pixmap();
+        const QPixmap p = child<QLabel>(w.get(), "Bild")->pixmap();
         return p.isNull() ? 0 : p.toImage().pixel(p.width() / 2, p.height() / 2);
     }
 };
@@ -79,19 +79,19 @@ struct PlayerWindow : ::testing::Test {
 TEST_F(PlayerWindow, PlayAllSongsStepsThroughTheResultsAndWraps)
 {
     internalPlayer(true);
-    EXPECT_TRUE(w->Player()->isVisibleTo(w.get()));
-    EXPECT_TRUE(w->Action(kPlayList1)->isEnabled());
+    EXPECT_TRUE(child<QWidget>(w.get(), "Player")->isVisibleTo(w.get()));
+    EXPECT_TRUE(menuEntry(w.get(), kPlayList1)->isEnabled());
     const std::string mp3 = kData + "cbr64.mp3", wma = kData + "tagged.wma";
     rows({mp3, wma});
     core().state.erg.SetRow(1);
-    w->Action(kPlayList1)->trigger();
-    EXPECT_TRUE(w->Action(kPlayList1)->isChecked());
+    menuEntry(w.get(), kPlayList1)->trigger();
+    EXPECT_TRUE(menuEntry(w.get(), kPlayList1)->isChecked());
     const QtPlayer& player = w->MediaPlayer();
     EXPECT_EQ(player.FileName(), mp3);
 
     // The position bar's maximum follows the length once the backend knows it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.Length() > 0; }, kWaitMs));
-    EXPECT_EQ(w->ProgressBar1()->maximum(), player.Media().duration());
+    EXPECT_EQ(child<QProgressBar>(w.get(), "ProgressBar1")->maximum(), player.Media().duration());
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.FileName() == wma; }, kWaitMs));
     EXPECT_EQ(core().state.tracknr, 2);
     EXPECT_EQ(core().state.erg.Row(), 2);
@@ -126,7 +126,7 @@ TEST_F(PlayerWindow, TheCoverShowsInBildAndStaysWhenTheFileIsGone)
     EXPECT_NEAR(qGray(bildPixel()), 128, 12);
     // A PNG cover is not shown.
     core().player.ShowCover(kData + "id3v2/mutagen_v23.mp3");
-    EXPECT_TRUE(w->Bild()->pixmap().isNull());
+    EXPECT_TRUE(child<QLabel>(w.get(), "Bild")->pixmap().isNull());
 }
 
 TEST_F(PlayerWindow, ADoubleClickOnASongShowsItAndPlaysIt)
@@ -135,26 +135,26 @@ TEST_F(PlayerWindow, ADoubleClickOnASongShowsItAndPlaysIt)
     TempFolder tmp;
     const std::string a = kData + "cbr64.mp3", b = jpegSong(tmp, "b.mp3", QColor(20, 20, 220));
     rows({a, b});
-    TResultGridView* view = w->erg();
+    TResultGridView* view = child<TResultGridView>(w.get(), "erg");
     const QRect row2 = view->visualRect(view->model()->index(1, 0));
     QTest::mouseDClick(view->window()->windowHandle(), Qt::LeftButton, {},
                        view->viewport()->mapTo(view->window(), row2.center()));
     EXPECT_EQ(core().state.tracknr, 2);
     EXPECT_EQ(w->MediaPlayer().FileName(), b);
-    EXPECT_EQ(w->StatusPanel(0)->text(), "Title 2");
-    EXPECT_EQ(w->StatusPanel(5)->text(), QString::fromStdString(b));
+    EXPECT_EQ(statusPanel(w.get(), 0)->text(), "Title 2");
+    EXPECT_EQ(statusPanel(w.get(), 5)->text(), QString::fromStdString(b));
     EXPECT_GT(qBlue(bildPixel()), 180);
-    EXPECT_TRUE(w->Player()->toolTip().contains("Title: Title 2"));
+    EXPECT_TRUE(child<QWidget>(w.get(), "Player")->toolTip().contains("Title: Title 2"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->MediaPlayer().Position() > 0; }, kWaitMs));
     // A click on the volume bar's left edge silences the player.
-    ClickInto(w->ProgressBar2(), QPoint(0, 5));
+    ClickInto(child<QProgressBar>(w.get(), "ProgressBar2"), QPoint(0, 5));
     EXPECT_EQ(core().state.Lautstaerke, 0);
-    EXPECT_EQ(w->ProgressBar2()->value(), 0);
+    EXPECT_EQ(child<QProgressBar>(w.get(), "ProgressBar2")->value(), 0);
     EXPECT_EQ(w->MediaPlayer().Media().audioOutput()->volume(), 0.0f);
-    w->Action(kUseintrnalPlayer1)->trigger();
-    EXPECT_FALSE(w->Player()->isVisibleTo(w.get()));
-    EXPECT_FALSE(w->Action(kPlayList1)->isEnabled());
-    EXPECT_FALSE(w->Action("PlaySonglist1")->isVisible());
+    menuEntry(w.get(), kUseintrnalPlayer1)->trigger();
+    EXPECT_FALSE(child<QWidget>(w.get(), "Player")->isVisibleTo(w.get()));
+    EXPECT_FALSE(menuEntry(w.get(), kPlayList1)->isEnabled());
+    EXPECT_FALSE(menuEntry(w.get(), "PlaySonglist1")->isVisible());
     EXPECT_NE(w->MediaPlayer().Media().playbackState(), QMediaPlayer::PlayingState);
     EXPECT_TRUE(desktop.urls.isEmpty());
 }
@@ -166,11 +166,11 @@ TEST_F(PlayerWindow, TheDesktopOpensTheSongAndItsFolder)
     const std::string song = tmp.write("Artist/a.mp3", "x");
     rows({song, "n/a"});
     core().state.erg.SetRow(1);
-    w->Action("Spielen1")->trigger();
-    w->Action("OpenFolderinExplorer1")->trigger();
+    menuEntry(w.get(), "Spielen1")->trigger();
+    menuEntry(w.get(), "OpenFolderinExplorer1")->trigger();
     core().state.erg.SetRow(2);
-    w->Action("PlaySong1")->trigger();
-    w->Action("Ordnerffnen1")->trigger();
+    menuEntry(w.get(), "PlaySong1")->trigger();
+    menuEntry(w.get(), "Ordnerffnen1")->trigger();
     ASSERT_EQ(desktop.urls.size(), 2);
     EXPECT_EQ(desktop.urls[0], QUrl::fromLocalFile(QString::fromStdString(song)));
     EXPECT_TRUE(desktop.urls[1].toString().endsWith("/Artist/"));
@@ -193,20 +193,20 @@ TEST_F(PlayerWindow, TagTextAndPathsShowAsTheyStandNotAsMarkup)
     core().state.erg.SetCells(1, 1, "<u>album</u>");
     core().state.erg.SetCells(2, 1, artist.toStdString());
     core().state.erg.SetCells(0, 1, title.toStdString());
-    TResultGridView* view = w->erg();
+    TResultGridView* view = child<TResultGridView>(w.get(), "erg");
     const QRect row1 = view->visualRect(view->model()->index(0, 0));
     QTest::mouseDClick(view->window()->windowHandle(), Qt::LeftButton, {},
                        view->viewport()->mapTo(view->window(), row1.center()));
     ASSERT_EQ(desktop.urls.size(), 1);
     for (int i : {0, 1, 2, 5}) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(w->StatusPanel(i)->textFormat(), Qt::PlainText);
+        EXPECT_EQ(statusPanel(w.get(), i)->textFormat(), Qt::PlainText);
     }
-    EXPECT_EQ(w->StatusPanel(0)->text(), title);
-    EXPECT_EQ(w->StatusPanel(5)->text(), QString::fromStdString(song));
-    EXPECT_TRUE(shownHint(w->Player()->toolTip()).startsWith("Artist: " + artist + "\nAlbum: <u>album</u>\n"))
-        << w->Player()->toolTip().toStdString();
-    EXPECT_TRUE(shownHint(w->Player()->toolTip()).contains(": " + title));
+    EXPECT_EQ(statusPanel(w.get(), 0)->text(), title);
+    EXPECT_EQ(statusPanel(w.get(), 5)->text(), QString::fromStdString(song));
+    EXPECT_TRUE(shownHint(child<QWidget>(w.get(), "Player")->toolTip()).startsWith("Artist: " + artist + "\nAlbum: <u>album</u>\n"))
+        << child<QWidget>(w.get(), "Player")->toolTip().toStdString();
+    EXPECT_TRUE(shownHint(child<QWidget>(w.get(), "Player")->toolTip()).contains(": " + title));
     EXPECT_EQ(shownHint(w->toolTip()), "Play");
     EXPECT_TRUE(shownHint(w->whatsThis()).startsWith("Artist: " + artist + "\n"));
 
@@ -229,14 +229,14 @@ TEST(PlayerWindowStart, TheSwitchesComeBackAfterARestart)
         w.show();
         AnswerNextModal([](QWidget* m) { m->close(); });
         w.FormCreate();
-        EXPECT_FALSE(w.Player()->isVisibleTo(&w));
-        EXPECT_FALSE(w.Action(kPlayList1)->isEnabled());
-        EXPECT_FALSE(w.Action("PlaySonglist1")->isVisible());
+        EXPECT_FALSE(child<QWidget>(&w, "Player")->isVisibleTo(&w));
+        EXPECT_FALSE(menuEntry(&w, kPlayList1)->isEnabled());
+        EXPECT_FALSE(menuEntry(&w, "PlaySonglist1")->isVisible());
         EXPECT_EQ(w.Core().state.Lautstaerkeposition, 50);
         EXPECT_EQ(w.Core().state.Lautstaerke, 500);
-        EXPECT_TRUE(w.Timer()->isActive());
-        w.Action(kUseintrnalPlayer1)->trigger();
-        w.Action(kPlayList1)->trigger();
+        EXPECT_TRUE(child<QTimer>(&w, "Timer")->isActive());
+        menuEntry(&w, kUseintrnalPlayer1)->trigger();
+        menuEntry(&w, kPlayList1)->trigger();
         w.close();
     }
     TTunarisformular w(home.folders);
@@ -244,12 +244,12 @@ TEST(PlayerWindowStart, TheSwitchesComeBackAfterARestart)
     w.show();
     AnswerNextModal([](QWidget* m) { m->close(); });
     w.FormCreate();
-    EXPECT_TRUE(w.Action(kUseintrnalPlayer1)->isChecked());
-    EXPECT_TRUE(w.Action(kPlayList1)->isChecked());
-    EXPECT_TRUE(w.Player()->isVisibleTo(&w));
-    EXPECT_TRUE(w.ProgressBar1()->isVisibleTo(&w));
-    EXPECT_TRUE(w.Action(kPlayList1)->isEnabled());
-    EXPECT_TRUE(w.Timer1()->isActive());
+    EXPECT_TRUE(menuEntry(&w, kUseintrnalPlayer1)->isChecked());
+    EXPECT_TRUE(menuEntry(&w, kPlayList1)->isChecked());
+    EXPECT_TRUE(child<QWidget>(&w, "Player")->isVisibleTo(&w));
+    EXPECT_TRUE(child<QProgressBar>(&w, "ProgressBar1")->isVisibleTo(&w));
+    EXPECT_TRUE(menuEntry(&w, kPlayList1)->isEnabled());
+    EXPECT_TRUE(child<QTimer>(&w, "Timer1")->isActive());
 }
 
 } // namespace

@@ -42,7 +42,7 @@ struct SearchBoxes : ::testing::Test {
     std::string found() const { return w->windowTitle().section(" s, ", 1).toStdString(); }
     void clearBoxes()
     {
-        for (QComboBox* b : {w->Titel(), w->Album(), w->Artist(), w->Userfeldcombo()}) b->setEditText("");
+        for (QComboBox* b : {child<QComboBox>(w.get(), "Titel"), child<QComboBox>(w.get(), "Album"), child<QComboBox>(w.get(), "Artist"), child<QComboBox>(w.get(), "Userfeldcombo")}) b->setEditText("");
     }
 };
 
@@ -51,20 +51,20 @@ TEST_F(SearchBoxes, EveryBoxSearchesAsTheUserTypesAndOnEnter)
     const std::string kMore = ". There might be more Songs. Refine your search or increase the limit of displayed songs";
     const std::string kFour = "4 files found";
     // Digits only in the result limit; each key there runs the type-ahead search.
-    ClickInto(w->MaxErg());
+    ClickInto(child<QSpinBox>(w.get(), "MaxErg"));
     PressKey(Qt::Key_A, Qt::ControlModifier);
     TypeKeys("x2y");
-    EXPECT_EQ(w->MaxErg()->value(), 2);
+    EXPECT_EQ(child<QSpinBox>(w.get(), "MaxErg")->value(), 2);
 
     struct Box {
         const char* name;
         QComboBox* box;
         int column;
         const char* first;
-    } boxes[] = {{"Titel", w->Titel(), 0, "Song 1"},
-                 {"Album", w->Album(), 1, "Album 1"},
-                 {"Artist", w->Artist(), 2, "Artist 1"},
-                 {"Userfeldcombo", w->Userfeldcombo(), 5, "Genre 1"}};
+    } boxes[] = {{"Titel", child<QComboBox>(w.get(), "Titel"), 0, "Song 1"},
+                 {"Album", child<QComboBox>(w.get(), "Album"), 1, "Album 1"},
+                 {"Artist", child<QComboBox>(w.get(), "Artist"), 2, "Artist 1"},
+                 {"Userfeldcombo", child<QComboBox>(w.get(), "Userfeldcombo"), 5, "Genre 1"}};
     for (const Box& b : boxes) {
         SCOPED_TRACE(b.name);
         clearBoxes();
@@ -97,7 +97,7 @@ TEST_F(SearchBoxes, EveryBoxSearchesAsTheUserTypesAndOnEnter)
         EXPECT_EQ(found(), "");
 
         // A key in the result limit searches too, before it changes the field; a modifier does not.
-        ClickInto(w->MaxErg());
+        ClickInto(child<QSpinBox>(w.get(), "MaxErg"));
         PressKey(Qt::Key_Shift);
         EXPECT_EQ(found(), "");
         PressKey(Qt::Key_End);
@@ -105,7 +105,7 @@ TEST_F(SearchBoxes, EveryBoxSearchesAsTheUserTypesAndOnEnter)
     }
     // Erasing the last character leaves blank boxes: the rows are emptied.
     clearBoxes();
-    ClickInto(w->Artist());
+    ClickInto(child<QComboBox>(w.get(), "Artist"));
     TypeKeys("1");
     PressKey(Qt::Key_Backspace);
     EXPECT_EQ(w->Core().state.erg.Cells(2, 1), "");
@@ -115,55 +115,55 @@ TEST_F(SearchBoxes, EveryBoxSearchesAsTheUserTypesAndOnEnter)
 // goes to the list, its release to the box once the list has closed.
 TEST_F(SearchBoxes, EnterOnAHistoryEntrySearchesForIt)
 {
-    w->Titel()->addItems({"Song 12", "Song 3"});
+    child<QComboBox>(w.get(), "Titel")->addItems({"Song 12", "Song 3"});
     clearBoxes();
-    ClickInto(w->Titel());
+    ClickInto(child<QComboBox>(w.get(), "Titel"));
     PressKey(Qt::Key_Down, Qt::AltModifier);
     QWidget* list = QApplication::focusWidget();
-    ASSERT_NE(list, w->Titel()) << "the drop-down list did not open";
+    ASSERT_NE(list, child<QComboBox>(w.get(), "Titel")) << "the drop-down list did not open";
     w->setWindowTitle("-");
     PressKey(Qt::Key_Down);
     QTest::keyPress(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_EQ(QApplication::focusWidget(), w->Titel());
+    ASSERT_EQ(QApplication::focusWidget(), child<QComboBox>(w.get(), "Titel"));
     QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(w->Titel()->currentText(), "Song 3");
+    EXPECT_EQ(child<QComboBox>(w.get(), "Titel")->currentText(), "Song 3");
     EXPECT_EQ(found(), "1 files found");
     EXPECT_EQ(w->Core().state.erg.Cells(0, 1), "Song 3");
 }
 
 TEST_F(SearchBoxes, DoubleClickedOrRightClickedRowIsTheOneSelectAsSearchTakes)
 {
-    ClickInto(w->Titel());
+    ClickInto(child<QComboBox>(w.get(), "Titel"));
     TypeKeys("Song");
     PressKey(Qt::Key_Return);
     const TResultGrid& grid = w->Core().state.erg;
     ASSERT_EQ(grid.Cells(2, 2), "Artist 2");
 
-    TResultGridView* view = w->erg();
+    TResultGridView* view = child<TResultGridView>(w.get(), "erg");
     const QRect row2 = view->visualRect(view->model()->index(1, 0));
     QTest::mouseDClick(view->window()->windowHandle(), Qt::LeftButton, {},
                        view->viewport()->mapTo(view->window(), row2.center()));
     EXPECT_EQ(w->Core().state.tracknr, 2);
 
-    w->Action("SelectArtistasSearch1")->trigger();
-    EXPECT_EQ(w->Artist()->currentText(), "Artist 2");
-    EXPECT_EQ(w->Titel()->currentText(), "");
+    menuEntry(w.get(), "SelectArtistasSearch1")->trigger();
+    EXPECT_EQ(child<QComboBox>(w.get(), "Artist")->currentText(), "Artist 2");
+    EXPECT_EQ(child<QComboBox>(w.get(), "Titel")->currentText(), "");
     EXPECT_EQ(grid.RowCount(), 2);
     EXPECT_EQ(grid.Cells(2, 1), "Artist 2");
     EXPECT_EQ(found(), "1 files found");
 
     // A right-click marks the row the pop-up then acts on, whichever row played.
     clearBoxes();
-    ClickInto(w->Titel());
+    ClickInto(child<QComboBox>(w.get(), "Titel"));
     TypeKeys("Song");
     PressKey(Qt::Key_Return);
     const QRect row3 = view->visualRect(view->model()->index(2, 0));
     QTest::mouseClick(view->window()->windowHandle(), Qt::RightButton, {},
                       view->viewport()->mapTo(view->window(), row3.center()));
-    QTRY_VERIFY(w->PopupMenu1()->isVisible());
-    w->PopupMenu1()->close();
-    w->Action("SelectTitelasSearch1")->trigger();
-    EXPECT_EQ(w->Titel()->currentText(), "Song 3");
+    QTRY_VERIFY(child<QMenu>(w.get(), "PopupMenu1")->isVisible());
+    child<QMenu>(w.get(), "PopupMenu1")->close();
+    menuEntry(w.get(), "SelectTitelasSearch1")->trigger();
+    EXPECT_EQ(child<QComboBox>(w.get(), "Titel")->currentText(), "Song 3");
     EXPECT_EQ(found(), "1 files found");
 }
 

@@ -69,14 +69,14 @@ TEST(Styles, EveryEntryKeepsRowsReadableAndDisabledEntriesMarked)
     CheckTable(w);
     SetSongs(w.Core().state.table, {{"Wavelength", "Artist A"}, {"Wanderer", "Artist B"}, {"Wildflower", "Artist C"}});
     w.show();
-    w.Action("Search1")->trigger();
+    menuEntry(&w, "Search1")->trigger();
     ASSERT_EQ(w.Core().state.erg.RowCount(), 4);
-    TResultGridView* view = w.erg();
+    TResultGridView* view = child<TResultGridView>(&w, "erg");
     w.Core().state.erg.SetRow(3);
 
     QMenu* files = w.menuBar()->findChild<QMenu*>("Files1");
-    QAction* disabled = w.Action("Test1");
-    QAction* enabled = w.Action("CreateDuplicateTitlesFile1"); // no icon, like "Test"
+    QAction* disabled = menuEntry(&w, "Test1");
+    QAction* enabled = menuEntry(&w, "CreateDuplicateTitlesFile1"); // no icon, like "Test"
     ASSERT_FALSE(disabled->isEnabled());
     enabled->setEnabled(true);
 
@@ -125,7 +125,7 @@ TEST(Styles, EveryEntryKeepsRowsReadableAndDisabledEntriesMarked)
         search->popup(w.mapToGlobal(QPoint(0, 0)));
         QApplication::processEvents();
         // The check mark's column, left of the entry's text.
-        const QRect checked = search->actionGeometry(w.Action("SearchatanyPosition"));
+        const QRect checked = search->actionGeometry(menuEntry(&w, "SearchatanyPosition"));
         expectVisible(search, QRect(checked.left() + 4, checked.top(), 20, checked.height()), "checked entry");
         search->hide();
         TSettingsForm settings(&w);

@@ -6,7 +6,9 @@
 #include "ui/window/tunarisformular.h"
 #include "support/temp_folder.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
@@ -63,6 +65,11 @@ T* child(QWidget* w, const char* name)
 }
 
 inline void click(QWidget* w, const char* button) { child<QPushButton>(w, button)->click(); }
+
+// A menu entry of the main window (main menu, pop-up or drop-down) by its component name.
+inline QAction* menuEntry(QWidget* w, const QString& name) { return w->findChild<QAction*>(name); }
+// One of the main window's six status panels.
+inline QLabel* statusPanel(QWidget* w, int i) { return w->findChild<QLabel*>(QString("StatusPanel%1").arg(i)); }
 
 // Clicks into a widget through its window, as a mouse does: the press reaches the child
 // under the point (the line edit of a box, say), and the focus goes where a click puts it.

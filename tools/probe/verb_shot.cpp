@@ -224,11 +224,12 @@ int shot(const ProbeArgs& args)
         closer.start(50);
         w->FormCreate();
         closer.stop();
-        w->Artist()->setEditText("Lena");
+        w->findChild<QComboBox*>("Artist")->setEditText("Lena");
         w->Core().Dispatch([&w] { w->Core().search.KayUpSearch('A'); });
         QApplication::processEvents();
         if (player) {
-            if (!w->Action(kUseintrnalPlayer1)->isChecked()) w->Action(kUseintrnalPlayer1)->trigger();
+            QAction* internal = w->findChild<QAction*>(kUseintrnalPlayer1);
+            if (!internal->isChecked()) internal->trigger();
             TResultGrid& erg = w->Core().state.erg;
             for (int r = 1; r < erg.RowCount(); ++r)
                 if (erg.Cells(0, r) == "Morning Song") erg.SetRow(r);

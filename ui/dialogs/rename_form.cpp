@@ -3,10 +3,9 @@
 #include "catalogue/store/data_folder.h"
 #include "ui/window/dialog_buttons.h"
 #include "ui/window/form_state_widgets.h"
-#include "ui/window/tunarisformular.h"
+#include "ui/window/hint_switch.h"
 
 #include <QButtonGroup>
-#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,7 +70,6 @@ TRenameForm::TRenameForm(const std::string& iniFile, QWidget* parent) : QDialog(
     formatstr_ = new QLineEdit("%t - %a", this);
     formatstr_->setObjectName("Formatstr");
     formatstr_->setToolTip(tr("Use %t for title, %a for artist, %r for album/record, %d for release Date, %n for Track-Nr"));
-    formatstr_->installEventFilter(this);
     label->setBuddy(formatstr_);
     v->addWidget(label);
     v->addWidget(formatstr_);
@@ -113,13 +111,7 @@ void TRenameForm::ModusClick()
 
 void TRenameForm::showEvent(QShowEvent* e)
 {
-    if (auto* main = qobject_cast<TTunarisformular*>(parentWidget())) showHint_ = main->ShowHint();
+    FollowOwnerHints(this);
     QDialog::showEvent(e);
     okbut_->setFocus();
-}
-
-bool TRenameForm::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::ToolTip && !showHint_) return true;
-    return QDialog::eventFilter(watched, e);
 }

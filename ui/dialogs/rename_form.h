@@ -33,7 +33,6 @@ public slots:
 protected:
     // The hints show as the owning main window shows its own.
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     std::string iniFile_;
@@ -42,5 +41,4 @@ private:
     QLineEdit* formatstr_;
     QPushButton* okbut_;
     QPushButton* cancelbut_;
-    bool showHint_ = true;
 };

@@ -1,6 +1,5 @@
 #include "ui/window/qt_frontend.h"
 
-#include "catalogue/commands/tunaris_core.h"
 #include "ui/dialogs/ask_scope_dialog.h"
 #include "ui/services/cover_image.h"
 #include "ui/services/clipboard_put.h"
@@ -12,7 +11,6 @@
 #include "ui/dialogs/rename_form.h"
 #include "ui/dialogs/sql_export_settings_form.h"
 #include "ui/dialogs/statistik_form.h"
-#include "ui/window/tunarisformular.h"
 #include "ui/dialogs/userfield_select_form.h"
 
 #include <QAction>
@@ -94,20 +92,26 @@ QMessageBox::Icon icon(TMsgKind kind)
 }
 
 // A message box whose F1 key opens the help page of its context.
-void prepareBox(QMessageBox& box, TTunarisformular* window, int helpContext)
+void prepareBox(QMessageBox& box, const std::function<void(int)>& showHelp, int helpContext)
 {
     box.setObjectName("MessageBox");
     plainBox(box);
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &box);
-    QObject::connect(f1, &QShortcut::activated, window, [window, helpContext] { window->ShowHelpContext(helpContext); });
+    QObject::connect(f1, &QShortcut::activated, &box, [showHelp, helpContext] { showHelp(helpContext); });
 }
 } // namespace
+
+QtFrontend::QtFrontend(TMainWindowWidgets widgets, const TDataFolders& folders)
+    : window_(widgets.window), w_(std::move(widgets)), iniFile_(folders.IniFileName),
+      musicFolder_(folders.MusicFolder)
+{
+}
 
 void QtFrontend::ShowMessage(TMsgKind kind, const std::string& text, int helpContext)
 {
     QMessageBox box(icon(kind), QObject::tr(caption(kind)), Q(text), QMessageBox::NoButton, window_);
     box.addButton(QObject::tr("OK"), QMessageBox::AcceptRole)->setObjectName("OkButton");
-    prepareBox(box, window_, helpContext);
+    prepareBox(box, w_.showHelp, helpContext);
     box.exec();
 }
 
@@ -120,7 +124,7 @@ bool QtFrontend::Confirm(const std::string& text, int helpContext)
     no->setObjectName("NoButton");
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
-    prepareBox(box, window_, helpContext);
+    prepareBox(box, w_.showHelp, helpContext);
     box.exec();
     return box.clickedButton() == yes;
 }
@@ -131,7 +135,7 @@ std::string QtFrontend::Caption() const { return S(window_->windowTitle()); }
 
 void QtFrontend::SetStatusPanel(int index, const std::string& text)
 {
-    if (index >= 0 && index < 6) window_->StatusPanel(index)->setText(Q(text));
+    if (index >= 0 && index < 6) w_.statusPanels[static_cast<size_t>(index)]->setText(Q(text));
 }
 
 void QtFrontend::ProcessPendingEvents() { QApplication::processEvents(); }
@@ -146,7 +150,7 @@ std::optional<std::string> QtFrontend::BrowseFolder(const std::string& windowTit
                                                     const std::string& start)
 {
     QFileDialog d(window_, Q(windowTitle.empty() ? title : windowTitle),
-                  dialogStart(start, window_->Core().context.MusicFolder));
+                  dialogStart(start, musicFolder_));
     d.setObjectName("Selectdir");
     d.setFileMode(QFileDialog::Directory);
     d.setOption(QFileDialog::ShowDirsOnly, true);
@@ -203,37 +207,43 @@ void QtFrontend::HideWaitNote()
 
 void QtFrontend::SetPositionTimer(bool enabled)
 {
-    if (enabled) window_->Timer1()->start();
-    else window_->Timer1()->stop();
+    if (enabled) w_.positionTimer->start();
+    else w_.positionTimer->stop();
 }
 
 void QtFrontend::SetPlayerButtonsEnabled(bool enabled)
 {
-    for (QToolButton* b : window_->Player()->findChildren<QToolButton*>()) b->setEnabled(enabled);
+    for (QToolButton* b : w_.player->findChildren<QToolButton*>()) b->setEnabled(enabled);
 }
 
-void QtFrontend::LayoutResults() { window_->LayoutResults(); }
+void QtFrontend::LayoutResults() { w_.layoutResults(); }
+
+QAction* QtFrontend::action(const std::string& item) const
+{
+    auto it = w_.actions.find(Q(item));
+    return it == w_.actions.end() ? nullptr : it->second;
+}
 
 bool QtFrontend::Checked(const std::string& item) const
 {
-    QAction* a = window_->Action(Q(item));
+    QAction* a = action(item);
     return a && a->isChecked();
 }
 
 void QtFrontend::SetChecked(const std::string& item, bool checked)
 {
-    if (QAction* a = window_->Action(Q(item))) a->setChecked(checked);
+    if (QAction* a = action(item)) a->setChecked(checked);
 }
 
 QComboBox* QtFrontend::box(TSearchBox b) const
 {
     switch (b) {
-    case TSearchBox::Titel: return window_->Titel();
-    case TSearchBox::Album: return window_->Album();
-    case TSearchBox::Artist: return window_->Artist();
-    case TSearchBox::Userfeldcombo: return window_->Userfeldcombo();
+    case TSearchBox::Titel: return w_.titel;
+    case TSearchBox::Album: return w_.album;
+    case TSearchBox::Artist: return w_.artist;
+    case TSearchBox::Userfeldcombo: return w_.userfeld;
     }
-    return window_->Titel();
+    return w_.titel;
 }
 
 std::string QtFrontend::SearchText(TSearchBox b) const { return S(box(b)->currentText()); }
@@ -267,11 +277,11 @@ void QtFrontend::SetHistory(TSearchBox b, const std::vector<std::string>& items)
     }
 }
 
-int QtFrontend::MaxErg() const { return window_->MaxErg()->value(); }
+int QtFrontend::MaxErg() const { return w_.maxErg->value(); }
 
 void QtFrontend::ShowUserFieldCaption(const std::string& caption)
 {
-    if (QLabel* l = window_->findChild<QLabel*>("Userfieldlabel")) l->setText(Q(caption));
+    w_.userFieldLabel->setText(Q(caption));
 }
 
 void QtFrontend::CloseMainWindow() { window_->close(); }
@@ -298,7 +308,7 @@ std::optional<std::string> QtFrontend::SaveDialog(const std::string& defaultExt,
     if (!lastSaveName_.empty())
         d.selectFile(Q(lastSaveName_));
     else if (!saveDialogFolder_.empty())
-        d.setDirectory(dialogStart(saveDialogFolder_, window_->Core().context.MusicFolder));
+        d.setDirectory(dialogStart(saveDialogFolder_, musicFolder_));
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
     lastSaveName_ = S(d.selectedFiles().first());
     return lastSaveName_;
@@ -357,17 +367,17 @@ void QtFrontend::SetBusyCursor(bool busy)
 
 // --- Copy list ---
 
-void QtFrontend::CopyListAdd(const std::string& path) { window_->CopyForm()->AddItem(path); }
+void QtFrontend::CopyListAdd(const std::string& path) { w_.copyForm()->AddItem(path); }
 
-std::vector<std::string> QtFrontend::CopyListItems() const { return window_->CopyForm()->Items(); }
+std::vector<std::string> QtFrontend::CopyListItems() const { return w_.copyForm()->Items(); }
 
-std::string QtFrontend::CopyListAlbum() const { return S(window_->CopyForm()->Album()->text()); }
+std::string QtFrontend::CopyListAlbum() const { return S(w_.copyForm()->Album()->text()); }
 
-void QtFrontend::SetCopyListCaption(const std::string& text) { window_->CopyForm()->setWindowTitle(Q(text)); }
+void QtFrontend::SetCopyListCaption(const std::string& text) { w_.copyForm()->setWindowTitle(Q(text)); }
 
 void QtFrontend::ShowCopyList()
 {
-    TCopyForm* form = window_->CopyForm();
+    TCopyForm* form = w_.copyForm();
     form->show();
     form->raise();
     form->repaint();
@@ -375,7 +385,7 @@ void QtFrontend::ShowCopyList()
 
 std::optional<TCsvListSettings> QtFrontend::CsvListSettings()
 {
-    TCSVSettingsForm d(window_->Core().context.IniFileName, window_);
+    TCSVSettingsForm d(iniFile_, window_);
     if (d.exec() != QDialog::Accepted) return std::nullopt;
     return TCsvListSettings{d.Columns(), d.Separator(), d.CsvFile()};
 }
@@ -388,7 +398,7 @@ bool QtFrontend::PutOnClipboard(const TClipboardPayload& payload) { return ::Put
 std::optional<TMissingTagsChoice> QtFrontend::AskMissingTags() { return AskMissingTagsChoice(window_); }
 
 std::optional<TStatisticsChoice> QtFrontend::AskStatistics() { return AskStatisticsChoice(window_); }
-void QtFrontend::SetPlayerHint(const std::string& text) { window_->Player()->setToolTip(plainHint(Q(text))); }
+void QtFrontend::SetPlayerHint(const std::string& text) { w_.player->setToolTip(plainHint(Q(text))); }
 
 void QtFrontend::SetWindowHint(const std::string& text)
 {
@@ -406,7 +416,7 @@ void QtFrontend::ShowBalloonHint(const std::string& text)
 
 void QtFrontend::ShowCover(const std::vector<uint8_t>& bytes)
 {
-    QLabel* bild = window_->Bild();
+    QLabel* bild = w_.bild;
     const QImage picture = DecodeCover(bytes, bild->size());
     if (picture.isNull()) bild->clear();
     else bild->setPixmap(QPixmap::fromImage(picture));
@@ -417,38 +427,39 @@ int barValue(int64_t ms) { return static_cast<int>(std::clamp<int64_t>(ms, 0, IN
 } // namespace
 
 // A range of (0, 0) would turn the bar into a busy indicator.
-void QtFrontend::SetPositionBarMaximum(int64_t ms) { window_->ProgressBar1()->setRange(0, std::max(1, barValue(ms))); }
+void QtFrontend::SetPositionBarMaximum(int64_t ms) { w_.positionBar->setRange(0, std::max(1, barValue(ms))); }
 
 void QtFrontend::SetPositionBarPosition(int64_t ms)
 {
-    QProgressBar* bar = window_->ProgressBar1();
+    QProgressBar* bar = w_.positionBar;
     bar->setValue(std::min(barValue(ms), bar->maximum()));
 }
 
-void QtFrontend::SetVolumeBarPosition(int position) { window_->ProgressBar2()->setValue(position); }
+void QtFrontend::SetVolumeBarPosition(int position) { w_.volumeBar->setValue(position); }
 
-int QtFrontend::VolumeBarMaximum() const { return window_->ProgressBar2()->maximum(); }
+int QtFrontend::VolumeBarMaximum() const { return w_.volumeBar->maximum(); }
 
 void QtFrontend::SetPlayerControlsVisible(bool visible)
 {
-    for (const char* name : {"Player", "ProgressBar1", "ProgressBar2", "Label4", "Label5"})
-        if (QWidget* w = window_->findChild<QWidget*>(name)) w->setVisible(visible);
+    for (QWidget* w : std::initializer_list<QWidget*>{w_.player, w_.positionBar, w_.volumeBar, w_.volumeLabel,
+                                                      w_.positionLabel})
+        w->setVisible(visible);
 }
 
 void QtFrontend::SetActionEnabled(const std::string& item, bool enabled)
 {
-    if (QAction* a = window_->Action(Q(item))) a->setEnabled(enabled);
+    if (QAction* a = action(item)) a->setEnabled(enabled);
 }
 
 void QtFrontend::SetActionVisible(const std::string& item, bool visible)
 {
-    if (QAction* a = window_->Action(Q(item))) a->setVisible(visible);
+    if (QAction* a = action(item)) a->setVisible(visible);
 }
 
 // --- Rename files from tags ---
 std::optional<TRenameChoice> QtFrontend::AskRename()
 {
-    TRenameForm f(window_->Core().context.IniFileName, window_);
+    TRenameForm f(iniFile_, window_);
     if (f.exec() != QDialog::Accepted) return std::nullopt;
     return f.Choice();
 }
@@ -456,7 +467,7 @@ std::optional<TRenameChoice> QtFrontend::AskRename()
 std::optional<TFolderSelection> QtFrontend::SelectFoldersWithTree(const std::string& start)
 {
     TDirectorySelectForm d(window_);
-    d.SetDirectory(dialogStart(start, window_->Core().context.MusicFolder));
+    d.SetDirectory(dialogStart(start, musicFolder_));
     if (d.exec() != QDialog::Accepted) return std::nullopt;
     TFolderSelection out;
     for (const QString& f : d.Selection()) out.Folders.push_back(S(f));

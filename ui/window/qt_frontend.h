@@ -1,14 +1,54 @@
 #pragma once
+// The Frontend port on the real windows.
 #include "catalogue/ports/frontend.h"
+#include "catalogue/store/data_folder.h"
 
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <map>
+
+class QAction;
 class QComboBox;
 class QDialog;
-class TTunarisformular;
+class QLabel;
+class QProgressBar;
+class QSpinBox;
+class QTimer;
+class QWidget;
+class TCopyForm;
 
-// The Frontend port on the real windows.
+// What the frontend shows and asks through: the main window's widgets and the two
+// things only the window does.
+struct TMainWindowWidgets {
+    QWidget* window = nullptr; // owns every dialog; its caption, hints and close
+    std::array<QLabel*, 6> statusPanels{};
+    std::map<QString, QAction*> actions; // menu entries by component name
+    QComboBox* titel = nullptr;
+    QComboBox* album = nullptr;
+    QComboBox* artist = nullptr;
+    QComboBox* userfeld = nullptr;
+    QSpinBox* maxErg = nullptr;
+    QLabel* bild = nullptr;
+    QLabel* userFieldLabel = nullptr;
+    // The internal player: its buttons, the position and volume bars with their labels,
+    // and the position timer.
+    QWidget* player = nullptr;
+    QProgressBar* positionBar = nullptr;
+    QProgressBar* volumeBar = nullptr;
+    QLabel* volumeLabel = nullptr;
+    QLabel* positionLabel = nullptr;
+    QTimer* positionTimer = nullptr;
+    std::function<TCopyForm*()> copyForm; // made on first use
+    std::function<void()> layoutResults;
+    std::function<void(int context)> showHelp;
+};
+
 class QtFrontend : public Frontend {
 public:
-    explicit QtFrontend(TTunarisformular* window) : window_(window) {}
+    // Dialogs start in the folders' music folder and keep their settings in its settings file.
+    QtFrontend(TMainWindowWidgets widgets, const TDataFolders& folders);
 
     void ShowMessage(TMsgKind kind, const std::string& text, int helpContext) override;
     bool Confirm(const std::string& text, int helpContext) override;
@@ -79,8 +119,12 @@ public:
 
 private:
     QComboBox* box(TSearchBox b) const;
+    QAction* action(const std::string& item) const;
 
-    TTunarisformular* window_;
+    QWidget* window_; // the main window
+    TMainWindowWidgets w_;
+    std::string iniFile_;
+    std::string musicFolder_;
     QDialog* waitNote_ = nullptr;
     std::string saveDialogFolder_;
     std::string lastSaveName_; // the save dialog keeps the last chosen name

@@ -61,13 +61,29 @@
 
 namespace {
 
-enum class Check { None, Toggle, ToggleOn, Radio, Style };
+// Toggle and ToggleOn: the entry's command sets its check mark itself. Mark: a check mark
+// Qt flips, which the command only reads.
+enum class Check { None, Toggle, ToggleOn, Mark, Radio, Style };
+
+bool commandSetsMark(Check c) { return c == Check::Toggle || c == Check::ToggleOn; }
+
+using W = TTunarisformular;
+// What an entry runs, through the core's dispatcher: a command of one of the core's groups
+// or one of the window's own. The sender is the entry (its tag chooses among entries of a kind).
+using MenuCommand = void (*)(W& w, QAction* sender);
+
+int tagOf(QAction* sender) { return sender->data().toInt(); }
+void typeAhead(W& w, QAction* sender) { w.Core().search.NTypeAheadSettingsClick(tagOf(sender)); }
+void statistics(W& w, QAction* sender) { w.Core().evaluationExports.StatisticsClick(tagOf(sender)); }
+void folderSummary(W& w, QAction* sender) { w.Core().evaluationExports.FolderSummary(tagOf(sender)); }
+void setzeStil(W& w, QAction* sender) { w.SetzeStil(sender); }
 
 // Captions and hints are marked for translation here and translated where the entries are
 // made ("short|long" hints as one text).
 
 // One entry of the main menu: level 0 opens a menu, 1 is an entry, 2 an entry of the
 // submenu opened by the last level-1 entry with a null caption list ("-" is a separator).
+// Entries without a command stay disabled unless they are check marks.
 struct MenuEntry {
     int level;
     const char* name;
@@ -76,164 +92,165 @@ struct MenuEntry {
     const char* hint;
     int tag;
     Check check;
+    MenuCommand run = nullptr;
 };
 
 const MenuEntry kMainMenu[] = {
     {0, "Files1", QT_TRANSLATE_NOOP("TTunarisformular", "&Files"), "", "", 0, Check::None},
-    {1, "NewDatabase", QT_TRANSLATE_NOOP("TTunarisformular", "&New Database"), "Ctrl+N", QT_TRANSLATE_NOOP("TTunarisformular", "New Database|Empty Database and build a new one"), 0, Check::None},
-    {1, "Synchronize1", QT_TRANSLATE_NOOP("TTunarisformular", "Synchronize"), "Ctrl+S", QT_TRANSLATE_NOOP("TTunarisformular", "Synchronize|Clears from deleted files, append new titles and update the tag fields"), 0, Check::None},
-    {1, "AppendtoDatabase1", QT_TRANSLATE_NOOP("TTunarisformular", "&Append to Database"), "Ctrl+A", QT_TRANSLATE_NOOP("TTunarisformular", "Append to Database|Append new Songs to the existing Database"), 0, Check::None},
-    {1, "ReplaceTags", QT_TRANSLATE_NOOP("TTunarisformular", "&Replace with actual Tags"), "Ctrl+R", QT_TRANSLATE_NOOP("TTunarisformular", "Replace|Replace Tag information with actual Tags of the songs"), 0, Check::None},
-    {1, "ClearfromSongsmissing1", QT_TRANSLATE_NOOP("TTunarisformular", "&Clear from Songs missing"), "Ctrl+C", QT_TRANSLATE_NOOP("TTunarisformular", "Clear|Delte records for songs which were deleted or moved form the harddisk"), 0, Check::None},
+    {1, "NewDatabase", QT_TRANSLATE_NOOP("TTunarisformular", "&New Database"), "Ctrl+N", QT_TRANSLATE_NOOP("TTunarisformular", "New Database|Empty Database and build a new one"), 0, Check::None, [](W& w, QAction*) { w.Core().maintenance.NewDatabaseClick(); }},
+    {1, "Synchronize1", QT_TRANSLATE_NOOP("TTunarisformular", "Synchronize"), "Ctrl+S", QT_TRANSLATE_NOOP("TTunarisformular", "Synchronize|Clears from deleted files, append new titles and update the tag fields"), 0, Check::None, [](W& w, QAction*) { w.Core().maintenance.Synchronize1Click(); }},
+    {1, "AppendtoDatabase1", QT_TRANSLATE_NOOP("TTunarisformular", "&Append to Database"), "Ctrl+A", QT_TRANSLATE_NOOP("TTunarisformular", "Append to Database|Append new Songs to the existing Database"), 0, Check::None, [](W& w, QAction*) { w.Core().maintenance.AppendToDatabase(); }},
+    {1, "ReplaceTags", QT_TRANSLATE_NOOP("TTunarisformular", "&Replace with actual Tags"), "Ctrl+R", QT_TRANSLATE_NOOP("TTunarisformular", "Replace|Replace Tag information with actual Tags of the songs"), 0, Check::None, [](W& w, QAction*) { w.Core().maintenance.ReplaceTagsClick(); }},
+    {1, "ClearfromSongsmissing1", QT_TRANSLATE_NOOP("TTunarisformular", "&Clear from Songs missing"), "Ctrl+C", QT_TRANSLATE_NOOP("TTunarisformular", "Clear|Delte records for songs which were deleted or moved form the harddisk"), 0, Check::None, [](W& w, QAction*) { w.Core().maintenance.CleardeletedfilesbuttonClick(); }},
     {1, "N1", "-", "", "", 0, Check::None},
-    {1, "MissingTags", QT_TRANSLATE_NOOP("TTunarisformular", "Create &Missing Tags file"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Missing Tags|Create File containing all Songs with missing Id3 Tags"), 0, Check::None},
-    {1, "CreateDuplicateTitlesFile1", QT_TRANSLATE_NOOP("TTunarisformular", "Create Duplicate Titles File as CSV"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Duplicates|Create a file with songs from the same Artist which are double or more time in the database"), 0, Check::None},
-    {1, "CreateDuplicateTitlesFileinHTML1", QT_TRANSLATE_NOOP("TTunarisformular", "Create Duplicate Titles File in HTML"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Duplicates|Create a file with songs from the same Artist which are double or more time in the database in HTML Format"), 1, Check::None},
-    {1, "ReplaceFilenamewithTagInformations1", QT_TRANSLATE_NOOP("TTunarisformular", "Replace Filename with Tag Informations"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Function to correct Filename which are not reflect the name or to delete prefix Numbers form the Filename"), 0, Check::None},
+    {1, "MissingTags", QT_TRANSLATE_NOOP("TTunarisformular", "Create &Missing Tags file"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Missing Tags|Create File containing all Songs with missing Id3 Tags"), 0, Check::None, [](W& w, QAction*) { w.Core().evaluationExports.MissingTagsClick(); }},
+    {1, "CreateDuplicateTitlesFile1", QT_TRANSLATE_NOOP("TTunarisformular", "Create Duplicate Titles File as CSV"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Duplicates|Create a file with songs from the same Artist which are double or more time in the database"), 0, Check::None, [](W& w, QAction*) { w.Core().duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesCsv); }},
+    {1, "CreateDuplicateTitlesFileinHTML1", QT_TRANSLATE_NOOP("TTunarisformular", "Create Duplicate Titles File in HTML"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Duplicates|Create a file with songs from the same Artist which are double or more time in the database in HTML Format"), 1, Check::None, [](W& w, QAction*) { w.Core().duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesHtml); }},
+    {1, "ReplaceFilenamewithTagInformations1", QT_TRANSLATE_NOOP("TTunarisformular", "Replace Filename with Tag Informations"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Function to correct Filename which are not reflect the name or to delete prefix Numbers form the Filename"), 0, Check::None, [](W& w, QAction*) { w.Core().rename.ReplaceFilenamewithTagInformations1Click(); }},
     {1, "N2", "-", "", "", 0, Check::None},
-    {1, "Close1", QT_TRANSLATE_NOOP("TTunarisformular", "&Close"), "Ctrl+W", "", 0, Check::None},
+    {1, "Close1", QT_TRANSLATE_NOOP("TTunarisformular", "&Close"), "Ctrl+W", "", 0, Check::None, [](W& w, QAction*) { w.BeendenbutClick(); }},
     {1, "Test1", QT_TRANSLATE_NOOP("TTunarisformular", "Test"), "", "", 0, Check::None},
     {0, "Export1", QT_TRANSLATE_NOOP("TTunarisformular", "Export"), "", "", 0, Check::None},
-    {1, "ExportasCSVFile1", QT_TRANSLATE_NOOP("TTunarisformular", "&Export as CSV File"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Export CSV|Export Selection or the whole database as Comma-separated Values"), 0, Check::None},
-    {1, "ExportasText1", QT_TRANSLATE_NOOP("TTunarisformular", "Export as Text"), "Ctrl+T", "", 0, Check::None},
-    {1, "ExportasSQL1", QT_TRANSLATE_NOOP("TTunarisformular", "Export Selection as SQL"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Export SQL|Create SQL Script and SQL-Lite Database"), 0, Check::None},
-    {1, "ExportallTagsasSQLScript1", QT_TRANSLATE_NOOP("TTunarisformular", "Export Database as SQL-lite DB and Script"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Scans the whole File Tree and readout every Tag and create a Textfile for an SQL Import"), 0, Check::None},
-    {1, "ExportDatabaseAsHTML", QT_TRANSLATE_NOOP("TTunarisformular", "Export Databsse with all Tags in HTML"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Export whole Datebase|Exports the whole Datebase with all Tag Fields in HTML (larg Files!)"), 0, Check::None},
-    {1, "ExportTableasHTML1", QT_TRANSLATE_NOOP("TTunarisformular", "Export Searchresult as HTML"), "", "", 0, Check::None},
-    {1, "ExportAlbumsTracklistasHTML1", QT_TRANSLATE_NOOP("TTunarisformular", "Export Albums-Tracklist as HTML"), "", "", 0, Check::None},
+    {1, "ExportasCSVFile1", QT_TRANSLATE_NOOP("TTunarisformular", "&Export as CSV File"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Export CSV|Export Selection or the whole database as Comma-separated Values"), 0, Check::None, [](W& w, QAction*) { w.Core().exports.CsvexporTClick(); }},
+    {1, "ExportasText1", QT_TRANSLATE_NOOP("TTunarisformular", "Export as Text"), "Ctrl+T", "", 0, Check::None, [](W& w, QAction*) { w.Core().exports.ExportasText1Click(); }},
+    {1, "ExportasSQL1", QT_TRANSLATE_NOOP("TTunarisformular", "Export Selection as SQL"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Export SQL|Create SQL Script and SQL-Lite Database"), 0, Check::None, [](W& w, QAction*) { w.Core().exports.ExportasSQL1Click(); }},
+    {1, "ExportallTagsasSQLScript1", QT_TRANSLATE_NOOP("TTunarisformular", "Export Database as SQL-lite DB and Script"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Scans the whole File Tree and readout every Tag and create a Textfile for an SQL Import"), 0, Check::None, [](W& w, QAction*) { w.Core().exports.ExportallTagsasSQLScript1Click(); }},
+    {1, "ExportDatabaseAsHTML", QT_TRANSLATE_NOOP("TTunarisformular", "Export Databsse with all Tags in HTML"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Export whole Datebase|Exports the whole Datebase with all Tag Fields in HTML (larg Files!)"), 0, Check::None, [](W& w, QAction*) { w.Core().exports.ExportDatabaseasHTML1Click(); }},
+    {1, "ExportTableasHTML1", QT_TRANSLATE_NOOP("TTunarisformular", "Export Searchresult as HTML"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().exports.ExportTableasHTML1Click(); }},
+    {1, "ExportAlbumsTracklistasHTML1", QT_TRANSLATE_NOOP("TTunarisformular", "Export Albums-Tracklist as HTML"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().exports.ExportAlbumsTracklistasHTML1Click(); }},
     {0, "Search2", QT_TRANSLATE_NOOP("TTunarisformular", "&Search"), "", "", 0, Check::None},
-    {1, "Search1", QT_TRANSLATE_NOOP("TTunarisformular", "&Search"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Search|Search after titles, Artist and/or Albums"), 0, Check::None},
-    {1, "DurationSearch", QT_TRANSLATE_NOOP("TTunarisformular", "Seach by &Duration ..."), "", "", 0, Check::None},
-    {1, "ClearSearchFields1", QT_TRANSLATE_NOOP("TTunarisformular", "&Clear Search Fields"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Clear Search Fields|Empty the Search Comboboxes  and the History"), 0, Check::None},
+    {1, "Search1", QT_TRANSLATE_NOOP("TTunarisformular", "&Search"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Search|Search after titles, Artist and/or Albums"), 0, Check::None, [](W& w, QAction*) { w.Core().search.SuchbuttonClick(); }},
+    {1, "DurationSearch", QT_TRANSLATE_NOOP("TTunarisformular", "Seach by &Duration ..."), "", "", 0, Check::None, [](W& w, QAction*) { w.DurationSearchClick(); }},
+    {1, "ClearSearchFields1", QT_TRANSLATE_NOOP("TTunarisformular", "&Clear Search Fields"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Clear Search Fields|Empty the Search Comboboxes  and the History"), 0, Check::None, [](W& w, QAction*) { w.Core().search.ResetsearchbuttonClick(); }},
     {1, "N3", "-", "", "", 0, Check::None},
-    {1, "SearchCovers1", QT_TRANSLATE_NOOP("TTunarisformular", "Search Covers by Title"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Coversearch 1|Search duplicate Songs (same Title) from a selected Artist"), 0, Check::None},
-    {1, "SearchCoversbyArtist1", QT_TRANSLATE_NOOP("TTunarisformular", "Search Covers by Artist"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Coversearch 2|Search Artists which performed the same Title"), 0, Check::None},
-    {1, "SearchDuplicateTitlesofanArtist1", QT_TRANSLATE_NOOP("TTunarisformular", "Search Duplicate Titles of an Artist"), "", "", 0, Check::None},
+    {1, "SearchCovers1", QT_TRANSLATE_NOOP("TTunarisformular", "Search Covers by Title"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Coversearch 1|Search duplicate Songs (same Title) from a selected Artist"), 0, Check::None, [](W& w, QAction*) { w.Core().covers.SearchCoversClick(); }},
+    {1, "SearchCoversbyArtist1", QT_TRANSLATE_NOOP("TTunarisformular", "Search Covers by Artist"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Coversearch 2|Search Artists which performed the same Title"), 0, Check::None, [](W& w, QAction*) { w.Core().covers.SearchCoversbyArtist1Click(); }},
+    {1, "SearchDuplicateTitlesofanArtist1", QT_TRANSLATE_NOOP("TTunarisformular", "Search Duplicate Titles of an Artist"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().covers.SearchDuplicateTitlesofanArtist1Click(); }},
     {1, "N4", "-", "", "", 0, Check::None},
-    {1, kSearchatanyPosition, QT_TRANSLATE_NOOP("TTunarisformular", "Search at &any Position"), "Ctrl+P", QT_TRANSLATE_NOOP("TTunarisformular", "Search at any Position|Search can be in any Position of the Result"), 0, Check::ToggleOn},
-    {1, kSearchinFilenametoo1, QT_TRANSLATE_NOOP("TTunarisformular", "Search in Filename too"), "", "", 0, Check::Toggle},
-    {1, kOnlyoneTitleperArtist1, QT_TRANSLATE_NOOP("TTunarisformular", "Only one Title per Artist "), "Ctrl+Shift+N", QT_TRANSLATE_NOOP("TTunarisformular", "Only one title|Show only one Title per Artist at the result"), 0, Check::Toggle},
-    {1, kSoundexSearch, QT_TRANSLATE_NOOP("TTunarisformular", "&Use SoundEx-Search"), "", "", 0, Check::Toggle},
-    {1, kWildcards, QT_TRANSLATE_NOOP("TTunarisformular", "&Search conatins &Wildcards"), "", "", 0, Check::Toggle},
-    {1, kRegularexpression, QT_TRANSLATE_NOOP("TTunarisformular", "&Search is a &regular Expression"), "", "", 0, Check::Toggle},
+    {1, kSearchatanyPosition, QT_TRANSLATE_NOOP("TTunarisformular", "Search at &any Position"), "Ctrl+P", QT_TRANSLATE_NOOP("TTunarisformular", "Search at any Position|Search can be in any Position of the Result"), 0, Check::ToggleOn, [](W& w, QAction*) { w.Core().search.SearchatanyPositionClick(); }},
+    {1, kSearchinFilenametoo1, QT_TRANSLATE_NOOP("TTunarisformular", "Search in Filename too"), "", "", 0, Check::Toggle, [](W& w, QAction*) { w.Core().search.SearchinFilenametoo1Click(); }},
+    {1, kOnlyoneTitleperArtist1, QT_TRANSLATE_NOOP("TTunarisformular", "Only one Title per Artist "), "Ctrl+Shift+N", QT_TRANSLATE_NOOP("TTunarisformular", "Only one title|Show only one Title per Artist at the result"), 0, Check::Toggle, [](W& w, QAction*) { w.Core().search.OnlyoneTitleperArtist1Click(); }},
+    {1, kSoundexSearch, QT_TRANSLATE_NOOP("TTunarisformular", "&Use SoundEx-Search"), "", "", 0, Check::Toggle, [](W& w, QAction*) { w.Core().search.SoundexSearchClick(); }},
+    {1, kWildcards, QT_TRANSLATE_NOOP("TTunarisformular", "&Search conatins &Wildcards"), "", "", 0, Check::Toggle, [](W& w, QAction*) { w.Core().search.WildcardsearchClick(); }},
+    {1, kRegularexpression, QT_TRANSLATE_NOOP("TTunarisformular", "&Search is a &regular Expression"), "", "", 0, Check::Toggle, [](W& w, QAction*) { w.Core().search.SearchregexClick(); }},
     {0, "Action1", QT_TRANSLATE_NOOP("TTunarisformular", "&Action"), "", "", 0, Check::None},
-    {1, "Canceladdfiles1", QT_TRANSLATE_NOOP("TTunarisformular", "&Cancel Add Files"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Cancel|Stopps a New Database, Append to Database or Replace Database Action"), 0, Check::None},
+    {1, "Canceladdfiles1", QT_TRANSLATE_NOOP("TTunarisformular", "&Cancel Add Files"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Cancel|Stopps a New Database, Append to Database or Replace Database Action"), 0, Check::None, [](W& w, QAction*) { w.Core().maintenance.CanceladdfilesbuttonClick(); }},
     {1, "N5", "-", "", "", 0, Check::None},
-    {1, "CopyFilenametoClipboard2", QT_TRANSLATE_NOOP("TTunarisformular", "Copy Filename to Clipboard"), "", "", 0, Check::None},
-    {1, "CopyFiletoClipboard2", QT_TRANSLATE_NOOP("TTunarisformular", "Copy File to Clipboard"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Copy file|Copies the File to the Clipboard it can inserted in a folder via the Explorer"), 0, Check::None},
-    {1, "OpenFolderinExplorer1", QT_TRANSLATE_NOOP("TTunarisformular", "&Open Folder in Explorer"), "Ctrl+O", "", 0, Check::None},
-    {1, "CopyInfoaboutmarkedSong1", QT_TRANSLATE_NOOP("TTunarisformular", "Copy &Info about marked Song"), "Ctrl+Shift+P", QT_TRANSLATE_NOOP("TTunarisformular", "Info|Copy the info at the right side into the clipboard"), 0, Check::None},
-    {1, "CopytoClipboard1", QT_TRANSLATE_NOOP("TTunarisformular", "&Copy all Results to Clipboard"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Copy Results|Copy the songs in the display list into the clipboard, csv separated one song per line"), 0, Check::None},
+    {1, "CopyFilenametoClipboard2", QT_TRANSLATE_NOOP("TTunarisformular", "Copy Filename to Clipboard"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().clipboard.CopyFilenametoClipboard1Click(); }},
+    {1, "CopyFiletoClipboard2", QT_TRANSLATE_NOOP("TTunarisformular", "Copy File to Clipboard"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Copy file|Copies the File to the Clipboard it can inserted in a folder via the Explorer"), 0, Check::None, [](W& w, QAction*) { w.Core().clipboard.CopyFiletoClipboard1Click(); }},
+    {1, "OpenFolderinExplorer1", QT_TRANSLATE_NOOP("TTunarisformular", "&Open Folder in Explorer"), "Ctrl+O", "", 0, Check::None, [](W& w, QAction*) { w.Core().player.Ordnerffnen1Click(); }},
+    {1, "CopyInfoaboutmarkedSong1", QT_TRANSLATE_NOOP("TTunarisformular", "Copy &Info about marked Song"), "Ctrl+Shift+P", QT_TRANSLATE_NOOP("TTunarisformular", "Info|Copy the info at the right side into the clipboard"), 0, Check::None, [](W& w, QAction*) { w.Core().clipboard.InfosindieZwischenablagekopieren1Click(); }},
+    {1, "CopytoClipboard1", QT_TRANSLATE_NOOP("TTunarisformular", "&Copy all Results to Clipboard"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Copy Results|Copy the songs in the display list into the clipboard, csv separated one song per line"), 0, Check::None, [](W& w, QAction*) { w.Core().clipboard.CopyClipboardButtonClick(); }},
     {1, "N6", "-", "", "", 0, Check::None},
-    {1, "PlaySong1", QT_TRANSLATE_NOOP("TTunarisformular", "&Play Marked Song"), "", "", 0, Check::None},
-    {1, "PlayList1", QT_TRANSLATE_NOOP("TTunarisformular", "Play All Songs"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Play List|Play all songs beginnend from the marked one"), 0, Check::Toggle},
+    {1, "PlaySong1", QT_TRANSLATE_NOOP("TTunarisformular", "&Play Marked Song"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().player.Spielen1Click(); }},
+    {1, "PlayList1", QT_TRANSLATE_NOOP("TTunarisformular", "Play All Songs"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Play List|Play all songs beginnend from the marked one"), 0, Check::Toggle, [](W& w, QAction*) { w.Core().player.PlayList1Click(); }},
     {1, "N7", "-", "", "", 0, Check::None},
-    {1, "AppendtoCopylist1", QT_TRANSLATE_NOOP("TTunarisformular", "&Append to Copylist"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Append|Append the Song to a list for copying later on a mp3 player"), 0, Check::None},
-    {1, "ShowCopyList1", QT_TRANSLATE_NOOP("TTunarisformular", "&Show CopyList"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Show List|Show the Window with the list of songs to be copied"), 0, Check::None},
-    {1, "CopyfromCSVList1", QT_TRANSLATE_NOOP("TTunarisformular", "Create Copylist from CSV List"), "", QT_TRANSLATE_NOOP("TTunarisformular", "CSV Import;Creates an Export List of all Filenames from a List with CSV seperated Titles"), 0, Check::None},
+    {1, "AppendtoCopylist1", QT_TRANSLATE_NOOP("TTunarisformular", "&Append to Copylist"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Append|Append the Song to a list for copying later on a mp3 player"), 0, Check::None, [](W& w, QAction*) { w.Core().copyList.ZurKopierlistehonzufgen1Click(); }},
+    {1, "ShowCopyList1", QT_TRANSLATE_NOOP("TTunarisformular", "&Show CopyList"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Show List|Show the Window with the list of songs to be copied"), 0, Check::None, [](W& w, QAction*) { w.Core().copyList.ShowCopyList1Click(); }},
+    {1, "CopyfromCSVList1", QT_TRANSLATE_NOOP("TTunarisformular", "Create Copylist from CSV List"), "", QT_TRANSLATE_NOOP("TTunarisformular", "CSV Import;Creates an Export List of all Filenames from a List with CSV seperated Titles"), 0, Check::None, [](W& w, QAction*) { w.Core().copyList.CopyfromCSVList1Click(); }},
     {0, "Evaluation1", QT_TRANSLATE_NOOP("TTunarisformular", "&Evaluation"), "", "", 0, Check::None},
     {1, "Summary1", QT_TRANSLATE_NOOP("TTunarisformular", "Summary ..."), "", "", 0, Check::None},
-    {2, "ofArtists1", QT_TRANSLATE_NOOP("TTunarisformular", "of Artists"), "", "", 1, Check::None},
-    {2, "ofAlbums1", QT_TRANSLATE_NOOP("TTunarisformular", "of Albums"), "", "", 2, Check::None},
-    {2, "ofGenres1", QT_TRANSLATE_NOOP("TTunarisformular", "of Genres"), "", "", 3, Check::None},
-    {2, "ofPublisherDate1", QT_TRANSLATE_NOOP("TTunarisformular", "of Publisher Date"), "", "", 4, Check::None},
-    {2, "ofDuration1", QT_TRANSLATE_NOOP("TTunarisformular", "of Duration"), "", "", 5, Check::None},
+    {2, "ofArtists1", QT_TRANSLATE_NOOP("TTunarisformular", "of Artists"), "", "", 1, Check::None, statistics},
+    {2, "ofAlbums1", QT_TRANSLATE_NOOP("TTunarisformular", "of Albums"), "", "", 2, Check::None, statistics},
+    {2, "ofGenres1", QT_TRANSLATE_NOOP("TTunarisformular", "of Genres"), "", "", 3, Check::None, statistics},
+    {2, "ofPublisherDate1", QT_TRANSLATE_NOOP("TTunarisformular", "of Publisher Date"), "", "", 4, Check::None, statistics},
+    {2, "ofDuration1", QT_TRANSLATE_NOOP("TTunarisformular", "of Duration"), "", "", 5, Check::None, statistics},
     {1, "FolderSummaryinHTML1", QT_TRANSLATE_NOOP("TTunarisformular", "Folder Summary in HTML ..."), "", QT_TRANSLATE_NOOP("TTunarisformular", "Folder Summary|Will generate a HTML Page with Number of Titles and Length for every Folder"), 0, Check::None},
-    {2, "Orderalphabetical1", QT_TRANSLATE_NOOP("TTunarisformular", "Order Alphabetical"), "", "", 1, Check::None},
-    {2, "OrderNumSongs1", QT_TRANSLATE_NOOP("TTunarisformular", "Order Num Songs"), "", "", 2, Check::None},
-    {2, "OrderTotalLength1", QT_TRANSLATE_NOOP("TTunarisformular", "Order Total Length"), "", "", 3, Check::None},
-    {2, "OrderDepth1", QT_TRANSLATE_NOOP("TTunarisformular", "Order Depth"), "", "", 4, Check::None},
+    {2, "Orderalphabetical1", QT_TRANSLATE_NOOP("TTunarisformular", "Order Alphabetical"), "", "", 1, Check::None, folderSummary},
+    {2, "OrderNumSongs1", QT_TRANSLATE_NOOP("TTunarisformular", "Order Num Songs"), "", "", 2, Check::None, folderSummary},
+    {2, "OrderTotalLength1", QT_TRANSLATE_NOOP("TTunarisformular", "Order Total Length"), "", "", 3, Check::None, folderSummary},
+    {2, "OrderDepth1", QT_TRANSLATE_NOOP("TTunarisformular", "Order Depth"), "", "", 4, Check::None, folderSummary},
     {1, "ListofSongsbyan1", QT_TRANSLATE_NOOP("TTunarisformular", "List of Songs by an ..."), "", QT_TRANSLATE_NOOP("TTunarisformular", "List of Songs|Creates an HTML Page with Songs of an Artist or an Genre"), 0, Check::None},
-    {2, "Artist1", QT_TRANSLATE_NOOP("TTunarisformular", "Artist"), "", "", 1, Check::None},
-    {2, "Genre1", QT_TRANSLATE_NOOP("TTunarisformular", "Genre"), "", "", 2, Check::None},
-    {1, "ExportasHTML1", QT_TRANSLATE_NOOP("TTunarisformular", "Export Searchresult as HTML"), "Ctrl+H", QT_TRANSLATE_NOOP("TTunarisformular", "HTML-Exports|Generates a HTML File of the Database oder Search Result"), 0, Check::None},
+    {2, "Artist1", QT_TRANSLATE_NOOP("TTunarisformular", "Artist"), "", "", 1, Check::None, [](W& w, QAction*) { w.Core().exports.ListByArtistGenre(kListByArtist); }},
+    {2, "Genre1", QT_TRANSLATE_NOOP("TTunarisformular", "Genre"), "", "", 2, Check::None, [](W& w, QAction*) { w.Core().exports.ListByArtistGenre(kListByGenre); }},
+    {1, "ExportasHTML1", QT_TRANSLATE_NOOP("TTunarisformular", "Export Searchresult as HTML"), "Ctrl+H", QT_TRANSLATE_NOOP("TTunarisformular", "HTML-Exports|Generates a HTML File of the Database oder Search Result"), 0, Check::None, [](W& w, QAction*) { w.Core().exports.ExportasHTML1Click(); }},
     {1, "N8", "-", "", "", 0, Check::None},
-    {1, "SearchDoubleSongsinafolder1", QT_TRANSLATE_NOOP("TTunarisformular", "Search Double Songs in a folder"), "", "", 0, Check::None},
-    {1, "ListofSongsofafolder1", QT_TRANSLATE_NOOP("TTunarisformular", "List of Songs of a folder"), "", "", 0, Check::None},
+    {1, "SearchDoubleSongsinafolder1", QT_TRANSLATE_NOOP("TTunarisformular", "Search Double Songs in a folder"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().duplicates.SearchDoubleSongsinafolder1Click(); }},
+    {1, "ListofSongsofafolder1", QT_TRANSLATE_NOOP("TTunarisformular", "List of Songs of a folder"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().evaluation.ListofSongsofafolder1Click(); }},
     {0, "Sort1", QT_TRANSLATE_NOOP("TTunarisformular", "&Sort"), "", "", 0, Check::None},
     {1, "SortResults1", QT_TRANSLATE_NOOP("TTunarisformular", "Sort &Results ..."), "", QT_TRANSLATE_NOOP("TTunarisformular", "Sort|Sort the Result of the Search"), 0, Check::None},
-    {2, "SortbyTitle1", QT_TRANSLATE_NOOP("TTunarisformular", "by &Title"), "F2", "", 0, Check::None},
-    {2, "SortbyAlbum1", QT_TRANSLATE_NOOP("TTunarisformular", "by &Album"), "F3", "", 0, Check::None},
-    {2, "SortbyArtist1", QT_TRANSLATE_NOOP("TTunarisformular", "by A&rtist"), "F4", "", 0, Check::None},
-    {2, "SortbyDuration1", QT_TRANSLATE_NOOP("TTunarisformular", "by D&uration"), "", "", 0, Check::None},
-    {2, "SortbyDate2", QT_TRANSLATE_NOOP("TTunarisformular", "by &Date"), "", "", 0, Check::None},
-    {2, "SortbyFilename1", QT_TRANSLATE_NOOP("TTunarisformular", "by &Filename"), "", "", 0, Check::None},
-    {2, "SortbyUserfield1", QT_TRANSLATE_NOOP("TTunarisformular", "by Userfield"), "", "", 0, Check::None},
+    {2, "SortbyTitle1", QT_TRANSLATE_NOOP("TTunarisformular", "by &Title"), "F2", "", 0, Check::None, [](W& w, QAction*) { w.Core().sort.SortbyTitle1Click(); }},
+    {2, "SortbyAlbum1", QT_TRANSLATE_NOOP("TTunarisformular", "by &Album"), "F3", "", 0, Check::None, [](W& w, QAction*) { w.Core().sort.SortbyAlbum1Click(); }},
+    {2, "SortbyArtist1", QT_TRANSLATE_NOOP("TTunarisformular", "by A&rtist"), "F4", "", 0, Check::None, [](W& w, QAction*) { w.Core().sort.SortbyArtist1Click(); }},
+    {2, "SortbyDuration1", QT_TRANSLATE_NOOP("TTunarisformular", "by D&uration"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().sort.SortbyDuration1Click(); }},
+    {2, "SortbyDate2", QT_TRANSLATE_NOOP("TTunarisformular", "by &Date"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().sort.SortbyDate2Click(); }},
+    {2, "SortbyFilename1", QT_TRANSLATE_NOOP("TTunarisformular", "by &Filename"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().sort.SortbyFilename(); }},
+    {2, "SortbyUserfield1", QT_TRANSLATE_NOOP("TTunarisformular", "by Userfield"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().sort.SortbyUserfield1Click(); }},
     {1, "SortwholeDatabase1", QT_TRANSLATE_NOOP("TTunarisformular", "Sort whole &Database ..."), "", QT_TRANSLATE_NOOP("TTunarisformular", "Sort Database|Sort the whole Databsse"), 0, Check::None},
-    {2, "ByTitle1", QT_TRANSLATE_NOOP("TTunarisformular", "by Title"), "", "", 0, Check::None},
-    {2, "ByAlbum1", QT_TRANSLATE_NOOP("TTunarisformular", "By &Album"), "", "", 0, Check::None},
-    {2, "ByArtist1", QT_TRANSLATE_NOOP("TTunarisformular", "by Artist"), "", "", 0, Check::None},
-    {2, "ByDuration1", QT_TRANSLATE_NOOP("TTunarisformular", "by D&uration"), "", "", 0, Check::None},
-    {2, "ByDate1", QT_TRANSLATE_NOOP("TTunarisformular", "by &Date"), "", "", 0, Check::None},
-    {2, "ByFilename1", QT_TRANSLATE_NOOP("TTunarisformular", "by &Filename"), "", "", 0, Check::None},
+    {2, "ByTitle1", QT_TRANSLATE_NOOP("TTunarisformular", "by Title"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().sort.ByTitle1Click(); }},
+    {2, "ByAlbum1", QT_TRANSLATE_NOOP("TTunarisformular", "By &Album"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().sort.ByAlbum1Click(); }},
+    {2, "ByArtist1", QT_TRANSLATE_NOOP("TTunarisformular", "by Artist"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().sort.ByArtist1Click(); }},
+    {2, "ByDuration1", QT_TRANSLATE_NOOP("TTunarisformular", "by D&uration"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().sort.ByDuration1Click(); }},
+    {2, "ByDate1", QT_TRANSLATE_NOOP("TTunarisformular", "by &Date"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().sort.ByDate1Click(); }},
+    {2, "ByFilename1", QT_TRANSLATE_NOOP("TTunarisformular", "by &Filename"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().sort.ByFilename1Click(); }},
     {0, "Settings1", QT_TRANSLATE_NOOP("TTunarisformular", "&Settings"), "", "", 0, Check::None},
-    {1, "UserField1", QT_TRANSLATE_NOOP("TTunarisformular", "User Field ..."), "Ctrl+U", "", 0, Check::None},
-    {1, "VisibleColumns1", QT_TRANSLATE_NOOP("TTunarisformular", "Visible Columns ..."), "", "", 0, Check::None},
-    {1, "CSVDelimiters1", QT_TRANSLATE_NOOP("TTunarisformular", "CSV Delimiters ..."), "", QT_TRANSLATE_NOOP("TTunarisformular", "CSV-Delimiters|Set the Strings for CSV Delimiters"), 0, Check::None},
-    {1, "Surface1", QT_TRANSLATE_NOOP("TTunarisformular", "Surface ..."), "", "", 0, Check::None},
+    {1, "UserField1", QT_TRANSLATE_NOOP("TTunarisformular", "User Field ..."), "Ctrl+U", "", 0, Check::None, [](W& w, QAction*) { w.Core().userField.UserField1Click(); }},
+    {1, "VisibleColumns1", QT_TRANSLATE_NOOP("TTunarisformular", "Visible Columns ..."), "", "", 0, Check::None, [](W& w, QAction*) { w.VisibleColumns1Click(); }},
+    {1, "CSVDelimiters1", QT_TRANSLATE_NOOP("TTunarisformular", "CSV Delimiters ..."), "", QT_TRANSLATE_NOOP("TTunarisformular", "CSV-Delimiters|Set the Strings for CSV Delimiters"), 0, Check::None, [](W& w, QAction*) { w.CSVDelimiters1Click(); }},
+    {1, "Surface1", QT_TRANSLATE_NOOP("TTunarisformular", "Surface ..."), "", "", 0, Check::None, [](W& w, QAction*) { w.Surface1Click(); }},
     {1, "ClearHistoryList1", QT_TRANSLATE_NOOP("TTunarisformular", "Clear History List ..."), "", "", 0, Check::None},
-    {2, "itles1", QT_TRANSLATE_NOOP("TTunarisformular", "Titles"), "", "", 0, Check::None},
-    {2, "Album1", QT_TRANSLATE_NOOP("TTunarisformular", "Album"), "", "", 0, Check::None},
-    {2, "Artists1", QT_TRANSLATE_NOOP("TTunarisformular", "Artists"), "", "", 0, Check::None},
-    {2, "Userfield2", QT_TRANSLATE_NOOP("TTunarisformular", "Userfield"), "", "", 0, Check::None},
-    {2, "AllFields1", QT_TRANSLATE_NOOP("TTunarisformular", "All Fields"), "", "", 0, Check::None},
+    {2, "itles1", QT_TRANSLATE_NOOP("TTunarisformular", "Titles"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().search.itles1Click(); }},
+    {2, "Album1", QT_TRANSLATE_NOOP("TTunarisformular", "Album"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().search.Album1Click(); }},
+    {2, "Artists1", QT_TRANSLATE_NOOP("TTunarisformular", "Artists"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().search.Artists1Click(); }},
+    {2, "Userfield2", QT_TRANSLATE_NOOP("TTunarisformular", "Userfield"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().search.Userfield2Click(); }},
+    {2, "AllFields1", QT_TRANSLATE_NOOP("TTunarisformular", "All Fields"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().search.AllFields1Click(); }},
     {1, "NumberofResulstsasyouType1", QT_TRANSLATE_NOOP("TTunarisformular", "Number of Resulsts as you Type"), "", "", 0, Check::None},
-    {2, kTypeAheadItems[0], QT_TRANSLATE_NOOP("TTunarisformular", "None (disabled)"), "", "", 0, Check::Radio},
-    {2, kTypeAheadItems[1], QT_TRANSLATE_NOOP("TTunarisformular", "10 results"), "", "", 1, Check::Radio},
-    {2, kTypeAheadItems[2], QT_TRANSLATE_NOOP("TTunarisformular", "20 results"), "", "", 2, Check::Radio},
-    {2, kTypeAheadItems[3], QT_TRANSLATE_NOOP("TTunarisformular", "50 results"), "", "", 3, Check::Radio},
-    {2, kTypeAheadItems[4], QT_TRANSLATE_NOOP("TTunarisformular", "100 results"), "", "", 4, Check::Radio},
-    {2, kTypeAheadItems[5], QT_TRANSLATE_NOOP("TTunarisformular", "200 results"), "", "", 5, Check::Radio},
-    {2, kTypeAheadItems[6], QT_TRANSLATE_NOOP("TTunarisformular", "500 results"), "", "", 6, Check::Radio},
+    {2, kTypeAheadItems[0], QT_TRANSLATE_NOOP("TTunarisformular", "None (disabled)"), "", "", 0, Check::Radio, typeAhead},
+    {2, kTypeAheadItems[1], QT_TRANSLATE_NOOP("TTunarisformular", "10 results"), "", "", 1, Check::Radio, typeAhead},
+    {2, kTypeAheadItems[2], QT_TRANSLATE_NOOP("TTunarisformular", "20 results"), "", "", 2, Check::Radio, typeAhead},
+    {2, kTypeAheadItems[3], QT_TRANSLATE_NOOP("TTunarisformular", "50 results"), "", "", 3, Check::Radio, typeAhead},
+    {2, kTypeAheadItems[4], QT_TRANSLATE_NOOP("TTunarisformular", "100 results"), "", "", 4, Check::Radio, typeAhead},
+    {2, kTypeAheadItems[5], QT_TRANSLATE_NOOP("TTunarisformular", "200 results"), "", "", 5, Check::Radio, typeAhead},
+    {2, kTypeAheadItems[6], QT_TRANSLATE_NOOP("TTunarisformular", "500 results"), "", "", 6, Check::Radio, typeAhead},
     {1, "N9", "-", "", "", 0, Check::None},
-    {1, "UseintrnalPlayer1", QT_TRANSLATE_NOOP("TTunarisformular", "Use internal &Player"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Internal Player|Use the build in Player. Otherwise launch assoziated program"), 0, Check::Toggle},
-    {1, kVerzeichnismode, QT_TRANSLATE_NOOP("TTunarisformular", "&Folder Mode"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Folder mode|Check at Append Modes only if there are new Folders there not every file"), 0, Check::Toggle},
-    {1, kUseFilesize, QT_TRANSLATE_NOOP("TTunarisformular", "Use Filesize to see Changes"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Filesize|open a file at replace operation only if the file size is different form the stored in the database"), 0, Check::ToggleOn},
-    {1, kUseFiledate, QT_TRANSLATE_NOOP("TTunarisformular", "Use Filedate to see Changes"), "", QT_TRANSLATE_NOOP("TTunarisformular", "File date|open a file at replace operation only if the file last access time is different form the stored in the database"), 0, Check::ToggleOn},
-    {1, kUmbenennen, QT_TRANSLATE_NOOP("TTunarisformular", "&Rename Files with Non-Ansi Chars"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Rename|Rename files if they contain Chars in the Code Range <32 or >127"), 0, Check::Toggle},
-    {1, kRememberColumnWidths1, QT_TRANSLATE_NOOP("TTunarisformular", "&Remember Column Widths"), "", "", 0, Check::Toggle},
-    {1, "LaunchBrowser", QT_TRANSLATE_NOOP("TTunarisformular", "&Launch Browser when an HTML File is created"), "", "", 0, Check::Toggle},
+    {1, "UseintrnalPlayer1", QT_TRANSLATE_NOOP("TTunarisformular", "Use internal &Player"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Internal Player|Use the build in Player. Otherwise launch assoziated program"), 0, Check::Toggle, [](W& w, QAction*) { w.Core().player.UseintrnalPlayer1Click(); }},
+    {1, kVerzeichnismode, QT_TRANSLATE_NOOP("TTunarisformular", "&Folder Mode"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Folder mode|Check at Append Modes only if there are new Folders there not every file"), 0, Check::Toggle, [](W& w, QAction*) { w.Core().maintenance.FolderMode1Click(); }},
+    {1, kUseFilesize, QT_TRANSLATE_NOOP("TTunarisformular", "Use Filesize to see Changes"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Filesize|open a file at replace operation only if the file size is different form the stored in the database"), 0, Check::ToggleOn, [](W& w, QAction*) { w.Core().maintenance.UseFilesizeClick(); }},
+    {1, kUseFiledate, QT_TRANSLATE_NOOP("TTunarisformular", "Use Filedate to see Changes"), "", QT_TRANSLATE_NOOP("TTunarisformular", "File date|open a file at replace operation only if the file last access time is different form the stored in the database"), 0, Check::ToggleOn, [](W& w, QAction*) { w.Core().maintenance.UseFiledateClick(); }},
+    {1, kUmbenennen, QT_TRANSLATE_NOOP("TTunarisformular", "&Rename Files with Non-Ansi Chars"), "", QT_TRANSLATE_NOOP("TTunarisformular", "Rename|Rename files if they contain Chars in the Code Range <32 or >127"), 0, Check::Toggle, [](W& w, QAction*) { w.Core().maintenance.UmbenennenClick(); }},
+    {1, kRememberColumnWidths1, QT_TRANSLATE_NOOP("TTunarisformular", "&Remember Column Widths"), "", "", 0, Check::Mark, [](W& w, QAction*) { w.RememberColumnWidths1Click(); }},
+    {1, "LaunchBrowser", QT_TRANSLATE_NOOP("TTunarisformular", "&Launch Browser when an HTML File is created"), "", "", 0, Check::Toggle, [](W& w, QAction*) { w.Core().exports.LaunchBrowserClick(); }},
     {0, "Stil1", QT_TRANSLATE_NOOP("TTunarisformular", "Stil"), "", "", 0, Check::None},
-    {1, "Standard1", QT_TRANSLATE_NOOP("TTunarisformular", "Standard"), "", "", -1, Check::Style},
-    {1, "WindowsXP1", QT_TRANSLATE_NOOP("TTunarisformular", "Windows XP"), "", "", 14, Check::Style},
-    {1, "WindowsVista1", QT_TRANSLATE_NOOP("TTunarisformular", "Windows-Vista"), "", "", 15, Check::Style},
-    {1, "Windows71", QT_TRANSLATE_NOOP("TTunarisformular", "Windows 7"), "Ctrl+7", "", 1, Check::Style},
-    {1, "Windows81", QT_TRANSLATE_NOOP("TTunarisformular", "Windows 8"), "Ctrl+8", "", 2, Check::Style},
-    {1, "Windows101", QT_TRANSLATE_NOOP("TTunarisformular", "Windows 10"), "Ctrl+1", "", 3, Check::Style},
-    {1, "Office2016White1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2016 White"), "", "", 4, Check::Style},
-    {1, "Office2016Gray1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2016 Gray"), "", "", 5, Check::Style},
-    {1, "Office2016Black1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2016 Black"), "", "", 6, Check::Style},
-    {1, "Office2013White1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2013 White"), "", "", 7, Check::Style},
-    {1, "Office2013Silver1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2013 Silver"), "", "", 8, Check::Style},
-    {1, "Office2013Gray1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2013 Gray"), "", "", 9, Check::Style},
-    {1, "Office2010Blue1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2010 Blue"), "", "", 10, Check::Style},
-    {1, "Office2010Silver1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2010 Silver"), "", "", 11, Check::Style},
-    {1, "Office2010Black1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2010 Black"), "", "", 12, Check::Style},
-    {1, "VisualStudio20051", QT_TRANSLATE_NOOP("TTunarisformular", "Visual Studio 2005"), "", "", 13, Check::Style},
+    {1, "Standard1", QT_TRANSLATE_NOOP("TTunarisformular", "Standard"), "", "", -1, Check::Style, setzeStil},
+    {1, "WindowsXP1", QT_TRANSLATE_NOOP("TTunarisformular", "Windows XP"), "", "", 14, Check::Style, setzeStil},
+    {1, "WindowsVista1", QT_TRANSLATE_NOOP("TTunarisformular", "Windows-Vista"), "", "", 15, Check::Style, setzeStil},
+    {1, "Windows71", QT_TRANSLATE_NOOP("TTunarisformular", "Windows 7"), "Ctrl+7", "", 1, Check::Style, setzeStil},
+    {1, "Windows81", QT_TRANSLATE_NOOP("TTunarisformular", "Windows 8"), "Ctrl+8", "", 2, Check::Style, setzeStil},
+    {1, "Windows101", QT_TRANSLATE_NOOP("TTunarisformular", "Windows 10"), "Ctrl+1", "", 3, Check::Style, setzeStil},
+    {1, "Office2016White1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2016 White"), "", "", 4, Check::Style, setzeStil},
+    {1, "Office2016Gray1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2016 Gray"), "", "", 5, Check::Style, setzeStil},
+    {1, "Office2016Black1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2016 Black"), "", "", 6, Check::Style, setzeStil},
+    {1, "Office2013White1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2013 White"), "", "", 7, Check::Style, setzeStil},
+    {1, "Office2013Silver1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2013 Silver"), "", "", 8, Check::Style, setzeStil},
+    {1, "Office2013Gray1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2013 Gray"), "", "", 9, Check::Style, setzeStil},
+    {1, "Office2010Blue1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2010 Blue"), "", "", 10, Check::Style, setzeStil},
+    {1, "Office2010Silver1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2010 Silver"), "", "", 11, Check::Style, setzeStil},
+    {1, "Office2010Black1", QT_TRANSLATE_NOOP("TTunarisformular", "Office 2010 Black"), "", "", 12, Check::Style, setzeStil},
+    {1, "VisualStudio20051", QT_TRANSLATE_NOOP("TTunarisformular", "Visual Studio 2005"), "", "", 13, Check::Style, setzeStil},
     {0, "Help1", QT_TRANSLATE_NOOP("TTunarisformular", "&Help"), "", "", 0, Check::None},
-    {1, "Info1", QT_TRANSLATE_NOOP("TTunarisformular", "&Info"), "F10", "", 0, Check::None},
-    {1, "ShowHelp1", QT_TRANSLATE_NOOP("TTunarisformular", "Show &Help"), "F1", "", 0, Check::None},
-    {1, "Donate1", QT_TRANSLATE_NOOP("TTunarisformular", "Donate ..."), "", "", 0, Check::None},
+    {1, "Info1", QT_TRANSLATE_NOOP("TTunarisformular", "&Info"), "F10", "", 0, Check::None, [](W& w, QAction*) { w.InfoButtonClick(); }},
+    {1, "ShowHelp1", QT_TRANSLATE_NOOP("TTunarisformular", "Show &Help"), "F1", "", 0, Check::None, [](W& w, QAction*) { w.ShowHelp1Click(); }},
+    {1, "Donate1", QT_TRANSLATE_NOOP("TTunarisformular", "Donate ..."), "", "", 0, Check::None, [](W& w, QAction*) { w.Donate1Click(); }},
 };
 
 // The result grid's context menu; "-" marks the separators.
 const MenuEntry kPopupMenu[] = {
-    {1, "Spielen1", QT_TRANSLATE_NOOP("TTunarisformular", "&Play Song"), "", "", 0, Check::None},
-    {1, "PlaySonglist1", QT_TRANSLATE_NOOP("TTunarisformular", "Play Songlist"), "", "", 0, Check::None},
+    {1, "Spielen1", QT_TRANSLATE_NOOP("TTunarisformular", "&Play Song"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().player.Spielen1Click(); }},
+    {1, "PlaySonglist1", QT_TRANSLATE_NOOP("TTunarisformular", "Play Songlist"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().player.PlayList1Click(); }},
     {1, "N10", "-", "", "", 0, Check::None},
-    {1, "CopyFilenametoClipboard1", QT_TRANSLATE_NOOP("TTunarisformular", "Copy Filename to Clipboard"), "", "", 0, Check::None},
-    {1, "CopyFiletoClipboard1", QT_TRANSLATE_NOOP("TTunarisformular", "Copy File to Clipboard"), "", "", 0, Check::None},
-    {1, "InfosindieZwischenablagekopieren1", QT_TRANSLATE_NOOP("TTunarisformular", "Copy Infos about marked Song into the Clipboard"), "", "", 0, Check::None},
-    {1, "CopyInfosaboutallSongsintheClipboard1", QT_TRANSLATE_NOOP("TTunarisformular", "Copy Infos about all Songs into the Clipboard"), "", "", 1, Check::None},
-    {1, "Ordnerffnen1", QT_TRANSLATE_NOOP("TTunarisformular", "&Open Folder in Explorer"), "", "", 0, Check::None},
-    {1, "ExportFilenames", QT_TRANSLATE_NOOP("TTunarisformular", "Export List of Filenames of all songs"), "", "", 0, Check::None},
+    {1, "CopyFilenametoClipboard1", QT_TRANSLATE_NOOP("TTunarisformular", "Copy Filename to Clipboard"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().clipboard.CopyFilenametoClipboard1Click(); }},
+    {1, "CopyFiletoClipboard1", QT_TRANSLATE_NOOP("TTunarisformular", "Copy File to Clipboard"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().clipboard.CopyFiletoClipboard1Click(); }},
+    {1, "InfosindieZwischenablagekopieren1", QT_TRANSLATE_NOOP("TTunarisformular", "Copy Infos about marked Song into the Clipboard"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().clipboard.InfosindieZwischenablagekopieren1Click(); }},
+    {1, "CopyInfosaboutallSongsintheClipboard1", QT_TRANSLATE_NOOP("TTunarisformular", "Copy Infos about all Songs into the Clipboard"), "", "", 1, Check::None, [](W& w, QAction*) { w.Core().clipboard.CopyClipboardButtonClick(); }},
+    {1, "Ordnerffnen1", QT_TRANSLATE_NOOP("TTunarisformular", "&Open Folder in Explorer"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().player.Ordnerffnen1Click(); }},
+    {1, "ExportFilenames", QT_TRANSLATE_NOOP("TTunarisformular", "Export List of Filenames of all songs"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().exports.ExportFilenamesClick(); }},
     {1, "N11", "-", "", "", 0, Check::None},
-    {1, "ZurKopierlistehonzufgen1", QT_TRANSLATE_NOOP("TTunarisformular", "&Append Song to Copylist"), "", "", 0, Check::None},
-    {1, "AppendallSongstoCopylist1", QT_TRANSLATE_NOOP("TTunarisformular", "Append all Songs to Copylist"), "", "", 0, Check::None},
+    {1, "ZurKopierlistehonzufgen1", QT_TRANSLATE_NOOP("TTunarisformular", "&Append Song to Copylist"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().copyList.ZurKopierlistehonzufgen1Click(); }},
+    {1, "AppendallSongstoCopylist1", QT_TRANSLATE_NOOP("TTunarisformular", "Append all Songs to Copylist"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().copyList.AppendallSongstoCopylist1Click(); }},
     {1, "N12", "-", "", "", 0, Check::None},
-    {1, "SelectTitelasSearch1", QT_TRANSLATE_NOOP("TTunarisformular", "Select Titel as Search"), "", "", 0, Check::None},
-    {1, "SelectArtistasSearch1", QT_TRANSLATE_NOOP("TTunarisformular", "Select Artist as Search"), "", "", 0, Check::None},
-    {1, "SelectAlbumasSearch1", QT_TRANSLATE_NOOP("TTunarisformular", "Select Album as Search"), "", "", 0, Check::None},
+    {1, "SelectTitelasSearch1", QT_TRANSLATE_NOOP("TTunarisformular", "Select Titel as Search"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().search.SelectTitelasSearch1Click(); }},
+    {1, "SelectArtistasSearch1", QT_TRANSLATE_NOOP("TTunarisformular", "Select Artist as Search"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().search.SelectArtistasSearch1Click(); }},
+    {1, "SelectAlbumasSearch1", QT_TRANSLATE_NOOP("TTunarisformular", "Select Album as Search"), "", "", 0, Check::None, [](W& w, QAction*) { w.Core().search.SelectAlbumasSearch1Click(); }},
 };
 
 // Tool-bar buttons by the menu entry whose hint and command they carry; "" is a separator.
@@ -280,11 +297,6 @@ TTunarisformular::TTunarisformular(const TDataFolders& folders, QWidget* parent)
     // The application's icon: every window and task dialog shows it.
     QApplication::setWindowIcon(ProgramIcon());
     OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    frontend_ = std::make_unique<QtFrontend>(this);
-    player_ = std::make_unique<QtPlayer>();
-    TCoreContext context;
-    static_cast<TDataFolders&>(context) = folders;
-    core_ = std::make_unique<TTunarisCore>(*frontend_, std::move(context), player_.get());
     buildMenus();
     buildToolBar();
 
@@ -295,12 +307,19 @@ TTunarisformular::TTunarisformular(const TDataFolders& folders, QWidget* parent)
     v->setSpacing(0);
     setCentralWidget(central);
     buildSearchPanel();
-    buildGrid();
     v->addWidget(searchPanel_);
-    v->addWidget(erg_, 1);
     buildStatusBar();
+    buildTimers();
 
-    wireCommands();
+    frontend_ = std::make_unique<QtFrontend>(frontendWidgets(), folders);
+    player_ = std::make_unique<QtPlayer>();
+    TCoreContext context;
+    static_cast<TDataFolders&>(context) = folders;
+    core_ = std::make_unique<TTunarisCore>(*frontend_, std::move(context), player_.get());
+    // The grid shows the core's result grid.
+    buildGrid();
+    v->addWidget(erg_, 1);
+
     wirePlayer();
     retranslateUi();
     // Hints hide after two seconds.
@@ -337,6 +356,7 @@ void TTunarisformular::buildMenus()
             case Check::None: break;
             case Check::Toggle: a->setCheckable(true); break;
             case Check::ToggleOn: a->setCheckable(true); a->setChecked(true); break;
+            case Check::Mark: a->setCheckable(true); break;
             case Check::Radio: a->setCheckable(true); radios->addAction(a); break;
             case Check::Style: a->setCheckable(true); break;
             }
@@ -344,6 +364,7 @@ void TTunarisformular::buildMenus()
         }
         a->setObjectName(e.name);
         actions_[e.name] = a;
+        if (e.run) SetCommand(e.name, [this, run = e.run, a] { run(*this, a); }, commandSetsMark(e.check));
         return a;
     };
 
@@ -379,24 +400,14 @@ void TTunarisformular::buildMenus()
     sortDatabasePopup_->setObjectName("SortWholeDatabasePopup");
     sortDatabasePopup_->addActions(actions_["SortwholeDatabase1"]->menu()->actions());
 
-    // The window's own commands.
     for (const auto& e : kMainMenu)
-        if (e.check == Check::Style) {
-            styleActions_.push_back(actions_[e.name]);
-            SetCommand(e.name, [this, a = actions_[e.name]] { SetzeStil(a); });
-        }
-    SetCommand(kRememberColumnWidths1, [this] { RememberColumnWidths1Click(); });
-    SetCommand("Close1", [this] { BeendenbutClick(); });
-    SetCommand("ShowHelp1", [this] { ShowHelp1Click(); });
+        if (e.check == Check::Style) styleActions_.push_back(actions_[e.name]);
 
-    // Entries without a command yet stay visible but disabled; pure check marks are usable.
+    // Entries without a command stay visible but disabled; pure check marks are usable.
     for (auto& [name, a] : actions_) {
         if (a->isSeparator() || a->menu()) continue;
         if (!commands_.count(name) && !a->isCheckable()) a->setEnabled(false);
     }
-    actions_["LaunchBrowser"]->setEnabled(false);
-    actions_["UseintrnalPlayer1"]->setEnabled(false);
-    actions_["PlayList1"]->setEnabled(false);
 }
 
 void TTunarisformular::buildToolBar()
@@ -837,141 +848,48 @@ QComboBox* TTunarisformular::dropDownOwner(QObject* watched) const
     return nullptr;
 }
 
-void TTunarisformular::wireCommands()
+// The play-list step (`Timer`) and the position display (`Timer1`), one second each.
+void TTunarisformular::buildTimers()
 {
-    TTunarisCore& c = *core_;
-    auto on = [this](const char* name, auto fn, bool flips = false) { SetCommand(name, fn, flips); };
-    // Files menu and scan options: catalogue/commands/groups/maintenance_commands.h.
-    TMaintenanceCommands& m = c.maintenance;
-    on("NewDatabase", [&m] { m.NewDatabaseClick(); });
-    on("Synchronize1", [&m] { m.Synchronize1Click(); });
-    on("AppendtoDatabase1", [&m] { m.AppendToDatabase(); });
-    on("ReplaceTags", [&m] { m.ReplaceTagsClick(); });
-    on("ClearfromSongsmissing1", [&m] { m.CleardeletedfilesbuttonClick(); });
-    on("Canceladdfiles1", [&m] { m.CanceladdfilesbuttonClick(); });
-    on(kVerzeichnismode, [&m] { m.FolderMode1Click(); }, true);
-    on(kUseFilesize, [&m] { m.UseFilesizeClick(); }, true);
-    on(kUseFiledate, [&m] { m.UseFiledateClick(); }, true);
-    on(kUmbenennen, [&m] { m.UmbenennenClick(); }, true);
-    // Search menu, options and histories: catalogue/commands/groups/search_commands.h.
-    TSearchCommands& s = c.search;
-    on("Search1", [&s] { s.SuchbuttonClick(); });
-    on("ClearSearchFields1", [&s] { s.ResetsearchbuttonClick(); });
-    on(kSearchatanyPosition, [&s] { s.SearchatanyPositionClick(); }, true);
-    on(kSearchinFilenametoo1, [&s] { s.SearchinFilenametoo1Click(); }, true);
-    on(kOnlyoneTitleperArtist1, [&s] { s.OnlyoneTitleperArtist1Click(); }, true);
-    on(kSoundexSearch, [&s] { s.SoundexSearchClick(); }, true);
-    on(kWildcards, [&s] { s.WildcardsearchClick(); }, true);
-    on(kRegularexpression, [&s] { s.SearchregexClick(); }, true);
-    for (int tag = 0; tag < 7; ++tag) on(kTypeAheadItems[tag], [&s, tag] { s.NTypeAheadSettingsClick(tag); });
-    on("itles1", [&s] { s.itles1Click(); });
-    on("Album1", [&s] { s.Album1Click(); });
-    on("Artists1", [&s] { s.Artists1Click(); });
-    on("Userfield2", [&s] { s.Userfield2Click(); });
-    on("AllFields1", [&s] { s.AllFields1Click(); });
-    on("SelectTitelasSearch1", [&s] { s.SelectTitelasSearch1Click(); });
-    on("SelectArtistasSearch1", [&s] { s.SelectArtistasSearch1Click(); });
-    on("SelectAlbumasSearch1", [&s] { s.SelectAlbumasSearch1Click(); });
-    // Cover and duplicate-title searches: catalogue/commands/groups/cover_search_commands.h.
-    TCoverSearchCommands& cv = c.covers;
-    on("SearchCovers1", [&cv] { cv.SearchCoversClick(); });
-    on("SearchCoversbyArtist1", [&cv] { cv.SearchCoversbyArtist1Click(); });
-    on("SearchDuplicateTitlesofanArtist1", [&cv] { cv.SearchDuplicateTitlesofanArtist1Click(); });
-    // Evaluation menu: catalogue/commands/groups/evaluation_commands.h.
-    on("ListofSongsofafolder1", [&c] { c.evaluation.ListofSongsofafolder1Click(); });
-    // Evaluation pages and the missing-tags list: catalogue/commands/groups/evaluation_export_commands.h.
-    TEvaluationExportCommands& ev = c.evaluationExports;
-    on("MissingTags", [&ev] { ev.MissingTagsClick(); });
-    const char* const statistics[] = {"ofArtists1", "ofAlbums1", "ofGenres1", "ofPublisherDate1", "ofDuration1"};
-    for (int tag = 1; tag <= 5; ++tag)
-        on(statistics[tag - 1], [&ev, tag] { ev.StatisticsClick(tag); });
-    const char* const folders[] = {"Orderalphabetical1", "OrderNumSongs1", "OrderTotalLength1", "OrderDepth1"};
-    for (int tag = 1; tag <= 4; ++tag) on(folders[tag - 1], [&ev, tag] { ev.FolderSummary(tag); });
-    // Settings menu, user field: catalogue/commands/groups/user_field_commands.h.
-    on("UserField1", [&c] { c.userField.UserField1Click(); });
-    // Sort menu: catalogue/commands/groups/sort_commands.h.
-    TSortCommands& so = c.sort;
-    on("SortbyTitle1", [&so] { so.SortbyTitle1Click(); });
-    on("SortbyAlbum1", [&so] { so.SortbyAlbum1Click(); });
-    on("SortbyArtist1", [&so] { so.SortbyArtist1Click(); });
-    on("SortbyDuration1", [&so] { so.SortbyDuration1Click(); });
-    on("SortbyDate2", [&so] { so.SortbyDate2Click(); });
-    on("SortbyFilename1", [&so] { so.SortbyFilename(); });
-    on("SortbyUserfield1", [&so] { so.SortbyUserfield1Click(); });
-    on("ByTitle1", [&so] { so.ByTitle1Click(); });
-    on("ByAlbum1", [&so] { so.ByAlbum1Click(); });
-    on("ByArtist1", [&so] { so.ByArtist1Click(); });
-    on("ByDuration1", [&so] { so.ByDuration1Click(); });
-    on("ByDate1", [&so] { so.ByDate1Click(); });
-    on("ByFilename1", [&so] { so.ByFilename1Click(); });
-    // Rename files from tags, duplicate finding: catalogue/commands/groups/rename_commands.h,
-    // catalogue/commands/groups/duplicate_commands.h, catalogue/commands/groups/duplicate_title_commands.h.
-    on("ReplaceFilenamewithTagInformations1", [&c] { c.rename.ReplaceFilenamewithTagInformations1Click(); });
-    on("SearchDoubleSongsinafolder1", [&c] { c.duplicates.SearchDoubleSongsinafolder1Click(); });
-    on("CreateDuplicateTitlesFile1", [&c] { c.duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesCsv); });
-    on("CreateDuplicateTitlesFileinHTML1", [&c] { c.duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesHtml); });
-    // Export menu: catalogue/commands/groups/export_commands.h.
-    TExportCommands& ex = c.exports;
-    on("ExportasHTML1", [&ex] { ex.ExportasHTML1Click(); });
-    on("ExportDatabaseAsHTML", [&ex] { ex.ExportDatabaseasHTML1Click(); });
-    on("ExportTableasHTML1", [&ex] { ex.ExportTableasHTML1Click(); });
-    on("ExportAlbumsTracklistasHTML1", [&ex] { ex.ExportAlbumsTracklistasHTML1Click(); });
-    on("Artist1", [&ex] { ex.ListByArtistGenre(kListByArtist); });
-    on("Genre1", [&ex] { ex.ListByArtistGenre(kListByGenre); });
-    on(kLaunchBrowser, [&ex] { ex.LaunchBrowserClick(); }, true);
-    on("ExportallTagsasSQLScript1", [&ex] { ex.ExportallTagsasSQLScript1Click(); });
-    on("ExportasSQL1", [&ex] { ex.ExportasSQL1Click(); });
-    on("ExportasCSVFile1", [&ex] { ex.CsvexporTClick(); });
-    on("ExportasText1", [&ex] { ex.ExportasText1Click(); });
-    on("ExportFilenames", [&ex] { ex.ExportFilenamesClick(); });
-    on("CSVDelimiters1", [this] { CSVDelimiters1Click(); });
-    // Copy list: catalogue/commands/groups/copy_list_commands.h.
-    TCopyListCommands& cl = c.copyList;
-    on("ZurKopierlistehonzufgen1", [&cl] { cl.ZurKopierlistehonzufgen1Click(); });
-    on("AppendtoCopylist1", [&cl] { cl.ZurKopierlistehonzufgen1Click(); });
-    on("AppendallSongstoCopylist1", [&cl] { cl.AppendallSongstoCopylist1Click(); });
-    on("ShowCopyList1", [&cl] { cl.ShowCopyList1Click(); });
-    on("CopyfromCSVList1", [&cl] { cl.CopyfromCSVList1Click(); });
-    // Clipboard: catalogue/commands/groups/clipboard_commands.h.
-    TClipboardCommands& cb = c.clipboard;
-    on("CopytoClipboard1", [&cb] { cb.CopyClipboardButtonClick(); });
-    on("CopyInfosaboutallSongsintheClipboard1", [&cb] { cb.CopyClipboardButtonClick(); });
-    on("CopyFilenametoClipboard2", [&cb] { cb.CopyFilenametoClipboard1Click(); });
-    on("CopyFilenametoClipboard1", [&cb] { cb.CopyFilenametoClipboard1Click(); });
-    on("CopyFiletoClipboard2", [&cb] { cb.CopyFiletoClipboard1Click(); });
-    on("CopyFiletoClipboard1", [&cb] { cb.CopyFiletoClipboard1Click(); });
-    on("CopyInfoaboutmarkedSong1", [&cb] { cb.InfosindieZwischenablagekopieren1Click(); });
-    on("InfosindieZwischenablagekopieren1", [&cb] { cb.InfosindieZwischenablagekopieren1Click(); });
-    // Help menu: the about box and the donation page.
-    on("Info1", [this] { InfoButtonClick(); });
-    on("Donate1", [this] { Donate1Click(); });
-    // Dialogs of the window.
-    on("VisibleColumns1", [this] { VisibleColumns1Click(); });
-    on("DurationSearch", [this] { DurationSearchClick(); });
-    on("Surface1", [this] { Surface1Click(); });
-    // Playing: catalogue/commands/groups/player_commands.h.
-    TPlayerCommands& p = c.player;
-    on(kUseintrnalPlayer1, [&p] { p.UseintrnalPlayer1Click(); }, true);
-    on(kPlayList1, [&p] { p.PlayList1Click(); }, true);
-    on("PlaySonglist1", [&p] { p.PlayList1Click(); });
-    on("PlaySong1", [&p] { p.Spielen1Click(); });
-    on("Spielen1", [&p] { p.Spielen1Click(); });
-    on("OpenFolderinExplorer1", [&p] { p.Ordnerffnen1Click(); });
-    on("Ordnerffnen1", [&p] { p.Ordnerffnen1Click(); });
+    timer_ = new QTimer(this);
+    timer_->setObjectName("Timer");
+    timer_->setInterval(1000);
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName("Timer1");
+    timer1_->setInterval(1000);
+}
+
+TMainWindowWidgets TTunarisformular::frontendWidgets()
+{
+    TMainWindowWidgets w;
+    w.window = this;
+    std::copy(std::begin(panels_), std::end(panels_), w.statusPanels.begin());
+    w.actions = actions_;
+    w.titel = titel_;
+    w.album = album_;
+    w.artist = artist_;
+    w.userfeld = userfeld_;
+    w.maxErg = maxErg_;
+    w.bild = bild_;
+    w.userFieldLabel = findChild<QLabel*>("Userfieldlabel");
+    w.player = playerControls_;
+    w.positionBar = positionBar_;
+    w.volumeBar = volumeBar_;
+    w.volumeLabel = findChild<QLabel*>("Label4");
+    w.positionLabel = findChild<QLabel*>("Label5");
+    w.positionTimer = timer1_;
+    w.copyForm = [this] { return CopyForm(); };
+    w.layoutResults = [this] { LayoutResults(); };
+    w.showHelp = [this](int context) { ShowHelpContext(context); };
+    return w;
 }
 
 void TTunarisformular::wirePlayer()
 {
     TPlayerCommands& p = core_->player;
     auto run = [this](std::function<void()> command) { core_->Dispatch(command); };
-    timer_ = new QTimer(this);
-    timer_->setObjectName("Timer");
-    timer_->setInterval(1000);
     connect(timer_, &QTimer::timeout, this, [run, &p] { run([&p] { p.ListespielenClick(); }); });
     timer_->start();
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName("Timer1");
-    timer1_->setInterval(1000);
     connect(timer1_, &QTimer::timeout, this, [run, &p] { run([&p] { p.Timer1Timer(); }); });
     const TPlayerButton buttons[] = {TPlayerButton::Play, TPlayerButton::Stop, TPlayerButton::Next, TPlayerButton::Prev};
     for (int i = 0; i < 4; ++i) {
@@ -993,10 +911,7 @@ void TTunarisformular::DurationSearchClick()
     TDurationForm d(core_->context.IniFileName, this);
     if (d.exec() != QDialog::Accepted) return;
     const TDurationRange r = d.Range();
-    TSearchState& st = core_->state.searchState;
-    st.Useduration = r.Useduration;
-    st.Startlength = r.Startlength;
-    st.Endlength = r.Endlength;
+    core_->search.SetDurationRange(r.Useduration, r.Startlength, r.Endlength);
 }
 
 void TTunarisformular::CSVDelimiters1Click()
@@ -1047,8 +962,7 @@ void TTunarisformular::FormCreate()
     posmode_ = ini.ReadInteger("Positions", "Posmode", 0);
     SetShowHint(ini.ReadBool("Hints", "EnableHints", true));
     Reallign();
-    c.state.Lautstaerkeposition = volumeBar_->maximum() / 2;
-    c.state.Lautstaerke = 500;
+    c.Dispatch([&c] { c.player.ResetVolume(); });
     TResultGrid& erg = c.state.erg;
     if (Action(kRememberColumnWidths1)->isChecked())
         for (int col = 0; col < erg.AllColCount(); ++col)

@@ -25,6 +25,7 @@ class QtPlayer;
 class QTableView;
 class TResultGridView;
 class QtFrontend;
+struct TMainWindowWidgets;
 class TTunarisCore;
 class QToolBar;
 class QToolButton;
@@ -40,13 +41,10 @@ public:
                               QWidget* parent = nullptr);
     ~TTunarisformular() override;
 
-    TResultGridView* erg() const { return erg_; }
     TTunarisCore& Core() const { return *core_; }
     QtFrontend& Ui() const { return *frontend_; }
-    // The copy list window `CopyForm`: made by FormCreate (or on first use), it lives
-    // as long as the main window.
-    TCopyForm* CopyForm();
-
+    // The player port the core plays through.
+    QtPlayer& MediaPlayer() const { return *player_; }
     // The start-up work of the window's creation: the window's settings, then the
     // core's start (settings, histories, catalogue), preview, caption, layout and the
     // initial search.
@@ -60,34 +58,7 @@ public:
     QString homepage;
     // Opens a document with the desktop's viewer (tests record instead).
     std::function<bool(const QUrl&)> OpenUrl;
-    QLabel* StatusPanel(int i) const { return panels_[i]; }
     int PanelWidth(int i) const { return panelWidths_[i]; }
-
-    // A menu entry (main menu, PopupMenu1 or a drop-down) by its component name.
-    QAction* Action(const QString& name) const;
-    QMenu* PopupMenu1() const { return popupMenu1_; }
-    // The result-sort pop-up, named as the design spells it.
-    QMenu* SortResulstspopupmenu() const { return sortResultsPopup_; }
-    QMenu* SortWholeDatabasePopup() const { return sortDatabasePopup_; }
-    QToolBar* ToolBar1() const { return toolBar_; }
-
-    QComboBox* Titel() const { return titel_; }
-    QComboBox* Album() const { return album_; }
-    QComboBox* Artist() const { return artist_; }
-    QComboBox* Userfeldcombo() const { return userfeld_; }
-    QSpinBox* MaxErg() const { return maxErg_; }
-    QLabel* Bild() const { return bild_; }
-    // The internal player: its buttons, the position and volume bars, the two timers.
-    QWidget* Player() const { return playerControls_; }
-    QProgressBar* ProgressBar1() const { return positionBar_; }
-    QProgressBar* ProgressBar2() const { return volumeBar_; }
-    QTimer* Timer() const { return timer_; }
-    QTimer* Timer1() const { return timer1_; }
-    QtPlayer& MediaPlayer() const { return *player_; }
-    QWidget* SearchPanel() const { return searchPanel_; }
-    QLabel* Titellabel() const { return titelLabel_; }
-    QLabel* Albumlabel() const { return albumLabel_; }
-    QLabel* Artistlabel() const { return artistLabel_; }
 
     int WindowsStil() const { return windowsStil_; }
     int Posmode() const { return posmode_; }
@@ -103,8 +74,8 @@ public:
     bool FormMouseWheel(const QPoint& globalPos, int wheelDelta);
     void ClearStatusPanels();
 
-    // Runs a menu command by the component name of its entry (main menu or pop-up).
-    // The window's own commands are built in; others come from SetCommand.
+    // The command an entry (main menu or pop-up, by its component name) runs in place of
+    // the one its menu table gives it.
     // handlerFlipsCheck: the command sets the entry's check mark itself.
     void SetCommand(const QString& actionName, std::function<void()> run, bool handlerFlipsCheck = false);
 
@@ -128,6 +99,8 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    // A menu entry (main menu, PopupMenu1 or a drop-down) by its component name.
+    QAction* Action(const QString& name) const;
     // The layout's texts in the language in use; caption, panels, cells, search texts,
     // the user-field caption and check marks are the program's, not the layout's.
     void retranslateUi();
@@ -136,8 +109,13 @@ private:
     void buildSearchPanel();
     void buildGrid();
     void buildStatusBar();
+    void buildTimers();
+    // The copy list window `CopyForm`: made by FormCreate (once the language is chosen) or
+    // on first use, it lives as long as the main window.
+    TCopyForm* CopyForm();
+    // The widgets the frontend shows and asks through.
+    TMainWindowWidgets frontendWidgets();
     void runAction(QAction* a);
-    void wireCommands();
     void wirePlayer();
     void FormClose();
     void switchLanguage();

@@ -211,6 +211,12 @@ void TPlayerCommands::InternerPlayerClick()
     if (!on && player_ && !player_->FileName().empty() && player_->Position() > 0) player_->Stop();
 }
 
+void TPlayerCommands::ResetVolume()
+{
+    state.Lautstaerke = 500;
+    state.Lautstaerkeposition = frontend.VolumeBarMaximum() / 2;
+}
+
 void TPlayerCommands::UseintrnalPlayer1Click()
 {
     toggle(kUseintrnalPlayer1);

@@ -39,6 +39,8 @@ public:
     void ProgressBar2MouseDown(int x, int width);
 
     void InternerPlayerClick();
+    // The volume a start begins with: the player at half, the bar in its middle.
+    void ResetVolume();
     void UseintrnalPlayer1Click();
     void Ordnerffnen1Click();
 

@@ -190,3 +190,11 @@ void TSearchCommands::SaveSearchHistories()
     const TSearchBox boxes[3] = {TSearchBox::Titel, TSearchBox::Album, TSearchBox::Artist};
     for (int i = 0; i < 3; ++i) SaveHistoryFile(context.SettingsFolder + kHistoryFiles[i], frontend.History(boxes[i]));
 }
+
+void TSearchCommands::SetDurationRange(bool useDuration, int32_t startLength, int32_t endLength)
+{
+    TSearchState& st = state.searchState;
+    st.Useduration = useDuration;
+    st.Startlength = startLength;
+    st.Endlength = endLength;
+}

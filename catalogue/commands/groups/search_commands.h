@@ -51,6 +51,8 @@ public:
     void SelectTitelasSearch1Click();
     void SelectArtistasSearch1Click();
     void SelectAlbumasSearch1Click();
+    // The duration dialog's range (seconds, both bounds included) for the searches that follow.
+    void SetDurationRange(bool useDuration, int32_t startLength, int32_t endLength);
     // The histories of the title, album and artist boxes from and to the data folder.
     void LoadSearchHistories();
     void SaveSearchHistories();
