@@ -8,12 +8,12 @@
 // - folder summary over 100k folders: <= 1.5x SortDatabase(6) plus RestoreSortMode.
 // The reported time is the command's; the counters give the floor and the ratio.
 #include "bench/catalogue_generator.h"
-#include "catalogue/lists/missing_tags.h"
-#include "catalogue/search/search_run.h"
-#include "catalogue/store/song_fields.h"
-#include "catalogue/search/sort.h"
-#include "catalogue/lists/statistics.h"
 #include "catalogue/commands/tunaris_core.h"
+#include "catalogue/lists/missing_tags.h"
+#include "catalogue/lists/statistics.h"
+#include "catalogue/search/search_run.h"
+#include "catalogue/search/sort.h"
+#include "catalogue/store/song_fields.h"
 #include "export/csv.h"
 #include "export/html/evaluation_pages.h"
 #include "tests/support/null_frontend.h"

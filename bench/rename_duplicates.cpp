@@ -9,11 +9,11 @@
 //   loop over them. Goal <= 1.2x.
 #include "bench/catalogue_generator.h"
 #include "bench/song_files.h"
-#include "catalogue/store/catalogue_file.h"
+#include "catalogue/commands/tunaris_core.h"
 #include "catalogue/lists/duplicates.h"
 #include "catalogue/lists/rename_files.h"
 #include "catalogue/search/sort.h"
-#include "catalogue/commands/tunaris_core.h"
+#include "catalogue/store/catalogue_file.h"
 #include "tests/support/null_frontend.h"
 
 #include <benchmark/benchmark.h>

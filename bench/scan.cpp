@@ -4,10 +4,10 @@
 // Beside it, in the same run: TagLib reading the same fields (when installed), and the
 // floor of 4 threads doing only stat, open, two reads and close on the same files.
 // Each is run 5 times; the "max" line of files_per_second is the best of them.
-#include "catalogue/store/catalogue_file.h"
+#include "bench/song_files.h"
 #include "catalogue/scan/file_to_record.h"
 #include "catalogue/scan/scan_pipeline.h"
-#include "bench/song_files.h"
+#include "catalogue/store/catalogue_file.h"
 
 #include <benchmark/benchmark.h>
 #ifdef TUNARIS_HAVE_TAGLIB

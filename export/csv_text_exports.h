@@ -1,8 +1,8 @@
 #pragma once
 // The CSV export, the fixed-width text table and the list of file names.
-#include "export/csv_settings.h"
 #include "catalogue/lists/result_grid.h"
 #include "catalogue/store/song_table.h"
+#include "export/csv_settings.h"
 
 #include <array>
 #include <cstdint>

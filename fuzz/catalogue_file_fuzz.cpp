@@ -1,8 +1,8 @@
 // libFuzzer target: the catalogue file. Any bytes load or are refused by their size;
 // every field of every record reads; a save gives back the same bytes; every sort mode
 // keeps the records and leaves them in order.
-#include "catalogue/store/catalogue_file.h"
 #include "catalogue/search/sort.h"
+#include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/song_fields.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/files.h"

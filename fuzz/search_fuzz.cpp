@@ -3,8 +3,8 @@
 // the same grid and outcome (or the same error). A plain wildcard title search must
 // list exactly the songs the backtracking reference matcher accepts.
 #include "catalogue/search/search.h"
-#include "catalogue/store/song_fields.h"
 #include "catalogue/search/wildcard.h"
+#include "catalogue/store/song_fields.h"
 #include "fuzz/fuzz_support.h"
 #include "support/literal_wildcard.h"
 

@@ -2,8 +2,8 @@
 // The state the main window's commands share: the song table, the result grid, the
 // flags, the search state, the readers and the scan's state. Plain data; the core owns
 // one and every command group works on it.
-#include "catalogue/scan/file_to_record.h"
 #include "catalogue/lists/result_grid.h"
+#include "catalogue/scan/file_to_record.h"
 #include "catalogue/search/search_run.h"
 #include "catalogue/store/song_table.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Pieces shared by the command files of TTunarisCore.
-#include "catalogue/texts/texts.h"
 #include "catalogue/commands/operation_scope.h"
 #include "catalogue/commands/tunaris_core.h"
+#include "catalogue/texts/texts.h"
 #include "platform/datetime.h"
 #include "platform/format.h"
 

@@ -1,12 +1,12 @@
 #include "catalogue/commands/tunaris_core.h"
 
-#include "catalogue/store/catalogue_file.h"
 #include "catalogue/commands/core_internal.h"
-#include "catalogue/store/ini_file.h"
-#include "catalogue/search/search_history.h"
-#include "catalogue/store/song_fields.h"
 #include "catalogue/lists/song_row.h"
+#include "catalogue/search/search_history.h"
 #include "catalogue/search/sort.h"
+#include "catalogue/store/catalogue_file.h"
+#include "catalogue/store/ini_file.h"
+#include "catalogue/store/song_fields.h"
 #include "catalogue/store/write_failure.h"
 
 #include <exception>

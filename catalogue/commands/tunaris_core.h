@@ -4,26 +4,26 @@
 // dispatcher every command runs through. The Qt window owns one and routes its menu
 // actions and key events to the groups.
 //
-// Adding a command group: a class deriving from TCommandGroup in its own file pair,
-// one member below, and the window's wiring of its menu items. Commands never
+// Adding a command group: a class deriving from TCommandGroup in its own file pair
+// (groups/), one member below, and its entries' rows in the window's menu table. Commands never
 // dispatch themselves: the window's entry points run each through Dispatch once.
 #include "catalogue/commands/catalogue_state.h"
+#include "catalogue/commands/core_context.h"
 #include "catalogue/commands/groups/clipboard_commands.h"
 #include "catalogue/commands/groups/copy_list_commands.h"
-#include "catalogue/commands/core_context.h"
 #include "catalogue/commands/groups/cover_search_commands.h"
 #include "catalogue/commands/groups/duplicate_commands.h"
 #include "catalogue/commands/groups/duplicate_title_commands.h"
 #include "catalogue/commands/groups/evaluation_commands.h"
 #include "catalogue/commands/groups/evaluation_export_commands.h"
 #include "catalogue/commands/groups/export_commands.h"
-#include "catalogue/ports/frontend.h"
 #include "catalogue/commands/groups/maintenance_commands.h"
 #include "catalogue/commands/groups/player_commands.h"
 #include "catalogue/commands/groups/rename_commands.h"
 #include "catalogue/commands/groups/search_commands.h"
 #include "catalogue/commands/groups/sort_commands.h"
 #include "catalogue/commands/groups/user_field_commands.h"
+#include "catalogue/ports/frontend.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 #include "catalogue/lists/duplicates.h"
 
-#include "catalogue/scan/folder_scan.h"
-#include "catalogue/store/song_fields.h"
 #include "catalogue/lists/song_row.h"
+#include "catalogue/scan/folder_scan.h"
 #include "catalogue/search/wildcard.h"
+#include "catalogue/store/song_fields.h"
 #include "platform/paths.h"
 #include "tags/text_helpers.h"
 

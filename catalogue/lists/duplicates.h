@@ -1,8 +1,8 @@
 #pragma once
 // Songs that are there more than once: the folder search over files read afresh from
 // disk, and the groups of equal titles that the duplicate-titles file lists.
-#include "catalogue/scan/file_to_record.h"
 #include "catalogue/lists/result_grid.h"
+#include "catalogue/scan/file_to_record.h"
 #include "catalogue/store/song_table.h"
 
 #include <functional>

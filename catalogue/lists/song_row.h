@@ -1,8 +1,8 @@
 #pragma once
 // One song as a row of the result grid: the one writer every listing of songs uses
 // (search results, a folder's songs, the start-up preview).
-#include "catalogue/store/datenrecord.h"
 #include "catalogue/lists/result_grid.h"
+#include "catalogue/store/datenrecord.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "catalogue/lists/statistics.h"
 
+#include "catalogue/search/soundex.h"
 #include "catalogue/store/quick_sort.h"
 #include "catalogue/store/song_fields.h"
-#include "catalogue/search/soundex.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,11 +1,11 @@
 #include "catalogue/scan/file_to_record.h"
 
-#include "catalogue/texts/texts.h"
 #include "catalogue/ports/progress_port.h"
 #include "catalogue/store/song_fields.h"
+#include "catalogue/texts/texts.h"
 #include "platform/datetime.h"
-#include "platform/format.h"
 #include "platform/files.h"
+#include "platform/format.h"
 #include "platform/paths.h"
 #include "platform/unicode.h"
 #include "tags/stream.h"

@@ -1,8 +1,8 @@
 #include "catalogue/search/search_run.h"
 
-#include "catalogue/store/song_fields.h"
 #include "catalogue/lists/song_row.h"
 #include "catalogue/search/term_matcher.h"
+#include "catalogue/store/song_fields.h"
 #include "catalogue/texts/texts.h"
 #include "platform/elapsed.h"
 

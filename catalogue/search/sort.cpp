@@ -1,7 +1,7 @@
 #include "catalogue/search/sort.h"
 
-#include "catalogue/store/quick_sort.h"
 #include "catalogue/search/soundex.h"
+#include "catalogue/store/quick_sort.h"
 #include "platform/elapsed.h"
 #include "platform/unicode.h"
 #include "tags/codepage.h"

@@ -2,9 +2,9 @@
 // The catalogue sort in eight modes, the restore of the stored sort mode, the path
 // look-up and the sort of the result grid's data rows. No message, no settings file:
 // the sort commands show and store what the user sees.
+#include "catalogue/lists/result_grid.h"
 #include "catalogue/search/soundex.h"
 #include "catalogue/store/datenrecord.h"
-#include "catalogue/lists/result_grid.h"
 #include "catalogue/store/song_table.h"
 
 #include <string_view>

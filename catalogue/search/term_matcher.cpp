@@ -1,9 +1,9 @@
 #include "catalogue/search/term_matcher.h"
 
 #include "catalogue/search/search_error.h"
-#include "catalogue/store/song_fields.h"
 #include "catalogue/search/soundex.h"
 #include "catalogue/search/wildcard.h"
+#include "catalogue/store/song_fields.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "tags/codepage.h"

@@ -1,8 +1,8 @@
 #include "catalogue/store/catalogue_file.h"
 
 #include "catalogue/ports/question_port.h"
-#include "catalogue/texts/texts.h"
 #include "catalogue/store/write_failure.h"
+#include "catalogue/texts/texts.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/paths.h"

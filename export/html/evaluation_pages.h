@@ -1,9 +1,9 @@
 #pragma once
 // The statistics page, the folder summary page and the missing-tags list as files,
 // written whole through the report writer from what the catalogue collected.
-#include "catalogue/texts/evaluation_texts.h"
 #include "catalogue/lists/missing_tags.h"
 #include "catalogue/lists/statistics.h"
+#include "catalogue/texts/evaluation_texts.h"
 
 #include <array>
 #include <cstdint>

@@ -2,9 +2,9 @@
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/ini_file.h"
 #include "catalogue/texts/texts.h"
+#include "catalogue/texts/texts.h"
 #include "platform/format.h"
 #include "platform/paths.h"
-#include "catalogue/texts/texts.h"
 #include "support/core_fixture.h"
 #include "support/unprivileged.h"
 

@@ -1,6 +1,6 @@
-#include "catalogue/search/cover_search.h"
 #include "catalogue/commands/groups/cover_search_commands.h"
 #include "catalogue/commands/groups/search_commands.h"
+#include "catalogue/search/cover_search.h"
 
 #include "catalogue/search/sort.h"
 #include "catalogue/search/soundex.h"

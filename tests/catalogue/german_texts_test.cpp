@@ -1,5 +1,5 @@
-#include "catalogue/texts/german_texts.h"
 #include "catalogue/store/song_fields.h"
+#include "catalogue/texts/german_texts.h"
 #include "support/core_fixture.h"
 
 #include <gtest/gtest.h>

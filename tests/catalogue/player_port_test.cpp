@@ -1,5 +1,5 @@
-#include "catalogue/search/cover_picture.h"
 #include "catalogue/ports/player_port.h"
+#include "catalogue/search/cover_picture.h"
 #include "support/id3v2_builder.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"

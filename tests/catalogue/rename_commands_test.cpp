@@ -1,6 +1,6 @@
-#include "catalogue/store/catalogue_file.h"
 #include "catalogue/commands/groups/rename_commands.h"
 #include "catalogue/lists/song_row.h"
+#include "catalogue/store/catalogue_file.h"
 #include "platform/files.h"
 #include "support/core_fixture.h"
 #include "support/song_fixture.h"

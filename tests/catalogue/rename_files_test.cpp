@@ -1,7 +1,7 @@
 #include "catalogue/lists/rename_files.h"
 
-#include "catalogue/store/catalogue_file.h"
 #include "catalogue/scan/file_to_record.h"
+#include "catalogue/store/catalogue_file.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "support/fake_frontend.h"

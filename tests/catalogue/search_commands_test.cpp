@@ -1,7 +1,7 @@
 // The search commands, options, histories, select-as-search, the folder listing and
 // the user-field choice through the fake frontend.
-#include "catalogue/store/ini_file.h"
 #include "catalogue/search/search_history.h"
+#include "catalogue/store/ini_file.h"
 #include "catalogue/store/song_fields.h"
 #include "catalogue/texts/texts.h"
 #include "platform/paths.h"

@@ -2,8 +2,8 @@
 
 #include "catalogue/store/ini_file.h"
 #include "platform/format.h"
-#include "tags/codepage.h"
 #include "support/temp_folder.h"
+#include "tags/codepage.h"
 
 #include <gtest/gtest.h>
 

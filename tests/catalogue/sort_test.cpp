@@ -1,7 +1,7 @@
 #include "catalogue/search/sort.h"
 
-#include "catalogue/store/ini_file.h"
 #include "catalogue/search/soundex.h"
+#include "catalogue/store/ini_file.h"
 #include "support/core_fixture.h"
 #include "support/song_fixture.h"
 

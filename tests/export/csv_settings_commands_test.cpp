@@ -1,8 +1,8 @@
 // Every CSV file the main window writes follows the CSV settings in use: the CSV
 // export, the missing-tags list and the duplicate-titles file, each run as its menu
 // item runs it and read back from disk.
-#include "export/csv_text_exports.h"
 #include "catalogue/lists/missing_tags.h"
+#include "export/csv_text_exports.h"
 #include "support/core_fixture.h"
 #include "support/song_fixture.h"
 

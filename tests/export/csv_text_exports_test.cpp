@@ -1,6 +1,6 @@
 // The CSV export with its settings, the fixed-width text table and the file-name list.
-#include "catalogue/search/search_run.h"
 #include "catalogue/lists/song_row.h"
+#include "catalogue/search/search_run.h"
 #include "catalogue/texts/texts.h"
 #include "export/csv_settings.h"
 #include "export/csv_text_exports.h"

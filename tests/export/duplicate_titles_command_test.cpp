@@ -1,7 +1,7 @@
 
 #include "catalogue/lists/duplicates.h"
-#include "catalogue/search/search_run.h"
 #include "catalogue/lists/song_row.h"
+#include "catalogue/search/search_run.h"
 #include "catalogue/search/sort.h"
 #include "support/core_fixture.h"
 #include "support/song_fixture.h"

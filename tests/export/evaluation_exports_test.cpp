@@ -1,10 +1,10 @@
 // The missing-tags list, the statistics pages and the folder summary over the fake frontend.
+#include "catalogue/commands/menu_items.h"
 #include "catalogue/commands/operation_scope.h"
 #include "catalogue/commands/tunaris_core.h"
-#include "catalogue/texts/texts.h"
-#include "catalogue/commands/menu_items.h"
 #include "catalogue/lists/song_row.h"
 #include "catalogue/search/sort.h"
+#include "catalogue/texts/texts.h"
 #include "export/html/html_report.h"
 #include "support/core_fixture.h"
 #include "support/song_fixture.h"

@@ -2,9 +2,9 @@
 // German table: nothing the German run shows (messages, questions, captions, choosers,
 // the grid's captions, the headings and caption lines of the files it writes) may be
 // the English wording.
-#include "catalogue/texts/german_texts.h"
 #include "catalogue/lists/missing_tags.h"
 #include "catalogue/lists/statistics.h"
+#include "catalogue/texts/german_texts.h"
 #include "export/csv_text_exports.h"
 #include "export/html/html_exports.h"
 #include "export/html/song_lists.h"

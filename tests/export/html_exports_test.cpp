@@ -1,8 +1,8 @@
 // The HTML export commands and song lists, run through the core with scripted dialogs.
-#include "catalogue/search/search_run.h"
 #include "catalogue/lists/song_row.h"
-#include "catalogue/store/song_fields.h"
+#include "catalogue/search/search_run.h"
 #include "catalogue/search/sort.h"
+#include "catalogue/store/song_fields.h"
 #include "export/html/html_report.h"
 #include "export/html/song_lists.h"
 #include "platform/paths.h"

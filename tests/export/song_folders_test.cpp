@@ -1,7 +1,7 @@
-#include "export/song_folders.h"
-#include "export/html/track_list.h"
 #include "catalogue/store/quick_sort.h"
 #include "catalogue/store/song_fields.h"
+#include "export/html/track_list.h"
+#include "export/song_folders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The SQL script and database exports of the catalogue and of the result grid.
-#include "catalogue/search/search_run.h"
 #include "catalogue/lists/song_row.h"
+#include "catalogue/search/search_run.h"
 #include "catalogue/store/song_fields.h"
 #include "export/sql/sql_exports.h"
 #include "support/core_fixture.h"

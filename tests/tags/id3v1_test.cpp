@@ -1,8 +1,8 @@
-#include "tags/id3v1_tag.h"
-#include "tags/stream.h"
 #include "support/mp3_builder.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
+#include "tags/id3v1_tag.h"
+#include "tags/stream.h"
 
 #include <gtest/gtest.h>
 

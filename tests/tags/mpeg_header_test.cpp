@@ -1,8 +1,8 @@
 // The frame header, Xing and VBRI readers on their own, with builder bytes.
+#include "support/mp3_builder.h"
 #include "tags/mpeg_frame_header.h"
 #include "tags/vbri_header.h"
 #include "tags/xing_header.h"
-#include "support/mp3_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
+#include "support/id3v2_builder.h"
+#include "support/mp3_builder.h"
+#include "support/process_io.h"
+#include "support/temp_folder.h"
+#include "tags/id3v2_tag.h"
 #include "tags/mpeg_info.h"
 #include "tags/stream.h"
-#include "support/mp3_builder.h"
-#include "support/id3v2_builder.h"
-#include "support/temp_folder.h"
-#include "support/process_io.h"
-#include "tags/id3v2_tag.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Hostile input: every truncation of every real fixture and random files must
 // give a result code, never a crash, a hang or an exception out of a reader.
+#include "support/mp3_builder.h"
+#include "support/temp_folder.h"
 #include "tags/asf_objects.h"
 #include "tags/id3v1_tag.h"
 #include "tags/mpeg_info.h"
 #include "tags/stream.h"
 #include "tags/wma_file.h"
-#include "support/mp3_builder.h"
-#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "tags/mp3_error.h"
-#include "tags/stream.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
+#include "tags/mp3_error.h"
+#include "tags/stream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
+#include "support/mp3_builder.h"
+#include "support/temp_folder.h"
 #include "tags/asf_objects.h"
 #include "tags/stream.h"
 #include "tags/wma_file.h"
-#include "support/mp3_builder.h"
-#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

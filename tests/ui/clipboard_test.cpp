@@ -1,9 +1,9 @@
 // The clipboard through the offscreen platform: what the window puts there reads back unchanged.
+#include "catalogue/commands/tunaris_core.h"
 #include "catalogue/lists/result_grid.h"
+#include "catalogue/search/search_run.h"
 #include "export/clipboard_text.h"
 #include "export/html/html_report.h"
-#include "catalogue/search/search_run.h"
-#include "catalogue/commands/tunaris_core.h"
 #include "ui/services/clipboard_put.h"
 #include "ui/window/tunarisformular.h"
 #include "ui_test_support.h"

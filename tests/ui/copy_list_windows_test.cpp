@@ -1,12 +1,12 @@
 // The copy list window and the CSV list settings dialog.
-#include "catalogue/store/ini_file.h"
-#include "catalogue/search/search_run.h"
 #include "catalogue/commands/tunaris_core.h"
+#include "catalogue/search/search_run.h"
+#include "catalogue/store/ini_file.h"
 #include "ui/dialogs/copy_form.h"
 #include "ui/dialogs/csv_settings_form.h"
 #include "ui/services/info_dialog.h"
-#include "ui/window/tunarisformular.h"
 #include "ui/ui_test_support.h"
+#include "ui/window/tunarisformular.h"
 
 #include <QAction>
 #include <QComboBox>

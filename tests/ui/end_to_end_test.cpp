@@ -1,9 +1,9 @@
 // A user's first session: build a catalogue through the real window, then search as they type.
-#include "catalogue/store/ini_file.h"
 #include "catalogue/commands/tunaris_core.h"
-#include "ui/window/result_grid_view.h"
-#include "ui/dialogs/directory_select_form.h"
+#include "catalogue/store/ini_file.h"
 #include "support/mp3_builder.h"
+#include "ui/dialogs/directory_select_form.h"
+#include "ui/window/result_grid_view.h"
 #include "ui/window/tunarisformular.h"
 #include "ui_test_support.h"
 

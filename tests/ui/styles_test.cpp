@@ -2,8 +2,8 @@
 // disabled menu entries marked: measured on the pixels the window draws.
 #include "catalogue/commands/tunaris_core.h"
 #include "support/song_fixture.h"
-#include "ui/window/result_grid_view.h"
 #include "ui/dialogs/settings_form.h"
+#include "ui/window/result_grid_view.h"
 #include "ui/window/tunarisformular.h"
 #include "ui_test_support.h"
 

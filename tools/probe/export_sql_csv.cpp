@@ -1,9 +1,9 @@
 // Export kinds sql, sql-selection, csv, text and filenames.
 #include "tools/probe/probe_export.h"
 
-#include "catalogue/store/catalogue_file.h"
 #include "catalogue/commands/core_context.h"
 #include "catalogue/search/search.h"
+#include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/song_fields.h"
 #include "export/csv_text_exports.h"
 #include "export/report_file.h"

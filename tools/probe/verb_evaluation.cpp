@@ -2,11 +2,11 @@
 // the Evaluation menu writes them (the catalogue is sorted in memory only).
 #include "tools/probe/probe.h"
 
-#include "catalogue/store/catalogue_file.h"
 #include "catalogue/lists/missing_tags.h"
+#include "catalogue/lists/statistics.h"
 #include "catalogue/search/search_run.h"
 #include "catalogue/search/sort.h"
-#include "catalogue/lists/statistics.h"
+#include "catalogue/store/catalogue_file.h"
 #include "catalogue/texts/texts.h"
 #include "export/csv.h"
 #include "export/html/evaluation_pages.h"

@@ -4,10 +4,10 @@
 #include "tools/probe/probe.h"
 #include "tools/probe/probe_export.h"
 
-#include "catalogue/store/catalogue_file.h"
-#include "catalogue/search/search.h"
-#include "catalogue/store/song_fields.h"
 #include "catalogue/commands/tunaris_core.h"
+#include "catalogue/search/search.h"
+#include "catalogue/store/catalogue_file.h"
+#include "catalogue/store/song_fields.h"
 #include "platform/format.h"
 #include "tests/support/null_frontend.h"
 

@@ -3,11 +3,11 @@
 // OUT.csv|OUT.html` writes the duplicate-titles file of the whole catalogue.
 #include "tools/probe/probe.h"
 
-#include "catalogue/store/catalogue_file.h"
 #include "catalogue/lists/duplicates.h"
 #include "catalogue/lists/rename_files.h"
 #include "catalogue/search/search_run.h"
 #include "catalogue/search/sort.h"
+#include "catalogue/store/catalogue_file.h"
 #include "export/csv.h"
 #include "export/duplicate_titles.h"
 #include "platform/format.h"

@@ -2,8 +2,8 @@
 // files, then the "*.wma" files, each added, then DB written.
 #include "tools/probe/probe.h"
 
-#include "catalogue/store/catalogue_file.h"
 #include "catalogue/scan/scan_pipeline.h"
+#include "catalogue/store/catalogue_file.h"
 #include "platform/format.h"
 
 #include <chrono>

@@ -2,11 +2,11 @@
 // prints the caption, the grid and the fastest of K runs.
 #include "tools/probe/probe.h"
 
-#include "catalogue/store/catalogue_file.h"
-#include "catalogue/search/search.h"
 #include "catalogue/commands/groups/search_commands.h"
-#include "catalogue/store/song_fields.h"
+#include "catalogue/search/search.h"
 #include "catalogue/search/sort.h"
+#include "catalogue/store/catalogue_file.h"
+#include "catalogue/store/song_fields.h"
 #include "catalogue/texts/texts.h"
 #include "platform/format.h"
 

@@ -1,8 +1,8 @@
 // `sort DB MODE OUT` sorts a catalogue file with the catalogue sort and writes it to OUT.
 #include "tools/probe/probe.h"
 
-#include "catalogue/store/catalogue_file.h"
 #include "catalogue/search/sort.h"
+#include "catalogue/store/catalogue_file.h"
 #include "platform/format.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "ui/dialogs/spalten_form.h"
 
-#include "catalogue/store/ini_file.h"
 #include "catalogue/lists/result_grid.h"
+#include "catalogue/store/ini_file.h"
 #include "ui/window/dialog_buttons.h"
 #include "ui/window/form_state_widgets.h"
 

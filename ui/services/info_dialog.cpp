@@ -6,10 +6,10 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/paths.h"
-#include "ui/window/file_filters.h"
 #include "ui/services/https_fetch.h"
 #include "ui/services/program_version.h"
 #include "ui/services/update_check.h"
+#include "ui/window/file_filters.h"
 
 #include <QDateTime>
 #include <QDesktopServices>

@@ -1,8 +1,6 @@
 #include "ui/window/qt_frontend.h"
 
 #include "ui/dialogs/ask_scope_dialog.h"
-#include "ui/services/cover_image.h"
-#include "ui/services/clipboard_put.h"
 #include "ui/dialogs/copy_form.h"
 #include "ui/dialogs/csv_settings_form.h"
 #include "ui/dialogs/directory_select_form.h"
@@ -12,6 +10,8 @@
 #include "ui/dialogs/sql_export_settings_form.h"
 #include "ui/dialogs/statistik_form.h"
 #include "ui/dialogs/userfield_select_form.h"
+#include "ui/services/clipboard_put.h"
+#include "ui/services/cover_image.h"
 
 #include <QAction>
 #include <QApplication>

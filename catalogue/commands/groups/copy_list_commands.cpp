@@ -1,8 +1,8 @@
 #include "catalogue/commands/groups/copy_list_commands.h"
 
-#include "catalogue/lists/copy_list.h"
 #include "catalogue/commands/core_internal.h"
 #include "catalogue/commands/groups/search_commands.h"
+#include "catalogue/lists/copy_list.h"
 #include "platform/files.h"
 
 #include <stdexcept>

@@ -1,11 +1,11 @@
 // The player commands over the player port: what plays, what the window shows of it.
 #include "catalogue/commands/groups/player_commands.h"
 
-#include "catalogue/search/cover_picture.h"
 #include "catalogue/commands/menu_items.h"
+#include "catalogue/commands/tunaris_core.h"
+#include "catalogue/search/cover_picture.h"
 #include "catalogue/store/song_fields.h"
 #include "catalogue/texts/texts.h"
-#include "catalogue/commands/tunaris_core.h"
 #include "platform/paths.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "catalogue/commands/groups/rename_commands.h"
 
-#include "catalogue/store/catalogue_file.h"
 #include "catalogue/commands/core_internal.h"
+#include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/write_failure.h"
 #include "platform/files.h"
 #include "platform/scope_exit.h"
