@@ -1,14 +1,17 @@
 # Sourced by the runs of the real program on a virtual X display: it restarts the sourcing
 # script under xvfb-run, starts the program over a catalogue of the test fixtures with a home
 # of its own and gives the script keyboard steps that wait for what they need by polling.
-# Usage: source xvfb_session.sh PROGRAM PROBE FIXTURES, then session_start CAPTION [LOCALE].
+# Usage: source xvfb_session.sh PROGRAM PROBE FIXTURES, then session_start CAPTION [LOCALE];
+# the catalogue is made of session_music, the fixtures unless the script names another folder.
 set -euo pipefail
 if [[ -z "${TUNARIS_UNDER_XVFB:-}" ]]; then
   export TUNARIS_UNDER_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+  # No auto-repeat: a key held down while a loaded machine catches up stays one press.
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -r" "$0" "$@"
 fi
 
 session_program="$1" session_probe="$2" session_fixtures="$3"
+session_music="$3"
 work="$(mktemp -d)"
 out="$work/out"
 mkdir -p "$work/home/.local/share/Korvath/tunaris" "$work/run" "$work/prog" "$out"
@@ -47,7 +50,7 @@ poll() { # poll COMMAND...: true once COMMAND succeeds within the deadline
 # Starts the program in LOCALE (English by default) from a folder of its own with the German
 # module beside it, and waits for the main window, whose caption matches CAPTION.
 session_start() { # session_start CAPTION [LOCALE]
-  "$session_probe" scan "$session_fixtures" "$work/home/.local/share/Korvath/tunaris/mp3.db" > /dev/null
+  "$session_probe" scan "$session_music" "$work/home/.local/share/Korvath/tunaris/mp3.db" > /dev/null
   cp "$session_program" "$work/prog/tunaris"
   cp "$session_program.DEU" "$work/prog/tunaris.DEU"
   HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_DATA_HOME= XDG_CONFIG_HOME= XDG_CACHE_HOME= \
