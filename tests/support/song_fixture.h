@@ -75,7 +75,9 @@ protected:
     void runSearch(const std::string& title, const std::string& artist, const std::string& album,
                    const std::string& user, int max)
     {
-        ctx.Options = SearchOptionsFromChecks(fe, ctx.Options.UserFieldNumber);
+        const uint8_t userField = ctx.Options.UserFieldNumber;
+        ctx.Options = SearchOptionsFromChecks(fe);
+        ctx.Options.UserFieldNumber = userField;
         RunSearch(fe, ctx, title, artist, album, user, max);
     }
 

@@ -7,16 +7,15 @@
 #include "catalogue/search/search_history.h"
 #include "catalogue/store/song_fields.h"
 
-TSearchOptions SearchOptionsFromChecks(const Frontend& frontend, uint8_t userFieldNumber)
+TSearchOptions SearchOptionsFromChecks(const TMenuPort& menu)
 {
     TSearchOptions o;
-    o.SearchatanyPosition = frontend.Checked(kSearchatanyPosition);
-    o.SearchinFilenametoo = frontend.Checked(kSearchinFilenametoo1);
-    o.OnlyoneTitleperArtist = frontend.Checked(kOnlyoneTitleperArtist1);
-    o.SoundexSearch = frontend.Checked(kSoundexSearch);
-    o.Wildcards = frontend.Checked(kWildcards);
-    o.Regularexpression = frontend.Checked(kRegularexpression);
-    o.UserFieldNumber = userFieldNumber;
+    o.SearchatanyPosition = menu.Checked(kSearchatanyPosition);
+    o.SearchinFilenametoo = menu.Checked(kSearchinFilenametoo1);
+    o.OnlyoneTitleperArtist = menu.Checked(kOnlyoneTitleperArtist1);
+    o.SoundexSearch = menu.Checked(kSoundexSearch);
+    o.Wildcards = menu.Checked(kWildcards);
+    o.Regularexpression = menu.Checked(kRegularexpression);
     return o;
 }
 
@@ -116,7 +115,7 @@ void TSearchCommands::NTypeAheadSettingsClick(int tag)
 
 void TSearchCommands::ReadSearchOptions()
 {
-    state.searchOptions = SearchOptionsFromChecks(frontend, context.UserFieldNumber);
+    state.searchOptions = SearchOptionsFromChecks(frontend);
 }
 
 void TSearchCommands::toggleOption(const char* item, const char* excluded)

@@ -14,8 +14,8 @@
 // Key codes KayUpSearch tells apart (the window passes the key as it is pressed).
 constexpr int kKeyEnter = 13;
 
-// The Search menu's check marks, and the user field the fourth box is matched against.
-TSearchOptions SearchOptionsFromChecks(const Frontend& frontend, uint8_t userFieldNumber);
+// The Search menu's check marks (the user field is the core context's, see SearchContext).
+TSearchOptions SearchOptionsFromChecks(const TMenuPort& menu);
 
 // The caption that tells how a search ended; empty when it did not run.
 std::string SearchCaption(const TSearchOutcome& outcome, char decimalSeparator);

@@ -16,8 +16,8 @@ void SaveSortMode(const std::string& iniFile, int mode)
     ini.UpdateFileOrThrow();
 }
 
-TWalkSort::TWalkSort(TSongTable& table, int mode, int storedMode, Frontend& frontend)
-    : table_(table), storedMode_(storedMode), frontend_(frontend)
+TWalkSort::TWalkSort(TSongTable& table, int mode, int storedMode, TQuestionPort& questions)
+    : table_(table), storedMode_(storedMode), questions_(questions)
 {
     try {
         SortDatabase(table_, mode);
@@ -35,9 +35,9 @@ void TWalkSort::restore() noexcept
         try {
             RestoreSortMode(table_, storedMode_);
         } catch (const std::exception& e) {
-            frontend_.ShowMessage(TMsgKind::Error, e.what(), 0);
+            questions_.ShowMessage(TMsgKind::Error, e.what(), 0);
         } catch (...) {
-            frontend_.ShowMessage(TMsgKind::Error, "Unknown error", 0);
+            questions_.ShowMessage(TMsgKind::Error, "Unknown error", 0);
         }
     } catch (...) {
     }

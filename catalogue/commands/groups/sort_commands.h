@@ -21,7 +21,7 @@ void SaveSortMode(const std::string& iniFile, int mode);
 // back on every way out. A restore that fails is shown, never thrown out of the destructor.
 class TWalkSort {
 public:
-    TWalkSort(TSongTable& table, int mode, int storedMode, Frontend& frontend);
+    TWalkSort(TSongTable& table, int mode, int storedMode, TQuestionPort& questions);
     ~TWalkSort();
     TWalkSort(const TWalkSort&) = delete;
     TWalkSort& operator=(const TWalkSort&) = delete;
@@ -31,7 +31,7 @@ private:
 
     TSongTable& table_;
     int storedMode_;
-    Frontend& frontend_;
+    TQuestionPort& questions_;
 };
 
 class TSortCommands : public TCommandGroup {
