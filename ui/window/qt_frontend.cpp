@@ -102,14 +102,14 @@ void prepareBox(QMessageBox& box, const std::function<void(int)>& showHelp, int 
 } // namespace
 
 QtFrontend::QtFrontend(TMainWindowWidgets widgets, const TDataFolders& folders)
-    : window_(widgets.window), w_(std::move(widgets)), iniFile_(folders.IniFileName),
+    : w_(std::move(widgets)), iniFile_(folders.IniFileName),
       musicFolder_(folders.MusicFolder)
 {
 }
 
 void QtFrontend::ShowMessage(TMsgKind kind, const std::string& text, int helpContext)
 {
-    QMessageBox box(icon(kind), QObject::tr(caption(kind)), Q(text), QMessageBox::NoButton, window_);
+    QMessageBox box(icon(kind), QObject::tr(caption(kind)), Q(text), QMessageBox::NoButton, w_.window);
     box.addButton(QObject::tr("OK"), QMessageBox::AcceptRole)->setObjectName("OkButton");
     prepareBox(box, w_.showHelp, helpContext);
     box.exec();
@@ -117,7 +117,7 @@ void QtFrontend::ShowMessage(TMsgKind kind, const std::string& text, int helpCon
 
 bool QtFrontend::Confirm(const std::string& text, int helpContext)
 {
-    QMessageBox box(QMessageBox::Question, QObject::tr("Confirm"), Q(text), QMessageBox::NoButton, window_);
+    QMessageBox box(QMessageBox::Question, QObject::tr("Confirm"), Q(text), QMessageBox::NoButton, w_.window);
     QPushButton* yes = box.addButton(QObject::tr("&Yes"), QMessageBox::YesRole);
     yes->setObjectName("YesButton");
     QPushButton* no = box.addButton(QObject::tr("&No"), QMessageBox::NoRole);
@@ -129,9 +129,9 @@ bool QtFrontend::Confirm(const std::string& text, int helpContext)
     return box.clickedButton() == yes;
 }
 
-void QtFrontend::SetCaption(const std::string& text) { window_->setWindowTitle(Q(text)); }
+void QtFrontend::SetCaption(const std::string& text) { w_.window->setWindowTitle(Q(text)); }
 
-std::string QtFrontend::Caption() const { return S(window_->windowTitle()); }
+std::string QtFrontend::Caption() const { return S(w_.window->windowTitle()); }
 
 void QtFrontend::SetStatusPanel(int index, const std::string& text)
 {
@@ -143,13 +143,13 @@ void QtFrontend::ProcessPendingEvents() { QApplication::processEvents(); }
 int QtFrontend::ChooseRadio(const std::string& caption, const std::string& instruction, const std::string& text,
                             const std::vector<std::string>& options)
 {
-    return AskRadioChoice(window_, caption, instruction, text, options);
+    return AskRadioChoice(w_.window, caption, instruction, text, options);
 }
 
 std::optional<std::string> QtFrontend::BrowseFolder(const std::string& windowTitle, const std::string& title,
                                                     const std::string& start)
 {
-    QFileDialog d(window_, Q(windowTitle.empty() ? title : windowTitle),
+    QFileDialog d(w_.window, Q(windowTitle.empty() ? title : windowTitle),
                   dialogStart(start, musicFolder_));
     d.setObjectName("Selectdir");
     d.setFileMode(QFileDialog::Directory);
@@ -170,7 +170,7 @@ std::optional<std::vector<std::string>> QtFrontend::SelectFolders(const std::str
 std::optional<int> QtFrontend::ChooseListItem(const std::string& caption, const std::vector<std::string>& items,
                                               int selected)
 {
-    TUserfieldslect d(window_);
+    TUserfieldslect d(w_.window);
     d.setWindowTitle(Q(caption));
     for (const auto& i : items) d.liste()->addItem(Q(i));
     if (selected >= 0 && selected < d.liste()->count()) d.liste()->setCurrentRow(selected);
@@ -181,7 +181,7 @@ std::optional<int> QtFrontend::ChooseListItem(const std::string& caption, const 
 void QtFrontend::ShowWaitNote(const std::string& text)
 {
     HideWaitNote();
-    waitNote_ = new QDialog(window_);
+    waitNote_ = new QDialog(w_.window);
     waitNote_->setObjectName("WaitNote");
     waitNote_->setWindowTitle(QObject::tr("Information"));
     auto* layout = new QHBoxLayout(waitNote_);
@@ -284,7 +284,7 @@ void QtFrontend::ShowUserFieldCaption(const std::string& caption)
     w_.userFieldLabel->setText(Q(caption));
 }
 
-void QtFrontend::CloseMainWindow() { window_->close(); }
+void QtFrontend::CloseMainWindow() { w_.window->close(); }
 
 std::optional<std::string> QtFrontend::SaveDialog(const std::string& defaultExt, int fileType)
 {
@@ -293,7 +293,7 @@ std::optional<std::string> QtFrontend::SaveDialog(const std::string& defaultExt,
         QT_TRANSLATE_NOOP("QtFrontend", "Textfiles (*.txt)"),  QT_TRANSLATE_NOOP("QtFrontend", "HTML (*.html)"),
         QT_TRANSLATE_NOOP("QtFrontend", "CSV-Files (*.csv)"),
     };
-    QFileDialog d(window_, QCoreApplication::translate("QtFrontend", "Save SQL Script"));
+    QFileDialog d(w_.window, QCoreApplication::translate("QtFrontend", "Save SQL Script"));
     d.setObjectName("FileSaveDialog1");
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -317,7 +317,7 @@ std::optional<std::string> QtFrontend::SaveDialog(const std::string& defaultExt,
 int QtFrontend::ChooseButton(const std::string& caption, const std::string& title, const std::string& text,
                              const std::vector<std::string>& buttons)
 {
-    QMessageBox box(QMessageBox::Question, Q(caption), Q(title), QMessageBox::NoButton, window_);
+    QMessageBox box(QMessageBox::Question, Q(caption), Q(title), QMessageBox::NoButton, w_.window);
     box.setObjectName("ChooseButton");
     if (!text.empty()) box.setInformativeText(Q(text));
     plainBox(box);
@@ -333,7 +333,7 @@ int QtFrontend::ChooseButton(const std::string& caption, const std::string& titl
 
 std::optional<std::vector<bool>> QtFrontend::ChooseFields(const std::string& caption)
 {
-    TSqlExportsettingsform d(window_);
+    TSqlExportsettingsform d(w_.window);
     d.setWindowTitle(Q(caption));
     if (d.exec() != QDialog::Accepted) return std::nullopt;
     return d.Fields();
@@ -342,7 +342,7 @@ std::optional<std::vector<bool>> QtFrontend::ChooseFields(const std::string& cap
 std::optional<std::vector<int>> QtFrontend::ChooseListItems(const std::string& caption,
                                                             const std::vector<std::string>& items)
 {
-    TListeSelectform d(window_);
+    TListeSelectform d(w_.window);
     if (!caption.empty()) d.setWindowTitle(Q(caption));
     for (const auto& i : items) d.Liste()->addItem(Q(i));
     if (d.exec() != QDialog::Accepted) return std::nullopt;
@@ -385,7 +385,7 @@ void QtFrontend::ShowCopyList()
 
 std::optional<TCsvListSettings> QtFrontend::CsvListSettings()
 {
-    TCSVSettingsForm d(iniFile_, window_);
+    TCSVSettingsForm d(iniFile_, w_.window);
     if (d.exec() != QDialog::Accepted) return std::nullopt;
     return TCsvListSettings{d.Columns(), d.Separator(), d.CsvFile()};
 }
@@ -395,22 +395,22 @@ std::optional<TCsvListSettings> QtFrontend::CsvListSettings()
 bool QtFrontend::PutOnClipboard(const TClipboardPayload& payload) { return ::PutOnClipboard(payload); }
 
 // Evaluation
-std::optional<TMissingTagsChoice> QtFrontend::AskMissingTags() { return AskMissingTagsChoice(window_); }
+std::optional<TMissingTagsChoice> QtFrontend::AskMissingTags() { return AskMissingTagsChoice(w_.window); }
 
-std::optional<TStatisticsChoice> QtFrontend::AskStatistics() { return AskStatisticsChoice(window_); }
+std::optional<TStatisticsChoice> QtFrontend::AskStatistics() { return AskStatisticsChoice(w_.window); }
 void QtFrontend::SetPlayerHint(const std::string& text) { w_.player->setToolTip(plainHint(Q(text))); }
 
 void QtFrontend::SetWindowHint(const std::string& text)
 {
     const QString hint = Q(text);
-    window_->setToolTip(plainHint(hint.section('|', 0, 0)));
-    window_->setWhatsThis(plainHint(hint.section('|', 1)));
+    w_.window->setToolTip(plainHint(hint.section('|', 0, 0)));
+    w_.window->setWhatsThis(plainHint(hint.section('|', 1)));
 }
 
 void QtFrontend::ShowBalloonHint(const std::string& text)
 {
     const QString hint = Q(text);
-    QToolTip::showText(QCursor::pos(), plainHint(hint.section('|', 0, 0) + "\n" + hint.section('|', 1)), window_, {},
+    QToolTip::showText(QCursor::pos(), plainHint(hint.section('|', 0, 0) + "\n" + hint.section('|', 1)), w_.window, {},
                        2000);
 }
 
@@ -459,14 +459,14 @@ void QtFrontend::SetActionVisible(const std::string& item, bool visible)
 // --- Rename files from tags ---
 std::optional<TRenameChoice> QtFrontend::AskRename()
 {
-    TRenameForm f(iniFile_, window_);
+    TRenameForm f(iniFile_, w_.window);
     if (f.exec() != QDialog::Accepted) return std::nullopt;
     return f.Choice();
 }
 
 std::optional<TFolderSelection> QtFrontend::SelectFoldersWithTree(const std::string& start)
 {
-    TDirectorySelectForm d(window_);
+    TDirectorySelectForm d(w_.window);
     d.SetDirectory(dialogStart(start, musicFolder_));
     if (d.exec() != QDialog::Accepted) return std::nullopt;
     TFolderSelection out;

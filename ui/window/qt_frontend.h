@@ -121,7 +121,6 @@ private:
     QComboBox* box(TSearchBox b) const;
     QAction* action(const std::string& item) const;
 
-    QWidget* window_; // the main window
     TMainWindowWidgets w_;
     std::string iniFile_;
     std::string musicFolder_;
