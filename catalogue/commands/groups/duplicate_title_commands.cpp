@@ -3,10 +3,8 @@
 #include "catalogue/commands/scope_question.h"
 #include "catalogue/commands/tunaris_core.h"
 #include "catalogue/search/sort.h"
-#include "catalogue/store/write_failure.h"
 #include "catalogue/texts/texts.h"
 #include "export/duplicate_titles.h"
-#include "export/report_file.h"
 #include "export/save_kinds.h"
 
 #include <optional>
@@ -35,17 +33,9 @@ void TDuplicateTitleCommands::CreateDuplicateTitlesFile1Click(int tag)
     texts.Title = t.Title;
     texts.Artist = t.Artist;
     texts.Filename = t.Filename;
-    size_t count = 0;
-    try {
-        if (html) {
-            count = WriteDuplicateTitlesHtml(*path, groups, texts);
-        } else {
-            const TCsvExportSettings& csv = context.Csv;
-            count = WriteDuplicateTitlesCsv(*path, groups, csv.CsvSeparator, csv.CsvStringDelimiter, texts);
-        }
-    } catch (const EReportFileError& e) {
-        ShowWriteFailure(frontend, e);
-        return;
-    }
+    // A file that cannot be written ends the command; the dispatcher names it.
+    const TCsvExportSettings& csv = context.Csv;
+    const size_t count = html ? WriteDuplicateTitlesHtml(*path, groups, texts)
+                              : WriteDuplicateTitlesCsv(*path, groups, csv.CsvSeparator, csv.CsvStringDelimiter, texts);
     frontend.ShowMessage(TMsgKind::Information, Format(t.DuplicateTitlesFound, {static_cast<long long>(count)}), 0);
 }

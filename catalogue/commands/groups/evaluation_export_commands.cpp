@@ -5,10 +5,8 @@
 #include "catalogue/lists/missing_tags.h"
 #include "catalogue/lists/statistics.h"
 #include "catalogue/search/sort.h"
-#include "catalogue/store/write_failure.h"
 #include "catalogue/texts/texts.h"
 #include "export/html/evaluation_pages.h"
-#include "export/report_file.h"
 #include "export/save_kinds.h"
 
 #include <optional>
@@ -22,18 +20,13 @@ void TEvaluationExportCommands::MissingTagsClick()
     if (!path) return;
     const TMissingTagsChoice& c = *choice;
     const TCsvExportSettings& csv = context.Csv;
-    int32_t count = 0;
-    try {
-        count = WriteMissingTagsCsv(
-            *path, MissingTagsHeader(state.erg), c.FolderMode, csv.CsvSeparator, csv.CsvStringDelimiter,
-            [&](const TMissingTagSink& sink) {
-                return c.WholeDatabase ? EmitMissingTagsOfCatalogue(state.table, c.Switches, c.FolderMode, sink)
-                                       : EmitMissingTagsOfSelection(state.erg, c.Switches, c.FolderMode, sink);
-            });
-    } catch (const EReportFileError& e) {
-        ShowWriteFailure(frontend, e);
-        return;
-    }
+    // A file that cannot be written ends the command; the dispatcher names it.
+    const int32_t count = WriteMissingTagsCsv(
+        *path, MissingTagsHeader(state.erg), c.FolderMode, csv.CsvSeparator, csv.CsvStringDelimiter,
+        [&](const TMissingTagSink& sink) {
+            return c.WholeDatabase ? EmitMissingTagsOfCatalogue(state.table, c.Switches, c.FolderMode, sink)
+                                   : EmitMissingTagsOfSelection(state.erg, c.Switches, c.FolderMode, sink);
+        });
     frontend.SetCaption(Fmt(Texts().Evaluation.IncompleteTagsFound, {static_cast<long long>(count)}));
 }
 
