@@ -1,7 +1,7 @@
 #pragma once
 // What each export asks the save dialog for: its default extension and the file
 // type chosen by number (1 all files, 2 SQL script, 3 text files, 4 HTML, 5 CSV).
-#include "catalogue/ports/frontend.h"
+#include "catalogue/ports/dialog_port.h"
 
 #include <optional>
 #include <string>
@@ -29,7 +29,7 @@ inline constexpr TSaveKind kSaveText{"txt", kFileTypeText};             // fixed
 inline constexpr TSaveKind kSaveFileList{"txt", kFileTypeAll};          // file names, rename result list
 
 // The save dialog as an export asks it; nothing on Cancel.
-inline std::optional<std::string> AskSavePath(Frontend& frontend, const TSaveKind& kind)
+inline std::optional<std::string> AskSavePath(TDialogPort& dialogs, const TSaveKind& kind)
 {
-    return frontend.SaveDialog(std::string(kind.DefaultExt), kind.FileType);
+    return dialogs.SaveDialog(std::string(kind.DefaultExt), kind.FileType);
 }
