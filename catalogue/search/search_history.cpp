@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
+#include "tags/codepage.h"
 
 #include <algorithm>
 #include <system_error>
@@ -83,7 +84,9 @@ bool LoadHistoryFile(const std::string& path, std::vector<std::string>& list)
         size_t end = eol == std::string::npos ? bytes.size() : eol;
         std::string_view line(bytes.data() + pos, end - pos);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(SanitizeUtf8(line));
+        // Older data folders hold the histories in the single-byte code page.
+        std::string text = SanitizeUtf8(line);
+        lines.push_back(text == line ? std::move(text) : AnsiToUtf8(line));
         pos = eol == std::string::npos ? bytes.size() : eol + 1;
     }
     list = std::move(lines);

@@ -112,6 +112,32 @@ TEST_F(SearchCommands, TypeAheadRunsWithoutTheChecksAndFillsTheHistoriesKeyByKey
     EXPECT_TRUE(next.histories[3].empty()); // the user-field box keeps no file
 }
 
+// Histories an older data folder holds in the single-byte code page come back
+// unchanged in their letters after a start and a close; UTF-8 lines stay as they are.
+TEST_F(SearchCommands, SingleByteHistoriesKeepTheirLettersThroughAStartAndAClose)
+{
+    struct Case {
+        const char* file;
+        std::string stored, saved;
+    };
+    const std::vector<Case> cases = {
+        {"titel.txt", "Bj\xf6rk\r\nM\xc3\xb6tley\r\n", "Bj\xc3\xb6rk\r\nM\xc3\xb6tley\r\n"},
+        {"album.txt", "\x80uro Caf\xe9\r\n\x81\x9d\xff", "\xc2\x81\xc2\x9d\xc3\xbf\r\n\xe2\x82\xacuro Caf\xc3\xa9\r\n"},
+        {"artist.txt", "\xef\xbf\xbd\r\n", "\xef\xbf\xbd\r\n"},
+    };
+    for (const Case& c : cases) tmp.write(settingsFolder().substr(tmp.path().size()) + c.file, c.stored);
+    {
+        FakeFrontend window;
+        TTunarisCore program(window, context());
+        program.search.LoadSearchHistories();
+        program.search.SaveSearchHistories();
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(ReadFileBytes(settingsFolder() + c.file), c.saved);
+    }
+}
+
 TEST_F(SearchCommands, TypeAheadLimitFromTheRadioItems)
 {
     const int limits[] = {0, 10, 20, 50, 100, 200, 500};
@@ -392,5 +418,5 @@ TEST(SearchHistory, EntriesAreSortedAndAddedOnceWithoutRegardToCase)
     EXPECT_FALSE(LoadHistoryFile(tmp / "missing.txt", read));
     EXPECT_EQ(read, std::vector<std::string>{"keep"});
     ASSERT_TRUE(LoadHistoryFile(tmp.write("h.txt", "one\ntwo\r\n\r\nbad\xff"), read));
-    EXPECT_EQ(read, (std::vector<std::string>{"one", "two", "", "bad\xef\xbf\xbd"}));
+    EXPECT_EQ(read, (std::vector<std::string>{"one", "two", "", "bad\xc3\xbf"}));
 }
