@@ -8,9 +8,13 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -150,6 +154,46 @@ TEST(CoverImage, HugePicturesAreRefusedWithinBoundedMemory)
             false);
         EXPECT_EQ(rc, 0);
     }
+}
+
+// The console's `cover FILE OUT.png` writes as the program does: another user's link in
+// a shared folder is not followed, and a FIFO under the name is replaced, not waited on.
+TEST(CoverImage, ProbeWritesThePictureThroughTheSafeWriter)
+{
+    TempFolder tmp;
+    const std::string song = tmp.write("song.mp3", Id3v2Builder(3).picture("image/jpeg", jpegOf(filled({64, 64}, Qt::red))).str() +
+                                                       ReadFileBytes(std::string(TUNARIS_TEST_DATA) + "/cbr64.mp3"));
+    // The exit code and what it printed; a probe still waiting after 20 s is killed (124).
+    auto cover = [&](const std::string& out, std::string& printed) {
+        const std::string cmd = "timeout 20 " + std::string(TUNARIS_PROBE) + " cover '" + song + "' '" + out + "' 2>&1";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        printed.clear();
+        char buf[256];
+        while (size_t n = p ? std::fread(buf, 1, sizeof buf, p) : 0) printed.append(buf, n);
+        const int status = p ? ::pclose(p) : -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string printed;
+
+    const std::string fifo = tmp / "fifo.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EQ(cover(fifo, printed), 0) << printed;
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(ReadFileBytes(fifo).substr(0, 4), "\x89PNG");
+
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make another user's link";
+    ::chmod(tmp.path().c_str(), 0755);
+    const std::string shared = tmp.mkdir("shared");
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string victim = tmp.write("own.txt", "the user's own file");
+    const std::string link = shared + "/out.png";
+    ASSERT_EQ(RunInChild([&] { return ::symlink(victim.c_str(), link.c_str()) == 0 ? 0 : 1; }), 0);
+    EXPECT_EQ(cover(link, printed), 1) << printed;
+    EXPECT_NE(printed.find(link + " is another user's link in a shared folder"), std::string::npos) << printed;
+    EXPECT_EQ(ReadFileBytes(victim), "the user's own file");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
 }
 
 } // namespace

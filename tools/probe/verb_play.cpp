@@ -3,9 +3,12 @@
 #include "tools/probe/probe.h"
 
 #include "catalogue/search/cover_picture.h"
+#include "catalogue/store/write_failure.h"
+#include "platform/files.h"
 #include "ui/services/cover_image.h"
 #include "ui/services/qt_player.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -97,9 +100,18 @@ int cover(const ProbeArgs& args)
         return 0;
     }
     PrintValue("cover", std::to_string(image.width()) + "x" + std::to_string(image.height()));
-    if (args.size() == 2 && !image.save(QString::fromStdString(args[1]), "PNG")) {
-        std::fprintf(stderr, "cover: cannot write %s\n", args[1].c_str());
-        return 1;
+    if (args.size() == 2) {
+        // Through the program's safe writer: no other user's link, no waiting on a FIFO.
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        std::error_code ec;
+        if (!image.save(&buffer, "PNG")) ec = std::make_error_code(std::errc::io_error);
+        else ec = atomicWriteFile(args[1], std::string_view(png.constData(), static_cast<size_t>(png.size())));
+        if (ec) {
+            std::fprintf(stderr, "cover: %s\n", WriteFailureMessage(args[1], ec).c_str());
+            return 1;
+        }
     }
     return 0;
 }
