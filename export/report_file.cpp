@@ -23,8 +23,13 @@ void TReportFile::discard()
 
 void TReportFile::fail(int err)
 {
+    fail(std::error_code(err, std::generic_category()));
+}
+
+void TReportFile::fail(std::error_code reason)
+{
     discard();
-    throw EReportFileError(path_, {err, std::generic_category()});
+    throw EReportFileError(path_, reason);
 }
 
 void TReportFile::Open(const std::string& path)
@@ -33,13 +38,14 @@ void TReportFile::Open(const std::string& path)
     path_ = path;
     std::error_code ec;
     target_ = resolveWriteTarget(path, ec);
+    if (!ec) ec = refuseReadOnly(target_);
     if (ec) throw EReportFileError(path_, ec);
     std::string folder = ExtractFilePath(target_);
     if (folder.empty()) folder = "./";
     // Where files cannot be unnamed, an export cut short left its named file here.
     removeLeftoverTempFiles(folder);
     temp_ = std::make_unique<TTempFile>();
-    if ((ec = temp_->Create(folder, "." + ExtractFileName(target_) + ".tmp"))) {
+    if ((ec = temp_->Create(folder, atomicWriteTempPrefix(ExtractFileName(target_))))) {
         temp_.reset();
         throw EReportFileError(path_, ec);
     }
@@ -89,7 +95,7 @@ void TReportFile::placed()
 void TReportFile::Commit()
 {
     finishTemp();
-    if (std::error_code ec = temp_->RenameOver(target_)) fail(ec.value());
+    if (std::error_code ec = temp_->RenameOver(target_)) fail(ec);
     placed();
 }
 
@@ -97,7 +103,7 @@ bool TReportFile::CommitNoReplace()
 {
     finishTemp();
     if (std::error_code ec = temp_->PlaceNoReplace(target_)) {
-        if (ec != std::errc::file_exists) fail(ec.value());
+        if (ec != std::errc::file_exists) fail(ec);
         discard();
         return false;
     }

@@ -45,6 +45,7 @@ private:
     void placed();
     void flush();
     [[noreturn]] void fail(int err);
+    [[noreturn]] void fail(std::error_code reason);
     void discard();
 
     std::string path_;    // as the caller named it, for messages

@@ -87,11 +87,22 @@ mode_t currentUmask()
 
 namespace {
 
-class TForeignLinkCategory : public std::error_category {
+// Writes this program refuses although the system would allow them.
+class TWriteRefusalCategory : public std::error_category {
 public:
-    const char* name() const noexcept override { return "tunaris.link"; }
-    std::string message(int) const override { return "another user's link in a shared folder"; }
+    enum { kForeignLink = 1, kReadOnly = 2 };
+    const char* name() const noexcept override { return "tunaris.write"; }
+    std::string message(int value) const override
+    {
+        return value == kReadOnly ? "read-only" : "another user's link in a shared folder";
+    }
 };
+
+const TWriteRefusalCategory& writeRefusals()
+{
+    static const TWriteRefusalCategory category;
+    return category;
+}
 
 // The kernel's rule for links in shared folders (sticky and writable by all): only the
 // user's own links and those of the folder's owner are followed there.
@@ -108,8 +119,47 @@ bool mayFollow(const struct stat& link, const std::string& folder)
 
 std::error_code foreignLinkError()
 {
-    static const TForeignLinkCategory category;
-    return {1, category};
+    return {TWriteRefusalCategory::kForeignLink, writeRefusals()};
+}
+
+std::error_code readOnlyError()
+{
+    return {TWriteRefusalCategory::kReadOnly, writeRefusals()};
+}
+
+// The rename would go round the write bit (and root ignores it for open() too), so
+// the mode itself is asked, as the read-only attribute is on the original platform.
+std::error_code refuseReadOnly(const std::string& target)
+{
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) return readOnlyError();
+    return {};
+}
+
+std::string atomicWriteTempPrefix(const std::string& targetName)
+{
+    constexpr size_t kAdded = 1 + sizeof kTempMark - 1 + kTempDigits;
+    size_t keep = targetName.size();
+    if (keep > kAdded) {
+        // No longer than the target's name, so it fits wherever that fits; the cut
+        // stays out of a UTF-8 sequence.
+        keep -= kAdded;
+        while (keep > 1 && (static_cast<unsigned char>(targetName[keep]) & 0xC0) == 0x80) --keep;
+    }
+    return "." + targetName.substr(0, keep) + kTempMark;
+}
+
+std::error_code checkWriteTarget(const std::string& path)
+{
+    std::error_code ec;
+    const std::string target = resolveWriteTarget(path, ec);
+    if (ec) return ec;
+    std::string folder = ExtractFilePath(target);
+    if (folder.empty()) folder = "./";
+    const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (nameMax > 0 && ExtractFileName(target).size() > static_cast<size_t>(nameMax))
+        return {ENAMETOOLONG, std::generic_category()};
+    return refuseReadOnly(target);
 }
 
 // The walk is done here rather than by realpath() so that every link on the way, also
@@ -268,8 +318,9 @@ std::error_code atomicWriteFile(const std::string& path, std::string_view bytes)
     if (folder.empty()) folder = "./";
     const mode_t mode = replacementMode(target);
 
+    if ((ec = refuseReadOnly(target))) return ec;
     TTempFile tmp;
-    if ((ec = tmp.Create(folder, "." + ExtractFileName(target) + kTempMark))) return ec;
+    if ((ec = tmp.Create(folder, atomicWriteTempPrefix(ExtractFileName(target))))) return ec;
     if (::fchmod(tmp.Fd(), mode) != 0) return lastError();
     if (!writeAll(tmp.Fd(), bytes)) return lastError();
     if (::fsync(tmp.Fd()) != 0) return lastError();
@@ -494,6 +545,7 @@ std::error_code TTempFile::Link()
 
 std::error_code TTempFile::RenameOver(const std::string& target)
 {
+    if (std::error_code ec = refuseReadOnly(target)) return ec;
     if (std::error_code ec = Link()) return ec;
     if (::rename(name_.c_str(), target.c_str()) != 0) return lastError();
     name_.clear();

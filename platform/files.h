@@ -10,7 +10,8 @@
 // Writes bytes to a temporary file in the target's folder, fsyncs it and renames it
 // over the target, then syncs the folder. The old file's mode is kept (a new file gets
 // 0666 less the umask); a symlink is written through to the file it points at, unless
-// resolveWriteTarget refuses it. On failure the old file is untouched, the temporary file
+// resolveWriteTarget refuses it. A target whose owner write bit is clear is refused
+// with readOnlyError(). On failure the old file is untouched, the temporary file
 // is removed and the error is returned.
 std::error_code atomicWriteFile(const std::string& path, std::string_view bytes);
 
@@ -22,6 +23,17 @@ std::string resolveWriteTarget(const std::string& path, std::error_code& ec);
 
 // The error of a write refused for another user's link in a shared folder.
 std::error_code foreignLinkError();
+// The error of a write refused for a target whose owner write bit is clear.
+std::error_code readOnlyError();
+// readOnlyError() when target is a regular file whose owner write bit is clear.
+std::error_code refuseReadOnly(const std::string& target);
+// What a write to path would be refused for before anything is written: a link
+// resolveWriteTarget refuses, a name too long for its folder, a read-only target.
+std::error_code checkWriteTarget(const std::string& path);
+
+// The prefix of atomicWriteFile's temporary names for a target of this name: the
+// temporary name is never longer than the target's, except for names too short to cut.
+std::string atomicWriteTempPrefix(const std::string& targetName);
 
 // The mode a file written over target gets: the old file's mode, else 0666 less the umask.
 unsigned replacementMode(const std::string& target);
@@ -60,7 +72,8 @@ bool readWholeFile(const std::string& path, std::string& out);
 // The stat it takes of the opened file goes to *st when asked for.
 int openNoWait(const std::string& path, int flags, std::error_code& ec, mode_t mode = 0666, struct stat* st = nullptr);
 
-// True for the names atomicWriteFile gives its temporary files ("." + name + ".tmp" + 8 hex digits).
+// True for the names atomicWriteFile gives its temporary files ("." + name, cut to keep
+// the length, + ".tmp" + 8 hex digits).
 bool isAtomicWriteTempName(const std::string& name);
 
 // Removes this program's leftover temporary files from a folder (crashed saves): only
@@ -109,7 +122,8 @@ public:
     const std::string& Name() const { return name_; }
     // Gives an unnamed file a fresh name of the pattern (a named one keeps its own).
     std::error_code Link();
-    // Links and renames it over target; afterwards it is the target.
+    // Links and renames it over target; afterwards it is the target. A read-only
+    // target is refused (readOnlyError()) and stays.
     std::error_code RenameOver(const std::string& target);
     // Makes it the file target, never replacing one: EEXIST when target exists.
     std::error_code PlaceNoReplace(const std::string& target);

@@ -21,13 +21,14 @@ bool FileInUse(std::error_code reason)
 
 std::string WriteFailureReason(std::error_code reason)
 {
+    if (reason == readOnlyError()) return Texts().ReadOnlyFile;
     return FileInUse(reason) ? Texts().FileInUse : reason.message();
 }
 
 std::string WriteFailureMessage(const std::string& file, std::error_code reason)
 {
     if (reason == foreignLinkError()) return Format(Texts().ForeignLink, {file});
-    return FileInUse(reason) ? Texts().FileInUse : file + ": " + reason.message();
+    return FileInUse(reason) ? Texts().FileInUse : file + ": " + WriteFailureReason(reason);
 }
 
 EWriteFailure::EWriteFailure(const std::string& path, std::error_code reason)

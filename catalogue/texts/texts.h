@@ -59,6 +59,8 @@ struct TTexts {
     std::string FileInUse = "File ist in Use. Close assoziated Programm and try again!";
     // Any file written: a link in /tmp or the like that someone else made is not followed.
     std::string ForeignLink = "%s is another user's link in a shared folder";
+    // The reason of a write refused for a target whose owner write bit is clear.
+    std::string ReadOnlyFile = "read-only";
     std::string RecordSizeDiffers = "Size of Records in Database and Recordsize are different\nThe Database must be rebuild!";
     std::string CatalogueTooLarge = "The %d records of \"%s\" do not fit into memory.";
     // The last line of every failed start-up load's message.

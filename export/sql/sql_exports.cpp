@@ -1,9 +1,11 @@
 #include "export/sql/sql_exports.h"
 
 #include "catalogue/store/song_fields.h"
+#include "catalogue/store/write_failure.h"
 #include "export/report_file.h"
 #include "export/sql/sql_text.h"
 #include "export/sql/sqlite_db.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "tags/text_helpers.h"
 
@@ -62,11 +64,18 @@ bool sameFile(const std::string& a, const std::string& b)
            sa.st_ino == sb.st_ino;
 }
 
+// A statement SQLite refused for the file itself (a full disk, an I/O error) ends the
+// export with the system's reason, as every failed write does; the database rolls back.
+void throwSystemFailure(const TSqliteDb& db, const std::string& file)
+{
+    if (const std::error_code ec = db.SystemFailure()) throw EWriteFailure(file, ec);
+}
+
 // Runs the inserts of one export through one prepared statement. When it cannot be
 // prepared (the table definition failed, the name is a view), every insert fails.
 class TBoundInserts {
 public:
-    TBoundInserts(TSqliteDb& db, const char* tableName, int values)
+    TBoundInserts(TSqliteDb& db, const char* tableName, int values, const std::string& file) : db_(db), file_(file)
     {
         try {
             stmt_.emplace(db.Prepare(insertPlaceholders(tableName, values)));
@@ -83,23 +92,40 @@ public:
             stmt_->Step();
             return true;
         } catch (const ESqliteError&) {
+            throwSystemFailure(db_, file_);
             return false;
         }
     }
 
 private:
+    TSqliteDb& db_;
+    const std::string& file_;
     std::optional<TSqliteStatement> stmt_;
 };
 
-// A statement line run through Exec; false when SQLite refused it.
-bool execLine(TSqliteDb& db, const std::string& line)
+// A statement line run through Exec; false when SQLite refused it for its content.
+bool execLine(TSqliteDb& db, const std::string& line, const std::string& file)
 {
     try {
         db.Exec(line);
         return true;
     } catch (const ESqliteError&) {
+        throwSystemFailure(db, file);
         return false;
     }
+}
+
+// Both files of the pair can be written, checked before either is: a refused one
+// leaves neither changed.
+void checkPair(const TSqlFiles& files)
+{
+    for (const std::string* file : {&files.Script, &files.Database})
+        if (const std::error_code ec = checkWriteTarget(*file)) throw EWriteFailure(*file, ec);
+    // SQLite's journal lies beside the database under a longer name.
+    std::error_code ec;
+    const std::string database = resolveWriteTarget(files.Database, ec);
+    if (!ec) ec = checkWriteTarget(database + "-journal");
+    if (ec) throw EWriteFailure(files.Database, ec);
 }
 
 } // namespace
@@ -135,6 +161,7 @@ std::string CatalogueTableDefinition(const TSongTable& table, const std::vector<
 TSqlExportResult WriteCatalogueSql(const TSongTable& table, const std::vector<bool>& fields, const TSqlFiles& files,
                                    const std::function<void(int, int)>& progress)
 {
+    checkPair(files);
     TSqlExportResult result;
     TSqliteDb db;
     db.Open(files.Database);
@@ -146,19 +173,19 @@ TSqlExportResult WriteCatalogueSql(const TSongTable& table, const std::vector<bo
         if (result.Errors++ == 0) errors.Open(files.Errors);
         errors.Line(line);
     };
-    auto exec = [&](const std::string& line) { run(line, execLine(db, line)); };
+    auto exec = [&](const std::string& line) { run(line, execLine(db, line, files.Database)); };
 
     // The database drops the old table inside the transaction, so it keeps it until the
     // new one is whole; the script keeps its order.
     const std::string drop = std::string("Drop Table if exists ") + kCatalogueTable + ";";
     const std::string begin = "Begin Transaction;";
-    const bool begun = execLine(db, begin);
-    run(drop, execLine(db, drop));
+    const bool begun = execLine(db, begin, files.Database);
+    run(drop, execLine(db, drop, files.Database));
     run(begin, begun);
     exec(CatalogueTableDefinition(table, fields));
     int values = 2;
     for (int k = 0; k < kExportFieldCount; ++k) values += checked(fields, k) ? 1 : 0;
-    TBoundInserts inserts(db, kCatalogueTable, values);
+    TBoundInserts inserts(db, kCatalogueTable, values, files.Database);
     std::vector<std::string> texts(values - 1);
     const std::string head = std::string("insert into ") + kCatalogueTable + " values (";
     std::string line;
@@ -207,6 +234,7 @@ int WriteSelectionSql(TResultGrid& grid, const std::string& userFieldName, const
     if (user) create += "," + SqlUserFieldColumn(userFieldName) + " Varchar[255]";
     create += ");";
 
+    checkPair(files);
     TReportFile script;
     script.Open(files.Script);
     script.Line(drop);
@@ -229,9 +257,9 @@ int WriteSelectionSql(TResultGrid& grid, const std::string& userFieldName, const
     db.Open(files.Database);
     int errors = 0;
     for (const std::string& line : {std::string("Begin Transaction;"), drop, create})
-        errors += execLine(db, line) ? 0 : 1;
+        errors += execLine(db, line, files.Database) ? 0 : 1;
     {
-        TBoundInserts inserts(db, kSelectionTable, values + 1);
+        TBoundInserts inserts(db, kSelectionTable, values + 1, files.Database);
         for (int r = 1; r < grid.RowCount(); ++r) {
             const bool ok = inserts.Run([&](TSqliteStatement& st) {
                 st.BindInt(1, r);
@@ -240,7 +268,7 @@ int WriteSelectionSql(TResultGrid& grid, const std::string& userFieldName, const
             errors += ok ? 0 : 1;
         }
     }
-    errors += execLine(db, "Commit;") ? 0 : 1;
+    errors += execLine(db, "Commit;", files.Database) ? 0 : 1;
     db.Close();
     return errors;
 }

@@ -23,13 +23,15 @@ struct TSqlExportResult {
 
 // The catalogue table's definition line (checked export fields 0..14, missing ones false).
 std::string CatalogueTableDefinition(const TSongTable& table, const std::vector<bool>& fields);
-// Every song with a title into table TunarisComplete: the database is opened first
-// (ESqliteError when it cannot be), then script and refused lines are written
-// (EReportFileError). progress(i, Anzahl) is called at each 100th song written.
+// Every song with a title into table TunarisComplete: script and database are checked
+// first (EWriteFailure, nothing written), the database is opened (ESqliteError when it
+// cannot be), then script and refused lines are written (EReportFileError). A statement
+// the database refuses for its file (a full disk) throws EWriteFailure naming it. progress(i, Anzahl) is called at each 100th song written.
 TSqlExportResult WriteCatalogueSql(const TSongTable& table, const std::vector<bool>& fields, const TSqlFiles& files,
                                    const std::function<void(int, int)>& progress = {});
 
 // The data rows of the grid into table TunarisSelection, with the user-field column
 // when userFieldName is not empty. Blank year and duration cells become "0" in the
-// grid. The script is written before the database is opened. Returns the errors.
+// grid. Both names are checked first; the script is written before the database is
+// opened. Returns the errors; a failure of the database's file throws as above.
 int WriteSelectionSql(TResultGrid& grid, const std::string& userFieldName, const TSqlFiles& files);

@@ -1,5 +1,6 @@
 #include "export/sql/sql_text.h"
 
+#include <algorithm>
 #include <strings.h>
 
 namespace {
@@ -31,12 +32,38 @@ bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
 
 std::string SqlLiteral(std::string_view text)
 {
-    return quoted(text, '\'');
+    std::string out;
+    AppendSqlLiteral(out, text);
+    return out;
 }
 
+// A control byte cannot stand in a literal: a zero ends the statement for the
+// sqlite3 shell, a line end splits the script's line. Runs of them go in as char(...),
+// joined to the quoted parts with ||, which keeps every byte.
 void AppendSqlLiteral(std::string& out, std::string_view text)
 {
-    appendQuoted(out, text, '\'');
+    auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; };
+    if (text.empty() || std::none_of(text.begin(), text.end(), control)) {
+        appendQuoted(out, text, '\'');
+        return;
+    }
+    for (size_t at = 0; at < text.size();) {
+        if (at > 0) out += "||";
+        const bool run = control(text[at]);
+        size_t end = at;
+        while (end < text.size() && control(text[end]) == run) ++end;
+        if (run) {
+            out += "char(";
+            for (size_t i = at; i < end; ++i) {
+                if (i > at) out += ',';
+                out += std::to_string(static_cast<unsigned char>(text[i]));
+            }
+            out += ')';
+        } else {
+            appendQuoted(out, text.substr(at, end - at), '\'');
+        }
+        at = end;
+    }
 }
 
 std::string SqlQuotedIdentifier(std::string_view name)

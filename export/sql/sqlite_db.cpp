@@ -22,6 +22,19 @@ int openFailureErrno(const std::string& path, int sqliteErrno)
     if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0) return errno;
     return sqliteErrno;
 }
+
+bool systemRefused(int code)
+{
+    return code == SQLITE_CANTOPEN || code == SQLITE_IOERR || code == SQLITE_READONLY || code == SQLITE_FULL ||
+           code == SQLITE_PERM;
+}
+
+// SQLite keeps no system error for a full disk (it is "not a system error" to it).
+int systemErrno(sqlite3* db, int code)
+{
+    const int err = db ? sqlite3_system_errno(db) : 0;
+    return err == 0 && code == SQLITE_FULL ? ENOSPC : err;
+}
 } // namespace
 
 TSqliteStatement::~TSqliteStatement()
@@ -68,6 +81,7 @@ void TSqliteDb::Open(const std::string& path)
     // every writer checks links, and may follow none.
     std::error_code ec;
     const std::string target = resolveWriteTarget(path, ec);
+    if (!ec) ec = refuseReadOnly(target);
     if (ec) throw EWriteFailure(path, ec);
     int rc = sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc == SQLITE_OK) {
@@ -78,16 +92,14 @@ void TSqliteDb::Open(const std::string& path)
         }
     }
     const int code = (db_ ? sqlite3_errcode(db_) : rc) & 0xff;
-    const int systemError = openFailureErrno(path, db_ ? sqlite3_system_errno(db_) : 0);
+    const int systemError = openFailureErrno(path, systemErrno(db_, code));
     std::string message = Format("Failed to open database \"%s\" : %s",
                                  {path, std::string(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc))});
     Close();
     // Locked by another program, or refused by the system: told as every failed write is.
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
         throw EWriteFailure(path, std::make_error_code(std::errc::device_or_resource_busy));
-    const bool systemRefused = code == SQLITE_CANTOPEN || code == SQLITE_IOERR || code == SQLITE_READONLY ||
-                               code == SQLITE_FULL || code == SQLITE_PERM;
-    if (systemRefused && systemError != 0) throw EWriteFailure(path, {systemError, std::generic_category()});
+    if (systemRefused(code) && systemError != 0) throw EWriteFailure(path, {systemError, std::generic_category()});
     throw ESqliteError(message);
 }
 
@@ -107,6 +119,14 @@ TSqliteStatement TSqliteDb::Prepare(std::string_view sql)
     if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) fail();
     if (!stmt) throw ESqliteError("not an SQL statement");
     return TSqliteStatement(db_, stmt);
+}
+
+std::error_code TSqliteDb::SystemFailure() const
+{
+    if (!db_) return {};
+    const int code = sqlite3_errcode(db_) & 0xff;
+    const int err = systemRefused(code) ? systemErrno(db_, code) : 0;
+    return err != 0 ? std::error_code(err, std::generic_category()) : std::error_code();
 }
 
 void TSqliteDb::Close()

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -55,6 +56,9 @@ public:
     // Prepares one statement for bound runs; throws ESqliteError when it is refused.
     TSqliteStatement Prepare(std::string_view sql);
     void Close();
+    // The system's reason when the last refused statement failed for the file (a full
+    // disk, an I/O error); empty when SQLite refused it for its content.
+    std::error_code SystemFailure() const;
 
     bool IsOpen() const { return db_ != nullptr; }
 

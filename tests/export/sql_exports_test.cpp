@@ -12,9 +12,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -192,12 +196,92 @@ TEST_F(SqlExport, FullDiskKeepsTheOldTableAndWritesNoErrorFileWithoutTheScript)
             if (TableAfterRecovery(db) != std::vector<std::string>{"1|old 1", "2|old 2", "3|old 3"}) return 1;
             if (ReadFileBytes(script) != "old script") return 2;
             if (fs::exists(mnt + "/full.errror")) return 3;
-            if (fe.messages().size() != 1 || fe.messages()[0].rfind(script + ": ", 0) != 0) return 4;
+            // The file that met the full disk first: the database at its commit, or the script.
+            const std::string full = std::string(": ") + std::strerror(ENOSPC);
+            if (fe.messages().size() != 1 ||
+                (fe.messages()[0] != db + full && fe.messages()[0] != script + full))
+                return 4;
             return 0;
         },
         false);
     if (code == 99) GTEST_SKIP() << "cannot mount a tmpfs here";
     EXPECT_EQ(code, 0) << "1 table changed, 2 script changed, 3 error file written, 4 message";
+}
+
+// Only the database meets the full disk (it lies there through the user's own link):
+// its commit fails, the user is told the system's reason, the old table stays and the
+// script and the error file stay as they were.
+TEST_F(SqlExport, AFailedCommitShowsTheSystemsReason)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    addMany(300);
+    const std::string mnt = tmp.mkdir("small"), folder = tmp.mkdir("out") + "/";
+    const int code = RunInChild(
+        [&] {
+            if (!MountSmallTmpfs(mnt, "64k")) return 99;
+            const std::string db = folder + "c.db", script = folder + "c.sql";
+            fs::create_symlink(mnt + "/c.db", db);
+            writeOldFiles(db, script);
+            {
+                std::ofstream filler(mnt + "/filler", std::ios::binary);
+                const std::string page(4096, 'f');
+                while (filler.write(page.data(), long(page.size())) && filler.flush()) {
+                }
+            }
+            exportCatalogue(script, {0, 1, 2});
+            if (TableAfterRecovery(db) != std::vector<std::string>{"1|old 1", "2|old 2", "3|old 3"}) return 1;
+            if (ReadFileBytes(script) != "old script") return 2;
+            if (fs::exists(folder + "c.errror")) return 3;
+            if (fe.messages() != std::vector<std::string>{db + ": " + std::strerror(ENOSPC)}) return 4;
+            if (fe.calls.empty() || fe.calls.back().rfind("ShowMessage(Error,900): ", 0) != 0) return 5;
+            return 0;
+        },
+        false);
+    if (code == 99) GTEST_SKIP() << "cannot mount a tmpfs here";
+    EXPECT_EQ(code, 0) << "1 table changed, 2 script changed, 3 error file written, 4 message, 5 not an error";
+}
+
+// Text of a damaged record with control bytes (a zero among them) replays from the
+// script in the sqlite3 shell, one statement a line, to the same bytes the database
+// holds, which are the record's own.
+TEST_F(SqlExport, ControlBytesReplayToTheRecordsText)
+{
+    const std::string damaged("Be\0fore\x01\x1f\r\nafter\x7f'", 18);
+    add("/m/a.mp3", "x", 1);
+    EditSong(core->state.table, 0, [&](Datenrecord& r) { r.Titel.SetBytes(damaged); });
+    showAllSongs();
+    const std::string hex = "426500666F7265011F0D0A61667465727F27";
+    struct Export {
+        const char* name;
+        std::function<void(const std::string&)> run;
+        const char* table;
+        const char* column;
+    };
+    const std::vector<Export> exports = {
+        {"catalogue", [&](const std::string& p) { exportCatalogue(p, {0}); }, "TunarisComplete", "Title"},
+        {"selection",
+         [&](const std::string& p) {
+             fe.saveAnswers.push_back(p);
+             core->Dispatch([this] { core->exports.ExportasSQL1Click(); });
+         },
+         "TunarisSelection", "Titel"},
+    };
+    for (const Export& e : exports) {
+        SCOPED_TRACE(e.name);
+        const std::string p = out(std::string(e.name) + ".sql");
+        e.run(p);
+        const std::string script = ReadFileBytes(p);
+        size_t lines = 0;
+        for (size_t at = 0; (at = script.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+        EXPECT_EQ(std::count_if(script.begin(), script.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+                  long(2 * lines))
+            << script;
+        const std::string fresh = out(std::string(e.name) + "-replayed.db");
+        EXPECT_EQ(Shell(fresh, ".read '" + p + "'\n"), "");
+        const std::string query = std::string("select hex(") + e.column + ") from " + e.table + ";\n";
+        EXPECT_EQ(Shell(fresh, query), hex + "\n");
+        EXPECT_EQ(Shell(out(std::string(e.name) + ".db"), query), hex + "\n");
+    }
 }
 
 TEST_F(SqlExport, NamedFilesOfAnEarlierExportGoWithTheNextExportIntoTheFolder)

@@ -1,11 +1,13 @@
 // Every export command that cannot write its file says which file and why: a missing
 // folder, a folder the user may not write into, a full disk.
 #include "catalogue/search/search_run.h"
+#include "catalogue/texts/german_texts.h"
 #include "catalogue/texts/texts.h"
 #include "export/csv_text_exports.h"
 #include "export/html/html_exports.h"
 #include "export/html/song_lists.h"
 #include "export/sql/sql_exports.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "support/core_fixture.h"
 #include "support/song_fixture.h"
@@ -26,6 +28,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+struct RestoreEnglishTexts {
+    ~RestoreEnglishTexts() { InstallTexts({}); }
+};
 
 struct ExportRun {
     const char* name;             // the file name the save dialog is answered with
@@ -125,6 +131,11 @@ protected:
     // database or its error file) and the system's reason.
     void expectEachNamesItsFile(const std::string& shown, const std::string& folder, int err)
     {
+        expectEachNamesItsFile(shown, folder, std::string(std::strerror(err)));
+    }
+
+    void expectEachNamesItsFile(const std::string& shown, const std::string& folder, const std::string& reasonText)
+    {
         const std::vector<ExportRun> runs = exports();
         size_t at = 0;
         for (const ExportRun& e : runs) {
@@ -135,13 +146,23 @@ protected:
             at = end + 1;
             const std::string file = folder + "/" + e.name;
             const std::string said = std::string(e.name) + " | ShowMessage(Error,900): ";
-            const std::string reason = std::string(": ") + std::strerror(err);
+            const std::string reason = ": " + reasonText;
             if (ExtractFileExt(file) == ".sql" && (record == said + ChangeFileExt(file, ".db") + reason ||
                                                    record == said + ChangeFileExt(file, ".errror") + reason))
                 continue;
             EXPECT_EQ(record, said + file + reason);
         }
         EXPECT_EQ(at, shown.size());
+    }
+
+    // The error messages shown since fe.calls was cleared (help context 900 left out).
+    std::vector<std::string> errorsShown() const
+    {
+        const std::string error = "ShowMessage(Error,900): ";
+        std::vector<std::string> out;
+        for (const std::string& call : fe.calls)
+            if (call.rfind("ShowMessage(Error", 0) == 0) out.push_back(call.rfind(error, 0) == 0 ? call.substr(error.size()) : call);
+        return out;
     }
 
     static constexpr char kRecordEnd = '\x1e';
@@ -201,6 +222,109 @@ TEST_F(ExportWriteFailures, AFullDiskIsNamedWithTheFileAndTheReason)
     if (code == 99) GTEST_SKIP() << "cannot mount a tmpfs here";
     ASSERT_EQ(code, 0);
     expectEachNamesItsFile(shown, folder, ENOSPC);
+}
+
+// A target whose owner write bit is clear is refused by name, also for root (whom the
+// system would let write), and keeps its bytes and mode; an SQL export writes neither
+// file of its pair.
+TEST_F(ExportWriteFailures, AReadOnlyTargetIsRefusedAndKept)
+{
+    RestoreEnglishTexts english;
+    const std::string folder = tmp.mkdir("kept");
+    for (const ExportRun& e : exports()) {
+        tmp.write(std::string("kept/") + e.name, std::string("old ") + e.name);
+        ::chmod((folder + "/" + e.name).c_str(), 0444);
+    }
+    expectEachNamesItsFile(runAll(folder), folder, "read-only");
+    for (const ExportRun& e : exports()) {
+        SCOPED_TRACE(e.name);
+        const std::string file = folder + "/" + e.name;
+        EXPECT_EQ(ReadFileBytes(file), std::string("old ") + e.name);
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+    }
+    EXPECT_FALSE(fs::exists(folder + "/catalogue.db"));
+    EXPECT_FALSE(fs::exists(folder + "/selection.db"));
+
+    SwitchToGerman();
+    fe.calls.clear();
+    fe.saveAnswers = {folder + "/names.txt"};
+    core->Dispatch([this] { core->exports.ExportFilenamesClick(); });
+    EXPECT_EQ(errorsShown(), std::vector<std::string>{folder + "/names.txt: schreibgeschützt"});
+}
+
+// A legal name of up to 255 bytes is written by every export: the temporary file's name
+// is no longer than the target's. An SQL script whose database leaves no room for
+// SQLite's journal name ("-journal" added) is refused before either file is written.
+TEST_F(ExportWriteFailures, LongestLegalNamesAreWritten)
+{
+    RestoreEnglishTexts english;
+    const std::string folder = tmp.mkdir("long");
+    for (const ExportRun& e : exports()) {
+        for (const size_t length : {size_t(243), size_t(255)}) {
+            const std::string name = std::string(length - std::strlen(e.name), 'n') + e.name;
+            SCOPED_TRACE(std::string(e.name) + " " + std::to_string(length));
+            const bool refused = ExtractFileExt(name) == ".sql" && length == 255;
+            fe.calls.clear();
+            e.answer();
+            fe.saveAnswers = {folder + "/" + name};
+            e.run();
+            const std::string database = ChangeFileExt(folder + "/" + name, ".db");
+            EXPECT_EQ(errorsShown(), refused ? std::vector<std::string>{database + ": " + std::strerror(ENAMETOOLONG)}
+                                             : std::vector<std::string>{});
+            EXPECT_EQ(fs::is_regular_file(folder + "/" + name), !refused);
+            if (refused) {
+                EXPECT_FALSE(fs::exists(database));
+            }
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_FALSE(isAtomicWriteTempName(entry.path().filename().string())) << entry.path();
+}
+
+// An SQL export checks both names of its pair before it writes either: a script or a
+// database that cannot be written leaves no half pair behind.
+TEST_F(ExportWriteFailures, AnSqlPairIsCheckedBeforeEitherFileIsWritten)
+{
+    RestoreEnglishTexts english;
+    const std::vector<bool> fields(kExportFieldCount, true);
+    struct Case {
+        const char* name;
+        bool catalogue;     // else the selection
+        std::string script; // the name answered; a read-only file is there when readOnly
+        bool readOnly;
+        std::string refused; // the name the message names
+        std::string reason;
+    };
+    const std::string folder = tmp.mkdir("pairs") + "/";
+    // ".s" to ".db" makes a 255-byte script name a 256-byte database name.
+    const std::string longest = std::string(253, 'p') + ".s";
+    const std::vector<Case> cases = {
+        {"catalogue, read-only script", true, "c.sql", true, "c.sql", "read-only"},
+        {"selection, read-only script", false, "s.sql", true, "s.sql", "read-only"},
+        {"catalogue, database name too long", true, longest, false, std::string(253, 'p') + ".db", std::strerror(ENAMETOOLONG)},
+        {"selection, database name too long", false, longest, false, std::string(253, 'p') + ".db", std::strerror(ENAMETOOLONG)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        if (c.readOnly) {
+            tmp.write("pairs/" + c.script, "old");
+            ::chmod((folder + c.script).c_str(), 0444);
+        }
+        fe.calls.clear();
+        fe.fieldAnswers = {fields};
+        fe.saveAnswers = {folder + c.script};
+        if (c.catalogue) core->Dispatch([this] { core->exports.ExportallTagsasSQLScript1Click(); });
+        else core->Dispatch([this] { core->exports.ExportasSQL1Click(); });
+        EXPECT_EQ(errorsShown(), std::vector<std::string>{folder + c.refused + ": " + c.reason});
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), c.readOnly ? 1 : 0);
+        if (c.readOnly) {
+            EXPECT_EQ(ReadFileBytes(folder + c.script), "old");
+        }
+    }
 }
 
 // A page saved through a link is written where the link points, and its style sheet

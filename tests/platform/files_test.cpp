@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -53,6 +54,45 @@ TEST_F(FilesTest, AtomicWriteCreatesAndReplacesKeepingTheMode)
     ASSERT_FALSE(atomicWriteFile(f, ""));
     EXPECT_EQ(read(f), "");
     EXPECT_EQ(entries(), 1u);
+}
+
+// A target whose owner write bit is clear stays as it is, also for root, whom the
+// system would let replace it.
+TEST_F(FilesTest, AtomicWriteRefusesAReadOnlyTarget)
+{
+    const std::string f = dir_ + "mp3.db";
+    ASSERT_FALSE(atomicWriteFile(f, "old"));
+    ASSERT_EQ(::chmod(f.c_str(), 0444), 0);
+    EXPECT_EQ(atomicWriteFile(f, "new"), readOnlyError());
+    EXPECT_EQ(readOnlyError().message(), "read-only");
+    ASSERT_EQ(::symlink(f.c_str(), (dir_ + "link").c_str()), 0);
+    EXPECT_EQ(atomicWriteFile(dir_ + "link", "new"), readOnlyError());
+    EXPECT_EQ(read(f), "old");
+    EXPECT_EQ(modeOf(f), 0444u);
+    EXPECT_EQ(entries(), 2u);
+    ASSERT_EQ(::chmod(f.c_str(), 0644), 0);
+    EXPECT_FALSE(atomicWriteFile(f, "new"));
+}
+
+// Every name the file system takes can be written: the temporary name is no longer
+// than the target's (names too short to cut excepted) and is cut between characters.
+TEST_F(FilesTest, TheLongestNamesAreWritten)
+{
+    std::string umlauts = "x";
+    for (int i = 0; i < 127; ++i) umlauts += "\xc3\xb6";
+    const std::vector<std::string> names = {"a", std::string(13, 'b'), std::string(14, 'c'), std::string(243, 'd'),
+                                            std::string(255, 'e'), umlauts};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(std::to_string(name.size()) + " bytes");
+        const std::string temp = atomicWriteTempPrefix(name) + "0123ABCD";
+        EXPECT_TRUE(isAtomicWriteTempName(temp));
+        EXPECT_LE(temp.size(), std::max<size_t>(name.size(), 26));
+        EXPECT_NE((static_cast<unsigned char>(temp[temp.size() - 13]) & 0xC0), 0xC0u) << "a character cut in two";
+        ASSERT_FALSE(atomicWriteFile(dir_ + name, "first"));
+        ASSERT_FALSE(atomicWriteFile(dir_ + name, "second"));
+        EXPECT_EQ(read(dir_ + name), "second");
+    }
+    EXPECT_EQ(entries(), names.size());
 }
 
 TEST_F(FilesTest, AtomicWriteGoesThroughSymlinks)
