@@ -720,14 +720,16 @@ void TTunarisformular::ShowHelp1Click() { ShowHelpContext(100); }
 
 void TTunarisformular::ShowHelpContext(int context)
 {
-    if (!QFileInfo(helpFile_).isFile()) {
-        frontend_->ShowMessage(TMsgKind::Warning, Format(Texts().HelpPageMissing, {helpFile_.toStdString()}), 0);
+    // Desktop openers drop the "#section" of a file address: each section has a page of its
+    // own beside the help page, which forwards to it.
+    QString page = helpFile_;
+    page.insert(page.lastIndexOf('.'), QString("-%1").arg(context));
+    if (!QFileInfo(page).isFile()) {
+        frontend_->ShowMessage(TMsgKind::Warning, Format(Texts().HelpPageMissing, {page.toStdString()}), 0);
         return;
     }
-    // Each help context is a section of the page, its anchor named after the number.
-    QUrl page = QUrl::fromLocalFile(helpFile_);
-    page.setFragment(QString("context-%1").arg(context));
-    OpenUrl(page);
+    if (!OpenUrl(QUrl::fromLocalFile(page)))
+        frontend_->ShowMessage(TMsgKind::Warning, Format(Texts().HelpPageNotOpened, {page.toStdString()}), 0);
 }
 
 // German when the user's language is German and the German module loads; English otherwise.

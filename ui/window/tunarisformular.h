@@ -50,7 +50,7 @@ public:
     // initial search.
     void FormCreate();
     // Opens the help page at the section of that context with the desktop's viewer; a
-    // message says so when the page is missing.
+    // message names the page when it is missing or nothing opens it.
     void ShowHelpContext(int context);
     // The help page of the language in use, beside the program.
     const QString& HelpFile() const { return helpFile_; }
