@@ -343,6 +343,11 @@ void TTunarisformular::buildMenus()
     auto* radios = new QActionGroup(this);
     radios->setObjectName("TypeAheadGroup");
     radios->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    // The "Stil" entries are one choice too, drawn with single-choice marks; none is marked
+    // after a style number that no entry carries.
+    auto* styles = new QActionGroup(this);
+    styles->setObjectName("StyleGroup");
+    styles->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
 
     auto makeAction = [&](const MenuEntry& e, QMenu* into) -> QAction* {
         QAction* a = nullptr;
@@ -358,7 +363,7 @@ void TTunarisformular::buildMenus()
             case Check::ToggleOn: a->setCheckable(true); a->setChecked(true); break;
             case Check::Mark: a->setCheckable(true); break;
             case Check::Radio: a->setCheckable(true); radios->addAction(a); break;
-            case Check::Style: a->setCheckable(true); break;
+            case Check::Style: a->setCheckable(true); styles->addAction(a); break;
             }
             connect(a, &QAction::triggered, this, [this, a] { runAction(a); });
         }
