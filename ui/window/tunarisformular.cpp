@@ -478,6 +478,13 @@ void TTunarisformular::buildSearchPanel()
     userLabel->setText(tr("User Field"));
     userfeld_->setFixedWidth(130);
     userLabel->setObjectName("Userfieldlabel");
+    // An entry picked from a box's drop-down list with the mouse searches as Enter does (Enter
+    // on the list searches on its release, which reaches the box).
+    for (QComboBox* box : {titel_, album_, artist_, userfeld_})
+        connect(box, &QComboBox::activated, this, [this, box] {
+            if (std::exchange(mousePick_, nullptr) != box) return;
+            core_->Dispatch([this] { core_->search.KayUpSearch(kKeyEnter); });
+        });
 
     // The internal player's controls, shown while it is in use.
     auto* player = playerControls_ = new QWidget(group_);
@@ -770,6 +777,9 @@ void TTunarisformular::showEvent(QShowEvent* e)
 bool TTunarisformular::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::ToolTip && !ShowHint()) return true;
+    // A drop-down list tells its box of a pick while the mouse release that made it is delivered.
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) mousePick_ = nullptr;
+    if (e->type() == QEvent::MouseButtonRelease) mousePick_ = dropDownOwner(watched);
     // Key events reach the window first and its focus widget then: the widget's count.
     if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && watched->isWidgetType()) {
         if (searchKey(watched, static_cast<QKeyEvent*>(e))) return true;

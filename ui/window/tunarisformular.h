@@ -165,6 +165,8 @@ private:
         int key = 0;
         QString text;
     } boxKey_;
+    // The search box whose drop-down list the last mouse release went to.
+    QComboBox* mousePick_ = nullptr;
     std::map<QString, QAction*> actions_;
     std::vector<QAction*> styleActions_;
     std::map<QString, std::function<void()>> commands_;
