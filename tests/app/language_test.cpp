@@ -197,6 +197,8 @@ TEST_F(Language, F1AndTheHelpButtonOpenThePageOfTheirContextWhichLandsOnItsSecti
         ClickInto(w->findChild<QWidget*>("ShowHelp1Button"));
         // F1 in a message box opens the section of the message's context.
         AnswerNextModal([](QWidget* box) {
+            // A loaded machine shows the box before it has the keyboard.
+            EXPECT_TRUE(QTest::qWaitFor([box] { return box->isAncestorOf(QApplication::focusWidget()); }));
             PressKey(Qt::Key_F1);
             box->close();
         });

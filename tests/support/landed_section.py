@@ -20,7 +20,8 @@ PROBE = """(() => {
     const target = document.getElementById(location.hash.slice(1));
     if (target && target.getBoundingClientRect().top >= 0) top = target.id;
   }
-  return JSON.stringify({url: location.href, top: top, ready: document.readyState});
+  const moving = !!document.querySelector('meta[http-equiv="refresh" i]');
+  return JSON.stringify({url: location.href, top: top, ready: document.readyState, moving: moving});
 })()"""
 
 
@@ -59,7 +60,7 @@ def main():
                 answer = json.loads(raw)
                 if answer.get("id") == next_id[0]:
                     if "error" in answer:
-                        raise SystemExit(str(answer["error"]))
+                        raise RuntimeError(str(answer["error"]))
                     return answer["result"]
 
         try:
@@ -67,14 +68,21 @@ def main():
             session = call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
             for url in sys.argv[1:]:
                 call("Page.navigate", {"url": url}, session)
-                # A redirecting page moves on once loaded; wait until the address has settled.
+                # A page that redirects moves on once loaded; wait until a page without a
+                # redirect has settled.
                 last, stable, deadline = None, 0, time.time() + 60
                 while time.time() < deadline and stable < 5:
                     time.sleep(0.2)
-                    seen = call("Runtime.evaluate", {"expression": PROBE, "returnByValue": True}, session)
+                    try:
+                        seen = call("Runtime.evaluate", {"expression": PROBE, "returnByValue": True}, session)
+                    except RuntimeError:
+                        # The page went on to another one while it was asked.
+                        stable = 0
+                        continue
                     value = seen["result"].get("value")
                     now = json.loads(value) if value else None
-                    stable = stable + 1 if now and now == last and now["ready"] == "complete" else 0
+                    settled = now and now == last and now["ready"] == "complete" and not now["moving"]
+                    stable = stable + 1 if settled else 0
                     last = now
                 print(f"{last['url']} {last['top']}" if last else "- -", flush=True)
         finally:
