@@ -140,6 +140,7 @@ const std::vector<TGermanText>& GermanTextRows()
     {[](TTexts& t) -> std::string& { return t.ChooserFields[13]; }, "Original-Albumtitel"},
     {[](TTexts& t) -> std::string& { return t.ChooserFields[14]; }, "Original-Lyriker"},
     {[](TTexts& t) -> std::string& { return t.HelpPageMissing; }, "Die Hilfeseite \"%s\" fehlt. Sie wird neben dem Programm installiert."},
+    {[](TTexts& t) -> std::string& { return t.HelpPageNotOpened; }, "Kein Programm zum Anzeigen der Hilfeseite \"%s\" gefunden. Öffnen Sie sie in einem Webbrowser."},
     {[](TTexts& t) -> std::string& { return t.CatalogueTooLarge; }, "Die %d Datensätze von \"%s\" passen nicht in den Speicher."},
     {[](TTexts& t) -> std::string& { return t.CatalogueKeptAside; }, "Die alte Datei wird beim nächsten Speichern der Datenbank als \"%s\" aufbewahrt."},
     };

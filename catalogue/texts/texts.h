@@ -142,6 +142,7 @@ struct TTexts {
     std::string WordMissing = "For Word Export, MS Word must installed on this Computer!";
     // Help (F1 and the help buttons).
     std::string HelpPageMissing = "The help page \"%s\" is missing. It is installed beside the program.";
+    std::string HelpPageNotOpened = "No program to show the help page \"%s\" was found. Open it in a web browser.";
 };
 
 // The texts in use.

@@ -24,6 +24,7 @@
 #include "ui/window/qt_frontend.h"
 #include "ui/window/tunarisformular.h"
 
+#include "support/landed_section.h"
 #include "support/temp_folder.h"
 #include "ui/ui_test_support.h"
 #include "ui/url_catcher.h"
@@ -162,27 +163,33 @@ struct HelpCase {
     const char* name;
     const char* locale;
     const char* module; // "" none
-    const char* page;
+    const char* page;   // without ".html"
 };
 const HelpCase kHelpCases[] = {
-    {"English", "en_US.UTF-8", "", "tunaris-help.html"},
-    {"German", "de_DE.UTF-8", ".DEU", "Tunaris-Deutsch-help.html"},
+    {"English", "en_US.UTF-8", "", "tunaris-help"},
+    {"German", "de_DE.UTF-8", ".DEU", "Tunaris-Deutsch-help"},
 };
 
-TEST_F(Language, F1AndTheHelpButtonOpenTheShippedPageAtTheSectionOfTheirContext)
+// The built help pages (each language's page, its section pages, the style sheet) beside
+// the program.
+void putHelpPages(const std::string& programFolder)
 {
+    for (const auto& e : std::filesystem::directory_iterator(TUNARIS_PROGRAM_FOLDER))
+        if (e.path().filename().string().find("-help") != std::string::npos)
+            std::filesystem::copy_file(e.path(), programFolder + e.path().filename().string());
+}
+
+// Desktop openers drop the "#section" of an address: F1 and the help buttons ask for a page
+// of the section's own, which a browser follows to the section.
+TEST_F(Language, F1AndTheHelpButtonOpenThePageOfTheirContextWhichLandsOnItsSection)
+{
+    putHelpPages(folders.ProgramFolder);
+    std::vector<std::string> pages, expected;
     for (const HelpCase& c : kHelpCases) {
         SCOPED_TRACE(c.name);
         UrlCatcher desktop;
         QDesktopServices::setUrlHandler("file", &desktop, "open");
         if (*c.module) putModule(c.module);
-        const std::string page = folders.ProgramFolder + c.page;
-        std::filesystem::copy_file(std::string(TUNARIS_PROGRAM_FOLDER) + "/" + c.page, page);
-        // A section for every help context the program uses.
-        const std::string html = ReadFileBytes(page);
-        for (int context : {0, 100, 300, 900, 910, 32000})
-            EXPECT_NE(html.find("id=\"context-" + std::to_string(context) + "\""), std::string::npos) << context;
-
         auto w = start(c.locale);
         w->show();
         ClickInto(child<QComboBox>(w.get(), "Titel"));
@@ -190,6 +197,8 @@ TEST_F(Language, F1AndTheHelpButtonOpenTheShippedPageAtTheSectionOfTheirContext)
         ClickInto(w->findChild<QWidget*>("ShowHelp1Button"));
         // F1 in a message box opens the section of the message's context.
         AnswerNextModal([](QWidget* box) {
+            // A loaded machine shows the box before it has the keyboard.
+            EXPECT_TRUE(QTest::qWaitFor([box] { return box->isAncestorOf(QApplication::focusWidget()); }));
             PressKey(Qt::Key_F1);
             box->close();
         });
@@ -201,51 +210,68 @@ TEST_F(Language, F1AndTheHelpButtonOpenTheShippedPageAtTheSectionOfTheirContext)
         ClickInto(info->findChild<QWidget*>("Versionlabel"));
         PressKey(Qt::Key_F1);
         info->close();
-        QUrl expected = QUrl::fromLocalFile(QString::fromStdString(page));
-        QStringList sections;
-        for (const QUrl& u : desktop.urls) {
-            EXPECT_EQ(u.adjusted(QUrl::RemoveFragment), expected);
-            sections << u.fragment();
+        QStringList asked;
+        for (const QUrl& u : desktop.urls) asked << u.toString();
+        const QString page = QUrl::fromLocalFile(QString::fromStdString(folders.ProgramFolder + c.page)).toString();
+        EXPECT_EQ(asked.join(' ').toStdString(),
+                  QStringList({page + "-100.html", page + "-100.html", page + "-900.html", page + "-32000.html"})
+                      .join(' ')
+                      .toStdString());
+        // Every help context the program uses has its page.
+        for (int context : {0, 100, 300, 900, 910, 32000}) {
+            pages.push_back(QString("%1-%2.html").arg(page).arg(context).toStdString());
+            expected.push_back(QString("%1.html#context-%2 context-%2").arg(page).arg(context).toStdString());
         }
-        EXPECT_EQ(sections.join(' ').toStdString(), "context-100 context-100 context-900 context-32000");
         QDesktopServices::unsetUrlHandler("file");
         w.reset();
         TearDown();
-        std::filesystem::remove(page);
         if (*c.module) std::filesystem::remove(folders.ProgramPath + c.module);
     }
+    if (!HaveChromium()) GTEST_SKIP() << "no chromium to open the pages in";
+    std::vector<std::string> landed;
+    for (const TLanding& l : LandedSections(pages)) landed.push_back(l.url + " " + l.section);
+    EXPECT_EQ(landed, expected);
 }
 
-TEST_F(Language, AMissingHelpPageIsNamedInAMessage)
+TEST_F(Language, AHelpPageThatIsMissingOrThatNothingOpensIsNamedInAMessage)
 {
     const std::map<std::string, std::string> said = {
-        {"English", "The help page \"" + folders.ProgramFolder + "tunaris-help.html\" is missing. It is installed "
+        {"English", "The help page \"" + folders.ProgramFolder + "tunaris-help-100.html\" is missing. It is installed "
                     "beside the program."},
-        {"German", "Die Hilfeseite \"" + folders.ProgramFolder + "Tunaris-Deutsch-help.html\" fehlt. Sie wird neben "
+        {"German", "Die Hilfeseite \"" + folders.ProgramFolder + "Tunaris-Deutsch-help-100.html\" fehlt. Sie wird neben "
                    "dem Programm installiert."},
+        {"English opener", "No program to show the help page \"" + folders.ProgramFolder + "tunaris-help-100.html\" was "
+                           "found. Open it in a web browser."},
+        {"German opener", "Kein Programm zum Anzeigen der Hilfeseite \"" + folders.ProgramFolder +
+                          "Tunaris-Deutsch-help-100.html\" gefunden. Öffnen Sie sie in einem Webbrowser."},
     };
-    for (const HelpCase& c : kHelpCases) {
-        SCOPED_TRACE(c.name);
-        UrlCatcher desktop;
-        QDesktopServices::setUrlHandler("file", &desktop, "open");
-        if (*c.module) putModule(c.module);
-        auto w = start(c.locale);
-        w->show();
-        ClickInto(child<QComboBox>(w.get(), "Titel"));
-        QString text;
-        AnswerNextModal([&text](QWidget* m) {
-            auto* box = qobject_cast<QMessageBox*>(m);
-            ASSERT_NE(box, nullptr);
-            text = box->text();
-            box->close();
-        });
-        PressKey(Qt::Key_F1);
-        EXPECT_EQ(text.toStdString(), said.at(c.name));
-        EXPECT_TRUE(desktop.urls.isEmpty());
-        QDesktopServices::unsetUrlHandler("file");
-        w.reset();
-        TearDown();
-        if (*c.module) std::filesystem::remove(folders.ProgramPath + c.module);
+    for (bool shipped : {false, true}) {
+        // Shipped: the pages are there, but the desktop has no opener (the offscreen platform has none).
+        if (shipped) putHelpPages(folders.ProgramFolder);
+        for (const HelpCase& c : kHelpCases) {
+            const std::string name = std::string(c.name) + (shipped ? " opener" : "");
+            SCOPED_TRACE(name);
+            UrlCatcher desktop;
+            if (!shipped) QDesktopServices::setUrlHandler("file", &desktop, "open");
+            if (*c.module) putModule(c.module);
+            auto w = start(c.locale);
+            w->show();
+            ClickInto(child<QComboBox>(w.get(), "Titel"));
+            QString text;
+            AnswerNextModal([&text](QWidget* m) {
+                auto* box = qobject_cast<QMessageBox*>(m);
+                ASSERT_NE(box, nullptr);
+                text = box->text();
+                box->close();
+            });
+            PressKey(Qt::Key_F1);
+            EXPECT_EQ(text.toStdString(), said.at(name));
+            EXPECT_TRUE(desktop.urls.isEmpty());
+            if (!shipped) QDesktopServices::unsetUrlHandler("file");
+            w.reset();
+            TearDown();
+            if (*c.module) std::filesystem::remove(folders.ProgramPath + c.module);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ui/window/tunarisformular.h"
 #include "ui_test_support.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
@@ -129,6 +130,33 @@ TEST_F(SearchBoxes, EnterOnAHistoryEntrySearchesForIt)
     EXPECT_EQ(child<QComboBox>(w.get(), "Titel")->currentText(), "Song 3");
     EXPECT_EQ(found(), "1 files found");
     EXPECT_EQ(w->Core().state.erg.Cells(0, 1), "Song 3");
+}
+
+// A history entry picked with the mouse from a box's drop-down list searches as Enter does.
+TEST_F(SearchBoxes, AHistoryEntryPickedWithTheMouseSearchesForIt)
+{
+    QComboBox* titel = child<QComboBox>(w.get(), "Titel");
+    titel->addItems({"Song 12", "Song 3"});
+    clearBoxes();
+    // The box's arrow opens the list.
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, titel->mapTo(w.get(), QPoint(titel->width() - 6, titel->height() / 2)));
+    QAbstractItemView* list = titel->view();
+    QTRY_VERIFY(list->isVisible());
+    w->setWindowTitle("-");
+    const QPoint entry = list->visualRect(list->model()->index(1, 0)).center();
+    QWindow* popup = list->window()->windowHandle();
+    QTest::mouseMove(popup, list->viewport()->mapTo(list->window(), entry));
+    QTest::qWait(QApplication::doubleClickInterval());
+    QTest::mouseClick(popup, Qt::LeftButton, {}, list->viewport()->mapTo(list->window(), entry));
+    QTRY_VERIFY(!list->isVisible());
+    EXPECT_EQ(titel->currentText(), "Song 3");
+    EXPECT_EQ(found(), "1 files found");
+    EXPECT_EQ(w->Core().state.erg.Cells(0, 1), "Song 3");
+
+    // A click that picks nothing searches nothing.
+    w->setWindowTitle("-");
+    ClickInto(child<QComboBox>(w.get(), "Album"));
+    EXPECT_EQ(w->windowTitle(), "-");
 }
 
 TEST_F(SearchBoxes, DoubleClickedOrRightClickedRowIsTheOneSelectAsSearchTakes)

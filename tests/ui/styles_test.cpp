@@ -14,13 +14,18 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
+#include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -147,6 +152,105 @@ TEST(Styles, EveryEntryKeepsRowsReadableAndDisabledEntriesMarked)
             }
         }
     }
+    w.ApplyStyle(0);
+}
+
+// Spread of the luminance of a set of colours: how far its lines stand apart from its body.
+double spread(const std::vector<QRgb>& colours)
+{
+    double sum = 0, squares = 0;
+    for (QRgb c : colours) {
+        sum += luminance(c);
+        squares += luminance(c) * luminance(c);
+    }
+    const double n = std::max<size_t>(colours.size(), 1);
+    return std::sqrt(std::max(0.0, squares / n - (sum / n) * (sum / n)));
+}
+
+// On the dark schemes every tool-bar icon stands out from the bar and keeps its lines apart
+// from its body: a page with dark lines must not turn into a blank white box.
+TEST(Styles, DarkSchemesKeepEveryToolBarIconVisibleWithItsLines)
+{
+    FreshHome home;
+    TTunarisformular w;
+    w.show();
+    for (int style : {6, 12}) {
+        SCOPED_TRACE(style);
+        w.ApplyStyle(style);
+        QApplication::processEvents();
+        for (QToolButton* b : w.findChild<QToolBar*>("ToolBar1")->findChildren<QToolButton*>()) {
+            if (b->icon().isNull()) continue;
+            SCOPED_TRACE(b->objectName().toStdString());
+            const QImage drawn = b->grab().toImage();
+            const QRect at = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(16, 16), b->rect());
+            const QImage icon = b->icon().pixmap(16, b->isEnabled() ? QIcon::Normal : QIcon::Disabled).toImage();
+            const Ink ink = inkOf(drawn, at);
+            EXPECT_GE(contrast(ink.text, ink.background), 3.0) << std::hex << ink.text << " on " << ink.background;
+            // The opaque pixels of the icon, as the platform gives it and as drawn on the bar.
+            std::vector<QRgb> given, shown;
+            for (int y = 0; y < std::min(16, icon.height()); ++y)
+                for (int x = 0; x < std::min(16, icon.width()); ++x)
+                    if (qAlpha(icon.pixel(x, y)) == 255) {
+                        given.push_back(icon.pixel(x, y));
+                        shown.push_back(drawn.pixel(at.left() + x, at.top() + y));
+                    }
+            EXPECT_GE(spread(shown), spread(given) / 2);
+        }
+    }
+    w.ApplyStyle(0);
+}
+
+// The "Stil" entries are one choice: the menu draws them as single-choice marks, and picking
+// one takes the mark from the other.
+TEST(Styles, StyleEntriesAreSingleChoiceMarks)
+{
+    // Records how the menu asks each entry's mark to be drawn.
+    struct TMarkRecorder : QProxyStyle {
+        std::map<QString, QStyleOptionMenuItem::CheckType> marks;
+        void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+        {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(o); item && e == CE_MenuItem)
+                const_cast<TMarkRecorder*>(this)->marks[item->text.section('\t', 0, 0)] = item->checkType;
+            QProxyStyle::drawControl(e, o, p, w);
+        }
+    };
+    FreshHome home;
+    TTunarisformular w;
+    w.show();
+    QMenu* stil = w.menuBar()->findChild<QMenu*>("Stil1");
+    auto* recorder = new TMarkRecorder;
+    stil->setStyle(recorder);
+    auto open = [&] {
+        ClickInto(w.menuBar(), w.menuBar()->actionGeometry(stil->menuAction()).center());
+        QTRY_VERIFY(stil->isVisible());
+    };
+    open();
+    stil->grab();
+    ASSERT_EQ(recorder->marks.size(), 16u);
+    for (const auto& [entry, mark] : recorder->marks) EXPECT_EQ(mark, QStyleOptionMenuItem::Exclusive) << entry.toStdString();
+
+    // Clicked like a user does: the other entry loses its mark, and the picked one keeps it
+    // when clicked again.
+    auto click = [&](const char* name) {
+        if (!stil->isVisible()) open();
+        QTest::mouseClick(stil->windowHandle(), Qt::LeftButton, {}, stil->actionGeometry(menuEntry(&w, name)).center());
+        QTRY_VERIFY(!stil->isVisible());
+    };
+    auto checked = [&] {
+        QStringList names;
+        for (QAction* a : stil->actions())
+            if (a->isChecked()) names << a->objectName();
+        return names;
+    };
+    click("Office2016Black1");
+    EXPECT_EQ(checked(), QStringList{"Office2016Black1"});
+    click("Windows71");
+    EXPECT_EQ(checked(), QStringList{"Windows71"});
+    click("Windows71");
+    EXPECT_EQ(checked(), QStringList{"Windows71"});
+    EXPECT_EQ(w.WindowsStil(), 1);
+    stil->setStyle(nullptr);
+    delete recorder;
     w.ApplyStyle(0);
 }
 

@@ -12,6 +12,9 @@
 #include <QStyleOption>
 #include <QToolBar>
 
+#include <cmath>
+#include <utility>
+
 namespace {
 // window, base, alternate base, text, button, highlight, highlighted text, menu/status bar, bar text;
 // every text colour keeps a contrast of 4.5:1 or more on the colour behind it.
@@ -45,20 +48,45 @@ void keepPalettesLive() { QApplication::setAttribute(Qt::AA_UseStyleSheetPropaga
 
 bool isDark(const QColor& c) { return c.lightness() < 128; }
 
-// The same icon with its dark shades turned light (hue, saturation and alpha kept), for a
-// dark surface: the platform's black glyphs vanish there.
-QIcon lightIcon(const QIcon& icon)
+// Relative luminance of a colour (0 black to 1 white), as contrast ratios are measured.
+double luminance(const QColor& c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// The icon's mean luminance, each pixel weighted by its opacity.
+double meanLuminance(const QImage& image)
+{
+    double sum = 0, weight = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            sum += luminance(QColor::fromRgb(line[x])) * qAlpha(line[x]);
+            weight += qAlpha(line[x]);
+        }
+    }
+    return weight ? sum / weight : 1;
+}
+
+// The icon as it stands out on a dark surface. One that does already (a white page with
+// dark lines, a green arrow) stays as it is; one that vanishes there (the platform's black
+// glyphs) gets its lightness turned round, hue, saturation and alpha kept. Turning every
+// shade round, not only the dark ones, keeps the icon's lines apart from its body.
+QIcon lightIcon(const QIcon& icon, const QColor& surface)
 {
     QIcon out;
     for (int size : {16, 24, 32}) {
         QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < image.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                QColor c = QColor::fromRgba(line[x]);
-                if (qAlpha(line[x]) == 0 || !isDark(c)) continue;
-                c.setHsl(c.hslHue(), c.hslSaturation(), 255 - c.lightness(), c.alpha());
-                line[x] = c.rgba();
+        if ((meanLuminance(image) + 0.05) / (luminance(surface) + 0.05) < 3) {
+            for (int y = 0; y < image.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < image.width(); ++x) {
+                    if (qAlpha(line[x]) == 0) continue;
+                    QColor c = QColor::fromRgba(line[x]);
+                    c.setHsl(c.hslHue(), c.hslSaturation(), 255 - c.lightness(), c.alpha());
+                    line[x] = c.rgba();
+                }
             }
         }
         out.addPixmap(QPixmap::fromImage(image));
@@ -89,9 +117,10 @@ public:
     {
         if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(o); tool && e == CE_ToolButtonLabel) {
             const bool onBar = w && qobject_cast<const QToolBar*>(w->parentWidget());
-            if (isDark(onBar ? rgb(scheme_.bar) : o->palette.color(QPalette::Button))) {
+            const QColor surface = onBar ? rgb(scheme_.bar) : o->palette.color(QPalette::Button);
+            if (isDark(surface)) {
                 QStyleOptionToolButton lit(*tool);
-                lit.icon = light(tool->icon);
+                lit.icon = light(tool->icon, surface);
                 QProxyStyle::drawControl(e, &lit, p, w);
                 return;
             }
@@ -99,7 +128,7 @@ public:
         if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(o);
             item && e == CE_MenuItem && isDark(o->palette.color(QPalette::Window))) {
             QStyleOptionMenuItem lit(*item);
-            lit.icon = light(item->icon);
+            lit.icon = light(item->icon, o->palette.color(QPalette::Window));
             QProxyStyle::drawControl(e, &lit, p, w);
             return;
         }
@@ -107,16 +136,17 @@ public:
     }
 
 private:
-    QIcon light(const QIcon& icon) const
+    QIcon light(const QIcon& icon, const QColor& surface) const
     {
         if (icon.isNull()) return icon;
-        auto it = lit_.find(icon.cacheKey());
-        if (it == lit_.end()) it = lit_.insert(icon.cacheKey(), lightIcon(icon));
+        const auto key = std::make_pair(icon.cacheKey(), surface.rgb());
+        auto it = lit_.find(key);
+        if (it == lit_.end()) it = lit_.insert(key, lightIcon(icon, surface));
         return *it;
     }
 
     TStyleScheme scheme_;
-    mutable QHash<qint64, QIcon> lit_;
+    mutable QHash<std::pair<qint64, QRgb>, QIcon> lit_;
 };
 } // namespace
 

@@ -343,6 +343,11 @@ void TTunarisformular::buildMenus()
     auto* radios = new QActionGroup(this);
     radios->setObjectName("TypeAheadGroup");
     radios->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    // The "Stil" entries are one choice too, drawn with single-choice marks; none is marked
+    // after a style number that no entry carries.
+    auto* styles = new QActionGroup(this);
+    styles->setObjectName("StyleGroup");
+    styles->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
 
     auto makeAction = [&](const MenuEntry& e, QMenu* into) -> QAction* {
         QAction* a = nullptr;
@@ -358,7 +363,7 @@ void TTunarisformular::buildMenus()
             case Check::ToggleOn: a->setCheckable(true); a->setChecked(true); break;
             case Check::Mark: a->setCheckable(true); break;
             case Check::Radio: a->setCheckable(true); radios->addAction(a); break;
-            case Check::Style: a->setCheckable(true); break;
+            case Check::Style: a->setCheckable(true); styles->addAction(a); break;
             }
             connect(a, &QAction::triggered, this, [this, a] { runAction(a); });
         }
@@ -473,6 +478,13 @@ void TTunarisformular::buildSearchPanel()
     userLabel->setText(tr("User Field"));
     userfeld_->setFixedWidth(130);
     userLabel->setObjectName("Userfieldlabel");
+    // An entry picked from a box's drop-down list with the mouse searches as Enter does (Enter
+    // on the list searches on its release, which reaches the box).
+    for (QComboBox* box : {titel_, album_, artist_, userfeld_})
+        connect(box, &QComboBox::activated, this, [this, box] {
+            if (std::exchange(mousePick_, nullptr) != box) return;
+            core_->Dispatch([this] { core_->search.KayUpSearch(kKeyEnter); });
+        });
 
     // The internal player's controls, shown while it is in use.
     auto* player = playerControls_ = new QWidget(group_);
@@ -720,14 +732,16 @@ void TTunarisformular::ShowHelp1Click() { ShowHelpContext(100); }
 
 void TTunarisformular::ShowHelpContext(int context)
 {
-    if (!QFileInfo(helpFile_).isFile()) {
-        frontend_->ShowMessage(TMsgKind::Warning, Format(Texts().HelpPageMissing, {helpFile_.toStdString()}), 0);
+    // Desktop openers drop the "#section" of a file address: each section has a page of its
+    // own beside the help page, which forwards to it.
+    QString page = helpFile_;
+    page.insert(page.lastIndexOf('.'), QString("-%1").arg(context));
+    if (!QFileInfo(page).isFile()) {
+        frontend_->ShowMessage(TMsgKind::Warning, Format(Texts().HelpPageMissing, {page.toStdString()}), 0);
         return;
     }
-    // Each help context is a section of the page, its anchor named after the number.
-    QUrl page = QUrl::fromLocalFile(helpFile_);
-    page.setFragment(QString("context-%1").arg(context));
-    OpenUrl(page);
+    if (!OpenUrl(QUrl::fromLocalFile(page)))
+        frontend_->ShowMessage(TMsgKind::Warning, Format(Texts().HelpPageNotOpened, {page.toStdString()}), 0);
 }
 
 // German when the user's language is German and the German module loads; English otherwise.
@@ -763,6 +777,9 @@ void TTunarisformular::showEvent(QShowEvent* e)
 bool TTunarisformular::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::ToolTip && !ShowHint()) return true;
+    // A drop-down list tells its box of a pick while the mouse release that made it is delivered.
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) mousePick_ = nullptr;
+    if (e->type() == QEvent::MouseButtonRelease) mousePick_ = dropDownOwner(watched);
     // Key events reach the window first and its focus widget then: the widget's count.
     if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && watched->isWidgetType()) {
         if (searchKey(watched, static_cast<QKeyEvent*>(e))) return true;

@@ -50,7 +50,7 @@ public:
     // initial search.
     void FormCreate();
     // Opens the help page at the section of that context with the desktop's viewer; a
-    // message says so when the page is missing.
+    // message names the page when it is missing or nothing opens it.
     void ShowHelpContext(int context);
     // The help page of the language in use, beside the program.
     const QString& HelpFile() const { return helpFile_; }
@@ -165,6 +165,8 @@ private:
         int key = 0;
         QString text;
     } boxKey_;
+    // The search box whose drop-down list the last mouse release went to.
+    QComboBox* mousePick_ = nullptr;
     std::map<QString, QAction*> actions_;
     std::vector<QAction*> styleActions_;
     std::map<QString, std::function<void()>> commands_;
