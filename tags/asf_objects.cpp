@@ -79,6 +79,11 @@ std::string ReadAsfString(TStream& stream, uint16_t n)
 
 void ReadFileProperties(TStream& stream, int64_t start, TAsfData& data)
 {
+    stream.Seek(start + 64, soBeginning);
+    data.PlayDuration = readLE<uint64_t>(stream);
+    skip(stream, 8); // send duration
+    data.Preroll = readLE<uint64_t>(stream);
+    data.FileFlags = readLE<uint32_t>(stream);
     stream.Seek(start + 100, soBeginning);
     data.MaxBitRate = readLE<uint32_t>(stream);
 }

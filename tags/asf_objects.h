@@ -18,6 +18,9 @@ extern const TAsfGuid kAsfExtendedContentDescriptionObject;
 struct TAsfData {
     int64_t FileSize = 0;
     uint32_t MaxBitRate = 0;
+    uint64_t PlayDuration = 0; // 100-ns units, preroll included
+    uint64_t Preroll = 0;      // milliseconds
+    uint32_t FileFlags = 0;
     uint16_t Channels = 0;
     uint32_t SampleRate = 0;
     uint32_t ByteRate = 0;

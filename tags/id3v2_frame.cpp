@@ -362,8 +362,42 @@ void TID3v2Frame::SplitDescription(int64_t start, uint8_t encoding, std::string&
 
 std::string TID3v2Frame::GetText() const
 {
+    if (fVersion == 4) return JoinTextValues(GetTextValues());
     if (!fParsable || fData.empty()) return {};
     return DecodeFrameText(1, static_cast<int64_t>(fData.size()) - 1, Encoding(0));
+}
+
+std::vector<std::string> TID3v2Frame::GetTextValues() const
+{
+    std::vector<std::string> values;
+    if (!fParsable || fData.empty()) return values;
+    const uint8_t enc = Encoding(0);
+    const int64_t size = static_cast<int64_t>(fData.size());
+    if (fVersion != 4) {
+        values.push_back(DecodeFrameText(1, size - 1, enc));
+        return values;
+    }
+    // Each value is decoded on its own (a UTF-16 value carries its own byte-order
+    // mark); empty ones, such as after a final terminator, add nothing.
+    for (int64_t start = 1; start < size;) {
+        const int64_t term = FindTerminator(start, enc);
+        const int64_t end = term < 0 ? size : term;
+        std::string value = DecodeFrameText(start, end - 1, enc);
+        if (!value.empty()) values.push_back(std::move(value));
+        if (term < 0) break;
+        start = term + (wideEncoding(enc) ? 2 : 1);
+    }
+    return values;
+}
+
+std::string JoinTextValues(const std::vector<std::string>& values)
+{
+    std::string text;
+    for (const std::string& v : values) {
+        if (!text.empty()) text += kTextValueSeparator;
+        text += v;
+    }
+    return text;
 }
 
 std::string TID3v2Frame::GetUserText(std::string& Description) const

@@ -58,7 +58,10 @@ public:
     bool AutoCorrectCodepage() const { return fAutoCorrectCodepage; }
     void SetAutoCorrectCodepage(bool v) { fAutoCorrectCodepage = v; }
 
+    // Version 4 frames may hold several values, each ended by a terminator; the text
+    // is them all joined by kTextValueSeparator. Earlier versions hold one value.
     std::string GetText() const;
+    std::vector<std::string> GetTextValues() const;
     void SetText(const std::string& Value);
     std::string GetUserText(std::string& Description) const;
     void SetUserText(const std::string& Description, const std::string& Value);
@@ -126,3 +129,7 @@ bool Unsynchronise(TStream& source, TStream& destination);
 void TruncateStreamHere(TStream& stream);
 // True when a character of the UTF-8 text lies above U+00FF.
 bool NeedsUnicode(const std::string& text);
+// How several values of one text frame are shown: the separator version 3 uses for
+// several artists.
+inline constexpr char kTextValueSeparator = '/';
+std::string JoinTextValues(const std::vector<std::string>& values);

@@ -339,18 +339,37 @@ void TID3v2Tag::SetGenre(const std::string& v)
     SetText(IDv2_GENRE, index >= 0 ? "(" + std::to_string(index) + ")" + v : v);
 }
 
-std::string TID3v2Tag::Genre() const
+namespace {
+
+// One genre value: a number in parentheses, or a bare whole number (the version 4
+// form, common in version 3 files too), names its entry; other text stays.
+std::string GenreFromFrameText(const std::string& text)
 {
-    const std::string text = GetText(IDv2_GENRE);
     size_t open = text.find('('), close = text.find(')');
-    // Positions counted from 1, 0 when absent, as the reference rule states them.
+    // Positions counted from 1, 0 when absent.
     size_t p1 = open == std::string::npos ? 0 : open + 1;
     size_t p2 = close == std::string::npos ? 0 : close + 1;
     if (p1 < p2) {
         int n = StrToIntDef(text.substr(p1, p2 - p1 - 1), 255) & 0xFF;
         if (n < Genres.Count()) return Genres[n];
+        return text;
     }
-    return text;
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return text;
+    int n = 0;
+    for (char c : text) n = std::min(n * 10 + (c - '0'), Genres.Count());
+    return n < Genres.Count() ? Genres[n] : text;
+}
+
+} // namespace
+
+std::string TID3v2Tag::Genre() const
+{
+    const int i = FindFrame(IDv2_GENRE);
+    if (i < 0) return {};
+    std::vector<std::string> values = Frames[i]->GetTextValues();
+    for (std::string& v : values) v = GenreFromFrameText(v);
+    return JoinTextValues(values);
 }
 
 // ---- lists ----

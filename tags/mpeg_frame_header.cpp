@@ -65,8 +65,9 @@ TMpegFrameHeader ParseMpegHeader(std::span<const uint8_t> buf, size_t offset)
     h.original = (b3 >> 2) & 1;
     h.emphasis = b3 & 3;
 
-    // Layer II allows only some bitrate and mode pairs (applied to every version).
-    if (h.layer == 2) {
+    // MPEG-1 Layer II allows only some bitrate and mode pairs; the low-sample-rate
+    // table of MPEG-2 and 2.5 allows every bitrate in every mode.
+    if (h.layer == 2 && h.version == 1) {
         const int br = h.bitrate;
         const bool single = h.channelmode == kMpegSingleChannel;
         if (!single && (br == 32 || br == 48 || br == 56 || br == 80)) return h;

@@ -76,7 +76,10 @@ bool computeFigures(const TMpegFrameHeader& h, const Examination& ex, int64_t si
         f.bitrate = static_cast<uint16_t>(static_cast<int64_t>(avg));
         if (f.bitrate == 0) return false;
         f.vbr = true;
-        f.dauer = clampSeconds(audio * 8 / (int64_t(f.bitrate) * 1000));
+        // From the frame count itself: the average bitrate above is cut to whole
+        // kbit/s, which would make long low-rate files run seconds too long.
+        const int64_t samples = int64_t(ex.vbr.frames) * 8 * MpegSlotCoefficient(h.version, h.layer);
+        f.dauer = clampSeconds(samples / h.samplerate);
         f.frames = ex.vbr.frames;
         return true;
     }

@@ -10,6 +10,18 @@ int StrToIntOrZero(const std::string& s)
     return StrToIntDef(s, 0);
 }
 
+// The header's own playing time, or 0 when it has none worth trusting: a broadcast
+// file (flag bit 0) leaves it unset, and it must exceed the preroll it includes.
+double HeaderPlayTime(const TAsfData& data)
+{
+    constexpr uint64_t kUnitsPerMs = 10000;
+    if (data.FileFlags & 1) return 0.0;
+    if (data.Preroll > UINT64_MAX / kUnitsPerMs) return 0.0;
+    const uint64_t preroll = data.Preroll * kUnitsPerMs;
+    if (data.PlayDuration <= preroll) return 0.0;
+    return static_cast<double>(data.PlayDuration - preroll) / 1e7;
+}
+
 } // namespace
 
 void TWMAfile::ResetWmaData()
@@ -35,7 +47,11 @@ bool TWMAfile::ReadFromFile(const std::string& FileName)
     FFileSize = data.FileSize;
     FChannelModeID = (data.Channels == 1 || data.Channels == 2) ? static_cast<uint8_t>(data.Channels) : 0;
     FSampleRate = static_cast<int>(data.SampleRate);
-    FDuration = data.MaxBitRate >= 1 ? static_cast<double>(data.FileSize) * 8.0 / data.MaxBitRate : 0.0;
+    // File size over the maximum bitrate overstates the time (header, index and a
+    // bitrate below the maximum), so it is only the fallback.
+    FDuration = HeaderPlayTime(data);
+    if (FDuration == 0.0)
+        FDuration = data.MaxBitRate >= 1 ? static_cast<double>(data.FileSize) * 8.0 / data.MaxBitRate : 0.0;
     FBitRate = static_cast<int>(static_cast<int64_t>(data.ByteRate) * 8 / 1000);
     FTitle = TrimControl(data.Title);
     FArtist = TrimControl(data.Artist);

@@ -5,6 +5,7 @@
 #include "platform/format.h"
 #include "platform/paths.h"
 #include "support/fake_frontend.h"
+#include "support/id3v2_builder.h"
 #include "support/mp3_builder.h"
 #include "support/temp_folder.h"
 
@@ -81,6 +82,30 @@ TEST(TagsToRecord, Id3v2TagTakesNothingFromId3v1)
     EXPECT_EQ(rec.BitRate, 128);
     EXPECT_EQ(rec.SampleRate, 44100);
     EXPECT_TRUE(rec.Dateiname.Empty());
+}
+
+TEST(TagsToRecord, Version4ValuesAndBareGenreNumbers)
+{
+    TempFolder tmp;
+    std::string f = tmp / "multi.mp3";
+    Mp3Builder()
+        .raw(Id3v2Builder(4)
+                 .frame("TPE1", B({3}) + B("A1") + B({0}) + B("A2"))
+                 .frame("TCON", B({0}) + B("17") + B({0}) + B("Pop"))
+                 .frame("TCOM", B({1}) + Utf16LE(u"C1") + B({0, 0}) + Utf16LE(u"C2") + B({0, 0}))
+                 .bytes())
+        .frames(kCbr128, 20)
+        .writeTo(f);
+    std::string g = tmp / "number.mp3";
+    Mp3Builder().raw(id3v23({{"TCON", "17"}})).frames(kCbr128, 20).writeTo(g);
+    TReaders r;
+    Datenrecord rec;
+    ASSERT_TRUE(TagsToRecord(r, f, rec));
+    EXPECT_EQ(RecordText(rec.Artist), "A1/A2");
+    EXPECT_EQ(RecordText(rec.Genre), "Rock/Pop");
+    EXPECT_EQ(RecordText(rec.Composer), "C1/C2");
+    ASSERT_TRUE(TagsToRecord(r, g, rec));
+    EXPECT_EQ(RecordText(rec.Genre), "Rock");
 }
 
 TEST(TagsToRecord, Id3v1AndNoTag)
@@ -194,6 +219,8 @@ TEST(TagsToRecord, Wma)
     EXPECT_EQ(RecordText(rec.Album), "Wma Album");
     EXPECT_EQ(RecordText(rec.Track), "5");
     EXPECT_EQ(rec.SampleRate, 22050);
+    // The header's 1.532 s of playing time, rounded up.
+    EXPECT_EQ(rec.Laenge, 2);
 
     TempFolder tmp;
     // 180.2 s: file size × 8 / maximum bitrate.

@@ -209,9 +209,13 @@ public:
         children_.push_back(o);
         return *this;
     }
-    AsfBuilder& fileProperties(uint32_t maxBitrate)
+    // Play duration in 100-ns units, preroll in ms.
+    AsfBuilder& fileProperties(uint32_t maxBitrate, uint64_t playDuration = 0, uint64_t preroll = 0, uint32_t flags = 0)
     {
-        Bytes p(80, 0);             // object bytes 24..103; max bitrate at 100
+        Bytes p(80, 0);             // object bytes 24..103; play duration at 64, preroll 80, flags 88, max bitrate 100
+        putLEAt(p, 64 - 24, playDuration, 8);
+        putLEAt(p, 80 - 24, preroll, 8);
+        putLEAt(p, 88 - 24, flags, 4);
         putLEAt(p, 100 - 24, maxBitrate, 4);
         return object(kFileProperties, p);
     }

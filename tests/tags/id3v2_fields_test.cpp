@@ -43,6 +43,9 @@ TEST(ID3v2Fields, GenreNumbersBothWays)
     } gets[] = {
         {"(17)", "Rock"}, {"(300)", "Space"}, {"(255)", "(255)"}, {"(1x)", "(1x)"},
         {"Rock (Live)", "Rock (Live)"}, {"17)", "Rock"}, {"(147)", "Synthpop"}, {"(148)", "(148)"}, {")(3", ")(3"},
+        // A bare whole number within the table names its entry too.
+        {"17", "Rock"}, {"0", "Blues"}, {"147", "Synthpop"}, {"017", "Rock"}, {"148", "148"}, {"1984", "1984"},
+        {"17a", "17a"}, {"-1", "-1"}, {"+17", "+17"}, {"99999999999999999999", "99999999999999999999"},
     };
     for (auto& g : gets) {
         SCOPED_TRACE(g.stored);
@@ -50,6 +53,36 @@ TEST(ID3v2Fields, GenreNumbersBothWays)
         tag.SetText(IDv2_GENRE, g.stored);
         EXPECT_EQ(tag.Genre(), g.read);
     }
+}
+
+TEST(ID3v2Fields, Version4ValuesAreJoined)
+{
+    struct Row {
+        const char* what;
+        Bytes payload;
+        std::string text;
+    } rows[] = {
+        {"latin-1", B({0}) + B("A1") + B({0}) + B("A2"), "A1/A2"},
+        {"final terminator", B({0}) + B("A1") + B({0}) + B("A2") + B({0}), "A1/A2"},
+        {"empty value", B({0}) + B("A1") + B({0, 0}) + B("A2"), "A1/A2"},
+        {"utf-8, three values", B({3}) + B("\xC3\xA4" "1") + B({0}) + B("A2") + B({0}) + B("A3"), "\xC3\xA4" "1/A2/A3"},
+        {"utf-16, a mark on each", B({1}) + Utf16LE(u"A1") + B({0, 0}) + Utf16LE(u"A2"), "A1/A2"},
+        {"utf-16 big-endian", B({2}) + Utf16BE(u"A1", false) + B({0, 0}) + Utf16BE(u"A2", false), "A1/A2"},
+        {"one value", B({0}) + B("Solo") + B({0}), "Solo"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        TID3v2Tag tag;
+        Load(tag, Id3v2Builder(4).frame("TPE1", r.payload).frame("TCON", r.payload).bytes());
+        EXPECT_EQ(tag.Artist(), r.text);
+        EXPECT_EQ(FrameText(tag, "TPE1"), r.text);
+        EXPECT_EQ(tag.Genre(), r.text);
+    }
+
+    // Each value of a version 4 genre is looked up on its own.
+    TID3v2Tag tag;
+    Load(tag, Id3v2Builder(4).frame("TCON", B({0}) + B("17") + B({0}) + B("(13)") + B({0}) + B("Big Beat")).bytes());
+    EXPECT_EQ(tag.Genre(), "Rock/Pop/Big Beat");
 }
 
 TEST(ID3v2Fields, YearNormalisation)

@@ -81,7 +81,7 @@ TEST(MpegFrameHeader, RefusesInvalidHeaders)
         {"sample rate index 3", with(2, static_cast<uint8_t>(good[2] | 0x0C))},
         {"free format", MpegHeader{1, 3, 0, 44100}.bytes()},
         {"layer II 32k stereo", MpegHeader{1, 2, 32, 44100}.bytes()},
-        {"layer II 80k joint stereo MPEG-2", MpegHeader{2, 2, 80, 22050, false, 1}.bytes()},
+        {"layer II 80k joint stereo", MpegHeader{1, 2, 80, 32000, false, 1}.bytes()},
         {"layer II 384k mono", MpegHeader{1, 2, 384, 44100, false, 3}.bytes()},
         {"layer II 224k mono", MpegHeader{1, 2, 224, 48000, false, 3}.bytes()},
     };
@@ -91,6 +91,13 @@ TEST(MpegFrameHeader, RefusesInvalidHeaders)
     }
     EXPECT_EQ(parse(MpegHeader{1, 3, 0, 44100}.bytes()).framelength, 0xFFFF);
     EXPECT_TRUE(parse(MpegHeader{1, 2, 32, 44100, false, 3}.bytes()).valid) << "32k is fine in single channel";
+    // The low-sample-rate Layer II table allows every bitrate in every mode.
+    for (const MpegHeader& h : {MpegHeader{2, 2, 80, 22050, false, 1}, MpegHeader{2, 2, 32, 16000, false, 0},
+                                MpegHeader{3, 2, 48, 8000, false, 2}, MpegHeader{3, 2, 56, 12000, false, 0},
+                                MpegHeader{2, 2, 160, 24000, false, 3}}) {
+        SCOPED_TRACE(testing::Message() << "MPEG " << h.version << " " << h.bitrate << "k mode " << h.channelMode);
+        EXPECT_TRUE(parse(h.bytes()).valid);
+    }
     EXPECT_TRUE(parse(MpegHeader{1, 3, 0, 44100, true}.bytes()).valid) << "free format with padding counts one byte";
 
     // Four bytes must lie inside the buffer.

@@ -81,6 +81,15 @@ TEST(MpegInfo, VariableBitrateHeaders)
         EXPECT_TRUE(r.info.Vbr());
         EXPECT_EQ(r.info.Frames(), 500);
     }
+    {
+        // An average of 7.9 kbit/s is shown as 7, but the playing time is the frame
+        // count's: 2000 frames of 576 samples at 22050 Hz, 52.2 s (not 58).
+        const MpegHeader h{2, 3, 64, 22050};
+        const auto r = scan(Mp3Builder().vbri(h, 2000).junk(51592).bytes());
+        ASSERT_EQ(r.result, MP3ERR_None);
+        EXPECT_EQ(r.info.bitrate(), 7);
+        EXPECT_EQ(r.info.Dauer(), 52);
+    }
 }
 
 TEST(MpegInfo, DroppedCandidatesLetTheScanGoOn)

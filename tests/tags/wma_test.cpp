@@ -143,6 +143,32 @@ TEST(WMAfile, EdgeValues)
     EXPECT_EQ(big.FileSize(), 300'000'000);
 }
 
+TEST(WMAfile, DurationIsThePlayingTimeLessPreroll)
+{
+    // 4 000 bytes at 8 000 bit/s would make 4 s by size alone.
+    const struct {
+        const char* what;
+        uint64_t play, preroll;
+        uint32_t flags;
+        double duration;
+    } cases[] = {
+        {"play time less preroll", 34'000'000, 400, 0, 3.0},
+        {"no preroll", 25'000'000, 0, 0, 2.5},
+        {"broadcast: play time unset", 34'000'000, 400, 1, 4.0},
+        {"no play time", 0, 0, 0, 4.0},
+        {"preroll as long as the play time", 4'000'000, 400, 0, 4.0},
+        {"preroll overflows", 34'000'000, UINT64_MAX / 1000, 0, 4.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WmaFixture f;
+        AsfBuilder b;
+        b.fileProperties(8000, c.play, c.preroll, c.flags);
+        ASSERT_TRUE(f.read(b.build(4000 - b.build().size())));
+        EXPECT_DOUBLE_EQ(f.wma.Duration(), c.duration);
+    }
+}
+
 TEST(WMAfile, NotAsfOrMalformed)
 {
     WmaFixture f;
