@@ -460,7 +460,11 @@ TEST(MainWindowStart, CtrlCInTheGridThenEnterRemovesNoSong)
         ASSERT_NE(box, nullptr);
         asked = box->text();
         QObject::connect(box, &QMessageBox::buttonClicked, [&](QAbstractButton* b) { pressed = b->objectName(); });
+        box->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+        EXPECT_TRUE(box->isAncestorOf(QApplication::focusWidget()));
         PressKey(Qt::Key_Return);
+        if (box->isVisible()) box->reject(); // the key went elsewhere: no wait for ever
     });
     PressKey(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(asked, "Remove the songs whose files are missing from the catalogue?");
