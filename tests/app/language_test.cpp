@@ -432,7 +432,10 @@ TEST_F(Language, UserFieldChooserShowsItsCaptionAndEntriesWhole)
                 const QString entry = liste->item(i)->text();
                 if (liste->fontMetrics().horizontalAdvance(entry) + margins > liste->viewport()->width()) cut << entry;
             }
+            m->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(m));
             PressKey(Qt::Key_Escape);
+            if (m->isVisible()) m->close(); // the key went elsewhere: no wait for ever
         });
         PressKey(Qt::Key_U, Qt::ControlModifier);
         EXPECT_EQ(caption.toStdString(), Texts().SelectUserfield);
