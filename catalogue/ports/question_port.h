@@ -6,14 +6,17 @@
 #include <vector>
 
 enum class TMsgKind { Information, Warning, Error, Confirmation };
+// The button Enter presses in a Yes/No question: No wherever Yes removes or overwrites
+// the user's data.
+enum class TDefaultAnswer { Yes, No };
 
 class TQuestionPort {
 public:
     virtual ~TQuestionPort() = default;
 
     virtual void ShowMessage(TMsgKind kind, const std::string& text, int helpContext) = 0;
-    // A Yes/No question; true for Yes.
-    virtual bool Confirm(const std::string& text, int helpContext) = 0;
+    // A Yes/No question; true for Yes. Escape answers No.
+    virtual bool Confirm(const std::string& text, int helpContext, TDefaultAnswer defaultAnswer) = 0;
     // A choice between radio buttons with OK and Cancel (the first preselected):
     // the index of the chosen button, -1 for Cancel, Escape or the close box.
     virtual int ChooseRadio(const std::string& caption, const std::string& instruction, const std::string& text,

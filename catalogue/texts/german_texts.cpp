@@ -142,6 +142,12 @@ const std::vector<TGermanText>& GermanTextRows()
     {[](TTexts& t) -> std::string& { return t.HelpPageMissing; }, "Die Hilfeseite \"%s\" fehlt. Sie wird neben dem Programm installiert."},
     {[](TTexts& t) -> std::string& { return t.HelpPageNotOpened; }, "Kein Programm zum Anzeigen der Hilfeseite \"%s\" gefunden. Öffnen Sie sie in einem Webbrowser."},
     {[](TTexts& t) -> std::string& { return t.CatalogueTooLarge; }, "Die %d Datensätze von \"%s\" passen nicht in den Speicher."},
+    {[](TTexts& t) -> std::string& { return t.NewDatabaseCancelled; }, "Neue Datenbank abgebrochen nach %.1f s.\n%d neue Lieder bis dahin katalogisiert."},
+    {[](TTexts& t) -> std::string& { return t.AppendCancelled; }, "Anhängen an die Datenbank abgebrochen nach %.1f s.\n%d neue Lieder bis dahin gefunden."},
+    {[](TTexts& t) -> std::string& { return t.FilesRenamedBefore; }, "%d Dateien wurden umbenannt."},
+    {[](TTexts& t) -> std::string& { return t.SyncCancelled; }, "Synchronisieren abgebrochen nach %.1f sec\n%d Einträge ersetzt\n%d Titel gelöscht\n%d Lieder hinzugefügt"},
+    {[](TTexts& t) -> std::string& { return t.ReplaceCancelled; }, "Ersetzen abgebrochen nach %.1f sec\n%d Tag-Informationen aktualisiert"},
+    {[](TTexts& t) -> std::string& { return t.ClearCancelled; }, "Bereinigen abgebrochen nach %.1f s.\n%d verwaiste Einträge gelöscht."},
     {[](TTexts& t) -> std::string& { return t.CatalogueKeptAside; }, "Die alte Datei wird beim nächsten Speichern der Datenbank als \"%s\" aufbewahrt."},
     };
     return rows;

@@ -50,6 +50,14 @@ struct TTexts {
     std::string ClearProgress = "%d Songs processed, %d deleted";
     std::string ClearFinishedCaption = "Database was optimized in %.1f s.  %d Songs deleted.";
     std::string ClearFinished = "Database was optimized in %.1f s.\n%d Songs deleted.";
+    // What a command stopped by Cancel Add Files did until then.
+    std::string NewDatabaseCancelled = "New Database cancelled after %.1f s.\n%d new songs catalogized until then.";
+    std::string AppendCancelled = "Append to Database cancelled after %.1f s.\n%d new Songs found until then.";
+    std::string FilesRenamedBefore = "%d files were renamed.";
+    std::string SyncCancelled =
+        "Synchronize cancelled after %.1f sec\n%d entrys replaced\n%d Titles deleted\n%d Titles added";
+    std::string ReplaceCancelled = "Replace cancelled after %.1f sec\n%d entrys replaced";
+    std::string ClearCancelled = "Clear from Songs missing cancelled after %.1f s.\n%d Songs deleted.";
     std::string ClearMissingQuestion = "Remove the songs whose files are missing from the catalogue?";
     std::string PathsTooLong = "%d files not catalogued: path longer than 255 bytes";
     std::string ClearHistoryToo = "Clear also the history list?";

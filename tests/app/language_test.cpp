@@ -13,6 +13,7 @@
 #include "ui/dialogs/csv_settings_form.h"
 #include "ui/dialogs/directory_select_form.h"
 #include "ui/dialogs/duration_form.h"
+#include "ui/dialogs/export_form.h"
 #include "ui/dialogs/export_missing_tags_form.h"
 #include "ui/dialogs/liste_select_form.h"
 #include "ui/dialogs/rename_form.h"
@@ -21,9 +22,12 @@
 #include "ui/dialogs/sql_export_settings_form.h"
 #include "ui/dialogs/statistik_form.h"
 #include "ui/dialogs/userfield_select_form.h"
+#include "ui/services/info_dialog.h"
 #include "ui/window/qt_frontend.h"
 #include "ui/window/tunarisformular.h"
 
+#include "catalogue/store/ini_file.h"
+#include "support/https_test_server.h"
 #include "support/landed_section.h"
 #include "support/temp_folder.h"
 #include "ui/ui_test_support.h"
@@ -40,9 +44,12 @@
 #include <QMenuBar>
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QPointer>
+#include <QStyle>
 #include <QUrl>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -107,6 +114,22 @@ protected:
 
 QString menuTitle(TTunarisformular& w, const char* name) { return w.menuBar()->findChild<QMenu*>(name)->title(); }
 
+// The caption and button texts of the message box that show() brings up; its last
+// button (No or OK) answers it.
+QStringList boxWords(const std::function<void()>& show)
+{
+    QStringList words;
+    AnswerNextModal([&words](QWidget* m) {
+        auto* box = qobject_cast<QMessageBox*>(m);
+        ASSERT_NE(box, nullptr);
+        words << box->windowTitle();
+        for (QAbstractButton* b : box->buttons()) words << b->text();
+        box->buttons().last()->click();
+    });
+    show();
+    return words;
+}
+
 } // namespace
 
 TEST_F(Language, GermanModuleBesideTheProgram)
@@ -123,21 +146,9 @@ TEST_F(Language, GermanModuleBesideTheProgram)
     EXPECT_EQ(Texts().Searching, "Tunaris: Suche ...");
     EXPECT_EQ(Texts().FieldNames[2], "Komponist");
 
-    auto boxWords = [&](auto show) {
-        QStringList words;
-        AnswerNextModal([&words](QWidget* m) {
-            auto* box = qobject_cast<QMessageBox*>(m);
-            ASSERT_NE(box, nullptr);
-            words << box->windowTitle();
-            for (QAbstractButton* b : box->buttons()) words << b->text();
-            box->buttons().last()->click();
-        });
-        show();
-        return words;
-    };
     EXPECT_EQ(boxWords([&] { w->Ui().ShowMessage(TMsgKind::Error, "x", 0); }), QStringList({"Fehler", "OK"}));
     EXPECT_EQ(boxWords([&] { w->Ui().ShowMessage(TMsgKind::Warning, "x", 0); }), QStringList({"Warnung", "OK"}));
-    EXPECT_EQ(boxWords([&] { w->Ui().Confirm("x", 0); }), QStringList({"Bestätigen", "&Ja", "&Nein"}));
+    EXPECT_EQ(boxWords([&] { w->Ui().Confirm("x", 0, TDefaultAnswer::No); }), QStringList({"Bestätigen", "&Ja", "&Nein"}));
 }
 
 TEST_F(Language, SearchPanelLabelsShowTheirWholeText)
@@ -365,6 +376,7 @@ std::vector<std::unique_ptr<QWidget>> dialogsOf(TTunarisformular& w)
     d.emplace_back(new TCSVSettingsForm(ini, &w));
     d.emplace_back(new TStatistikform(&w));
     d.emplace_back(new TExportmissingtagsform(&w));
+    d.emplace_back(new Texportformular(w.Core(), &w));
     return d;
 }
 } // namespace
@@ -418,5 +430,72 @@ TEST_F(Language, ChooserEntriesAndCaptionAreTheCoreTexts)
         }
         w.reset();
         InstallTexts({});
+    }
+}
+
+// The user-field chooser, opened with its key, shows its caption and every entry whole
+// in either language ("Original-Veröffentlichungsdatum" is the longest entry).
+TEST_F(Language, UserFieldChooserShowsItsCaptionAndEntriesWhole)
+{
+    putModule(".DEU");
+    for (const char* locale : {"en_US.UTF-8", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        auto w = start(locale);
+        w->show();
+        ClickInto(child<QComboBox>(w.get(), "Titel"));
+        QString caption;
+        QStringList cut;
+        AnswerNextModal([&](QWidget* m) {
+            caption = m->windowTitle();
+            // A title bar draws the caption in bold beside the window icon and up to three
+            // buttons of about 32 pixels each.
+            QFont bold = m->font();
+            bold.setBold(true);
+            if (QFontMetrics(bold).horizontalAdvance(caption) + 4 * 32 > m->width()) cut << caption;
+            auto* liste = child<QListWidget>(m, "liste");
+            const int margins = 2 * (liste->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, liste) + 1);
+            for (int i = 0; i < liste->count(); ++i) {
+                const QString entry = liste->item(i)->text();
+                if (liste->fontMetrics().horizontalAdvance(entry) + margins > liste->viewport()->width()) cut << entry;
+            }
+            m->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(m));
+            PressKey(Qt::Key_Escape);
+            if (m->isVisible()) m->close(); // the key went elsewhere: no wait for ever
+        });
+        PressKey(Qt::Key_U, Qt::ControlModifier);
+        EXPECT_EQ(caption.toStdString(), Texts().SelectUserfield);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
+        w.reset();
+        TearDown();
+    }
+}
+
+// The about box's own message boxes speak German in German mode, captions and buttons.
+TEST_F(Language, AboutBoxMessagesSpeakGerman)
+{
+    putModule(".DEU");
+    auto w = start("de_DE.UTF-8");
+    HttpsTestServer server;
+    TMemIniFile ini(folders.IniFileName);
+    ini.WriteString("Update", "BaseUrl", server.Url("/download/"));
+    ASSERT_TRUE(ini.UpdateFile());
+    struct Case {
+        const char* version; // on the server
+        QStringList words;   // caption and buttons of the box the check shows
+    } cases[] = {
+        {"99,1", {"Bestätigen", "&Ja", "&Nein"}}, // newer: asks before it downloads
+        {"0,1", {"Informationen", "OK"}},          // not newer
+        {"v1", {"Fehler", "OK"}},                  // unreadable
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        server.Put("/download/tunaris.ver", c.version);
+        QPointer<Tinfodialog> box = new Tinfodialog(folders.IniFileName, w.get(), 0);
+        box->Zipname = "tunaris.zip";
+        box->TrustedCaFile = server.CaFile();
+        box->show();
+        EXPECT_EQ(boxWords([&] { box->Getnewversionclick(); }), c.words);
+        delete box;
     }
 }

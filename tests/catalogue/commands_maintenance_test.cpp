@@ -1,10 +1,11 @@
 // New Database, Append, Synchronize, Replace, Clear and Cancel through the fake frontend.
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/ini_file.h"
-#include "catalogue/texts/texts.h"
+#include "catalogue/texts/german_texts.h"
 #include "catalogue/texts/texts.h"
 #include "platform/format.h"
 #include "platform/paths.h"
+#include "platform/scope_exit.h"
 #include "support/core_fixture.h"
 #include "support/unprivileged.h"
 
@@ -192,7 +193,7 @@ TEST_F(Maintenance, NewDatabaseOfAnEmptyFolderKeepsThePreviousFile)
     EXPECT_EQ(dbRecords(), 1);
 }
 
-TEST_F(Maintenance, NewDatabaseCancelledMidWalkSavesAndReportsWhatItFound)
+TEST_F(Maintenance, NewDatabaseCancelledMidWalkSavesAndSaysWhatItFound)
 {
     const std::string a1 = song("a/1.mp3");
     song("a/2.mp3");
@@ -202,7 +203,7 @@ TEST_F(Maintenance, NewDatabaseCancelledMidWalkSavesAndReportsWhatItFound)
     newDatabase();
     EXPECT_EQ(paths(), std::vector<std::string>{a1});
     EXPECT_EQ(WithoutSecondsAll(fe.messages()),
-              std::vector<std::string>{"Scan finished after S s.\n1 new songs catalogized."});
+              std::vector<std::string>{"New Database cancelled after S s.\n1 new songs catalogized until then."});
     EXPECT_EQ(dbRecords(), 1);
     EXPECT_FALSE(core->state.buildflag);
 }
@@ -261,7 +262,7 @@ TEST_F(Maintenance, AppendCancelledInItsDialogsDoesNothing)
     EXPECT_FALSE(FileExists(core->state.table.Datenbank));
 }
 
-TEST_F(Maintenance, AppendCancelledMidWalkEndsWithoutMessageInPathOrder)
+TEST_F(Maintenance, AppendCancelledMidWalkSaysWhatItFoundAndStaysInPathOrder)
 {
     const std::string z = song("z.mp3");
     const std::string a = song("a.mp3", "cbr64.mp3");
@@ -275,7 +276,8 @@ TEST_F(Maintenance, AppendCancelledMidWalkEndsWithoutMessageInPathOrder)
     core->Dispatch([&] { core->maintenance.AppendToDatabase(); });
 
     EXPECT_EQ(paths(), (std::vector<std::string>{a, z, music + "b/1.mp3"}));
-    EXPECT_TRUE(fe.messages().empty());
+    EXPECT_EQ(WithoutSecondsAll(fe.messages()),
+              std::vector<std::string>{"Append to Database cancelled after S s.\n1 new Songs found until then."});
     EXPECT_EQ(dbRecords(), 3); // written by Cancel
     EXPECT_EQ(fe.caption, "Tunaris - 3 Songs");
     EXPECT_FALSE(fe.positionTimer);
@@ -452,7 +454,7 @@ TEST_F(Maintenance, ClearAsksFirstAndNoChangesNothing)
     fe.confirmAnswers = {false};
     core->Dispatch([&] { core->maintenance.CleardeletedfilesbuttonClick(); });
     EXPECT_EQ(fe.calls, std::vector<std::string>{
-                            "Confirm(900): Remove the songs whose files are missing from the catalogue?"});
+                            "Confirm(900,No): Remove the songs whose files are missing from the catalogue?"});
     EXPECT_EQ(paths(), (std::vector<std::string>{here, music + "unplugged/a.mp3"}));
     EXPECT_EQ(filenames(), (std::set<std::string>{here, music + "unplugged/a.mp3"}));
     EXPECT_EQ(dbBytes(), before);
@@ -465,13 +467,13 @@ TEST_F(Maintenance, ClearAsksFirstAndNoChangesNothing)
     fe.confirmAnswers = {true};
     core->Dispatch([&] { core->maintenance.CleardeletedfilesbuttonClick(); });
     ASSERT_FALSE(fe.calls.empty());
-    EXPECT_EQ(fe.calls.front(), "Confirm(900): Remove the songs whose files are missing from the catalogue?");
+    EXPECT_EQ(fe.calls.front(), "Confirm(900,No): Remove the songs whose files are missing from the catalogue?");
     EXPECT_EQ(std::count_if(fe.calls.begin(), fe.calls.end(), [](auto& c) { return c.rfind("Confirm", 0) == 0; }), 1);
     EXPECT_EQ(paths(), std::vector<std::string>{here});
     EXPECT_EQ(dbRecords(), 1);
 }
 
-TEST_F(Maintenance, ClearCancelledEndsWithoutMessageOrSave)
+TEST_F(Maintenance, ClearCancelledSaysWhatItDeletedAndLeavesTheSaveToCancel)
 {
     for (int i = 0; i < 120; ++i) push(music + "gone/" + std::to_string(i) + ".mp3", std::to_string(i));
     // Progress at i = 100 and i = 50; Cancel at the second.
@@ -483,11 +485,94 @@ TEST_F(Maintenance, ClearCancelledEndsWithoutMessageOrSave)
     std::vector<std::string> expected;
     for (int i = 0; i <= 50; ++i) expected.push_back(std::to_string(i));
     EXPECT_EQ(titles, expected);
-    EXPECT_TRUE(fe.messages().empty());
+    EXPECT_EQ(WithoutSecondsAll(fe.messages()),
+              std::vector<std::string>{"Clear from Songs missing cancelled after S s.\n69 Songs deleted."});
     EXPECT_EQ(fe.captions, (std::vector<std::string>{"1 Songs processed, 19 deleted", "1 Songs processed, 69 deleted",
-                                                     "Tunaris - 51 Songs"}));
+                                                     "Tunaris - 51 Songs", "Tunaris - 51 Songs"}));
     EXPECT_EQ(dbRecords(), 51); // written by Cancel
     EXPECT_FALSE(core->state.buildflag);
+}
+
+// A command that Cancel Add Files stops says so, with what it did until then, in
+// either language; none of them reports a finished run.
+TEST_F(Maintenance, CancelledCommandsSaySoWithWhatTheyDidUntilThen)
+{
+    auto cancelAt = [&](int pendingEventsCall) {
+        fe.onPendingEvents[pendingEventsCall] = [&] {
+            core->Dispatch([&] { core->maintenance.CanceladdfilesbuttonClick(); });
+        };
+    };
+    auto missing = [&](int n) {
+        for (int i = 0; i < n; ++i) push(music + "gone/" + std::to_string(i) + ".mp3", std::to_string(i));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> arrange; // songs, answers and the moment of the cancel
+        void (TMaintenanceCommands::*command)();
+        const char* english;
+        const char* german;
+    } cases[] = {
+        {"New Database",
+         [&] {
+             song("a/1.mp3"), song("b/2.mp3"), song("c/3.mp3");
+             fe.folderAnswers.push_back(ExcludeTrailingPathDelimiter(music));
+             cancelAt(1); // the first song's folder
+         },
+         &TMaintenanceCommands::NewDatabaseClick, "New Database cancelled after S s.\n1 new songs catalogized until then.",
+         "Neue Datenbank abgebrochen nach S s.\n1 neue Lieder bis dahin katalogisiert."},
+        {"Append",
+         [&] {
+             // Folders apart from New Database's: progress shows at a folder unlike the last one shown.
+             song("d/1.mp3"), song("e/2.mp3"), song("f/3.mp3");
+             fe.radioAnswers.push_back(0);
+             cancelAt(1);
+         },
+         &TMaintenanceCommands::AppendToDatabase, "Append to Database cancelled after S s.\n1 new Songs found until then.",
+         "Anhängen an die Datenbank abgebrochen nach S s.\n1 neue Lieder bis dahin gefunden."},
+        {"Synchronize",
+         [&] {
+             missing(150);
+             cancelAt(3); // index 0 is shown again after each removal
+         },
+         &TMaintenanceCommands::Synchronize1Click,
+         "Synchronize cancelled after S sec\n0 entrys replaced\n2 Titles deleted\n0 Titles added",
+         "Synchronisieren abgebrochen nach S sec\n0 Einträge ersetzt\n2 Titel gelöscht\n0 Lieder hinzugefügt"},
+        {"Replace",
+         [&] {
+             push(song("a/1.mp3"), "old title");
+             missing(119);
+             fe.radioAnswers.push_back(0);
+             cancelAt(2); // at index 50
+         },
+         &TMaintenanceCommands::ReplaceTagsClick, "Replace cancelled after S sec\n1 entrys replaced",
+         "Ersetzen abgebrochen nach S sec\n1 Tag-Informationen aktualisiert"},
+        {"Clear",
+         [&] {
+             missing(120);
+             fe.confirmAnswers = {true};
+             cancelAt(2); // at index 50, from the end
+         },
+         &TMaintenanceCommands::CleardeletedfilesbuttonClick,
+         "Clear from Songs missing cancelled after S s.\n69 Songs deleted.",
+         "Bereinigen abgebrochen nach S s.\n69 verwaiste Einträge gelöscht."},
+    };
+    ScopeExit english([] { InstallTexts({}); });
+    for (const bool german : {false, true}) {
+        InstallTexts(german ? GermanTexts() : TTexts{});
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (german ? " (German)" : ""));
+            std::filesystem::remove_all(music);
+            std::filesystem::create_directories(music);
+            core->state.table.Clear();
+            resetCalls();
+            c.arrange();
+            core->Dispatch([&] { (core->maintenance.*c.command)(); });
+            EXPECT_EQ(WithoutSecondsAll(fe.messages()), std::vector<std::string>{german ? c.german : c.english});
+            EXPECT_EQ(fe.caption, Format(Texts().SongCountCaption, {static_cast<long long>(core->state.table.Anzahl)}));
+            EXPECT_EQ(dbRecords(), core->state.table.Anzahl);
+            EXPECT_FALSE(core->state.buildflag);
+        }
+    }
 }
 
 TEST_F(Maintenance, CancelWhileIdleSavesAndShowsTheCount)

@@ -116,7 +116,7 @@ TEST_F(CoverSearchTest, ArtistCoversWithAnEmptyTermAskFirst)
     EXPECT_EQ(fe.caption, "before");
     fe.confirmAnswers = {true};
     SearchCoversbyArtist1Click(fe, ctx, false, boxes("", ""));
-    EXPECT_EQ(fe.calls.back(), "Confirm(0): " + Texts().ArtistFieldEmpty);
+    EXPECT_EQ(fe.calls.back(), "Confirm(0,Yes): " + Texts().ArtistFieldEmpty);
     EXPECT_EQ(fe.caption, kNothing) << "every record matches the empty term, so none is collected";
     EXPECT_TRUE(inPathOrder());
 }

@@ -74,7 +74,7 @@ TEST_F(RenameCommand, TwoFoldersShareCountersSummariesAndTheFailureList)
                             "SelectFoldersWithTree: " + music,
                             "ShowMessage(Information,910): 1 files renamed\n1 files without Tag informations\n0 files "
                             "gave Errors",
-                            "Confirm(910): 2 files renamed\n0 files unchanged\n1 files without Tag informations\n1 "
+                            "Confirm(910,Yes): 2 files renamed\n0 files unchanged\n1 files without Tag informations\n1 "
                             "files gave Errors\nDo you wanna save the result to disk?",
                             "SaveDialog(txt,1)",
                         }));

@@ -215,7 +215,7 @@ TEST_F(SearchCommands, ClearSearchFieldsAndHistories)
     fill();
     fe.confirmAnswers.push_back(false);
     core->Dispatch([&] { core->search.ResetsearchbuttonClick(); });
-    EXPECT_EQ(fe.calls, std::vector<std::string>{"Confirm(0): Clear also the history list?"});
+    EXPECT_EQ(fe.calls, std::vector<std::string>{"Confirm(0,No): Clear also the history list?"});
     EXPECT_EQ(fe.searchTexts, (std::array<std::string, 4>{"", "", "", "text3"}));
     EXPECT_EQ(fe.histories[0], std::vector<std::string>{"h0"});
     EXPECT_EQ(core->state.erg.RowCount(), 2);

@@ -100,9 +100,10 @@ public:
     {
         calls.push_back(std::string("ShowMessage(") + kindName(kind) + "," + std::to_string(helpContext) + "): " + text);
     }
-    bool Confirm(const std::string& text, int helpContext) override
+    bool Confirm(const std::string& text, int helpContext, TDefaultAnswer defaultAnswer) override
     {
-        calls.push_back("Confirm(" + std::to_string(helpContext) + "): " + text);
+        calls.push_back("Confirm(" + std::to_string(helpContext) +
+                        (defaultAnswer == TDefaultAnswer::No ? ",No" : ",Yes") + "): " + text);
         return take(confirmAnswers, "Confirm: " + text);
     }
     int ChooseRadio(const std::string& caption_, const std::string& instruction, const std::string& text,

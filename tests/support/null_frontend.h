@@ -36,7 +36,7 @@ public:
 
     // --- Questions ---
     void ShowMessage(TMsgKind, const std::string&, int) override {}
-    bool Confirm(const std::string&, int) override { return true; }
+    bool Confirm(const std::string&, int, TDefaultAnswer) override { return true; }
     int ChooseRadio(const std::string&, const std::string&, const std::string&, const std::vector<std::string>&) override
     {
         return 0;

@@ -206,8 +206,9 @@ TEST_F(MainWindowTest, PanelWidthsFollowTheGridAndRememberedWidthsStay)
     EXPECT_EQ(w->PanelWidth(0), (width - 2 * d) / 5 - 8);
     EXPECT_EQ(w->PanelWidth(2), (width - 2 * d) / 5 - 8);
     EXPECT_EQ(w->PanelWidth(3), d);
-    EXPECT_EQ(w->PanelWidth(4), 3 * d);
-    EXPECT_EQ(w->PanelWidth(5), ((width - 2 * d) * 2) / 5 - 8);
+    // The position panel takes what its text needs beyond 3d from the path panel.
+    EXPECT_GE(w->PanelWidth(4), 3 * d);
+    EXPECT_EQ(w->PanelWidth(4) + w->PanelWidth(5), ((width - 2 * d) * 2) / 5 - 8 + 3 * d);
     EXPECT_GT(child<TResultGridView>(w.get(), "erg")->columnWidth(0), 100);
 
     menuEntry(w.get(), "RememberColumnWidths1")->trigger();
@@ -353,10 +354,10 @@ TEST_F(MainWindowTest, MessageBoxesSpeakTheProgramsLanguage)
             for (QAbstractButton* b : box->buttons())
                 if (b->text() == (yes ? "&Yes" : "&No")) b->click();
         });
-        EXPECT_EQ(w->Core().frontend.Confirm("Clear also the history list?", 0), yes);
+        EXPECT_EQ(w->Core().frontend.Confirm("Clear also the history list?", 0, TDefaultAnswer::Yes), yes);
     }
     AnswerNextModal([](QWidget* m) { QTest::keyClick(m, Qt::Key_Escape); });
-    EXPECT_FALSE(w->Core().frontend.Confirm("Clear also the history list?", 0));
+    EXPECT_FALSE(w->Core().frontend.Confirm("Clear also the history list?", 0, TDefaultAnswer::Yes));
 }
 
 TEST_F(MainWindowTest, ClosingStoresWindowSettings)
@@ -438,6 +439,40 @@ TEST(MainWindowStart, ControlsComeBackAfterARestart)
     w.ApplyStyle(0);
 }
 
+// Ctrl+C in the grid is the copy reflex, and Enter often follows it: the question of
+// "Clear from Songs missing" behind that key must answer No to it.
+TEST(MainWindowStart, CtrlCInTheGridThenEnterRemovesNoSong)
+{
+    FreshHome home;
+    writeCatalogue(home, 3); // songs of a drive that is not there
+    TTunarisformular w;
+    CheckTable(w);
+    w.FormCreate();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* grid = child<TResultGridView>(&w, "erg");
+    ClickInto(grid->viewport(), grid->visualRect(grid->model()->index(1, 0)).center());
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+
+    QString asked, pressed;
+    AnswerNextModal([&](QWidget* m) {
+        auto* box = qobject_cast<QMessageBox*>(m);
+        ASSERT_NE(box, nullptr);
+        asked = box->text();
+        QObject::connect(box, &QMessageBox::buttonClicked, [&](QAbstractButton* b) { pressed = b->objectName(); });
+        box->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+        EXPECT_TRUE(box->isAncestorOf(QApplication::focusWidget()));
+        PressKey(Qt::Key_Return);
+        if (box->isVisible()) box->reject(); // the key went elsewhere: no wait for ever
+    });
+    PressKey(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(asked, "Remove the songs whose files are missing from the catalogue?");
+    EXPECT_EQ(pressed, "NoButton");
+    EXPECT_EQ(w.Core().state.table.Anzahl, 3);
+    w.ApplyStyle(0);
+}
+
 TEST(MainWindowStart, StatusPanelsHaveTheirWidthsOnceTheWindowShows)
 {
     FreshHome home;
@@ -455,7 +490,9 @@ TEST(MainWindowStart, StatusPanelsHaveTheirWidthsOnceTheWindowShows)
         EXPECT_EQ(statusPanel(&w, i)->width(), (width - 2 * d) / 5 - 8);
         EXPECT_GT(statusPanel(&w, i)->width(), 100);
     }
-    EXPECT_EQ(statusPanel(&w, 5)->width(), ((width - 2 * d) * 2) / 5 - 8);
+    // The position panel takes what its text needs beyond 3d from the path panel.
+    EXPECT_GE(statusPanel(&w, 4)->width(), 3 * d);
+    EXPECT_EQ(statusPanel(&w, 4)->width() + statusPanel(&w, 5)->width(), ((width - 2 * d) * 2) / 5 - 8 + 3 * d);
     w.ApplyStyle(0);
 }
 

@@ -2,6 +2,8 @@
 // fake sink in real time), the cover in `Bild`, and what goes to the desktop.
 #include "catalogue/commands/menu_items.h"
 #include "catalogue/commands/tunaris_core.h"
+#include "catalogue/texts/german_texts.h"
+#include "platform/scope_exit.h"
 #include "support/id3v2_builder.h"
 #include "ui/services/qt_player.h"
 #include "ui/window/qt_frontend.h"
@@ -218,6 +220,36 @@ TEST_F(PlayerWindow, TagTextAndPathsShowAsTheyStandNotAsMarkup)
         m->close();
     });
     w->Ui().ShowMessage(TMsgKind::Error, song, 900);
+}
+
+// The position panel shows its whole text, the closing " s" included, in either language.
+TEST(PlayerWindowStart, ThePositionPanelShowsItsWholeText)
+{
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german ? "German" : "English");
+        InstallTexts(german ? GermanTexts() : TTexts{});
+        ScopeExit english([] { InstallTexts({}); });
+        FreshHome home;
+        TTunarisformular w(home.folders);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        menuEntry(&w, kUseintrnalPlayer1)->trigger();
+        ASSERT_TRUE(menuEntry(&w, kUseintrnalPlayer1)->isChecked());
+        TResultGrid& erg = w.Core().state.erg;
+        erg.SetRowCount(2);
+        erg.SetCells(0, 1, "Song");
+        erg.SetCells(6, 1, kData + "cbr64.mp3");
+        TResultGridView* view = child<TResultGridView>(&w, "erg");
+        const QRect row1 = view->visualRect(view->model()->index(0, 0));
+        QTest::mouseDClick(view->window()->windowHandle(), Qt::LeftButton, {},
+                           view->viewport()->mapTo(view->window(), row1.center()));
+        QLabel* panel = statusPanel(&w, 4);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel->text().endsWith(" s"); }, kWaitMs));
+        // A framed label indents its text by half an "x".
+        const QFontMetrics fm = panel->fontMetrics();
+        EXPECT_LE(fm.horizontalAdvance(panel->text()), panel->contentsRect().width() - fm.horizontalAdvance('x') / 2)
+            << panel->text().toStdString();
+    }
 }
 
 TEST(PlayerWindowStart, TheSwitchesComeBackAfterARestart)

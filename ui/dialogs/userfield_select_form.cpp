@@ -5,7 +5,15 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+constexpr int kWidth = 205, kHeight = 264;
+} // namespace
 
 TUserfieldslect::TUserfieldslect(QWidget* parent) : QDialog(parent)
 {
@@ -17,5 +25,17 @@ TUserfieldslect::TUserfieldslect(QWidget* parent) : QDialog(parent)
     v->addWidget(liste_, 1);
     v->addLayout(OkCancelRow(this, tr("&Ok"), "Button1", tr("&Cancel"), "Button2").Row);
     connect(liste_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
-    setFixedSize(205, 264);
+    setFixedSize(kWidth, kHeight);
+}
+
+void TUserfieldslect::showEvent(QShowEvent* e)
+{
+    // Wider than laid out where the caption or an entry needs it (the German field names
+    // are long); the list may scroll, so room for its bar is kept.
+    const QMargins margins = layout()->contentsMargins();
+    const int entries = liste_->sizeHintForColumn(0) + 2 * liste_->frameWidth() +
+                        style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, liste_->verticalScrollBar()) +
+                        margins.left() + margins.right();
+    setFixedSize(std::max({kWidth, entries, CaptionWidth(this)}), kHeight);
+    QDialog::showEvent(e);
 }

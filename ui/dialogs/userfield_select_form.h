@@ -10,6 +10,9 @@ public:
     explicit TUserfieldslect(QWidget* parent = nullptr);
     QListWidget* liste() const { return liste_; }
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     QListWidget* liste_;
 };

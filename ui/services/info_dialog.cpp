@@ -9,6 +9,7 @@
 #include "ui/services/https_fetch.h"
 #include "ui/services/program_version.h"
 #include "ui/services/update_check.h"
+#include "ui/window/dialog_buttons.h"
 #include "ui/window/file_filters.h"
 
 #include <QDateTime>
@@ -211,31 +212,27 @@ void Tinfodialog::helpKey(QWidget* window, int helpContext)
 
 void Tinfodialog::message(int icon, const std::string& text, int helpContext)
 {
-    QMessageBox box(static_cast<QMessageBox::Icon>(icon), icon == QMessageBox::Critical ? "Error" : "Information",
-                    Q(text), QMessageBox::NoButton, this);
+    QMessageBox box(static_cast<QMessageBox::Icon>(icon),
+                    MessageBoxCaption(icon == QMessageBox::Critical ? TMsgKind::Error : TMsgKind::Information), Q(text),
+                    QMessageBox::NoButton, this);
     box.setObjectName("MessageBox");
     // The server's answer and system errors are shown as they stand.
     box.setTextFormat(Qt::PlainText);
     box.setProperty("HelpContext", helpContext);
     helpKey(&box, helpContext);
-    box.addButton("OK", QMessageBox::AcceptRole)->setObjectName("OkButton");
+    box.addButton(QObject::tr("OK"), QMessageBox::AcceptRole)->setObjectName("OkButton");
     box.exec();
 }
 
 bool Tinfodialog::confirm(const std::string& text, int helpContext)
 {
-    QMessageBox box(QMessageBox::Question, "Confirm", Q(text), QMessageBox::NoButton, this);
+    QMessageBox box(QMessageBox::Question, MessageBoxCaption(TMsgKind::Confirmation), Q(text), QMessageBox::NoButton,
+                    this);
     box.setObjectName("MessageBox");
     box.setProperty("HelpContext", helpContext);
     helpKey(&box, helpContext);
-    QPushButton* yes = box.addButton("&Yes", QMessageBox::YesRole);
-    yes->setObjectName("YesButton");
-    QPushButton* no = box.addButton("&No", QMessageBox::NoRole);
-    no->setObjectName("NoButton");
-    box.setDefaultButton(yes);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+    // Yes only downloads; the archive's name is asked for afterwards.
+    return ExecYesNo(box, TDefaultAnswer::Yes);
 }
 
 QString Tinfodialog::askArchiveName()

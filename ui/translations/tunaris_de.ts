@@ -1241,4 +1241,27 @@
         <translation>&amp;Abbrechen</translation>
     </message>
 </context>
+<context>
+    <name>Texportformular</name>
+    <message>
+        <source>CSV Export Settings</source>
+        <translation>CSV-Export-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Separator:</source>
+        <translation>Trennzeichen:</translation>
+    </message>
+    <message>
+        <source>Stringmarker:</source>
+        <translation>Textbegrenzer:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
 </TS>

@@ -2,8 +2,10 @@
 
 #include <QButtonGroup>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -42,4 +44,37 @@ QGroupBox* RadioGroupBox(QWidget* parent, const QString& title, const char* name
         layout->addWidget(r);
     }
     return box;
+}
+
+int CaptionWidth(const QWidget* window)
+{
+    // Title bars draw their caption in bold; the icon and up to three buttons take about
+    // a square of 32 pixels each.
+    constexpr int kTitleBarSquares = 4, kSquare = 32;
+    QFont font = window->font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + kTitleBarSquares * kSquare;
+}
+
+QString MessageBoxCaption(TMsgKind kind)
+{
+    switch (kind) {
+    case TMsgKind::Warning: return QObject::tr("Warning");
+    case TMsgKind::Error: return QObject::tr("Error");
+    case TMsgKind::Confirmation: return QObject::tr("Confirm");
+    case TMsgKind::Information: break;
+    }
+    return QObject::tr("Information");
+}
+
+bool ExecYesNo(QMessageBox& box, TDefaultAnswer defaultAnswer)
+{
+    QPushButton* yes = box.addButton(QObject::tr("&Yes"), QMessageBox::YesRole);
+    yes->setObjectName("YesButton");
+    QPushButton* no = box.addButton(QObject::tr("&No"), QMessageBox::NoRole);
+    no->setObjectName("NoButton");
+    box.setDefaultButton(defaultAnswer == TDefaultAnswer::Yes ? yes : no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }

@@ -1,5 +1,7 @@
 #pragma once
-// Buttons of the small dialogs: each named after its component, one of them the default.
+// Buttons of the small dialogs and message boxes: each named after its component, one of them the default.
+#include "catalogue/ports/question_port.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,6 +9,7 @@ class QButtonGroup;
 class QDialog;
 class QGroupBox;
 class QHBoxLayout;
+class QMessageBox;
 class QPushButton;
 class QWidget;
 
@@ -25,3 +28,13 @@ TOkCancel OkCancelRow(QDialog* d, const QString& okText, const char* okName, con
 // with their indices as ids; item `checked` starts selected.
 QGroupBox* RadioGroupBox(QWidget* parent, const QString& title, const char* name, const QStringList& items,
                          int checked, QButtonGroup* group);
+
+// The width a window needs to show its whole caption in a desktop's title bar, beside
+// the window icon and the buttons there.
+int CaptionWidth(const QWidget* window);
+
+// The caption of a message box of that kind, in the program's language.
+QString MessageBoxCaption(TMsgKind kind);
+// Gives the box its Yes and No buttons ("YesButton", "NoButton"), with Enter on the
+// default answer and Escape on No, shows it and answers whether Yes was pressed.
+bool ExecYesNo(QMessageBox& box, TDefaultAnswer defaultAnswer);

@@ -12,6 +12,7 @@
 #include "ui/dialogs/userfield_select_form.h"
 #include "ui/services/clipboard_put.h"
 #include "ui/services/cover_image.h"
+#include "ui/window/dialog_buttons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,17 +53,6 @@ QString dialogStart(const std::string& start, const std::string& musicFolder)
     for (const std::string& folder : {start, musicFolder})
         if (!folder.empty() && QFileInfo(Q(folder)).isDir()) return Q(folder);
     return QDir::homePath();
-}
-
-const char* caption(TMsgKind kind)
-{
-    switch (kind) {
-    case TMsgKind::Information: return QT_TRANSLATE_NOOP("QObject", "Information");
-    case TMsgKind::Warning: return QT_TRANSLATE_NOOP("QObject", "Warning");
-    case TMsgKind::Error: return QT_TRANSLATE_NOOP("QObject", "Error");
-    case TMsgKind::Confirmation: return QT_TRANSLATE_NOOP("QObject", "Confirm");
-    }
-    return "";
 }
 
 // Tag text, paths and file contents in a hint: shown as they stand, never as markup
@@ -109,24 +99,18 @@ QtFrontend::QtFrontend(TMainWindowWidgets widgets, const TDataFolders& folders)
 
 void QtFrontend::ShowMessage(TMsgKind kind, const std::string& text, int helpContext)
 {
-    QMessageBox box(icon(kind), QObject::tr(caption(kind)), Q(text), QMessageBox::NoButton, w_.window);
+    QMessageBox box(icon(kind), MessageBoxCaption(kind), Q(text), QMessageBox::NoButton, w_.window);
     box.addButton(QObject::tr("OK"), QMessageBox::AcceptRole)->setObjectName("OkButton");
     prepareBox(box, w_.showHelp, helpContext);
     box.exec();
 }
 
-bool QtFrontend::Confirm(const std::string& text, int helpContext)
+bool QtFrontend::Confirm(const std::string& text, int helpContext, TDefaultAnswer defaultAnswer)
 {
-    QMessageBox box(QMessageBox::Question, QObject::tr("Confirm"), Q(text), QMessageBox::NoButton, w_.window);
-    QPushButton* yes = box.addButton(QObject::tr("&Yes"), QMessageBox::YesRole);
-    yes->setObjectName("YesButton");
-    QPushButton* no = box.addButton(QObject::tr("&No"), QMessageBox::NoRole);
-    no->setObjectName("NoButton");
-    box.setDefaultButton(yes);
-    box.setEscapeButton(no);
+    QMessageBox box(QMessageBox::Question, MessageBoxCaption(TMsgKind::Confirmation), Q(text), QMessageBox::NoButton,
+                    w_.window);
     prepareBox(box, w_.showHelp, helpContext);
-    box.exec();
-    return box.clickedButton() == yes;
+    return ExecYesNo(box, defaultAnswer);
 }
 
 void QtFrontend::SetCaption(const std::string& text) { w_.window->setWindowTitle(Q(text)); }

@@ -51,7 +51,7 @@ public:
     QtFrontend(TMainWindowWidgets widgets, const TDataFolders& folders);
 
     void ShowMessage(TMsgKind kind, const std::string& text, int helpContext) override;
-    bool Confirm(const std::string& text, int helpContext) override;
+    bool Confirm(const std::string& text, int helpContext, TDefaultAnswer defaultAnswer) override;
     void SetCaption(const std::string& text) override;
     std::string Caption() const override;
     void SetStatusPanel(int index, const std::string& text) override;

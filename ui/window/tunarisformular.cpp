@@ -653,8 +653,14 @@ void TTunarisformular::LayoutResults()
     const int d = QFontMetrics(statusBar()->font()).horizontalAdvance("1984") + 16;
     panelWidths_[0] = panelWidths_[1] = panelWidths_[2] = (w - 2 * d) / 5 - 8;
     panelWidths_[3] = d;
-    panelWidths_[4] = 3 * d;
-    panelWidths_[5] = ((w - 2 * d) * 2) / 5 - 8;
+    // 3d is short of the player's position ("00:01:05 by 00:03:40 s"): the panel takes
+    // what that text needs from the path panel beside it.
+    const QLabel* position = panels_[4];
+    const QFontMetrics fm = position->fontMetrics();
+    const int needed = fm.horizontalAdvance(QString::fromStdString(Format(Texts().PlayPosition, {"00:00:00", "00:00:00"}))) +
+                       2 * position->frameWidth() + fm.horizontalAdvance('x');
+    panelWidths_[4] = std::max(3 * d, needed);
+    panelWidths_[5] = ((w - 2 * d) * 2) / 5 - 8 - (panelWidths_[4] - 3 * d);
     for (int i = 0; i < 6; ++i) panels_[i]->setFixedWidth(std::max(0, panelWidths_[i]));
 }
 

@@ -10,7 +10,7 @@ void coverCommand(Frontend& frontend, TSearchContext& ctx, bool buildflag, const
     const std::string& term = mode == TitleCovers ? boxes.Titel : boxes.Artist;
     if (TermsAreBlank(term, {}, {}, {})) {
         const std::string& question = mode == TitleCovers ? Texts().TitleFieldEmpty : Texts().ArtistFieldEmpty;
-        if (!frontend.Confirm(question, 0)) return;
+        if (!frontend.Confirm(question, 0, TDefaultAnswer::Yes)) return;
     }
     if (buildflag) {
         frontend.ShowMessage(TMsgKind::Error, Texts().WaitForOperation, 900);

@@ -47,10 +47,24 @@ private:
 
 } // namespace
 
+std::string TMaintenanceCommands::renamedLine() const
+{
+    if (state.scan.Umbenannt < 1) return {};
+    return "\n" + Fmt(Texts().FilesRenamedBefore, {static_cast<long long>(state.scan.Umbenannt)});
+}
+
 std::string TMaintenanceCommands::tooLongLine() const
 {
     if (state.scan.TooLong < 1) return {};
     return "\n" + Fmt(Texts().PathsTooLong, {static_cast<long long>(state.scan.TooLong)});
+}
+
+bool TMaintenanceCommands::cancelled() const { return state.scan.Control.ScanAborted; }
+
+void TMaintenanceCommands::reportCancelled(const std::string& message)
+{
+    frontend.ShowMessage(TMsgKind::Information, message, 0);
+    frontend.SetCaption(Fmt(Texts().SongCountCaption, {static_cast<long long>(state.table.Anzahl)}));
 }
 
 void TMaintenanceCommands::runCatalogueCommand(void (TMaintenanceCommands::*body)(TBusyGuard& busy))
@@ -90,7 +104,10 @@ void TMaintenanceCommands::newDatabase(TBusyGuard& busy)
         SaveCatalogue(state.table, frontend);
     }
     double seconds = elapsed.Seconds();
-    if (state.scan.Umbenannt < 1)
+    if (cancelled())
+        reportCancelled(Fmt(Texts().NewDatabaseCancelled, {seconds, static_cast<long long>(state.table.Anzahl)}) +
+                        renamedLine() + tooLongLine());
+    else if (state.scan.Umbenannt < 1)
         frontend.ShowMessage(TMsgKind::Information,
                              Fmt(Texts().ScanFinished, {seconds, static_cast<long long>(state.table.Anzahl)}) +
                                  tooLongLine(),
@@ -135,19 +152,25 @@ void TMaintenanceCommands::appendToDatabase(TBusyGuard& busy)
                             state.scan.Control);
         const std::vector<std::string> collected = state.table.Dirliste;
         for (const auto& folder : collected) {
-            if (state.scan.Control.ScanAborted) return; // Cancel has saved the catalogue
+            if (cancelled()) break;
             ScanSongFiles(state.scan, folder);
         }
     } else {
         const std::vector<std::string> dirs = state.table.Dirs;
         for (const auto& folder : dirs) {
-            if (state.scan.Control.ScanAborted) return;
+            if (cancelled()) break;
             ScanSongFiles(state.scan, folder);
         }
     }
 
     const int32_t added = state.table.Anzahl - before;
     double seconds = elapsed.Seconds();
+    if (cancelled()) {
+        // Cancel has saved the catalogue; the table stays in path order.
+        reportCancelled(Fmt(Texts().AppendCancelled, {seconds, static_cast<long long>(added)}) + renamedLine() +
+                        tooLongLine());
+        return;
+    }
     frontend.SetCaption(Fmt(Texts().NewSongsFoundCaption, {static_cast<long long>(added), seconds}));
     SaveCatalogue(state.table, frontend);
     if (state.scan.Umbenannt > 0)
@@ -242,6 +265,10 @@ void TMaintenanceCommands::synchronize(TBusyGuard& busy)
     double seconds = elapsed.Seconds();
     std::initializer_list<FormatArg> args = {seconds, static_cast<long long>(changed), static_cast<long long>(deleted),
                                              static_cast<long long>(added)};
+    if (cancelled()) {
+        reportCancelled(Fmt(Texts().SyncCancelled, args) + tooLongLine());
+        return;
+    }
     frontend.ShowMessage(TMsgKind::Information, Fmt(Texts().SyncFinished, args) + tooLongLine(), 0);
     frontend.SetCaption(Fmt(Texts().SyncFinishedCaption, args));
 }
@@ -278,6 +305,11 @@ void TMaintenanceCommands::replaceTags(TBusyGuard& busy)
 
     busy.Lower();
     double seconds = elapsed.Seconds();
+    if (cancelled()) {
+        reportCancelled(Fmt(Texts().ReplaceCancelled, {seconds, static_cast<long long>(changed)}));
+        SaveCatalogue(state.table, frontend);
+        return;
+    }
     frontend.ShowMessage(TMsgKind::Information, Fmt(Texts().ReplaceFinished, {seconds, static_cast<long long>(changed)}), 0);
     frontend.SetCaption(Fmt(Texts().ReplaceFinishedCaption, {seconds, static_cast<long long>(changed)}));
     SaveCatalogue(state.table, frontend);
@@ -285,8 +317,9 @@ void TMaintenanceCommands::replaceTags(TBusyGuard& busy)
 
 void TMaintenanceCommands::clearMissing(TBusyGuard& busy)
 {
-    // Ctrl+C is a habitual copy key: a whole unplugged folder must not go unasked.
-    if (!frontend.Confirm(Texts().ClearMissingQuestion, 900)) return;
+    // Ctrl+C is a habitual copy key: a whole unplugged folder must not go unasked, nor
+    // go with the Enter that habitually follows it.
+    if (!frontend.Confirm(Texts().ClearMissingQuestion, 900, TDefaultAnswer::No)) return;
     state.scan.Control.ScanAborted = false;
     TElapsed elapsed;
     int deleted = 0;
@@ -294,6 +327,7 @@ void TMaintenanceCommands::clearMissing(TBusyGuard& busy)
 
     // Records [0, i] are still to come, [gapEnd, n) are kept; the holes lie between.
     TTunarisCore::RemovalPass pass{state.table, state.table.Anzahl, state.table.Anzahl, state.table.Anzahl};
+    bool stopped = false;
     {
         core.removal_ = &pass;
         ScopeExit unregister([&] {
@@ -305,7 +339,11 @@ void TMaintenanceCommands::clearMissing(TBusyGuard& busy)
                 frontend.SetCaption(Fmt(Texts().ClearProgress, {static_cast<long long>(state.table.Anzahl - i),
                                                             static_cast<long long>(deleted)}));
                 frontend.ProcessPendingEvents();
-                if (state.scan.Control.ScanAborted) return; // Cancel has saved the catalogue and lowered the busy flag
+                // Cancel has saved the catalogue and lowered the busy flag.
+                if (cancelled()) {
+                    stopped = true;
+                    break;
+                }
             }
             const std::string path(state.table.Songs[i].Dateiname.Bytes());
             if (StatSongFile(path).Missing) {
@@ -319,10 +357,14 @@ void TMaintenanceCommands::clearMissing(TBusyGuard& busy)
             pass.gapBegin = i;
         }
     }
+    double seconds = elapsed.Seconds();
+    if (stopped) {
+        reportCancelled(Fmt(Texts().ClearCancelled, {seconds, static_cast<long long>(deleted)}));
+        return;
+    }
     state.table.Truncate(state.table.Anzahl);
 
     busy.Lower();
-    double seconds = elapsed.Seconds();
     frontend.SetCaption(Fmt(Texts().ClearFinishedCaption, {seconds, static_cast<long long>(deleted)}));
     frontend.ShowMessage(TMsgKind::Information, Fmt(Texts().ClearFinished, {seconds, static_cast<long long>(deleted)}), 0);
     ClearStatusPanels();

@@ -43,5 +43,12 @@ private:
     void clearMissing(TBusyGuard& busy);
     // The end message's line on files a record cannot hold, when the scan met any.
     std::string tooLongLine() const;
+    // The line on files renamed before a cancel, when there were any.
+    std::string renamedLine() const;
+    // Whether Cancel Add Files (or closing the window) stopped the running command.
+    bool cancelled() const;
+    // A stopped command says so, with what it did until then; the caption keeps the
+    // song count that Cancel put there.
+    void reportCancelled(const std::string& message);
     void rereadSong(int32_t i, const std::string& path, const TFileState& st, int& changed);
 };

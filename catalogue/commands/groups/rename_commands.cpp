@@ -88,7 +88,8 @@ void TRenameCommands::showSummary(const TRenameRun& run)
                              kRenameHelp);
         return;
     }
-    if (!frontend.Confirm(Fmt(Texts().RenameResultSave, {renamed, unchanged, withoutTags, errors}), kRenameHelp))
+    if (!frontend.Confirm(Fmt(Texts().RenameResultSave, {renamed, unchanged, withoutTags, errors}), kRenameHelp,
+                          TDefaultAnswer::Yes))
         return;
     if (std::optional<std::string> path = frontend.SaveDialog("txt", 1)) writeFailureList(*path, run.Failures);
 }

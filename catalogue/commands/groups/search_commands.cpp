@@ -139,7 +139,7 @@ void TSearchCommands::ResetsearchbuttonClick()
     frontend.SetSearchText(TSearchBox::Artist, "");
     frontend.SetSearchText(TSearchBox::Album, "");
     ResetResultGrid(state.erg);
-    if (frontend.Confirm(Texts().ClearHistoryToo, 0))
+    if (frontend.Confirm(Texts().ClearHistoryToo, 0, TDefaultAnswer::No))
         clearHistories({TSearchBox::Titel, TSearchBox::Artist, TSearchBox::Album, TSearchBox::Userfeldcombo});
 }
 
