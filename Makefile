@@ -24,11 +24,13 @@ bench: deps
 	bench/run
 
 # The core tests under AddressSanitizer and UndefinedBehaviorSanitizer, with the
-# developers' console that the tag tests run.
+# developers' console that the tag tests run. The first report of either fails the test
+# that ran into it (the build makes UBSan halt; the options say so again and add the stack).
 check-asan: deps
 	@test -f build-asan/build.ninja || cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUNARIS_SANITIZE=ON
 	@cmake --build build-asan -j $(JOBS) --target platform_tests tags_tests catalogue_tests export_tests tunaris-probe
-	cd build-asan && ctest --output-on-failure -j $(JOBS) -R '^(platform|tags|catalogue|export)\.'
+	cd build-asan && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS) -R '^(platform|tags|catalogue|export)\.'
 
 # The catalogue tests, the scan's reader threads among them, and the tags layer's
 # failure reports from other threads, under ThreadSanitizer; a reported race fails the

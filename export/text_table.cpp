@@ -37,6 +37,11 @@ void AppendAlignedCell(std::string& out, std::string_view text, size_t width)
         NextUtf8(text, i);
         ++n;
     }
+    const size_t start = out.size();
     out.append(text.substr(0, i));
+    // A record may hold line breaks and other control characters: a cell stays one
+    // line of its width.
+    for (size_t k = start; k < out.size(); ++k)
+        if (static_cast<unsigned char>(out[k]) < 0x20) out[k] = ' ';
     out.append(width - n, ' ');
 }

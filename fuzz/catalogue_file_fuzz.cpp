@@ -27,6 +27,8 @@ std::vector<std::string> sortedImages(const TSongTable& t)
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return StartFuzzRun(argc, argv); }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 64 * kRecord) return 0;

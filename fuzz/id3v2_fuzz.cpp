@@ -1,4 +1,5 @@
 // libFuzzer target: the ID3v2 reader, every getter, and a write that must read back.
+#include "fuzz/fuzz_support.h"
 #include "tags/id3v2_tag.h"
 
 #include <cstdlib>
@@ -37,10 +38,11 @@ void touchFrames(TID3v2Tag& tag)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    ::setenv("TMPDIR", "/dev/shm", 1);
-    return 0;
+    // Temporary files of a rewrite go with the scratch folder when the run ends.
+    ::setenv("TMPDIR", ScratchFolder().c_str(), 1);
+    return StartFuzzRun(argc, argv);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -51,10 +51,10 @@ std::string behindTag(const std::string& path)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     ::setenv("TMPDIR", ScratchFolder().c_str(), 1);
-    return 0;
+    return StartFuzzRun(argc, argv);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

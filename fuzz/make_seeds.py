@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the generated seeds of fuzz/corpus-catalogue_file, -settings_file and -search.
-The ID3v2 seeds are copies of tests/data/id3v2/*.mp3 and tests/data/vbr_tagged.mp3."""
+"""Writes the seeds of every fuzz/corpus-<name>/: generated ones, and copies or cuts of the
+real files in tests/data (made by tests/data/make_fixtures.sh and make_id3v2_fixtures.sh).
+Run from anywhere: python3 fuzz/make_seeds.py"""
+import glob
 import os
 import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.join(HERE, '..', 'tests', 'data')
 
 
 def short_string(b, cap):
@@ -26,6 +29,11 @@ def write(folder, name, data):
     os.makedirs(os.path.join(HERE, folder), exist_ok=True)
     with open(os.path.join(HERE, folder, name), 'wb') as f:
         f.write(data)
+
+
+def fixture(name):
+    with open(os.path.join(DATA, name), 'rb') as f:
+        return f.read()
 
 
 songs = [record(b"/m/Cure/Lovesong.mp3", b"Lovesong", b"Disintegration", b"The Cure", b"1989", 209, 3400000, 45000.5, b"Rock"),
@@ -71,3 +79,78 @@ write('corpus-search', 'regex.bin', search(32, 0, 5, 5, 0, [b"^[Tt]he", b"", b"W
 write('corpus-search', 'covers.bin', search(4, 1, 30, 0, 0, [b"", b"", b"", b""], tracks))
 write('corpus-search', 'duplicates.bin', search(0, 4, 30, 7, 0, [b"", b"Floyd", b"", b""], tracks))
 write('corpus-search', 'list.bin', search(0, 3, 30, 0, 0, [b"The", b"", b"", b""], tracks))
+
+
+# Reader seeds: the real files, whole or cut to what the reader looks at.
+id3v2_files = sorted(os.path.relpath(p, DATA) for p in glob.glob(os.path.join(DATA, 'id3v2', '*.mp3')))
+for name in id3v2_files + ['vbr_tagged.mp3']:
+    write('corpus-id3v2_roundtrip', os.path.basename(name), fixture(name))
+    write('corpus-id3v2', os.path.basename(name), fixture(name))
+
+v11 = fixture('id3v11.mp3')
+write('corpus-id3v1', 'id3v11_end.bin', v11[-400:])
+v10 = bytearray(v11[-128:])
+v10[97:127] = b'A comment of all thirty chars.'  # no zero at 125: ID3v1.0, no track
+write('corpus-id3v1', 'id3v10.bin', bytes(v10))
+write('corpus-id3v1', 'only_tag.bin', b'TAG' + b'\xe9t\xe9' + bytes(122) + b'\x0c')
+write('corpus-id3v1', 'short.bin', b'TAGx')
+
+for name in ['cbr64.mp3', 'vbr_xing.mp3', 'mpeg2_l3.mp3', 'mpeg25_l3.mp3', 'layer2.mp3', 'freeformat.mp3']:
+    write('corpus-mpeg', name, fixture(name))
+write('corpus-mpeg', 'after_id3v2.mp3', fixture('vbr_tagged.mp3'))
+
+wma = fixture('tagged.wma')
+header_size = struct.unpack('<Q', wma[16:24])[0]
+write('corpus-wma', 'tagged.wma', wma)
+write('corpus-wma', 'header_only.wma', wma[:header_size])
+
+# The scan reads whole files, each once as ".mp3" and once as ".wma".
+for name in ['vbr_tagged.mp3', 'id3v11.mp3', 'cbr64.mp3', 'tagged.wma', 'id3v2/lame_v23.mp3', 'id3v2/mutagen_v24.mp3']:
+    write('corpus-scan_file', os.path.basename(name), fixture(name))
+
+
+# History seeds: titel.txt, album.txt and artist.txt, then the typed term, split at zero bytes.
+def histories(titles, albums, artists, term):
+    return b'\0'.join([titles, albums, artists, term])
+
+
+write('corpus-search_history', 'typical.bin',
+      histories(b"Love\r\nlove song\r\nZebra\r\n", b"Hits\r\n", b"The Cure\r\n\xc3\x89t\xc3\xa9\r\n", b"LOVE"))
+write('corpus-search_history', 'odd_lines.bin',
+      histories(b"one\ntwo\r\n\r\nbad\xff\r\r\nlast", b"\r", b"", b"\xc3\xa9t\xc3\xa9"))
+write('corpus-search_history', 'duplicates.bin', histories(b"a\r\nA\r\nb\r\na\r\n", b"\xc3\x89\r\n\xc3\xa9\r\n", b"x", b"B"))
+
+
+# Copy list seeds: the columns byte (title, album, artist: two bits each), the separator
+# choice (";" "," ",;" tab blank '"' none), then the list.
+def csv_list(title, album, artist, separator, text):
+    return bytes([title | album << 2 | artist << 4, separator]) + text
+
+
+write('corpus-copy_list_csv', 'title_artist.bin',
+      csv_list(1, 0, 3, 2, b"alpha,x;lena\r\nBeta\r\n\r\nGamma Ray,;Zed\r\n\"Beta\",;Lena\r\nbeta,;\r\n"))
+write('corpus-copy_list_csv', 'all_columns.bin',
+      csv_list(1, 2, 3, 0, b"Alpha;First;Lena\nAlpha;Second;Other\r\xc9t\xe9;\xc9t\xe9;\na;b,c;x\"y;\"quoted\"\n"))
+write('corpus-copy_list_csv', 'tabs.bin', csv_list(2, 0, 1, 3, b"Lena\tFirst\nZed\t\n\t\t\t\nLong title " + b"x" * 60 + b"\tL"))
+
+
+# Export seeds: separator choice, marker choice, user field, then fifteen fields per song
+# (title to original lyricist, then the file name) split at zero bytes.
+def export_songs(separator, marker, user_field, songs):
+    return bytes([separator, marker, user_field]) + b'\0'.join(b'\0'.join(song) for song in songs)
+
+
+plain = [b"Lovesong", b"Disintegration", b"The Cure", b"1989", b"Rock", b"Composer", b"Publisher", b"3",
+         b"(c)", b"comment", b"", b"", b"", b"", b"lovesong.mp3"]
+hostile = [b"<b>bold</b> & \"more\"", b"a;b,c\r\nnext line", b"'\x01\x0d\x0a", b"19\"9", b"<!--", b"</td></tr>",
+           b"]]>", b"\t7", b"\x85\x96\xe9", b"line\rbreak", b"<script>x</script>", b"&amp;", b"#", b"''", b"a<b>.mp3"]
+write('corpus-exports', 'plain.bin', export_songs(0, 0, 1, [plain]))
+write('corpus-exports', 'hostile.bin', export_songs(1, 1, 5, [plain, hostile]))
+write('corpus-exports', 'markers.bin', export_songs(4, 2, 7, [hostile, hostile]))
+
+
+# Large-load seeds: two bytes of records beyond 4096, then a pattern repeated over the file.
+write('corpus-catalogue_load', 'songs.bin', bytes([0, 0]) + b''.join(songs))
+write('corpus-catalogue_load', 'one_more.bin', bytes([1, 0]) + songs[0])
+write('corpus-catalogue_load', 'shifted.bin', bytes([255, 3]) + songs[2][:700])
+write('corpus-catalogue_load', 'full_lengths.bin', bytes([7, 0]) + b'\xff' * 97)

@@ -12,19 +12,6 @@
 
 namespace {
 
-std::vector<std::string> splitLines(std::string_view s)
-{
-    std::vector<std::string> out;
-    size_t pos = 0;
-    while (pos <= s.size()) {
-        size_t eol = s.find('\n', pos);
-        if (eol == std::string_view::npos) eol = s.size();
-        out.emplace_back(s.substr(pos, eol - pos));
-        pos = eol + 1;
-    }
-    return out;
-}
-
 std::string upper1252(std::string s)
 {
     for (char& c : s) c = static_cast<char>(AnsiUpper(static_cast<unsigned char>(c)));
@@ -75,6 +62,8 @@ TSearchResult runSearch(TSongTable& table, TResultGrid& grid, const TSearchState
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return StartFuzzRun(argc, argv); }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 5 || size > 1 << 14) return 0;
@@ -82,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int max = 1 + data[2] % 64;
     const uint8_t userField = uint8_t(data[3] % kUserFieldCount);
     const uint8_t duration = data[4];
-    const std::vector<std::string> lines = splitLines(std::string_view(reinterpret_cast<const char*>(data + 5), size - 5));
+    const std::vector<std::string> lines = SplitAt(std::string_view(reinterpret_cast<const char*>(data + 5), size - 5), '\n');
     std::string terms[4];
     for (size_t i = 0; i < 4 && i < lines.size(); ++i) terms[i] = lines[i];
 

@@ -49,6 +49,8 @@ Values readAll(const TMemIniFile& ini, const std::vector<std::string>& sections)
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return StartFuzzRun(argc, argv); }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 1 << 16) return 0;

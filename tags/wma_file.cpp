@@ -3,6 +3,8 @@
 #include "tags/asf_objects.h"
 #include "tags/text_helpers.h"
 
+#include <cstdint>
+
 namespace {
 
 int StrToIntOrZero(const std::string& s)
@@ -46,7 +48,8 @@ bool TWMAfile::ReadFromFile(const std::string& FileName)
     FValid = true;
     FFileSize = data.FileSize;
     FChannelModeID = (data.Channels == 1 || data.Channels == 2) ? static_cast<uint8_t>(data.Channels) : 0;
-    FSampleRate = static_cast<int>(data.SampleRate);
+    // A header's rate beyond an int is nonsense; it must not show as a negative rate.
+    FSampleRate = data.SampleRate <= INT32_MAX ? static_cast<int>(data.SampleRate) : 0;
     // File size over the maximum bitrate overstates the time (header, index and a
     // bitrate below the maximum), so it is only the fallback.
     FDuration = HeaderPlayTime(data);

@@ -252,7 +252,9 @@ TEST(SearchColumnsDifferential, SameRowsInTheSameOrderAsTheRecordWalk)
             ASSERT_TRUE(led == walk) << "rows " << led.Count << " vs " << walk.Count << ", error '" << led.Error
                                      << "' vs '" << walk.Error << "'";
             if (sorts) {
-                ASSERT_EQ(std::memcmp(copy.Songs.data(), table.Songs.data(), table.Songs.size() * sizeof(Datenrecord)), 0);
+                // An empty table has no record array at all: memcmp must not see its null pointer.
+                ASSERT_TRUE(table.Songs.empty() ||
+                            std::memcmp(copy.Songs.data(), table.Songs.data(), table.Songs.size() * sizeof(Datenrecord)) == 0);
             }
             found += walk.Kind == TSearchOutcome::Found;
             ++total;

@@ -233,6 +233,24 @@ TEST_F(CsvTextExport, TextLinesAreAlignedInCharacters)
     EXPECT_TRUE(fe.messages().empty());
 }
 
+TEST_F(CsvTextExport, TextLinesStayOneLinePerSongWhateverTheRecordsHold)
+{
+    // A catalogue file from elsewhere may hold any byte in a text field.
+    add("a.mp3", "two\r\nlines", "19\n9", 5, "cr\ronly");
+    add("b.mp3", "tab\there", "\x01", 0, "lf\nonly\r\n");
+    const std::string p = out("t.txt");
+    text(p, 5);
+    const std::vector<std::string> lines = Lines(ReadFileBytes(p));
+    ASSERT_EQ(lines.size(), 4u) << ReadFileBytes(p);
+    for (const std::string& l : lines) {
+        EXPECT_EQ(Utf8Length(l), Utf8Length(lines[0])) << l;
+        EXPECT_EQ(l.find_first_of("\r\n"), std::string::npos) << l;
+    }
+    // Columns 11, 1, 1, 9, 5 and 10 wide; each control character is one blank.
+    EXPECT_EQ(lines[2], std::string("two  lines ") + "  " + "00:00:05 " + "19 9 " + "cr only   ");
+    EXPECT_EQ(lines[3], std::string("tab here   ") + "  " + "00:00:00 " + "     " + "lf only   ");
+}
+
 TEST_F(CsvTextExport, FileNamesOfTheGrid)
 {
     ResetResultGrid(core->state.erg);

@@ -131,6 +131,12 @@ TEST(WMAfile, EdgeValues)
     ASSERT_TRUE(f.read(AsfBuilder().streamProperties(1, 8000, 2000).build()));
     EXPECT_EQ(f.wma.ChannelMode(), "Mono");
     EXPECT_EQ(f.wma.BitRate(), 16);
+    // A sample rate beyond what an int holds is no rate at all, never a negative one.
+    for (uint32_t rate : {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(rate);
+        ASSERT_TRUE(f.read(AsfBuilder().streamProperties(2, rate, 16000).build()));
+        EXPECT_EQ(f.wma.SampleRate(), rate == 0x7FFFFFFFu ? 0x7FFFFFFF : 0);
+    }
 
     // A long file's duration needs 64-bit sizes: 300 000 000 bytes at 128 kbit/s.
     TempFolder dir;
