@@ -97,8 +97,8 @@ int TExportCommands::ExportTableasHTML1Click()
 int TExportCommands::ExportAlbumsTracklistasHTML1Click()
 {
     if (core.RefuseWhileOperation()) return 0;
-    // The search refuses while the list is made, whichever way the command ends.
-    TBusyGuard busy(state.buildflag);
+    // The searches refuse while the list is made, whichever way the command ends.
+    TBusyGuard busy(core);
     const std::optional<std::vector<std::string>> folders = ScopeFolders(frontend, 1, state.Mp3basedir);
     if (!folders) return 0;
     const std::optional<std::string> path = AskSavePath(frontend, kSaveListHtml);
@@ -173,7 +173,7 @@ void TExportCommands::CsvexporTClick()
     if (core.RefuseWhileOperation()) return;
     std::optional<std::vector<std::string>> folders = chooseExportFolders();
     if (!folders) return;
-    TBusyGuard busy(state.buildflag);
+    TBusyGuard busy(core);
     std::optional<std::vector<bool>> fields = frontend.ChooseFields(Texts().SelectExportFields);
     if (!fields) return;
     std::optional<std::string> path = AskSavePath(frontend, kSaveCsv);

@@ -53,12 +53,11 @@ std::string TMaintenanceCommands::tooLongLine() const
     return "\n" + Fmt(Texts().PathsTooLong, {static_cast<long long>(state.scan.TooLong)});
 }
 
-void TMaintenanceCommands::runCatalogueCommand(void (TMaintenanceCommands::*body)(TBusyGuard& busy))
+void TMaintenanceCommands::runCatalogueCommand(void (TMaintenanceCommands::*body)())
 {
     if (core.RefuseWhileOperation()) return;
-    TOperationScope scope(core);
-    TBusyGuard busy(state.buildflag, TBusyGuard::Lowered);
-    (this->*body)(busy);
+    TBusyGuard busy(core);
+    (this->*body)();
 }
 
 void TMaintenanceCommands::NewDatabaseClick() { runCatalogueCommand(&TMaintenanceCommands::newDatabase); }
@@ -67,14 +66,13 @@ void TMaintenanceCommands::Synchronize1Click() { runCatalogueCommand(&TMaintenan
 void TMaintenanceCommands::ReplaceTagsClick() { runCatalogueCommand(&TMaintenanceCommands::replaceTags); }
 void TMaintenanceCommands::CleardeletedfilesbuttonClick() { runCatalogueCommand(&TMaintenanceCommands::clearMissing); }
 
-void TMaintenanceCommands::newDatabase(TBusyGuard& busy)
+void TMaintenanceCommands::newDatabase()
 {
     state.scan.Renamefiles = frontend.Checked(kUmbenennen);
     std::optional<std::string> folder =
         frontend.BrowseFolder(Texts().BrowseWindowTitle, Texts().ChooseStartFolder, state.Mp3basedir);
     if (!folder) return;
     frontend.SetPositionTimer(false);
-    busy.Raise();
     SaveBaseFolder(*folder);
     state.scan.Control.ScanAborted = false;
     state.scan.Appendmode = false;
@@ -106,12 +104,11 @@ void TMaintenanceCommands::newDatabase(TBusyGuard& busy)
     frontend.SetPositionTimer(true);
 }
 
-void TMaintenanceCommands::appendToDatabase(TBusyGuard& busy)
+void TMaintenanceCommands::appendToDatabase()
 {
     state.scan.Renamefiles = frontend.Checked(kUmbenennen);
     int choice = AskWholeDatabaseOrFolders(frontend);
     if (choice == -1) return;
-    busy.Raise();
     std::optional<std::vector<std::string>> folders = ScopeFolders(frontend, choice, state.Mp3basedir);
     if (!folders) return;
 
@@ -186,11 +183,10 @@ void TMaintenanceCommands::rereadSong(int32_t i, const std::string& path, const 
 }
 
 
-void TMaintenanceCommands::synchronize(TBusyGuard& busy)
+void TMaintenanceCommands::synchronize()
 {
     state.Usesize = frontend.Checked(kUseFilesize);
     state.Usedate = frontend.Checked(kUseFiledate);
-    busy.Raise();
     state.scan.Control.ScanAborted = false;
     int changed = 0, deleted = 0;
     TElapsed elapsed;
@@ -238,7 +234,6 @@ void TMaintenanceCommands::synchronize(TBusyGuard& busy)
     SaveCatalogue(state.table, frontend);
     ClearStatusPanels();
     frontend.SetPositionTimer(true);
-    busy.Lower();
     double seconds = elapsed.Seconds();
     std::initializer_list<FormatArg> args = {seconds, static_cast<long long>(changed), static_cast<long long>(deleted),
                                              static_cast<long long>(added)};
@@ -246,7 +241,7 @@ void TMaintenanceCommands::synchronize(TBusyGuard& busy)
     frontend.SetCaption(Fmt(Texts().SyncFinishedCaption, args));
 }
 
-void TMaintenanceCommands::replaceTags(TBusyGuard& busy)
+void TMaintenanceCommands::replaceTags()
 {
     state.Usesize = frontend.Checked(kUseFilesize);
     state.Usedate = frontend.Checked(kUseFiledate);
@@ -254,7 +249,6 @@ void TMaintenanceCommands::replaceTags(TBusyGuard& busy)
                                       Texts().ReplaceWholeOrFolders,
                                       {Texts().ReplaceWholeDatabase, Texts().ReplaceSelectFolders});
     if (choice == -1) return;
-    busy.Raise();
     std::optional<std::vector<std::string>> folders = ScopeFolders(frontend, choice == 0 ? 0 : 1, state.Mp3basedir);
     if (!folders) return;
     state.scan.Control.ScanAborted = false;
@@ -276,21 +270,19 @@ void TMaintenanceCommands::replaceTags(TBusyGuard& busy)
         }
     }
 
-    busy.Lower();
     double seconds = elapsed.Seconds();
     frontend.ShowMessage(TMsgKind::Information, Fmt(Texts().ReplaceFinished, {seconds, static_cast<long long>(changed)}), 0);
     frontend.SetCaption(Fmt(Texts().ReplaceFinishedCaption, {seconds, static_cast<long long>(changed)}));
     SaveCatalogue(state.table, frontend);
 }
 
-void TMaintenanceCommands::clearMissing(TBusyGuard& busy)
+void TMaintenanceCommands::clearMissing()
 {
     // Ctrl+C is a habitual copy key: a whole unplugged folder must not go unasked.
     if (!frontend.Confirm(Texts().ClearMissingQuestion, 900)) return;
     state.scan.Control.ScanAborted = false;
     TElapsed elapsed;
     int deleted = 0;
-    busy.Raise();
 
     // Records [0, i] are still to come, [gapEnd, n) are kept; the holes lie between.
     TTunarisCore::RemovalPass pass{state.table, state.table.Anzahl, state.table.Anzahl, state.table.Anzahl};
@@ -305,7 +297,7 @@ void TMaintenanceCommands::clearMissing(TBusyGuard& busy)
                 frontend.SetCaption(Fmt(Texts().ClearProgress, {static_cast<long long>(state.table.Anzahl - i),
                                                             static_cast<long long>(deleted)}));
                 frontend.ProcessPendingEvents();
-                if (state.scan.Control.ScanAborted) return; // Cancel has saved the catalogue and lowered the busy flag
+                if (state.scan.Control.ScanAborted) return; // Cancel has saved the catalogue
             }
             const std::string path(state.table.Songs[i].Dateiname.Bytes());
             if (StatSongFile(path).Missing) {
@@ -321,7 +313,6 @@ void TMaintenanceCommands::clearMissing(TBusyGuard& busy)
     }
     state.table.Truncate(state.table.Anzahl);
 
-    busy.Lower();
     double seconds = elapsed.Seconds();
     frontend.SetCaption(Fmt(Texts().ClearFinishedCaption, {seconds, static_cast<long long>(deleted)}));
     frontend.ShowMessage(TMsgKind::Information, Fmt(Texts().ClearFinished, {seconds, static_cast<long long>(deleted)}), 0);
@@ -360,5 +351,6 @@ void TMaintenanceCommands::CanceladdfilesbuttonClick()
     state.scan.Control.ScanAborted = true;
     SaveCatalogue(state.table, frontend);
     frontend.SetCaption(Fmt(Texts().SongCountCaption, {static_cast<long long>(state.table.Anzahl)}));
-    state.buildflag = false;
+    // Cancel lowers `buildflag` through the command it stops: that command returns at its
+    // next progress point, where its guard ends; Cancel itself leaves the count alone.
 }
