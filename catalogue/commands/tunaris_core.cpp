@@ -8,6 +8,7 @@
 #include "catalogue/store/ini_file.h"
 #include "catalogue/store/song_fields.h"
 #include "catalogue/store/write_failure.h"
+#include "export/csv_settings.h"
 
 #include <exception>
 #include <stdexcept>
@@ -101,6 +102,7 @@ bool TTunarisCore::Start(const TMemIniFile& ini)
 {
     search.ReadSearchOptions();
     context.UserFieldNumber = ReadUserFieldNumber(ini);
+    context.Csv = ReadCsvExportSettings(ini);
     state.StoredSortMode = ReadSortMode(ini);
     WriteGridCaptions(state.erg, UserFieldCaption(context.UserFieldNumber));
     TSearchState& st = state.searchState;

@@ -74,7 +74,7 @@ public:
 
     // --- Start and close ---
     // The core's part of the program start, over the settings store: the user field,
-    // the duration range, the type-ahead limit, the base folder, the histories and the
+    // the CSV separator and marker, the duration range, the type-ahead limit, the base folder, the histories and the
     // search options (the window has restored the check marks before). Then the
     // catalogue is loaded: false when it could not be (wrong size, unreadable, too large;
     // start-up ends there, and the old file goes aside before the first save).

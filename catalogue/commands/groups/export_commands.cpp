@@ -8,6 +8,7 @@
 #include "catalogue/store/song_fields.h"
 #include "catalogue/store/write_failure.h"
 #include "catalogue/texts/texts.h"
+#include "export/csv_settings.h"
 #include "export/csv_text_exports.h"
 #include "export/html/html_exports.h"
 #include "export/report_file.h"
@@ -179,16 +180,17 @@ void TExportCommands::CsvexporTClick()
     std::optional<std::string> path = AskSavePath(frontend, kSaveCsv);
     if (!path) return;
     TReportFile out;
-    try {
-        out.Open(*path);
-    } catch (const EReportFileError& e) {
-        ShowWriteFailure(frontend, e);
-        return;
-    }
+    out.Open(*path);
     const std::vector<int32_t> songs = SongsInFolders(state.table, *folders, TFolderOrder::SongMajor);
     const int count = WriteSongsCsv(out, state.table, songs, *fields, context.Csv);
     out.Commit();
     frontend.ShowMessage(TMsgKind::Information, Fmt(Texts().CsvSongsWritten, {count}), 0);
+}
+
+void TExportCommands::StoreCsvSettings(const TCsvExportSettings& settings)
+{
+    context.Csv = settings;
+    SaveCsvExportSettings(context.IniFileName, settings);
 }
 
 void TExportCommands::ExportasText1Click()
