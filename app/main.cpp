@@ -4,7 +4,6 @@
 #include "catalogue/commands/tunaris_core.h"
 #include "catalogue/store/data_folder.h"
 #include "catalogue/texts/ui_language.h"
-#include "export/csv_settings.h"
 #include "ui/window/splash_screen.h"
 #include "ui/window/tunarisformular.h"
 
@@ -17,8 +16,6 @@ int main(int argc, char* argv[])
     // The data folder and settings file, portable switch included, before any setting is read.
     const TFolderEnvironment env = TFolderEnvironment::FromProcess();
     const TDataFolders folders = InitDataFolders(env);
-    // Read from the file the portable decision chose, so reads and saves use one file.
-    const TCsvExportSettings csvSettings = LoadCsvExportSettings(folders.IniFileName);
     // A second start hands over to the running instance before it builds anything.
     TOneInstance oneInstance(TInstanceSetup::FromProcess(argc, argv, env));
     if (oneInstance.Start() == TOneInstance::Exit) return 0;
@@ -31,7 +28,6 @@ int main(int argc, char* argv[])
     ShowLoadingSplash(folders, GetUiLanguage());
 
     TTunarisformular window(folders);
-    window.Core().context.Csv = csvSettings;
     CreateInstanceCheck(&window);
     window.FormCreate();
     // Shown before the splash goes: the splash closing as the last window would end the program.

@@ -11,12 +11,12 @@
 #include "catalogue/commands/tunaris_core.h"
 #include "catalogue/lists/missing_tags.h"
 #include "catalogue/lists/statistics.h"
+#include "catalogue/ports/null_frontend.h"
 #include "catalogue/search/search_run.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/store/song_fields.h"
 #include "export/csv.h"
 #include "export/html/evaluation_pages.h"
-#include "tests/support/null_frontend.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,9 +6,9 @@
 //   two catalogue sorts, which are timed alone.
 #include "bench/catalogue_generator.h"
 #include "catalogue/commands/tunaris_core.h"
+#include "catalogue/ports/null_frontend.h"
 #include "catalogue/search/sort.h"
 #include "export/html/song_lists.h"
-#include "tests/support/null_frontend.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Reading ID3v2 tags: bytes read from the file and bytes held by the frames, per file,
 // for a tag with three 1 MB pictures and for the same tag without them.
+#include "platform/process_io.h"
 #include "tags/id3v2_tag.h"
-#include "tests/support/process_io.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // (one sequential copy of the audio into a new file), in place when it has (only the tag
 // bytes). Copies: TUNARIS_BENCH_COPIES (default 1000), in $TMPDIR or /tmp.
 #include "platform/paths.h"
+#include "platform/process_io.h"
 #include "tags/id3v2_tag.h"
-#include "tests/support/process_io.h"
 
 #include <benchmark/benchmark.h>
 

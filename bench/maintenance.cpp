@@ -3,11 +3,11 @@
 // 100k; Append is to be dominated by one stat per file.
 #include "catalogue/commands/menu_items.h"
 #include "catalogue/commands/tunaris_core.h"
+#include "catalogue/ports/null_frontend.h"
 #include "catalogue/scan/folder_scan.h"
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/data_folder.h"
 #include "catalogue/store/ini_file.h"
-#include "tests/support/null_frontend.h"
 
 #include <benchmark/benchmark.h>
 

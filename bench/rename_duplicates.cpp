@@ -12,9 +12,9 @@
 #include "catalogue/commands/tunaris_core.h"
 #include "catalogue/lists/duplicates.h"
 #include "catalogue/lists/rename_files.h"
+#include "catalogue/ports/null_frontend.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/store/catalogue_file.h"
-#include "tests/support/null_frontend.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,6 +7,7 @@
 #include "bench/catalogue_generator.h"
 #include "catalogue/commands/tunaris_core.h"
 #include "catalogue/lists/song_row.h"
+#include "catalogue/ports/null_frontend.h"
 #include "catalogue/search/search_run.h"
 #include "catalogue/store/song_fields.h"
 #include "export/csv.h"
@@ -15,7 +16,6 @@
 #include "export/song_folders.h"
 #include "export/sql/sql_exports.h"
 #include "export/sql/sqlite_db.h"
-#include "tests/support/null_frontend.h"
 
 #include <benchmark/benchmark.h>
 

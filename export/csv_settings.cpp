@@ -11,7 +11,11 @@ const char* const kMarkerKey = "Stringdelimiter";
 
 TCsvExportSettings LoadCsvExportSettings(const std::string& iniFile)
 {
-    const TMemIniFile ini(iniFile);
+    return ReadCsvExportSettings(TMemIniFile(iniFile));
+}
+
+TCsvExportSettings ReadCsvExportSettings(const TMemIniFile& ini)
+{
     TCsvExportSettings s;
     s.CsvSeparator = UnescapeSettingValue(ini.ReadString(kSection, kSeparatorKey, s.CsvSeparator));
     s.CsvStringDelimiter = UnescapeSettingValue(ini.ReadString(kSection, kMarkerKey, s.CsvStringDelimiter));

@@ -9,7 +9,10 @@ struct TCsvExportSettings {
     std::string CsvStringDelimiter = "\"";
 };
 
+class TMemIniFile;
+
 // The stored values, the defaults where a key is missing. Nothing is written.
+TCsvExportSettings ReadCsvExportSettings(const TMemIniFile& ini);
 TCsvExportSettings LoadCsvExportSettings(const std::string& iniFile);
 // Writes both values at once; throws std::runtime_error when the file cannot be written.
 void SaveCsvExportSettings(const std::string& iniFile, const TCsvExportSettings& settings);

@@ -1,24 +1,28 @@
 #pragma once
-// TBusyGuard: raises a command's busy flag and lowers it on every way out.
+// TBusyGuard: holds the catalogue busy (`buildflag`) for as long as it lives; guards nest.
+class TTunarisCore;
 
-// Search and the catalogue sorts refuse while the flag is up. A guard made Lowered
-// only binds the flag, for a command that raises it after its dialogs; either way the
-// flag is down once the guard's scope is left, however it is left.
+// `buildflag`: how many commands hold the catalogue busy. Only TBusyGuard raises and
+// lowers it; commands that must not start meanwhile ask TTunarisCore::RefuseWhileOperation.
+class TBuildflag {
+public:
+    explicit operator bool() const { return depth_ > 0; }
+
+private:
+    friend class TBusyGuard;
+    int depth_ = 0;
+};
+
+// Raises `buildflag` for its scope, however the scope is left; an inner guard's end
+// leaves an outer one's raise standing. When the last guard ends and the window was
+// asked to close meanwhile, the window is closed then.
 class TBusyGuard {
 public:
-    enum TStart { Raised, Lowered };
-    explicit TBusyGuard(bool& flag, TStart start = Raised) : flag_(flag)
-    {
-        if (start == Raised) flag_ = true;
-    }
-    ~TBusyGuard() { flag_ = false; }
+    explicit TBusyGuard(TTunarisCore& core);
+    ~TBusyGuard();
     TBusyGuard(const TBusyGuard&) = delete;
     TBusyGuard& operator=(const TBusyGuard&) = delete;
 
-    void Raise() { flag_ = true; }
-    // Lowers the flag early, before the command's closing message.
-    void Lower() { flag_ = false; }
-
 private:
-    bool& flag_;
+    TTunarisCore& core_;
 };

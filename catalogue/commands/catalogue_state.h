@@ -2,6 +2,7 @@
 // The state the main window's commands share: the song table, the result grid, the
 // flags, the search state, the readers and the scan's state. Plain data; the core owns
 // one and every command group works on it.
+#include "catalogue/commands/busy_guard.h"
 #include "catalogue/lists/result_grid.h"
 #include "catalogue/scan/file_to_record.h"
 #include "catalogue/search/search_run.h"
@@ -18,7 +19,7 @@ struct TCatalogueState {
     TResultGrid erg;  // the result grid
     TSearchState searchState;  // Searchmode, the last Soundex choice, the duration range
     TSearchOptions searchOptions; // the Search menu's check marks, read at the start and on each toggle
-    bool buildflag = false;    // a catalogue command runs; Search refuses while set
+    TBuildflag buildflag;      // a command holds the catalogue busy (TBusyGuard)
     std::string Mp3basedir;    // the base music folder
     std::string SelectdirPath; // start path of the folder browser `Selectdir`
     TReaders readers;          // Mp3info, Mp3idv1tag, MpegInfo, Wmainfo

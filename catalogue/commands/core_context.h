@@ -10,7 +10,7 @@
 struct TCoreContext : TDataFolders {
     uint8_t UserFieldNumber = 0; // [Userfield] "Fieldnumber", 0..14
     char DecimalSeparator = '.'; // the user's, for the seconds in messages and captions
-    TCsvExportSettings Csv;      // read at program start, changed by the CSV settings dialog
+    TCsvExportSettings Csv;      // read by Start, changed by the CSV settings dialog
     // After every command, compare the song table's search columns and path table with
     // its records and throw std::logic_error on a difference: a command that changed
     // records behind the table's back. On in debug builds; the tests turn it on.

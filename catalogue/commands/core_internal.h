@@ -1,6 +1,5 @@
 #pragma once
 // Pieces shared by the command files of TTunarisCore.
-#include "catalogue/commands/operation_scope.h"
 #include "catalogue/commands/tunaris_core.h"
 #include "catalogue/texts/texts.h"
 #include "platform/datetime.h"

@@ -8,6 +8,7 @@
 #include "catalogue/store/ini_file.h"
 #include "catalogue/store/song_fields.h"
 #include "catalogue/store/write_failure.h"
+#include "export/csv_settings.h"
 
 #include <exception>
 #include <stdexcept>
@@ -37,11 +38,11 @@ TTunarisCore::TTunarisCore(Frontend& fe, TCoreContext ctx, TPlayerPort* playerPo
 
 TTunarisCore::~TTunarisCore() = default;
 
-TOperationScope::TOperationScope(TTunarisCore& core) : core_(core) { ++core_.operationDepth_; }
+TBusyGuard::TBusyGuard(TTunarisCore& core) : core_(core) { ++core_.state.buildflag.depth_; }
 
-TOperationScope::~TOperationScope()
+TBusyGuard::~TBusyGuard()
 {
-    if (--core_.operationDepth_ == 0 && core_.closePending_) {
+    if (--core_.state.buildflag.depth_ == 0 && core_.closePending_) {
         core_.closePending_ = false;
         core_.frontend.CloseMainWindow();
     }
@@ -76,7 +77,7 @@ void TTunarisCore::Dispatch(const std::function<void()>& command)
 
 bool TTunarisCore::RefuseWhileOperation()
 {
-    if (!DatabaseOperationRunning()) return false;
+    if (!state.buildflag) return false;
     frontend.ShowMessage(TMsgKind::Error, Texts().WaitForOperation, 900);
     return true;
 }
@@ -84,7 +85,7 @@ bool TTunarisCore::RefuseWhileOperation()
 bool TTunarisCore::FormCloseQuery()
 {
     state.scan.Control.ScanAborted = true;
-    if (!DatabaseOperationRunning()) return true;
+    if (!state.buildflag) return true;
     closePending_ = true;
     return false;
 }
@@ -100,8 +101,8 @@ TSearchContext TTunarisCore::SearchContext()
 bool TTunarisCore::Start(const TMemIniFile& ini)
 {
     search.ReadSearchOptions();
-    state.buildflag = false;
     context.UserFieldNumber = ReadUserFieldNumber(ini);
+    context.Csv = ReadCsvExportSettings(ini);
     state.StoredSortMode = ReadSortMode(ini);
     WriteGridCaptions(state.erg, UserFieldCaption(context.UserFieldNumber));
     TSearchState& st = state.searchState;

@@ -63,19 +63,18 @@ public:
     // song table exactly as that command has left it so far.
     // Afterwards the song table is checked when context.CheckTableAfterCommands is set.
     void Dispatch(const std::function<void()>& command);
-    // A catalogue command (New Database, Append, Synchronize, Replace, Clear) is running.
-    bool DatabaseOperationRunning() const { return operationDepth_ > 0; }
-    // Shows "Please wait until Database Operation is finished!" and returns true while a
-    // catalogue command runs (catalogue sorts ask this before they start).
+    // The one busy check: shows "Please wait until Database Operation is finished!" and
+    // returns true while `buildflag` is raised. Every command that must not start during
+    // a catalogue command or a busy export asks it first.
     bool RefuseWhileOperation();
     // The window is asked to close: raises ScanAborted. True when it may close now;
-    // false while a catalogue command runs: the window is closed (CloseMainWindow)
-    // as soon as that command has returned.
+    // false while `buildflag` is raised: the window is closed (CloseMainWindow) as soon
+    // as the last busy command has returned.
     bool FormCloseQuery();
 
     // --- Start and close ---
     // The core's part of the program start, over the settings store: the user field,
-    // the duration range, the type-ahead limit, the base folder, the histories and the
+    // the CSV separator and marker, the duration range, the type-ahead limit, the base folder, the histories and the
     // search options (the window has restored the check marks before). Then the
     // catalogue is loaded: false when it could not be (wrong size, unreadable, too large;
     // start-up ends there, and the old file goes aside before the first save).
@@ -90,11 +89,10 @@ public:
 
 private:
     friend class TMaintenanceCommands;
-    friend class TOperationScope;
+    friend class TBusyGuard;
     struct RemovalPass;
 
     // The removal pass in progress, whose gap is closed before any other command runs.
     RemovalPass* removal_ = nullptr;
-    int operationDepth_ = 0;
     bool closePending_ = false;
 };

@@ -1,6 +1,7 @@
 #include "catalogue/search/cover_search.h"
 
 #include "catalogue/search/sort.h"
+#include "catalogue/store/search_columns.h"
 
 namespace {
 
@@ -14,12 +15,8 @@ bool sameTitleAsciiUpper(const Datenrecord& a, const Datenrecord& b)
 {
     std::string_view x = a.Titel.Bytes(), y = b.Titel.Bytes();
     if (x.size() != y.size()) return false;
-    for (size_t i = 0; i < x.size(); ++i) {
-        unsigned char p = static_cast<unsigned char>(x[i]), q = static_cast<unsigned char>(y[i]);
-        if (p >= 'a' && p <= 'z') p -= 32;
-        if (q >= 'a' && q <= 'z') q -= 32;
-        if (p != q) return false;
-    }
+    for (size_t i = 0; i < x.size(); ++i)
+        if (UpperAscii(x[i]) != UpperAscii(y[i])) return false;
     return true;
 }
 

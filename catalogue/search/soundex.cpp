@@ -110,4 +110,3 @@ const TCollation& UserCollation()
     return user;
 }
 
-int CollateUtf8(std::string_view a, std::string_view b) { return UserCollation().Compare(a, b); }

@@ -26,8 +26,6 @@ private:
 
 // The user's collation, taken from the environment once, at its first use.
 const TCollation& UserCollation();
-// Collation of two UTF-8 texts in the user's collation.
-int CollateUtf8(std::string_view a, std::string_view b);
 
 // On UTF-8 text (one character per code point).
 std::string Soundex(std::string_view text, int length);

@@ -21,25 +21,11 @@ namespace {
 // expression needs on 255 characters, far below a runaway backtrack.
 constexpr uint32_t kRegexMatchLimit = 1000000;
 
-struct AsciiUpper {
-    unsigned char t[256];
-    AsciiUpper()
-    {
-        for (int c = 0; c < 256; ++c) t[c] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    }
-};
-const AsciiUpper kAscii;
-
-inline unsigned char up(char c)
-{
-    return kAscii.t[static_cast<unsigned char>(c)];
-}
-
 bool startsWithUpper(std::string_view f, std::string_view t)
 {
     if (t.size() > f.size()) return false;
     for (size_t i = 0; i < t.size(); ++i)
-        if (up(f[i]) != static_cast<unsigned char>(t[i])) return false;
+        if (UpperAscii(f[i]) != static_cast<unsigned char>(t[i])) return false;
     return true;
 }
 
@@ -73,8 +59,8 @@ bool containsUpper(std::string_view f, std::string_view t)
             hits &= hits - 1;
             if (q > last) return false;
             size_t k = 1;
-            while (k < m && up(d[q + k]) == static_cast<unsigned char>(t[k])) ++k;
-            if (k == m && up(d[q]) == first) return true;
+            while (k < m && UpperAscii(d[q + k]) == static_cast<unsigned char>(t[k])) ++k;
+            if (k == m && UpperAscii(d[q]) == first) return true;
         }
     }
     return false;
@@ -114,11 +100,6 @@ void decodeUpper32(std::u32string& out, std::string_view utf8)
 std::string FoldedKey(std::string_view bytes)
 {
     return AnsiUpperText(bytes);
-}
-
-unsigned char UpperAscii(char c)
-{
-    return up(c);
 }
 
 TTermMatcher::TTermMatcher(std::string term, Kind kind, bool soundex) : term_(std::move(term)), kind_(kind)
@@ -189,7 +170,7 @@ bool TTermMatcher::SoundexSimilar(std::string_view f) const
     if (f.empty()) return false;
     char code[kSearchSoundexLength];
     unsigned char first = static_cast<unsigned char>(f[0]);
-    code[0] = static_cast<char>(up(static_cast<char>(first)));
+    code[0] = static_cast<char>(UpperAscii(static_cast<char>(first)));
     if (code[0] != soundexCode_[0]) return false;
     size_t size = 1;
     int previous = SoundexScore(first);

@@ -2,6 +2,8 @@
 // One search term prepared for the walk over the catalogue: its primary test (regular
 // expression, wildcard mask, starts-with or any-position), the Soundex fallback and
 // the file-name test, with everything per-search computed once.
+#include "catalogue/store/search_columns.h" // UpperAscii
+
 #include <string>
 #include <string_view>
 
@@ -12,8 +14,6 @@ struct pcre2_real_match_context_8;
 // Length of the Soundex codes a search compares.
 constexpr int kSearchSoundexLength = 30;
 
-// ASCII a to z upper-cased, every other byte as it is.
-unsigned char UpperAscii(char c);
 // Single-byte text upper-cased with the full Windows-1252 mapping (the key of the
 // "one title per artist" look-ups).
 std::string FoldedKey(std::string_view bytes);

@@ -5,6 +5,7 @@
 // every 1368-byte record.
 #include "catalogue/store/datenrecord.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,10 +28,23 @@ struct TSearchColumnView {
 
 std::string_view SearchFieldBytes(const Datenrecord& r, TSearchField f);
 
+// ASCII a-z upper-cased, every other byte as it is. The columns fold their texts and
+// the searches the terms they look for with this one table: were the two to differ, a
+// search would miss songs without a word.
+inline constexpr std::array<unsigned char, 256> kAsciiUpper = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    return t;
+}();
+
+inline unsigned char UpperAscii(char c)
+{
+    return kAsciiUpper[static_cast<unsigned char>(c)];
+}
 // The column's folding of one byte.
 inline char FoldSearchByte(char c)
 {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    return static_cast<char>(UpperAscii(c));
 }
 
 // The storage of one column.

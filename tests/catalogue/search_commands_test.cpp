@@ -42,7 +42,7 @@ TEST_F(SearchCommands, SearchIsRefusedOnAnEmptyCatalogueAndWhileBusy)
     core->Dispatch([&] { core->search.SuchbuttonClick(); });
     core->Dispatch([&] { core->search.KayUpSearch(kKeyEnter); });
     push("/m/a.mp3", "x");
-    core->state.buildflag = true;
+    TBusyGuard busy(*core);
     core->Dispatch([&] { core->search.SuchbuttonClick(); });
     core->Dispatch([&] { core->search.SelectTitelasSearch1Click(); });
     EXPECT_EQ(fe.calls, (std::vector<std::string>{kBuildFirst, kBuildFirst, kWait, kWait}));

@@ -2,6 +2,9 @@
 // export, the missing-tags list and the duplicate-titles file, each run as its menu
 // item runs it and read back from disk.
 #include "catalogue/lists/missing_tags.h"
+#include "catalogue/store/catalogue_file.h"
+#include "catalogue/store/ini_file.h"
+#include "export/csv_settings.h"
 #include "export/csv_text_exports.h"
 #include "support/core_fixture.h"
 #include "support/song_fixture.h"
@@ -70,6 +73,20 @@ TEST_F(CsvSettingsCommands, EveryCsvFileTakesTheSeparatorAndMarkerInUse)
         // Nothing but the command's own report was shown.
         for (const std::string& message : fe.messages()) EXPECT_EQ(message.find("File ist in Use"), std::string::npos);
     }
+}
+
+// A core started without the program's main() takes the stored values at its start.
+TEST_F(CsvSettingsCommands, TheStartReadsTheStoredSettings)
+{
+    ASSERT_TRUE(SaveDatabase(settingsFolder() + "mp3.db", core->state.table.Anzahl, core->state.table));
+    SaveCsvExportSettings(iniFile(), {"\t", ""});
+    ASSERT_TRUE(core->Start(TMemIniFile(iniFile())));
+    const std::string path = tmp / "started.csv";
+    fe.radioAnswers = {0};
+    fe.fieldAnswers = {std::vector<bool>{true, true}};
+    fe.saveAnswers = {path};
+    core->Dispatch([&] { core->exports.CsvexporTClick(); });
+    EXPECT_EQ(ReadFileBytes(path), "Title\tAlbum\r\nIt's\tA, B\r\nIt's\t\r\n");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The missing-tags list, the statistics pages and the folder summary over the fake frontend.
 #include "catalogue/commands/menu_items.h"
-#include "catalogue/commands/operation_scope.h"
+#include "catalogue/commands/busy_guard.h"
 #include "catalogue/commands/tunaris_core.h"
 #include "catalogue/lists/song_row.h"
 #include "catalogue/search/sort.h"
@@ -113,7 +113,7 @@ TEST_F(EvaluationExportsTest, MissingTagsWritesTheListReadingTableAndGridOnly)
 
 TEST_F(EvaluationExportsTest, MissingTagsRunsDuringACatalogueCommand)
 {
-    TOperationScope scan(*core);
+    TBusyGuard scan(*core);
     fe.missingTagsAnswers = {kArtistSongs};
     fe.saveAnswers = {out("list.csv")};
     exports().MissingTagsClick();
@@ -254,7 +254,7 @@ TEST_F(EvaluationExportsTest, StyleSheetIsWrittenOnceBesideThePages)
 
 TEST_F(EvaluationExportsTest, PagesAreRefusedDuringACatalogueCommand)
 {
-    TOperationScope scan(*core);
+    TBusyGuard scan(*core);
     exports().StatisticsClick(kStatisticArtist);
     exports().FolderSummary(kFolderOrderDepth);
     EXPECT_EQ(fe.calls, std::vector<std::string>(2, "ShowMessage(Error,900): " + Texts().WaitForOperation));

@@ -1,6 +1,6 @@
+#include "platform/process_io.h"
 #include "support/id3v2_builder.h"
 #include "support/mp3_builder.h"
-#include "support/process_io.h"
 #include "support/temp_folder.h"
 #include "tags/id3v2_tag.h"
 #include "tags/mpeg_info.h"

@@ -5,11 +5,11 @@
 #include "tools/probe/probe_export.h"
 
 #include "catalogue/commands/tunaris_core.h"
+#include "catalogue/ports/null_frontend.h"
 #include "catalogue/search/search.h"
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/song_fields.h"
 #include "platform/format.h"
-#include "tests/support/null_frontend.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,5 @@
 #include "ui/dialogs/export_form.h"
 
-#include "catalogue/commands/tunaris_core.h"
-#include "export/csv_settings.h"
 #include "ui/window/dialog_buttons.h"
 #include "ui/window/hint_switch.h"
 
@@ -10,12 +8,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-Texportformular::Texportformular(TTunarisCore& core, QWidget* parent) : QDialog(parent), core_(core)
+Texportformular::Texportformular(const TCsvExportSettings& csv, QWidget* parent) : QDialog(parent)
 {
     setObjectName("exportformular");
     setWindowTitle(tr("CSV Export Settings"));
     auto* g = new QGridLayout(this);
-    const TCsvExportSettings& csv = core.context.Csv;
     trenner_ = new QLineEdit(QString::fromStdString(csv.CsvSeparator), this);
     trenner_->setObjectName("trenner");
     stringdelimiter_ = new QLineEdit(QString::fromStdString(csv.CsvStringDelimiter), this);
@@ -32,20 +29,11 @@ Texportformular::Texportformular(TTunarisCore& core, QWidget* parent) : QDialog(
     button1_ = buttons.Ok;
     button2_ = buttons.Cancel;
     g->addLayout(buttons.Row, 2, 0, 1, 2);
-    // The values are stored before the dialog closes.
-    disconnect(button1_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(button1_, &QPushButton::clicked, this, &Texportformular::Button1Click);
-    connect(button1_, &QPushButton::clicked, this, &QDialog::accept);
     FollowOwnerHints(this);
     setFixedSize(271, 117);
 }
 
-void Texportformular::Button1Click()
+TCsvExportSettings Texportformular::Settings() const
 {
-    core_.Dispatch([this] {
-        TCsvExportSettings& csv = core_.context.Csv;
-        csv.CsvSeparator = trenner_->text().toStdString();
-        csv.CsvStringDelimiter = stringdelimiter_->text().toStdString();
-        SaveCsvExportSettings(core_.context.IniFileName, csv);
-    });
+    return {trenner_->text().toStdString(), stringdelimiter_->text().toStdString()};
 }

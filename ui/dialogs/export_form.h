@@ -1,17 +1,18 @@
 #pragma once
 // The "CSV Delimiters" dialog: the separator and the string marker of every CSV file.
+#include "export/csv_settings.h"
+
 #include <QDialog>
 
 class QLineEdit;
 class QPushButton;
-class TTunarisCore;
 
 class Texportformular : public QDialog {
     Q_OBJECT
 public:
-    // Shows the core's current values; OK stores the typed ones and writes them to the
-    // settings file (a failed write is reported, the values stay for this run).
-    explicit Texportformular(TTunarisCore& core, QWidget* parent = nullptr);
+    // Shows the values in use; after OK, Settings() holds the typed ones.
+    explicit Texportformular(const TCsvExportSettings& current, QWidget* parent = nullptr);
+    TCsvExportSettings Settings() const;
 
     QLineEdit* trenner() const { return trenner_; }
     QLineEdit* stringdelimiter() const { return stringdelimiter_; }
@@ -19,9 +20,6 @@ public:
     QPushButton* Button2() const { return button2_; }
 
 private:
-    void Button1Click();
-
-    TTunarisCore& core_;
     QLineEdit* trenner_;
     QLineEdit* stringdelimiter_;
     QPushButton* button1_;

@@ -277,6 +277,7 @@ std::optional<std::string> QtFrontend::SaveDialog(const std::string& defaultExt,
         QT_TRANSLATE_NOOP("QtFrontend", "Textfiles (*.txt)"),  QT_TRANSLATE_NOOP("QtFrontend", "HTML (*.html)"),
         QT_TRANSLATE_NOOP("QtFrontend", "CSV-Files (*.csv)"),
     };
+    // Every save dialog is titled "Save SQL Script", whatever it saves: kept on purpose.
     QFileDialog d(w_.window, QCoreApplication::translate("QtFrontend", "Save SQL Script"));
     d.setObjectName("FileSaveDialog1");
     d.setAcceptMode(QFileDialog::AcceptSave);

@@ -939,8 +939,8 @@ void TTunarisformular::DurationSearchClick()
 
 void TTunarisformular::CSVDelimiters1Click()
 {
-    Texportformular d(*core_, this);
-    d.exec();
+    Texportformular d(core_->context.Csv, this);
+    if (d.exec() == QDialog::Accepted) core_->exports.StoreCsvSettings(d.Settings());
 }
 
 TCopyForm* TTunarisformular::CopyForm()

@@ -8,6 +8,7 @@
 #include "catalogue/store/song_fields.h"
 #include "catalogue/store/write_failure.h"
 #include "catalogue/texts/texts.h"
+#include "export/csv_settings.h"
 #include "export/csv_text_exports.h"
 #include "export/html/html_exports.h"
 #include "export/report_file.h"
@@ -97,8 +98,8 @@ int TExportCommands::ExportTableasHTML1Click()
 int TExportCommands::ExportAlbumsTracklistasHTML1Click()
 {
     if (core.RefuseWhileOperation()) return 0;
-    // The search refuses while the list is made, whichever way the command ends.
-    TBusyGuard busy(state.buildflag);
+    // The searches refuse while the list is made, whichever way the command ends.
+    TBusyGuard busy(core);
     const std::optional<std::vector<std::string>> folders = ScopeFolders(frontend, 1, state.Mp3basedir);
     if (!folders) return 0;
     const std::optional<std::string> path = AskSavePath(frontend, kSaveListHtml);
@@ -173,22 +174,23 @@ void TExportCommands::CsvexporTClick()
     if (core.RefuseWhileOperation()) return;
     std::optional<std::vector<std::string>> folders = chooseExportFolders();
     if (!folders) return;
-    TBusyGuard busy(state.buildflag);
+    TBusyGuard busy(core);
     std::optional<std::vector<bool>> fields = frontend.ChooseFields(Texts().SelectExportFields);
     if (!fields) return;
     std::optional<std::string> path = AskSavePath(frontend, kSaveCsv);
     if (!path) return;
     TReportFile out;
-    try {
-        out.Open(*path);
-    } catch (const EReportFileError& e) {
-        ShowWriteFailure(frontend, e);
-        return;
-    }
+    out.Open(*path);
     const std::vector<int32_t> songs = SongsInFolders(state.table, *folders, TFolderOrder::SongMajor);
     const int count = WriteSongsCsv(out, state.table, songs, *fields, context.Csv);
     out.Commit();
     frontend.ShowMessage(TMsgKind::Information, Fmt(Texts().CsvSongsWritten, {count}), 0);
+}
+
+void TExportCommands::StoreCsvSettings(const TCsvExportSettings& settings)
+{
+    context.Csv = settings;
+    SaveCsvExportSettings(context.IniFileName, settings);
 }
 
 void TExportCommands::ExportasText1Click()

@@ -29,6 +29,9 @@ public:
     void ExportallTagsasSQLScript1Click();
     void ExportasSQL1Click();
     void CsvexporTClick();
+    // The CSV Delimiters dialog's OK: the values hold for this run, then go to the
+    // settings file (a failed write is reported; the values stay).
+    void StoreCsvSettings(const TCsvExportSettings& settings);
     void ExportasText1Click();
     void ExportFilenamesClick();
 

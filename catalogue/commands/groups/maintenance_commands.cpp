@@ -67,12 +67,11 @@ void TMaintenanceCommands::reportCancelled(const std::string& message)
     frontend.SetCaption(Fmt(Texts().SongCountCaption, {static_cast<long long>(state.table.Anzahl)}));
 }
 
-void TMaintenanceCommands::runCatalogueCommand(void (TMaintenanceCommands::*body)(TBusyGuard& busy))
+void TMaintenanceCommands::runCatalogueCommand(void (TMaintenanceCommands::*body)())
 {
     if (core.RefuseWhileOperation()) return;
-    TOperationScope scope(core);
-    TBusyGuard busy(state.buildflag, TBusyGuard::Lowered);
-    (this->*body)(busy);
+    TBusyGuard busy(core);
+    (this->*body)();
 }
 
 void TMaintenanceCommands::NewDatabaseClick() { runCatalogueCommand(&TMaintenanceCommands::newDatabase); }
@@ -81,14 +80,13 @@ void TMaintenanceCommands::Synchronize1Click() { runCatalogueCommand(&TMaintenan
 void TMaintenanceCommands::ReplaceTagsClick() { runCatalogueCommand(&TMaintenanceCommands::replaceTags); }
 void TMaintenanceCommands::CleardeletedfilesbuttonClick() { runCatalogueCommand(&TMaintenanceCommands::clearMissing); }
 
-void TMaintenanceCommands::newDatabase(TBusyGuard& busy)
+void TMaintenanceCommands::newDatabase()
 {
     state.scan.Renamefiles = frontend.Checked(kUmbenennen);
     std::optional<std::string> folder =
         frontend.BrowseFolder(Texts().BrowseWindowTitle, Texts().ChooseStartFolder, state.Mp3basedir);
     if (!folder) return;
     frontend.SetPositionTimer(false);
-    busy.Raise();
     SaveBaseFolder(*folder);
     state.scan.Control.ScanAborted = false;
     state.scan.Appendmode = false;
@@ -123,12 +121,11 @@ void TMaintenanceCommands::newDatabase(TBusyGuard& busy)
     frontend.SetPositionTimer(true);
 }
 
-void TMaintenanceCommands::appendToDatabase(TBusyGuard& busy)
+void TMaintenanceCommands::appendToDatabase()
 {
     state.scan.Renamefiles = frontend.Checked(kUmbenennen);
     int choice = AskWholeDatabaseOrFolders(frontend);
     if (choice == -1) return;
-    busy.Raise();
     std::optional<std::vector<std::string>> folders = ScopeFolders(frontend, choice, state.Mp3basedir);
     if (!folders) return;
 
@@ -209,11 +206,10 @@ void TMaintenanceCommands::rereadSong(int32_t i, const std::string& path, const 
 }
 
 
-void TMaintenanceCommands::synchronize(TBusyGuard& busy)
+void TMaintenanceCommands::synchronize()
 {
     state.Usesize = frontend.Checked(kUseFilesize);
     state.Usedate = frontend.Checked(kUseFiledate);
-    busy.Raise();
     state.scan.Control.ScanAborted = false;
     int changed = 0, deleted = 0;
     TElapsed elapsed;
@@ -261,7 +257,6 @@ void TMaintenanceCommands::synchronize(TBusyGuard& busy)
     SaveCatalogue(state.table, frontend);
     ClearStatusPanels();
     frontend.SetPositionTimer(true);
-    busy.Lower();
     double seconds = elapsed.Seconds();
     std::initializer_list<FormatArg> args = {seconds, static_cast<long long>(changed), static_cast<long long>(deleted),
                                              static_cast<long long>(added)};
@@ -273,7 +268,7 @@ void TMaintenanceCommands::synchronize(TBusyGuard& busy)
     frontend.SetCaption(Fmt(Texts().SyncFinishedCaption, args));
 }
 
-void TMaintenanceCommands::replaceTags(TBusyGuard& busy)
+void TMaintenanceCommands::replaceTags()
 {
     state.Usesize = frontend.Checked(kUseFilesize);
     state.Usedate = frontend.Checked(kUseFiledate);
@@ -281,7 +276,6 @@ void TMaintenanceCommands::replaceTags(TBusyGuard& busy)
                                       Texts().ReplaceWholeOrFolders,
                                       {Texts().ReplaceWholeDatabase, Texts().ReplaceSelectFolders});
     if (choice == -1) return;
-    busy.Raise();
     std::optional<std::vector<std::string>> folders = ScopeFolders(frontend, choice == 0 ? 0 : 1, state.Mp3basedir);
     if (!folders) return;
     state.scan.Control.ScanAborted = false;
@@ -303,7 +297,6 @@ void TMaintenanceCommands::replaceTags(TBusyGuard& busy)
         }
     }
 
-    busy.Lower();
     double seconds = elapsed.Seconds();
     if (cancelled()) {
         reportCancelled(Fmt(Texts().ReplaceCancelled, {seconds, static_cast<long long>(changed)}));
@@ -315,7 +308,7 @@ void TMaintenanceCommands::replaceTags(TBusyGuard& busy)
     SaveCatalogue(state.table, frontend);
 }
 
-void TMaintenanceCommands::clearMissing(TBusyGuard& busy)
+void TMaintenanceCommands::clearMissing()
 {
     // Ctrl+C is a habitual copy key: a whole unplugged folder must not go unasked, nor
     // go with the Enter that habitually follows it.
@@ -323,7 +316,6 @@ void TMaintenanceCommands::clearMissing(TBusyGuard& busy)
     state.scan.Control.ScanAborted = false;
     TElapsed elapsed;
     int deleted = 0;
-    busy.Raise();
 
     // Records [0, i] are still to come, [gapEnd, n) are kept; the holes lie between.
     TTunarisCore::RemovalPass pass{state.table, state.table.Anzahl, state.table.Anzahl, state.table.Anzahl};
@@ -339,7 +331,7 @@ void TMaintenanceCommands::clearMissing(TBusyGuard& busy)
                 frontend.SetCaption(Fmt(Texts().ClearProgress, {static_cast<long long>(state.table.Anzahl - i),
                                                             static_cast<long long>(deleted)}));
                 frontend.ProcessPendingEvents();
-                // Cancel has saved the catalogue and lowered the busy flag.
+                // Cancel has saved the catalogue.
                 if (cancelled()) {
                     stopped = true;
                     break;
@@ -364,7 +356,6 @@ void TMaintenanceCommands::clearMissing(TBusyGuard& busy)
     }
     state.table.Truncate(state.table.Anzahl);
 
-    busy.Lower();
     frontend.SetCaption(Fmt(Texts().ClearFinishedCaption, {seconds, static_cast<long long>(deleted)}));
     frontend.ShowMessage(TMsgKind::Information, Fmt(Texts().ClearFinished, {seconds, static_cast<long long>(deleted)}), 0);
     ClearStatusPanels();
@@ -402,5 +393,6 @@ void TMaintenanceCommands::CanceladdfilesbuttonClick()
     state.scan.Control.ScanAborted = true;
     SaveCatalogue(state.table, frontend);
     frontend.SetCaption(Fmt(Texts().SongCountCaption, {static_cast<long long>(state.table.Anzahl)}));
-    state.buildflag = false;
+    // Cancel lowers `buildflag` through the command it stops: that command returns at its
+    // next progress point, where its guard ends; Cancel itself leaves the count alone.
 }

@@ -5,7 +5,6 @@
 
 #include <string>
 
-class TBusyGuard;
 struct Datenrecord;
 struct TFileState;
 
@@ -33,14 +32,14 @@ public:
     void SaveBaseFolder(const std::string& path);
 
 private:
-    // Runs a catalogue command unless one is running already; the body raises the
-    // busy flag through busy once its dialogs are answered.
-    void runCatalogueCommand(void (TMaintenanceCommands::*body)(TBusyGuard& busy));
-    void newDatabase(TBusyGuard& busy);
-    void appendToDatabase(TBusyGuard& busy);
-    void synchronize(TBusyGuard& busy);
-    void replaceTags(TBusyGuard& busy);
-    void clearMissing(TBusyGuard& busy);
+    // Runs a catalogue command unless the catalogue is busy, holding `buildflag` until
+    // it returns.
+    void runCatalogueCommand(void (TMaintenanceCommands::*body)());
+    void newDatabase();
+    void appendToDatabase();
+    void synchronize();
+    void replaceTags();
+    void clearMissing();
     // The end message's line on files a record cannot hold, when the scan met any.
     std::string tooLongLine() const;
     // The line on files renamed before a cancel, when there were any.

@@ -69,10 +69,7 @@ void TSearchCommands::SuchbuttonClick()
         frontend.ShowMessage(TMsgKind::Error, Texts().BuildFirst, 900);
         return;
     }
-    if (state.buildflag) {
-        frontend.ShowMessage(TMsgKind::Error, Texts().WaitForOperation, 900);
-        return;
-    }
+    if (core.RefuseWhileOperation()) return;
     search(frontend.MaxErg());
 }
 
@@ -82,6 +79,7 @@ void TSearchCommands::KayUpSearch(int key)
         SuchbuttonClick();
         return;
     }
+    // Deliberately checks neither `Anzahl` nor `buildflag`: it runs during a catalogue command.
     if (TermsAreBlank(frontend.SearchText(TSearchBox::Titel), frontend.SearchText(TSearchBox::Artist),
                       frontend.SearchText(TSearchBox::Album), frontend.SearchText(TSearchBox::Userfeldcombo))) {
         state.erg.ClearNormalCells();

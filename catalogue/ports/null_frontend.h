@@ -1,5 +1,5 @@
 #pragma once
-// A frontend for benchmarks and the developers console: no windows, fixed answers.
+// NullFrontend: the headless port of benchmarks and the developers console, with fixed answers.
 // Every user of it drives a whole core, so it answers for every role.
 #include "catalogue/commands/menu_items.h"
 #include "catalogue/lists/missing_tags.h"
