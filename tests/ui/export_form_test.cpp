@@ -1,5 +1,5 @@
 // The CSV Delimiters dialog over a core: OK stores what was typed, Cancel nothing.
-#include "catalogue/commands/tunaris_core.h"
+#include "core/tunaris_core.h"
 #include "export/csv_settings.h"
 #include "support/fake_frontend.h"
 #include "ui/dialogs/export_form.h"

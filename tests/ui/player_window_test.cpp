@@ -1,7 +1,7 @@
 // The internal player in the window over the real QMediaPlayer (GStreamer plays to a
 // fake sink in real time), the cover in `Bild`, and what goes to the desktop.
-#include "catalogue/commands/menu_items.h"
-#include "catalogue/commands/tunaris_core.h"
+#include "core/menu_items.h"
+#include "core/tunaris_core.h"
 #include "support/id3v2_builder.h"
 #include "ui/services/qt_player.h"
 #include "ui/window/qt_frontend.h"

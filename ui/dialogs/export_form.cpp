@@ -1,9 +1,9 @@
 #include "ui/dialogs/export_form.h"
 
-#include "catalogue/commands/tunaris_core.h"
+#include "core/tunaris_core.h"
 #include "export/csv_settings.h"
-#include "ui/window/dialog_buttons.h"
-#include "ui/window/hint_switch.h"
+#include "ui/widgets/dialog_buttons.h"
+#include "ui/widgets/hint_switch.h"
 
 #include <QGridLayout>
 #include <QLabel>
