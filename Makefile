@@ -28,20 +28,20 @@ bench: deps
 # that ran into it (the build makes UBSan halt; the options say so again and add the stack).
 check-asan: deps
 	@test -f build-asan/build.ninja || cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUNARIS_SANITIZE=ON
-	@cmake --build build-asan -j $(JOBS) --target platform_tests tags_tests catalogue_tests export_tests tunaris-probe
+	@cmake --build build-asan -j $(JOBS) --target platform_tests tags_tests catalogue_tests export_tests core_tests tunaris-probe
 	cd build-asan && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS) -R '^(platform|tags|catalogue|export)\.'
+		ctest --output-on-failure -j $(JOBS) -R '^(platform|tags|catalogue|export|core)\.'
 
-# The catalogue tests, the scan's reader threads among them, and the tags layer's
+# The catalogue and core tests, the scan's reader threads among them, and the tags layer's
 # failure reports from other threads, under ThreadSanitizer; a reported race fails the
 # test that ran into it. Reports go to build-tsan/tsan-report.*
 # (a test may be capturing standard error) and are shown at the end.
 check-tsan: deps
 	@test -f build-tsan/build.ninja || cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUNARIS_TSAN=ON
-	@cmake --build build-tsan -j $(JOBS) --target catalogue_tests tags_tests
+	@cmake --build build-tsan -j $(JOBS) --target catalogue_tests core_tests tags_tests
 	@rm -f build-tsan/tsan-report.*
 	@cd build-tsan && TSAN_OPTIONS="halt_on_error=1 log_path=$(CURDIR)/build-tsan/tsan-report" \
-		ctest --output-on-failure -j $(JOBS) -R '^(catalogue\.|tags\.FailureReporter\.)'; status=$$?; cat tsan-report.* 2>/dev/null; exit $$status
+		ctest --output-on-failure -j $(JOBS) -R '^(catalogue\.|core\.|tags\.FailureReporter\.)'; status=$$?; cat tsan-report.* 2>/dev/null; exit $$status
 
 # One libFuzzer program per fuzz/*.cpp (clang), with AddressSanitizer and UBSan.
 fuzz: deps

@@ -8,7 +8,7 @@
 // - folder summary over 100k folders: <= 1.5x SortDatabase(6) plus RestoreSortMode.
 // The reported time is the command's; the counters give the floor and the ratio.
 #include "bench/catalogue_generator.h"
-#include "catalogue/commands/tunaris_core.h"
+#include "core/tunaris_core.h"
 #include "catalogue/lists/missing_tags.h"
 #include "catalogue/lists/statistics.h"
 #include "catalogue/ports/null_frontend.h"

@@ -9,7 +9,7 @@
 //   loop over them. Goal <= 1.2x.
 #include "bench/catalogue_generator.h"
 #include "bench/song_files.h"
-#include "catalogue/commands/tunaris_core.h"
+#include "core/tunaris_core.h"
 #include "catalogue/lists/duplicates.h"
 #include "catalogue/lists/rename_files.h"
 #include "catalogue/ports/null_frontend.h"

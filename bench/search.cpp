@@ -7,7 +7,7 @@
 // built once and set it against SQLite and the walk over every record in one run; the
 // others time Search() as the program calls it.
 #include "bench/catalogue_generator.h"
-#include "catalogue/commands/groups/search_commands.h"
+#include "core/groups/search_commands.h"
 #include "catalogue/search/search.h"
 #include "catalogue/search/term_matcher.h"
 #include "catalogue/store/song_fields.h"

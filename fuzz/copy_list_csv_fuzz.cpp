@@ -2,7 +2,7 @@
 // columns byte (title, album and artist column, two bits each), the separator choice
 // and the file. The command ends without a message, and what it puts into the copy
 // list is songs of the catalogue, at most one per line of the file.
-#include "catalogue/commands/tunaris_core.h"
+#include "core/tunaris_core.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/files.h"
 #include "support/fake_frontend.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Menu items by their component name (catalogue/commands/menu_items.h): check marks,
+// Menu items by their component name (core/menu_items.h): check marks,
 // which hold most options, and whether an item is enabled or shown.
 #include <string>
 

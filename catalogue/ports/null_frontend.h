@@ -1,7 +1,7 @@
 #pragma once
 // NullFrontend: the headless port of benchmarks and the developers console, with fixed answers.
 // Every user of it drives a whole core, so it answers for every role.
-#include "catalogue/commands/menu_items.h"
+#include "core/menu_items.h"
 #include "catalogue/lists/missing_tags.h"
 #include "catalogue/lists/statistics.h"
 #include "catalogue/ports/frontend.h"

@@ -1,7 +1,7 @@
 // The German module beside the program: German layouts, texts, box words and help file
 // for a German user; English for everyone else and whenever the module does not load.
 #include "app/start_up.h"
-#include "catalogue/commands/tunaris_core.h"
+#include "core/tunaris_core.h"
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/data_folder.h"
 #include "catalogue/store/product_addresses.h"
@@ -367,7 +367,7 @@ std::vector<std::unique_ptr<QWidget>> dialogsOf(TTunarisformular& w)
     d.emplace_back(new TDirectorySelectForm(&w));
     d.emplace_back(new TSpaltenForm(w.Core().state.erg, ini, &w));
     d.emplace_back(new TDurationForm(ini, &w));
-    d.emplace_back(new TSettingsForm(&w));
+    d.emplace_back(new TSettingsForm(&w, w));
     d.emplace_back(new TSqlExportsettingsform(&w));
     d.emplace_back(new TListeSelectform(&w));
     d.emplace_back(new TUserfieldslect(&w));

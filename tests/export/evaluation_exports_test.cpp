@@ -1,7 +1,7 @@
 // The missing-tags list, the statistics pages and the folder summary over the fake frontend.
-#include "catalogue/commands/menu_items.h"
-#include "catalogue/commands/busy_guard.h"
-#include "catalogue/commands/tunaris_core.h"
+#include "core/busy_guard.h"
+#include "core/menu_items.h"
+#include "core/tunaris_core.h"
 #include "catalogue/lists/song_row.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/texts/texts.h"

@@ -1,7 +1,7 @@
 // The commands that put the catalogue back into the stored sort order, run while the
 // settings file cannot be read: the order read at the start comes back, and no command
 // stops over the settings file (or aborts the program).
-#include "catalogue/commands/menu_items.h"
+#include "core/menu_items.h"
 #include "catalogue/lists/statistics.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/store/catalogue_file.h"

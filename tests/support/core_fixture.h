@@ -1,7 +1,7 @@
 #pragma once
 // A main-window core over a fake frontend, with its data folder, settings file and
 // music folder in a fresh temporary folder.
-#include "catalogue/commands/tunaris_core.h"
+#include "core/tunaris_core.h"
 #include "support/fake_frontend.h"
 #include "support/song_edit.h"
 #include "support/temp_folder.h"

@@ -2,7 +2,7 @@
 // A scripted Frontend for tests: answers come from queues, every call is recorded,
 // and an action can run on the N-th ProcessPendingEvents (how a test presses Cancel).
 // It implements every role port, in one section per role.
-#include "catalogue/commands/menu_items.h"
+#include "core/menu_items.h"
 #include "catalogue/lists/missing_tags.h"
 #include "catalogue/lists/statistics.h"
 #include "catalogue/ports/frontend.h"

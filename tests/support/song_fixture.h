@@ -3,7 +3,7 @@
 // built in code and a clock that stands still (every search takes 0.000 s). Searches
 // run as the search command runs them, with the options of the fake's check marks;
 // ctx.Options.UserFieldNumber picks the user field.
-#include "catalogue/commands/groups/search_commands.h"
+#include "core/groups/search_commands.h"
 #include "catalogue/search/search.h"
 #include "catalogue/store/song_fields.h"
 #include "support/fake_frontend.h"

@@ -1,5 +1,5 @@
 // The clipboard through the offscreen platform: what the window puts there reads back unchanged.
-#include "catalogue/commands/tunaris_core.h"
+#include "core/tunaris_core.h"
 #include "catalogue/lists/result_grid.h"
 #include "catalogue/search/search_run.h"
 #include "export/clipboard_text.h"

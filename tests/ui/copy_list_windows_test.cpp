@@ -1,5 +1,5 @@
 // The copy list window and the CSV list settings dialog.
-#include "catalogue/commands/tunaris_core.h"
+#include "core/tunaris_core.h"
 #include "catalogue/search/search_run.h"
 #include "catalogue/store/ini_file.h"
 #include "ui/dialogs/copy_form.h"

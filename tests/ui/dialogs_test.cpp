@@ -1,4 +1,4 @@
-#include "catalogue/commands/tunaris_core.h"
+#include "core/tunaris_core.h"
 #include "catalogue/lists/result_grid.h"
 #include "catalogue/store/ini_file.h"
 #include "ui/dialogs/ask_scope_dialog.h"

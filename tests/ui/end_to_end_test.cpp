@@ -1,5 +1,5 @@
 // A user's first session: build a catalogue through the real window, then search as they type.
-#include "catalogue/commands/tunaris_core.h"
+#include "core/tunaris_core.h"
 #include "catalogue/store/ini_file.h"
 #include "support/mp3_builder.h"
 #include "ui/dialogs/directory_select_form.h"

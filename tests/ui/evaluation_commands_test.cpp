@@ -1,7 +1,7 @@
 // The Evaluation menu's files through the real window: the dialogs answered as a user
 // answers them, the files read back.
-#include "catalogue/commands/menu_items.h"
-#include "catalogue/commands/tunaris_core.h"
+#include "core/menu_items.h"
+#include "core/tunaris_core.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/song_fields.h"

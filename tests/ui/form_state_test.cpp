@@ -1,4 +1,4 @@
-#include "ui/window/form_state_widgets.h"
+#include "ui/widgets/form_state_widgets.h"
 
 #include "catalogue/store/ini_file.h"
 #include "platform/files.h"

@@ -1,5 +1,5 @@
 // The HTML export through the real window: Ctrl+H, the task dialog and the save dialog.
-#include "catalogue/commands/tunaris_core.h"
+#include "core/tunaris_core.h"
 #include "platform/paths.h"
 #include "ui/window/result_grid_view.h"
 #include "ui/window/tunarisformular.h"

@@ -1,4 +1,4 @@
-#include "catalogue/commands/tunaris_core.h"
+#include "core/tunaris_core.h"
 #include "catalogue/lists/result_grid.h"
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/ini_file.h"

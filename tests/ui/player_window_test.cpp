@@ -1,8 +1,8 @@
 // The internal player in the window over the real QMediaPlayer (GStreamer plays to a
 // fake sink in real time), the cover in `Bild`, and what goes to the desktop.
-#include "catalogue/commands/menu_items.h"
-#include "catalogue/commands/tunaris_core.h"
 #include "catalogue/texts/german_texts.h"
+#include "core/menu_items.h"
+#include "core/tunaris_core.h"
 #include "platform/scope_exit.h"
 #include "support/id3v2_builder.h"
 #include "ui/services/qt_player.h"

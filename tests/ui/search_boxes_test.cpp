@@ -1,6 +1,6 @@
 // The search boxes and the result grid under mouse and keyboard input as the window
 // system delivers it: clicks go through the window, keys to the focus widget.
-#include "catalogue/commands/tunaris_core.h"
+#include "core/tunaris_core.h"
 #include "catalogue/store/song_fields.h"
 #include "support/song_fixture.h"
 #include "ui/window/result_grid_view.h"

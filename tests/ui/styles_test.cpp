@@ -1,6 +1,6 @@
 // Every "Stil" entry, picked while results show, leaves the grid readable and the
 // disabled menu entries marked: measured on the pixels the window draws.
-#include "catalogue/commands/tunaris_core.h"
+#include "core/tunaris_core.h"
 #include "support/song_fixture.h"
 #include "ui/dialogs/settings_form.h"
 #include "ui/window/result_grid_view.h"
@@ -133,7 +133,7 @@ TEST(Styles, EveryEntryKeepsRowsReadableAndDisabledEntriesMarked)
         const QRect checked = search->actionGeometry(menuEntry(&w, "SearchatanyPosition"));
         expectVisible(search, QRect(checked.left() + 4, checked.top(), 20, checked.height()), "checked entry");
         search->hide();
-        TSettingsForm settings(&w);
+        TSettingsForm settings(&w, w);
         settings.show();
         QApplication::processEvents();
         auto indicator = [](QAbstractButton* b, QStyle::SubElement e) {

@@ -1,7 +1,7 @@
 #pragma once
 // Window-test helpers: a fresh home and data folder per test, answers to modal dialogs,
 // and mouse and keys delivered the way the window system delivers them.
-#include "catalogue/commands/tunaris_core.h"
+#include "core/tunaris_core.h"
 #include "catalogue/store/data_folder.h"
 #include "support/temp_folder.h"
 #include "ui/window/tunarisformular.h"

@@ -1,7 +1,7 @@
 // Export kinds sql, sql-selection, csv, text and filenames.
 #include "tools/probe/probe_export.h"
 
-#include "catalogue/commands/core_context.h"
+#include "core/core_context.h"
 #include "catalogue/search/search.h"
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/song_fields.h"

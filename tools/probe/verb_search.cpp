@@ -2,7 +2,7 @@
 // prints the caption, the grid and the fastest of K runs.
 #include "tools/probe/probe.h"
 
-#include "catalogue/commands/groups/search_commands.h"
+#include "core/groups/search_commands.h"
 #include "catalogue/search/search.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/store/catalogue_file.h"

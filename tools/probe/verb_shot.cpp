@@ -7,8 +7,8 @@
 
 #include "app/start_up.h"
 
-#include "catalogue/commands/menu_items.h"
-#include "catalogue/commands/tunaris_core.h"
+#include "core/menu_items.h"
+#include "core/tunaris_core.h"
 #include "catalogue/lists/result_grid.h"
 #include "catalogue/search/search.h"
 #include "catalogue/store/catalogue_file.h"
@@ -126,7 +126,7 @@ QWidget* makeDialog(const std::string& name, TTunarisformular& w)
     }
     if (name == "columns") return new TSpaltenForm(w.Core().state.erg, w.Core().context.IniFileName, &w);
     if (name == "duration") return new TDurationForm(w.Core().context.IniFileName, &w);
-    if (name == "settings") return new TSettingsForm(&w);
+    if (name == "settings") return new TSettingsForm(&w, w);
     if (name == "sqlexport") return new TSqlExportsettingsform(&w);
     if (name == "listselect") {
         auto* d = new TListeSelectform(&w);

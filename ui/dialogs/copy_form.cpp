@@ -1,7 +1,7 @@
 #include "ui/dialogs/copy_form.h"
 
-#include "ui/window/dialog_buttons.h"
-#include "ui/window/hint_switch.h"
+#include "ui/widgets/dialog_buttons.h"
+#include "ui/widgets/hint_switch.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "ui/dialogs/csv_settings_form.h"
 
 #include "platform/paths.h"
-#include "ui/window/dialog_buttons.h"
-#include "ui/window/file_filters.h"
-#include "ui/window/form_state_widgets.h"
-#include "ui/window/hint_switch.h"
+#include "ui/widgets/dialog_buttons.h"
+#include "ui/widgets/file_filters.h"
+#include "ui/widgets/form_state_widgets.h"
+#include "ui/widgets/hint_switch.h"
 
 #include <QComboBox>
 #include <QFileDialog>

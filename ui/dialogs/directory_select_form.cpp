@@ -1,6 +1,6 @@
 #include "ui/dialogs/directory_select_form.h"
 
-#include "ui/window/dialog_buttons.h"
+#include "ui/widgets/dialog_buttons.h"
 
 #include <QDir>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "ui/dialogs/duration_form.h"
 
 #include "catalogue/search/search_run.h"
-#include "ui/window/dialog_buttons.h"
-#include "ui/window/form_state_widgets.h"
+#include "ui/widgets/dialog_buttons.h"
+#include "ui/widgets/form_state_widgets.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

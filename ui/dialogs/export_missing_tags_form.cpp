@@ -1,6 +1,6 @@
 #include "ui/dialogs/export_missing_tags_form.h"
 
-#include "ui/window/dialog_buttons.h"
+#include "ui/widgets/dialog_buttons.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "ui/dialogs/rename_form.h"
 
 #include "catalogue/store/data_folder.h"
-#include "ui/window/dialog_buttons.h"
-#include "ui/window/form_state_widgets.h"
-#include "ui/window/hint_switch.h"
+#include "ui/widgets/dialog_buttons.h"
+#include "ui/widgets/form_state_widgets.h"
+#include "ui/widgets/hint_switch.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -1,7 +1,6 @@
 #include "ui/dialogs/settings_form.h"
 
-#include "ui/window/dialog_buttons.h"
-#include "ui/window/tunarisformular.h"
+#include "ui/widgets/dialog_buttons.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -10,7 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TSettingsForm::TSettingsForm(TTunarisformular* mainWindow) : QDialog(mainWindow), main_(mainWindow)
+TSettingsForm::TSettingsForm(QWidget* parent, TSurfaceSettings& mainWindow) : QDialog(parent), main_(&mainWindow)
 {
     setObjectName("SettingsForm");
     setWindowTitle(tr("Settings"));

@@ -4,12 +4,25 @@
 
 class QButtonGroup;
 class QCheckBox;
-class TTunarisformular;
+
+// What the dialog reads and changes of the main window; the window implements it, so
+// the dialog needs no window header.
+class TSurfaceSettings {
+public:
+    virtual int Posmode() const = 0;
+    virtual void SetPosmode(int p) = 0;
+    virtual bool ShowHint() const = 0;
+    virtual void SetShowHint(bool on) = 0;
+    virtual void Reallign() = 0;
+
+protected:
+    ~TSurfaceSettings() = default;
+};
 
 class TSettingsForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TSettingsForm(TTunarisformular* mainWindow);
+    TSettingsForm(QWidget* parent, TSurfaceSettings& mainWindow);
     QButtonGroup* Positionen() const { return positionen_; }
     QCheckBox* Contexthint() const { return contexthint_; }
 
@@ -17,7 +30,7 @@ public slots:
     void KopierenClick();
 
 private:
-    TTunarisformular* main_;
+    TSurfaceSettings* main_;
     QButtonGroup* positionen_;
     QCheckBox* contexthint_;
 };

@@ -2,8 +2,8 @@
 
 #include "catalogue/lists/result_grid.h"
 #include "catalogue/store/ini_file.h"
-#include "ui/window/dialog_buttons.h"
-#include "ui/window/form_state_widgets.h"
+#include "ui/widgets/dialog_buttons.h"
+#include "ui/widgets/form_state_widgets.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

@@ -1,6 +1,6 @@
 #include "ui/dialogs/sql_export_settings_form.h"
 
-#include "ui/window/dialog_buttons.h"
+#include "ui/widgets/dialog_buttons.h"
 
 #include <QGridLayout>
 #include <QListWidget>

@@ -1,6 +1,6 @@
 #include "ui/dialogs/userfield_select_form.h"
 
-#include "ui/window/dialog_buttons.h"
+#include "ui/widgets/dialog_buttons.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

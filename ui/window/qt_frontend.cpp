@@ -12,7 +12,7 @@
 #include "ui/dialogs/userfield_select_form.h"
 #include "ui/services/clipboard_put.h"
 #include "ui/services/cover_image.h"
-#include "ui/window/dialog_buttons.h"
+#include "ui/widgets/dialog_buttons.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "ui/window/tunarisformular.h"
 
-#include "catalogue/commands/menu_items.h"
-#include "catalogue/commands/tunaris_core.h"
+#include "core/menu_items.h"
+#include "core/tunaris_core.h"
 #include "catalogue/lists/result_grid.h"
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/data_folder.h"
@@ -19,11 +19,11 @@
 #include "ui/services/german_module.h"
 #include "ui/services/info_dialog.h"
 #include "ui/services/qt_player.h"
-#include "ui/window/form_state_widgets.h"
-#include "ui/window/program_icon.h"
+#include "ui/widgets/form_state_widgets.h"
+#include "ui/widgets/program_icon.h"
 #include "ui/window/qt_frontend.h"
 #include "ui/window/result_grid_view.h"
-#include "ui/window/styles.h"
+#include "ui/widgets/styles.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -965,7 +965,7 @@ void TTunarisformular::Donate1Click() { OpenDonationPage(OpenUrl); }
 
 void TTunarisformular::Surface1Click()
 {
-    TSettingsForm d(this);
+    TSettingsForm d(this, *this);
     d.exec();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "catalogue/store/data_folder.h"
+#include "ui/dialogs/settings_form.h"
 
 #include <QMainWindow>
 
@@ -33,7 +34,7 @@ class QUrl;
 class QWidget;
 
 // The main window.
-class TTunarisformular : public QMainWindow {
+class TTunarisformular : public QMainWindow, public TSurfaceSettings {
     Q_OBJECT
 public:
     // The folders default to those of the running process and its environment.
@@ -61,15 +62,15 @@ public:
     int PanelWidth(int i) const { return panelWidths_[i]; }
 
     int WindowsStil() const { return windowsStil_; }
-    int Posmode() const { return posmode_; }
-    void SetPosmode(int p) { posmode_ = p; }
-    bool ShowHint() const;
-    void SetShowHint(bool on);
+    int Posmode() const override { return posmode_; }
+    void SetPosmode(int p) override { posmode_ = p; }
+    bool ShowHint() const override;
+    void SetShowHint(bool on) override;
 
     void LayoutResults();
     void ApplyStyle(int n);
     // Places the three search boxes by Posmode ("Reallign" as the design spells it).
-    void Reallign();
+    void Reallign() override;
     // Scrolls the grid when the wheel turns over it; false leaves the event its normal effect.
     bool FormMouseWheel(const QPoint& globalPos, int wheelDelta);
     void ClearStatusPanels();
