@@ -376,7 +376,7 @@ std::vector<std::unique_ptr<QWidget>> dialogsOf(TTunarisformular& w)
     d.emplace_back(new TCSVSettingsForm(ini, &w));
     d.emplace_back(new TStatistikform(&w));
     d.emplace_back(new TExportmissingtagsform(&w));
-    d.emplace_back(new Texportformular(w.Core(), &w));
+    d.emplace_back(new Texportformular(w.Core().context.Csv, &w));
     return d;
 }
 } // namespace
