@@ -37,15 +37,15 @@ void TReportFile::Open(const std::string& path)
     discard();
     path_ = path;
     std::error_code ec;
-    target_ = resolveWriteTarget(path, ec);
-    if (!ec) ec = refuseReadOnly(target_);
+    target_ = ResolveWriteTarget(path, ec);
+    if (!ec) ec = RefuseReadOnly(target_);
     if (ec) throw EReportFileError(path_, ec);
     std::string folder = ExtractFilePath(target_);
     if (folder.empty()) folder = "./";
     // Where files cannot be unnamed, an export cut short left its named file here.
-    removeLeftoverTempFiles(folder);
+    RemoveLeftoverTempFiles(folder);
     temp_ = std::make_unique<TTempFile>();
-    if ((ec = temp_->Create(folder, atomicWriteTempPrefix(ExtractFileName(target_))))) {
+    if ((ec = temp_->Create(folder, AtomicWriteTempPrefix(ExtractFileName(target_))))) {
         temp_.reset();
         throw EReportFileError(path_, ec);
     }
@@ -71,7 +71,7 @@ void TReportFile::Line(std::string_view text)
 
 void TReportFile::flush()
 {
-    if (writeFull(temp_->Fd(), buffer_.data(), buffer_.size()) != static_cast<ssize_t>(buffer_.size())) fail(errno);
+    if (WriteFull(temp_->Fd(), buffer_.data(), buffer_.size()) != static_cast<ssize_t>(buffer_.size())) fail(errno);
     buffer_.clear();
 }
 
@@ -81,7 +81,7 @@ void TReportFile::finishTemp()
     if (!temp_) fail(EBADF);
     flush();
     const int fd = temp_->Fd();
-    if (::fchmod(fd, static_cast<mode_t>(replacementMode(target_))) != 0) fail(errno);
+    if (::fchmod(fd, static_cast<mode_t>(ReplacementMode(target_))) != 0) fail(errno);
     if (::fsync(fd) != 0) fail(errno);
 }
 
@@ -89,7 +89,7 @@ void TReportFile::placed()
 {
     temp_.reset();
     std::string folder = ExtractFilePath(target_);
-    syncFolder(folder.empty() ? "./" : folder);
+    SyncFolder(folder.empty() ? "./" : folder);
 }
 
 void TReportFile::Commit()

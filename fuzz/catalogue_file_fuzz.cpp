@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 64 * kRecord) return 0;
     const std::string in = ScratchFolder() + "in.db", out = ScratchFolder() + "out.db";
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    Check(!atomicWriteFile(in, bytes), "write the input");
+    Check(!AtomicWriteFile(in, bytes), "write the input");
 
     TSongTable table;
     const TLoadResult loaded = LoadDatabase(in, table);
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ::unlink(out.c_str());
     Check(SaveDatabase(out, table.Anzahl, table), "save");
     std::string saved;
-    if (table.Anzahl > 0) Check(readWholeFile(out, saved) && saved == bytes, "the save gives the same bytes");
+    if (table.Anzahl > 0) Check(ReadWholeFile(out, saved) && saved == bytes, "the save gives the same bytes");
 
     Check(table.CheckConsistency().empty(), "columns and path table follow the records");
     const std::vector<std::string> before = sortedImages(table);

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t at = 0; at < bytes.size(); at += pattern.size())
         std::memcpy(bytes.data() + at, pattern.data(), std::min(pattern.size(), bytes.size() - at));
     const std::string path = ScratchFolder() + "mp3.db";
-    Check(!atomicWriteFile(path, bytes), "write the input");
+    Check(!AtomicWriteFile(path, bytes), "write the input");
 
     // The table the load replaces holds songs of its own, as after an earlier load.
     static TSongTable table;

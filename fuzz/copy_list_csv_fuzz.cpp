@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string separator = kSeparators[data[1] % std::size(kSeparators)];
     const std::string file(reinterpret_cast<const char*>(data + 2), size - 2);
     const std::string path = ScratchFolder() + "list.csv";
-    Check(!atomicWriteFile(path, file), "write the input");
+    Check(!AtomicWriteFile(path, file), "write the input");
 
     fe.csvListAnswers.push_back(TCsvListSettings{columns, separator, path});
     run.core.Dispatch([&] { run.core.copyList.CopyfromCSVList1Click(); });

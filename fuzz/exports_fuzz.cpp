@@ -26,7 +26,7 @@ constexpr const char* kMarkers[] = {"\"", "'", "#"};
 std::string readBack(const std::string& path)
 {
     std::string s;
-    Check(readWholeFile(path, s), "read the export back");
+    Check(ReadWholeFile(path, s), "read the export back");
     return s;
 }
 

@@ -33,7 +33,7 @@ std::string fixedAudio()
 std::string fileBytes(const std::string& path)
 {
     std::string s;
-    Check(readWholeFile(path, s), "read the song");
+    Check(ReadWholeFile(path, s), "read the song");
     return s;
 }
 
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::string audio = fixedAudio();
     const std::string path = ScratchFolder() + "song.mp3";
     const std::string original = std::string(reinterpret_cast<const char*>(data), size) + audio;
-    Check(!atomicWriteFile(path, original), "write the input");
+    Check(!AtomicWriteFile(path, original), "write the input");
 
     TID3v2Tag tag;
     tag.SetFailureReporter(abortOnReport);

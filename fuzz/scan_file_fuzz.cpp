@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const char* extensions[] = {".mp3", ".wma"};
     for (const char* ext : extensions) {
         const std::string path = ScratchFolder() + "song" + ext;
-        Check(!atomicWriteFile(path, input), "write the input");
+        Check(!AtomicWriteFile(path, input), "write the input");
         TReaders fresh;
         fresh.SetFailureReporter(abortOnReport);
         const std::string first = addOne(fresh, path);
@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         used.SetFailureReporter(abortOnReport);
         for (const std::string& other : others) {
             const std::string otherFile = otherPath + (other.compare(0, 4, "\x30\x26\xB2\x75") == 0 ? ".wma" : ".mp3");
-            Check(!atomicWriteFile(otherFile, other), "write the other file");
+            Check(!AtomicWriteFile(otherFile, other), "write the other file");
             addOne(used, otherFile);
             Check(addOne(used, path) == first, "readers used before give the same record");
         }

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         parts[i] = input.substr(pos, end - pos);
         pos = end + 1;
     }
-    for (int i = 0; i < 3; ++i) Check(!atomicWriteFile(ScratchFolder() + kHistoryFiles[i], parts[i]), "write the input");
+    for (int i = 0; i < 3; ++i) Check(!AtomicWriteFile(ScratchFolder() + kHistoryFiles[i], parts[i]), "write the input");
 
     FakeFrontend fe;
     const auto loaded = startWith(fe);

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string value = split == std::string::npos ? std::string() : input.substr(split + 1);
     value.erase(std::remove(value.begin(), value.end(), '\0'), value.end());
     const std::string path = ScratchFolder() + "tunaris.ini";
-    Check(!atomicWriteFile(path, file), "write the input");
+    Check(!AtomicWriteFile(path, file), "write the input");
 
     const std::vector<std::string> sections = sectionNames(file);
     TMemIniFile ini(path);

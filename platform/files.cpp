@@ -33,7 +33,7 @@ constexpr int kTempDigits = 8;
 
 std::error_code lastError() { return {errno, std::generic_category()}; }
 
-// The loop behind readFull and writeFull; offset < 0 uses the descriptor's position.
+// The loop behind ReadFull and WriteFull; offset < 0 uses the descriptor's position.
 ssize_t transferFull(int fd, char* p, size_t n, int64_t offset, bool writing)
 {
     size_t done = 0;
@@ -57,7 +57,7 @@ ssize_t transferFull(int fd, char* p, size_t n, int64_t offset, bool writing)
 
 bool writeAll(int fd, std::string_view bytes)
 {
-    return writeFull(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    return WriteFull(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
 }
 
 std::string randomHex(int digits)
@@ -117,26 +117,26 @@ bool mayFollow(const struct stat& link, const std::string& folder)
 
 } // namespace
 
-std::error_code foreignLinkError()
+std::error_code ForeignLinkError()
 {
     return {TWriteRefusalCategory::kForeignLink, writeRefusals()};
 }
 
-std::error_code readOnlyError()
+std::error_code ReadOnlyError()
 {
     return {TWriteRefusalCategory::kReadOnly, writeRefusals()};
 }
 
 // The rename would go round the write bit (and root ignores it for open() too), so
 // the mode itself is asked, as the read-only attribute is on the original platform.
-std::error_code refuseReadOnly(const std::string& target)
+std::error_code RefuseReadOnly(const std::string& target)
 {
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) return readOnlyError();
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) return ReadOnlyError();
     return {};
 }
 
-std::string atomicWriteTempPrefix(const std::string& targetName)
+std::string AtomicWriteTempPrefix(const std::string& targetName)
 {
     constexpr size_t kAdded = 1 + sizeof kTempMark - 1 + kTempDigits;
     size_t keep = targetName.size();
@@ -149,22 +149,22 @@ std::string atomicWriteTempPrefix(const std::string& targetName)
     return "." + targetName.substr(0, keep) + kTempMark;
 }
 
-std::error_code checkWriteTarget(const std::string& path)
+std::error_code CheckWriteTarget(const std::string& path)
 {
     std::error_code ec;
-    const std::string target = resolveWriteTarget(path, ec);
+    const std::string target = ResolveWriteTarget(path, ec);
     if (ec) return ec;
     std::string folder = ExtractFilePath(target);
     if (folder.empty()) folder = "./";
     const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     if (nameMax > 0 && ExtractFileName(target).size() > static_cast<size_t>(nameMax))
         return {ENAMETOOLONG, std::generic_category()};
-    return refuseReadOnly(target);
+    return RefuseReadOnly(target);
 }
 
 // The walk is done here rather than by realpath() so that every link on the way, also
 // one naming a folder, is checked: the kernel checks none of the links resolved here.
-std::string resolveWriteTarget(const std::string& path, std::error_code& ec)
+std::string ResolveWriteTarget(const std::string& path, std::error_code& ec)
 {
     ec.clear();
     struct stat st {};
@@ -208,7 +208,7 @@ std::string resolveWriteTarget(const std::string& path, std::error_code& ec)
             return path;
         }
         if (!mayFollow(st, done.empty() ? "/" : done)) {
-            ec = foreignLinkError();
+            ec = ForeignLinkError();
             return path;
         }
         char buf[PATH_MAX];
@@ -224,13 +224,13 @@ std::string resolveWriteTarget(const std::string& path, std::error_code& ec)
     return done.empty() ? "/" : done;
 }
 
-void syncFolder(const std::string& folder)
+void SyncFolder(const std::string& folder)
 {
     UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir) ::fsync(dir.get());
 }
 
-unsigned replacementMode(const std::string& target)
+unsigned ReplacementMode(const std::string& target)
 {
     struct stat old {};
     return ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~currentUmask());
@@ -261,7 +261,7 @@ bool folderHasEntry(const std::string& folder, const std::string& name)
 
 } // namespace
 
-int openNoWait(const std::string& path, int flags, std::error_code& ec, mode_t mode, struct stat* out)
+int OpenNoWait(const std::string& path, int flags, std::error_code& ec, mode_t mode, struct stat* out)
 {
     UniqueFd fd(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode));
     if (!fd) {
@@ -286,7 +286,7 @@ int openNoWait(const std::string& path, int flags, std::error_code& ec, mode_t m
     return fd.release();
 }
 
-int openExclusive(const std::string& path, std::error_code& ec)
+int OpenExclusive(const std::string& path, std::error_code& ec)
 {
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) ec = lastError();
@@ -294,12 +294,12 @@ int openExclusive(const std::string& path, std::error_code& ec)
     return fd;
 }
 
-int createExclusiveTemp(const std::string& folder, const std::string& prefix, std::string& pathOut, std::error_code& ec)
+int CreateExclusiveTemp(const std::string& folder, const std::string& prefix, std::string& pathOut, std::error_code& ec)
 {
     std::string base = IncludeTrailingPathDelimiter(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = base + prefix + randomHex(kTempDigits);
-        int fd = openExclusive(candidate, ec);
+        int fd = OpenExclusive(candidate, ec);
         if (fd >= 0) {
             pathOut = candidate;
             return fd;
@@ -309,23 +309,23 @@ int createExclusiveTemp(const std::string& folder, const std::string& prefix, st
     return -1;
 }
 
-std::error_code atomicWriteFile(const std::string& path, std::string_view bytes)
+std::error_code AtomicWriteFile(const std::string& path, std::string_view bytes)
 {
     std::error_code ec;
-    const std::string target = resolveWriteTarget(path, ec);
+    const std::string target = ResolveWriteTarget(path, ec);
     if (ec) return ec;
     std::string folder = ExtractFilePath(target);
     if (folder.empty()) folder = "./";
-    const mode_t mode = replacementMode(target);
+    const mode_t mode = ReplacementMode(target);
 
-    if ((ec = refuseReadOnly(target))) return ec;
+    if ((ec = RefuseReadOnly(target))) return ec;
     TTempFile tmp;
-    if ((ec = tmp.Create(folder, atomicWriteTempPrefix(ExtractFileName(target))))) return ec;
+    if ((ec = tmp.Create(folder, AtomicWriteTempPrefix(ExtractFileName(target))))) return ec;
     if (::fchmod(tmp.Fd(), mode) != 0) return lastError();
     if (!writeAll(tmp.Fd(), bytes)) return lastError();
     if (::fsync(tmp.Fd()) != 0) return lastError();
     if ((ec = tmp.RenameOver(target))) return ec;
-    syncFolder(folder);
+    SyncFolder(folder);
     return {};
 }
 
@@ -339,7 +339,7 @@ bool endsWithTempDigits(const std::string& name)
 }
 } // namespace
 
-bool isAtomicWriteTempName(const std::string& name)
+bool IsAtomicWriteTempName(const std::string& name)
 {
     constexpr size_t kMarkLen = sizeof kTempMark - 1;
     if (name.size() < 1 + 1 + kMarkLen + kTempDigits || name[0] != '.') return false;
@@ -373,12 +373,12 @@ void removeLeftovers(const std::string& folder, const std::function<bool(const s
 }
 } // namespace
 
-void removeLeftoverTempFiles(const std::string& folder)
+void RemoveLeftoverTempFiles(const std::string& folder)
 {
-    removeLeftovers(folder, isAtomicWriteTempName);
+    removeLeftovers(folder, IsAtomicWriteTempName);
 }
 
-void removeLeftoverTempFiles(const std::string& folder, const std::string& prefix)
+void RemoveLeftoverTempFiles(const std::string& folder, const std::string& prefix)
 {
     removeLeftovers(folder, [&](const std::string& name) {
         return name.size() == prefix.size() + kTempDigits && name.compare(0, prefix.size(), prefix) == 0
@@ -386,7 +386,7 @@ void removeLeftoverTempFiles(const std::string& folder, const std::string& prefi
     });
 }
 
-std::error_code copyExtendedAttributes(int fromFd, int toFd)
+std::error_code CopyExtendedAttributes(int fromFd, int toFd)
 {
     std::vector<char> names;
     for (;;) {
@@ -425,7 +425,7 @@ std::error_code copyExtendedAttributes(int fromFd, int toFd)
     return {};
 }
 
-std::error_code renameNoReplace(const std::string& from, const std::string& to)
+std::error_code RenameNoReplace(const std::string& from, const std::string& to)
 {
 #ifdef SYS_renameat2
     if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 1u /* RENAME_NOREPLACE */) == 0) return {};
@@ -463,39 +463,39 @@ std::error_code renameNoReplace(const std::string& from, const std::string& to)
     return {};
 }
 
-bool readWholeFile(const std::string& path, std::string& out)
+bool ReadWholeFile(const std::string& path, std::string& out)
 {
     std::error_code ec;
-    UniqueFd fd(openNoWait(path, O_RDONLY, ec));
+    UniqueFd fd(OpenNoWait(path, O_RDONLY, ec));
     if (!fd) return false;
     out.clear();
     struct stat st {};
     if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     for (;;) {
-        const ssize_t n = readFull(fd.get(), buf, sizeof buf);
+        const ssize_t n = ReadFull(fd.get(), buf, sizeof buf);
         if (n < 0) return false;
         out.append(buf, static_cast<size_t>(n));
         if (static_cast<size_t>(n) < sizeof buf) return true;
     }
 }
 
-ssize_t readFull(int fd, void* buffer, size_t n)
+ssize_t ReadFull(int fd, void* buffer, size_t n)
 {
     return transferFull(fd, static_cast<char*>(buffer), n, -1, false);
 }
 
-ssize_t readFull(int fd, void* buffer, size_t n, int64_t offset)
+ssize_t ReadFull(int fd, void* buffer, size_t n, int64_t offset)
 {
     return transferFull(fd, static_cast<char*>(buffer), n, offset, false);
 }
 
-ssize_t writeFull(int fd, const void* buffer, size_t n)
+ssize_t WriteFull(int fd, const void* buffer, size_t n)
 {
     return transferFull(fd, const_cast<char*>(static_cast<const char*>(buffer)), n, -1, true);
 }
 
-ssize_t writeFull(int fd, const void* buffer, size_t n, int64_t offset)
+ssize_t WriteFull(int fd, const void* buffer, size_t n, int64_t offset)
 {
     return transferFull(fd, const_cast<char*>(static_cast<const char*>(buffer)), n, offset, true);
 }
@@ -519,7 +519,7 @@ std::error_code TTempFile::Create(const std::string& folder, const std::string& 
     }
 #endif
     if (!fd_) {
-        fd_.reset(createExclusiveTemp(folder_, prefix_, name_, ec));
+        fd_.reset(CreateExclusiveTemp(folder_, prefix_, name_, ec));
         if (!fd_) return ec;
     }
     // Held until the file is closed: the leftover sweep leaves a living writer's file alone.
@@ -545,7 +545,7 @@ std::error_code TTempFile::Link()
 
 std::error_code TTempFile::RenameOver(const std::string& target)
 {
-    if (std::error_code ec = refuseReadOnly(target)) return ec;
+    if (std::error_code ec = RefuseReadOnly(target)) return ec;
     if (std::error_code ec = Link()) return ec;
     if (::rename(name_.c_str(), target.c_str()) != 0) return lastError();
     name_.clear();
@@ -559,7 +559,7 @@ std::error_code TTempFile::PlaceNoReplace(const std::string& target)
         // An unnamed file linked under the target's name: the link itself refuses an existing entry.
         const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) return lastError();
-    } else if (std::error_code ec = renameNoReplace(name_, target)) {
+    } else if (std::error_code ec = RenameNoReplace(name_, target)) {
         return ec;
     }
     name_.clear();

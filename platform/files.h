@@ -10,82 +10,82 @@
 // Writes bytes to a temporary file in the target's folder, fsyncs it and renames it
 // over the target, then syncs the folder. The old file's mode is kept (a new file gets
 // 0666 less the umask); a symlink is written through to the file it points at, unless
-// resolveWriteTarget refuses it. A target whose owner write bit is clear is refused
-// with readOnlyError(). On failure the old file is untouched, the temporary file
+// ResolveWriteTarget refuses it. A target whose owner write bit is clear is refused
+// with ReadOnlyError(). On failure the old file is untouched, the temporary file
 // is removed and the error is returned.
-std::error_code atomicWriteFile(const std::string& path, std::string_view bytes);
+std::error_code AtomicWriteFile(const std::string& path, std::string_view bytes);
 
 // The file a write to path lands in: symlinks are followed, a dangling last one too.
 // A path that is no link comes back as it is. Like the kernel, it follows no link in a
 // sticky folder writable by all unless the user or the folder's owner made it: any such
-// link on the way sets ec to foreignLinkError() (ELOOP after 40 links).
-std::string resolveWriteTarget(const std::string& path, std::error_code& ec);
+// link on the way sets ec to ForeignLinkError() (ELOOP after 40 links).
+std::string ResolveWriteTarget(const std::string& path, std::error_code& ec);
 
 // The error of a write refused for another user's link in a shared folder.
-std::error_code foreignLinkError();
+std::error_code ForeignLinkError();
 // The error of a write refused for a target whose owner write bit is clear.
-std::error_code readOnlyError();
-// readOnlyError() when target is a regular file whose owner write bit is clear.
-std::error_code refuseReadOnly(const std::string& target);
+std::error_code ReadOnlyError();
+// ReadOnlyError() when target is a regular file whose owner write bit is clear.
+std::error_code RefuseReadOnly(const std::string& target);
 // What a write to path would be refused for before anything is written: a link
-// resolveWriteTarget refuses, a name too long for its folder, a read-only target.
-std::error_code checkWriteTarget(const std::string& path);
+// ResolveWriteTarget refuses, a name too long for its folder, a read-only target.
+std::error_code CheckWriteTarget(const std::string& path);
 
-// The prefix of atomicWriteFile's temporary names for a target of this name: the
+// The prefix of AtomicWriteFile's temporary names for a target of this name: the
 // temporary name is never longer than the target's, except for names too short to cut.
-std::string atomicWriteTempPrefix(const std::string& targetName);
+std::string AtomicWriteTempPrefix(const std::string& targetName);
 
 // The mode a file written over target gets: the old file's mode, else 0666 less the umask.
-unsigned replacementMode(const std::string& target);
+unsigned ReplacementMode(const std::string& target);
 
 // Makes a rename in the folder durable.
-void syncFolder(const std::string& folder);
+void SyncFolder(const std::string& folder);
 
 // Renames without ever replacing an existing target: EEXIST when the target exists.
-std::error_code renameNoReplace(const std::string& from, const std::string& to);
+std::error_code RenameNoReplace(const std::string& from, const std::string& to);
 
 // Opens a new file at exactly this path with O_CREAT|O_EXCL|O_NOFOLLOW|O_CLOEXEC, mode
 // 0600: fails with EEXIST when anything, a symlink included, is already there.
-int openExclusive(const std::string& path, std::error_code& ec);
+int OpenExclusive(const std::string& path, std::error_code& ec);
 
 // Creates folder/prefix + random hex digits with O_CREAT|O_EXCL|O_NOFOLLOW|O_CLOEXEC,
 // mode 0600. Returns the open descriptor (or -1 with ec set) and the chosen path.
-int createExclusiveTemp(const std::string& folder, const std::string& prefix, std::string& pathOut, std::error_code& ec);
+int CreateExclusiveTemp(const std::string& folder, const std::string& prefix, std::string& pathOut, std::error_code& ec);
 
 // Reads n bytes, retrying after signals and short reads: fewer only at the end of the
 // file. The count read, or -1 with errno set. With an offset it reads there (pread) and
 // leaves the descriptor's position alone.
-ssize_t readFull(int fd, void* buffer, size_t n);
-ssize_t readFull(int fd, void* buffer, size_t n, int64_t offset);
+ssize_t ReadFull(int fd, void* buffer, size_t n);
+ssize_t ReadFull(int fd, void* buffer, size_t n, int64_t offset);
 // Writes n bytes the same way. The count written, less than n only when the system wrote
 // nothing and named no error
 // (errno is then EIO); -1 with errno set.
-ssize_t writeFull(int fd, const void* buffer, size_t n);
-ssize_t writeFull(int fd, const void* buffer, size_t n, int64_t offset);
+ssize_t WriteFull(int fd, const void* buffer, size_t n);
+ssize_t WriteFull(int fd, const void* buffer, size_t n, int64_t offset);
 
 // Reads a whole file; false when it cannot be opened or read, also for a folder, a
 // FIFO or a socket, which are refused without waiting.
-bool readWholeFile(const std::string& path, std::string& out);
+bool ReadWholeFile(const std::string& path, std::string& out);
 
 // Opens without ever blocking on a FIFO: folders (EISDIR), FIFOs and sockets (EINVAL)
 // are refused; other files come back as blocking descriptors. -1 with ec set on failure.
 // The stat it takes of the opened file goes to *st when asked for.
-int openNoWait(const std::string& path, int flags, std::error_code& ec, mode_t mode = 0666, struct stat* st = nullptr);
+int OpenNoWait(const std::string& path, int flags, std::error_code& ec, mode_t mode = 0666, struct stat* st = nullptr);
 
-// True for the names atomicWriteFile gives its temporary files ("." + name, cut to keep
+// True for the names AtomicWriteFile gives its temporary files ("." + name, cut to keep
 // the length, + ".tmp" + 8 hex digits).
-bool isAtomicWriteTempName(const std::string& name);
+bool IsAtomicWriteTempName(const std::string& name);
 
 // Removes this program's leftover temporary files from a folder (crashed saves): only
-// names of atomicWriteFile's pattern, regular files owned by this user, and none that a
+// names of AtomicWriteFile's pattern, regular files owned by this user, and none that a
 // running writer still holds.
-void removeLeftoverTempFiles(const std::string& folder);
+void RemoveLeftoverTempFiles(const std::string& folder);
 // The same for the names TTempFile gives its named files: prefix + 8 hex digits.
-void removeLeftoverTempFiles(const std::string& folder, const std::string& prefix);
+void RemoveLeftoverTempFiles(const std::string& folder, const std::string& prefix);
 
 // Copies every extended attribute (ACLs included) from one open file to another.
 // Attributes of the privileged namespaces that cannot be set are skipped.
-std::error_code copyExtendedAttributes(int fromFd, int toFd);
+std::error_code CopyExtendedAttributes(int fromFd, int toFd);
 
 // Owns a POSIX file descriptor.
 class UniqueFd {
@@ -123,7 +123,7 @@ public:
     // Gives an unnamed file a fresh name of the pattern (a named one keeps its own).
     std::error_code Link();
     // Links and renames it over target; afterwards it is the target. A read-only
-    // target is refused (readOnlyError()) and stays.
+    // target is refused (ReadOnlyError()) and stays.
     std::error_code RenameOver(const std::string& target);
     // Makes it the file target, never replacing one: EEXIST when target exists.
     std::error_code PlaceNoReplace(const std::string& target);

@@ -33,14 +33,14 @@ public:
     TFdStream(int fd, std::string name, bool owns = true) : fd_(owns ? fd : -1), raw_(fd), name_(std::move(name)) {}
     size_t Read(void* buffer, size_t n) override
     {
-        const ssize_t r = readFull(raw_, buffer, n, pos_);
+        const ssize_t r = ReadFull(raw_, buffer, n, pos_);
         if (r < 0) throw EReadError("Read error \"" + name_ + "\": " + std::strerror(errno));
         pos_ += r;
         return static_cast<size_t>(r);
     }
     size_t Write(const void* buffer, size_t n) override
     {
-        const ssize_t w = writeFull(raw_, buffer, n, pos_);
+        const ssize_t w = WriteFull(raw_, buffer, n, pos_);
         if (w < 0) throw EWriteError("Write error \"" + name_ + "\": " + std::strerror(errno));
         pos_ += w;
         if (static_cast<size_t>(w) < n) throw EWriteError("Write error \"" + name_ + "\": nothing written");
@@ -150,7 +150,7 @@ TMP3Error overwriteInPlace(TFileStream& song, TTempFile& tmp, TFdStream& image, 
     if (::fallocate(song.Handle(), FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
         throw EWriteError("No room to rewrite \"" + song.FileName() + "\"");
     if (tmp.Link()) throw EWriteError("Cannot name the new file of \"" + song.FileName() + "\"");
-    syncFolder(ExtractFilePath(tmp.Name()));
+    SyncFolder(ExtractFilePath(tmp.Name()));
     faultPoint(hook, "link");
     try {
         image.SetPosition(0);
@@ -172,7 +172,7 @@ TMP3Error rebuildBeside(TFileStream& source, int64_t audioFrom, int64_t audioSiz
                         const std::function<void(TStream&)>& writeHead, const TRebuildFaultHook& hook)
 {
     std::error_code linkError;
-    const std::string target = resolveWriteTarget(source.FileName(), linkError);
+    const std::string target = ResolveWriteTarget(source.FileName(), linkError);
     if (linkError) return MP3ERR_FOpenCrt;
     struct stat st {};
     if (::fstat(source.Handle(), &st) != 0) return MP3ERR_FOpenCrt;
@@ -196,7 +196,7 @@ TMP3Error rebuildBeside(TFileStream& source, int64_t audioFrom, int64_t audioSiz
     }
     faultPoint(hook, "sync");
     if (st.st_nlink > 1) return overwriteInPlace(source, tmp, out, hook);
-    if (copyExtendedAttributes(source.Handle(), tmp.Fd())) throw EWriteError("Cannot copy the attributes to " + label);
+    if (CopyExtendedAttributes(source.Handle(), tmp.Fd())) throw EWriteError("Cannot copy the attributes to " + label);
     if (::fsync(tmp.Fd()) != 0) throw EWriteError("Cannot flush " + label);
     faultPoint(hook, "rename");
     if (tmp.RenameOver(target)) throw EWriteError("Cannot replace \"" + target + "\"");

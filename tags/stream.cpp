@@ -58,7 +58,7 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : fileName
     // A FIFO named like a song must not stall a scan: such files are refused.
     std::error_code ec;
     struct stat st {};
-    fd_ = openNoWait(fileName, flags, ec, 0666, &st);
+    fd_ = OpenNoWait(fileName, flags, ec, 0666, &st);
     if (fd_ < 0) {
         errno = ec.value();
         throw EFOpenError(errnoText("Cannot open file", fileName));
@@ -94,7 +94,7 @@ size_t TFileStream::Read(void* buffer, size_t n)
         }
         // Large reads bypass the buffer.
         if (n - done >= kReadBuffer) {
-            const ssize_t r = readFull(fd_, out + done, n - done, pos_);
+            const ssize_t r = ReadFull(fd_, out + done, n - done, pos_);
             ++readCalls_;
             if (r < 0) throw EReadError(errnoText("Read error", fileName_));
             done += static_cast<size_t>(r);
@@ -129,7 +129,7 @@ size_t TFileStream::Read(void* buffer, size_t n)
 size_t TFileStream::Write(const void* buffer, size_t n)
 {
     dropBuffer();
-    const ssize_t w = writeFull(fd_, buffer, n, pos_);
+    const ssize_t w = WriteFull(fd_, buffer, n, pos_);
     if (w < 0) throw EWriteError(errnoText("Write error", fileName_));
     pos_ += w;
     if (static_cast<size_t>(w) < n) throw EWriteError("Write error \"" + fileName_ + "\": nothing written");

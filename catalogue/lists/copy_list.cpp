@@ -76,8 +76,8 @@ bool copyBytes(int from, int to, std::string& reason)
 {
     std::vector<char> buffer(1 << 20);
     for (;;) {
-        const ssize_t n = readFull(from, buffer.data(), buffer.size());
-        if (n < 0 || (n > 0 && writeFull(to, buffer.data(), static_cast<size_t>(n)) != n)) {
+        const ssize_t n = ReadFull(from, buffer.data(), buffer.size());
+        if (n < 0 || (n > 0 && WriteFull(to, buffer.data(), static_cast<size_t>(n)) != n)) {
             reason = errnoText(errno);
             return false;
         }
@@ -132,7 +132,7 @@ CopyOutcome copyOne(const std::string& source, const std::string& folder, const 
     if (std::error_code ec = temp.Create(folder, kCopyTempPrefix)) return failed(ec);
     if (!copyBytes(in.get(), temp.Fd(), reason)) return CopyOutcome::Failed;
     if (::fsync(temp.Fd()) != 0) return failed({errno, std::generic_category()});
-    const mode_t mode = static_cast<mode_t>(replacementMode(dest));
+    const mode_t mode = static_cast<mode_t>(ReplacementMode(dest));
     if (!album.empty() && isMp3(source)) {
         // The tag writers work on a named file (and may put a rebuilt one in its place).
         if (std::error_code ec = temp.Link()) return failed(ec);
@@ -152,7 +152,7 @@ TCopyListResult CopyListFiles(const std::vector<std::string>& items, const std::
     TCopyListResult result;
     const std::string target = IncludeTrailingPathDelimiter(folder);
     const std::string albumText = TrimControl(album);
-    removeLeftoverTempFiles(target, kCopyTempPrefix);
+    RemoveLeftoverTempFiles(target, kCopyTempPrefix);
     for (size_t i = 0; i < items.size(); ++i) {
         const std::string dest = target + ExtractFileName(items[i]);
         std::string reason;
@@ -165,7 +165,7 @@ TCopyListResult CopyListFiles(const std::vector<std::string>& items, const std::
         case CopyOutcome::Failed: result.Failed.push_back({items[i], reason}); break;
         }
     }
-    if (result.Copied > 0) syncFolder(target);
+    if (result.Copied > 0) SyncFolder(target);
     return result;
 }
 

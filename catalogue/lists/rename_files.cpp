@@ -32,7 +32,7 @@ std::error_code moveFile(const std::string& from, const std::string& to, const T
     if (to.empty()) return errc(EINVAL);
     // A longer path would be stored cut and name no file.
     if (to.size() > kMaxStoredPath) return errc(ENAMETOOLONG);
-    return move ? move(from, to) : renameNoReplace(from, to);
+    return move ? move(from, to) : RenameNoReplace(from, to);
 }
 
 } // namespace

@@ -195,7 +195,7 @@ void AddReadFile(TAddFileContext& ctx, const std::string& Path, TFileRead& read)
         // A name that cleans down to its extension alone is left as it is.
         if (clean != name && !ChangeFileExt(clean, "").empty()) {
             std::string target = ExtractFilePath(path) + clean;
-            if (!renameNoReplace(path, target)) {
+            if (!RenameNoReplace(path, target)) {
                 ++ctx.Umbenannt;
                 path = target;
             }

@@ -70,13 +70,13 @@ void SaveHistoryFile(const std::string& path, const std::vector<std::string>& li
         bytes += line;
         bytes += "\r\n";
     }
-    if (std::error_code ec = atomicWriteFile(path, bytes)) throw EWriteFailure(path, ec);
+    if (std::error_code ec = AtomicWriteFile(path, bytes)) throw EWriteFailure(path, ec);
 }
 
 bool LoadHistoryFile(const std::string& path, std::vector<std::string>& list)
 {
     std::string bytes;
-    if (!readWholeFile(path, bytes)) return false;
+    if (!ReadWholeFile(path, bytes)) return false;
     std::vector<std::string> lines;
     size_t pos = 0;
     while (pos < bytes.size()) {

@@ -38,7 +38,7 @@ void readRecords(int fd, const std::string& FileName, int32_t count, TSongTable&
     size_t done = 0;
     while (done < total) {
         const size_t block = std::min(kReadBlock, total - done);
-        const ssize_t r = readFull(fd, dst + done, block);
+        const ssize_t r = ReadFull(fd, dst + done, block);
         if (r < 0) throwErrno("Read error in \"" + FileName + "\"");
         if (static_cast<size_t>(r) < block) throw std::system_error(EIO, std::generic_category(), "Read beyond end of file \"" + FileName + "\"");
         done += static_cast<size_t>(r);
@@ -67,7 +67,7 @@ std::error_code WriteCatalogueFile(const std::string& FileName, int32_t Count, c
     size_t n = std::min(static_cast<size_t>(Count), table.Songs.size());
     // The records are one contiguous block: written as they lie, without a copy.
     std::string_view bytes(reinterpret_cast<const char*>(table.Songs.data()), n * sizeof(Datenrecord));
-    return atomicWriteFile(FileName, bytes);
+    return AtomicWriteFile(FileName, bytes);
 }
 
 bool SaveDatabase(const std::string& FileName, int32_t Count, const TSongTable& table)
@@ -79,7 +79,7 @@ void SaveCatalogue(TSongTable& table, TQuestionPort& messages)
 {
     if (!table.DatenbankAside.empty() && table.Anzahl > 0) {
         // The file that failed to load is the user's catalogue all the same: it moves aside, never over anything.
-        const std::error_code ec = renameNoReplace(table.Datenbank, table.DatenbankAside);
+        const std::error_code ec = RenameNoReplace(table.Datenbank, table.DatenbankAside);
         if (ec && ec != std::errc::no_such_file_or_directory) {
             messages.ShowMessage(TMsgKind::Error,
                                  "Cannot keep \"" + table.Datenbank + "\" as \"" + table.DatenbankAside + "\": " + ec.message(), 0);
@@ -100,7 +100,7 @@ TLoadResult LoadDatabase(const std::string& FileName, TSongTable& table)
     }
     // A FIFO or a folder in its place is refused at once: start-up must not wait on it.
     std::error_code ec;
-    UniqueFd fd(openNoWait(FileName, O_RDONLY, ec));
+    UniqueFd fd(OpenNoWait(FileName, O_RDONLY, ec));
     if (!fd) throw std::system_error(ec, "Cannot open file \"" + FileName + "\"");
     if (::fstat(fd.get(), &st) != 0) throwErrno("Cannot read file \"" + FileName + "\"");
     int64_t size = st.st_size;

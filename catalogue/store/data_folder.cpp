@@ -100,7 +100,7 @@ std::string UserDirFolder(const TFolderEnvironment& env, const std::string& name
 {
     std::string text;
     std::string found;
-    if (readWholeFile(configHome(env) + "user-dirs.dirs", text)) {
+    if (ReadWholeFile(configHome(env) + "user-dirs.dirs", text)) {
         std::istringstream lines(text);
         std::string key = "XDG_" + name + "_DIR";
         for (std::string line; std::getline(lines, line);) {
@@ -142,6 +142,6 @@ TDataFolders InitDataFolders(const TFolderEnvironment& env)
         f.IniFileName = f.ProgramFolder + iniName;
     }
     // Saves cut short by a crash leave their temporary files here.
-    removeLeftoverTempFiles(f.SettingsFolder);
+    RemoveLeftoverTempFiles(f.SettingsFolder);
     return f;
 }

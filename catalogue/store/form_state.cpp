@@ -91,10 +91,10 @@ void loadControl(const TMemIniFile& ini, const std::string& section, TFormContro
 bool copyFileOver(const std::string& from, const std::string& to)
 {
     std::string bytes;
-    if (!readWholeFile(from, bytes)) return false;
+    if (!ReadWholeFile(from, bytes)) return false;
     struct stat src {}, dst {};
     const bool isNew = ::stat(to.c_str(), &dst) != 0;
-    if (atomicWriteFile(to, bytes)) return false;
+    if (AtomicWriteFile(to, bytes)) return false;
     // A new copy is no more open to others than its source.
     if (isNew && ::stat(from.c_str(), &src) == 0) ::chmod(to.c_str(), src.st_mode & 0777);
     return true;

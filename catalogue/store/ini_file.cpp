@@ -116,7 +116,7 @@ TMemIniFile::TMemIniFile(std::string fileName) : d_(std::make_unique<Impl>()), f
 {
     d_->ini.SetSpaces(false);
     std::string bytes;
-    if (readWholeFile(fileName_, bytes)) {
+    if (ReadWholeFile(fileName_, bytes)) {
         d_->ini.LoadData(namesWithoutMarks(bytes));
     } else {
         // A missing file is an empty one; one that exists but cannot be read must not be overwritten.
@@ -245,7 +245,7 @@ std::error_code TMemIniFile::write()
     try {
         std::string bytes;
         if (d_->ini.Save(bytes, false) < 0) return std::make_error_code(std::errc::not_enough_memory);
-        return atomicWriteFile(fileName_, bytes);
+        return AtomicWriteFile(fileName_, bytes);
     } catch (const std::bad_alloc&) {
         return std::make_error_code(std::errc::not_enough_memory);
     } catch (...) {

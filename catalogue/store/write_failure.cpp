@@ -21,13 +21,13 @@ bool FileInUse(std::error_code reason)
 
 std::string WriteFailureReason(std::error_code reason)
 {
-    if (reason == readOnlyError()) return Texts().ReadOnlyFile;
+    if (reason == ReadOnlyError()) return Texts().ReadOnlyFile;
     return FileInUse(reason) ? Texts().FileInUse : reason.message();
 }
 
 std::string WriteFailureMessage(const std::string& file, std::error_code reason)
 {
-    if (reason == foreignLinkError()) return Format(Texts().ForeignLink, {file});
+    if (reason == ForeignLinkError()) return Format(Texts().ForeignLink, {file});
     return FileInUse(reason) ? Texts().FileInUse : file + ": " + WriteFailureReason(reason);
 }
 

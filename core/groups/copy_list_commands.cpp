@@ -12,7 +12,7 @@ namespace {
 std::vector<std::string> loadLines(const std::string& path)
 {
     std::string bytes;
-    if (!readWholeFile(path, bytes)) throw std::runtime_error("Cannot open file \"" + path + "\".");
+    if (!ReadWholeFile(path, bytes)) throw std::runtime_error("Cannot open file \"" + path + "\".");
     std::vector<std::string> lines;
     size_t start = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {

@@ -18,7 +18,7 @@ void writeFailureList(const std::string& path, const std::vector<std::string>& f
 {
     std::string bytes;
     for (const std::string& f : failures) bytes += f + "\r\n";
-    if (std::error_code ec = atomicWriteFile(path, bytes)) throw EWriteFailure(path, ec);
+    if (std::error_code ec = AtomicWriteFile(path, bytes)) throw EWriteFailure(path, ec);
 }
 
 } // namespace

@@ -120,11 +120,11 @@ bool execLine(TSqliteDb& db, const std::string& line, const std::string& file)
 void checkPair(const TSqlFiles& files)
 {
     for (const std::string* file : {&files.Script, &files.Database})
-        if (const std::error_code ec = checkWriteTarget(*file)) throw EWriteFailure(*file, ec);
+        if (const std::error_code ec = CheckWriteTarget(*file)) throw EWriteFailure(*file, ec);
     // SQLite's journal lies beside the database under a longer name.
     std::error_code ec;
-    const std::string database = resolveWriteTarget(files.Database, ec);
-    if (!ec) ec = checkWriteTarget(database + "-journal");
+    const std::string database = ResolveWriteTarget(files.Database, ec);
+    if (!ec) ec = CheckWriteTarget(database + "-journal");
     if (ec) throw EWriteFailure(files.Database, ec);
 }
 

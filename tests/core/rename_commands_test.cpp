@@ -201,7 +201,7 @@ TEST_F(RenameCommand, AnErrorInTheThirdMoveLeavesTheCatalogueFileTrue)
     int moves = 0;
     core->rename.MoveHook = [&](const std::string& from, const std::string& to) {
         if (++moves == 3) throw std::runtime_error("disk gone");
-        return renameNoReplace(from, to);
+        return RenameNoReplace(from, to);
     };
     fe.folderTreeAnswers.push_back(TFolderSelection{{music + "F"}, ""});
     run({"%t", 0, 1});

@@ -280,7 +280,7 @@ TEST_F(ExportWriteFailures, LongestLegalNamesAreWritten)
         }
     }
     for (const auto& entry : fs::directory_iterator(folder))
-        EXPECT_FALSE(isAtomicWriteTempName(entry.path().filename().string())) << entry.path();
+        EXPECT_FALSE(IsAtomicWriteTempName(entry.path().filename().string())) << entry.path();
 }
 
 // An SQL export checks both names of its pair before it writes either: a script or a

@@ -24,7 +24,7 @@ protected:
     static std::string read(const std::string& path)
     {
         std::string s;
-        EXPECT_TRUE(readWholeFile(path, s)) << path;
+        EXPECT_TRUE(ReadWholeFile(path, s)) << path;
         return s;
     }
     size_t entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {})); }
@@ -41,17 +41,17 @@ protected:
 TEST_F(FilesTest, AtomicWriteCreatesAndReplacesKeepingTheMode)
 {
     const std::string f = dir_ + "mp3.db";
-    ASSERT_FALSE(atomicWriteFile(f, "first"));
+    ASSERT_FALSE(AtomicWriteFile(f, "first"));
     EXPECT_EQ(read(f), "first");
     const mode_t mask = ::umask(022);
     ::umask(mask);
     EXPECT_EQ(modeOf(f), 0666 & ~mask);
 
     ASSERT_EQ(::chmod(f.c_str(), 0640), 0);
-    ASSERT_FALSE(atomicWriteFile(f, std::string(200000, 'x')));
+    ASSERT_FALSE(AtomicWriteFile(f, std::string(200000, 'x')));
     EXPECT_EQ(read(f), std::string(200000, 'x'));
     EXPECT_EQ(modeOf(f), 0640u);
-    ASSERT_FALSE(atomicWriteFile(f, ""));
+    ASSERT_FALSE(AtomicWriteFile(f, ""));
     EXPECT_EQ(read(f), "");
     EXPECT_EQ(entries(), 1u);
 }
@@ -61,17 +61,17 @@ TEST_F(FilesTest, AtomicWriteCreatesAndReplacesKeepingTheMode)
 TEST_F(FilesTest, AtomicWriteRefusesAReadOnlyTarget)
 {
     const std::string f = dir_ + "mp3.db";
-    ASSERT_FALSE(atomicWriteFile(f, "old"));
+    ASSERT_FALSE(AtomicWriteFile(f, "old"));
     ASSERT_EQ(::chmod(f.c_str(), 0444), 0);
-    EXPECT_EQ(atomicWriteFile(f, "new"), readOnlyError());
-    EXPECT_EQ(readOnlyError().message(), "read-only");
+    EXPECT_EQ(AtomicWriteFile(f, "new"), ReadOnlyError());
+    EXPECT_EQ(ReadOnlyError().message(), "read-only");
     ASSERT_EQ(::symlink(f.c_str(), (dir_ + "link").c_str()), 0);
-    EXPECT_EQ(atomicWriteFile(dir_ + "link", "new"), readOnlyError());
+    EXPECT_EQ(AtomicWriteFile(dir_ + "link", "new"), ReadOnlyError());
     EXPECT_EQ(read(f), "old");
     EXPECT_EQ(modeOf(f), 0444u);
     EXPECT_EQ(entries(), 2u);
     ASSERT_EQ(::chmod(f.c_str(), 0644), 0);
-    EXPECT_FALSE(atomicWriteFile(f, "new"));
+    EXPECT_FALSE(AtomicWriteFile(f, "new"));
 }
 
 // Every name the file system takes can be written: the temporary name is no longer
@@ -84,12 +84,12 @@ TEST_F(FilesTest, TheLongestNamesAreWritten)
                                             std::string(255, 'e'), umlauts};
     for (const std::string& name : names) {
         SCOPED_TRACE(std::to_string(name.size()) + " bytes");
-        const std::string temp = atomicWriteTempPrefix(name) + "0123ABCD";
-        EXPECT_TRUE(isAtomicWriteTempName(temp));
+        const std::string temp = AtomicWriteTempPrefix(name) + "0123ABCD";
+        EXPECT_TRUE(IsAtomicWriteTempName(temp));
         EXPECT_LE(temp.size(), std::max<size_t>(name.size(), 26));
         EXPECT_NE((static_cast<unsigned char>(temp[temp.size() - 13]) & 0xC0), 0xC0u) << "a character cut in two";
-        ASSERT_FALSE(atomicWriteFile(dir_ + name, "first"));
-        ASSERT_FALSE(atomicWriteFile(dir_ + name, "second"));
+        ASSERT_FALSE(AtomicWriteFile(dir_ + name, "first"));
+        ASSERT_FALSE(AtomicWriteFile(dir_ + name, "second"));
         EXPECT_EQ(read(dir_ + name), "second");
     }
     EXPECT_EQ(entries(), names.size());
@@ -99,17 +99,17 @@ TEST_F(FilesTest, AtomicWriteGoesThroughSymlinks)
 {
     fs::create_directory(dir_ + "real");
     const std::string target = dir_ + "real/tunaris.ini";
-    ASSERT_FALSE(atomicWriteFile(target, "old"));
+    ASSERT_FALSE(AtomicWriteFile(target, "old"));
     ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
     fs::create_symlink("real/tunaris.ini", dir_ + "link.ini");
-    ASSERT_FALSE(atomicWriteFile(dir_ + "link.ini", "new"));
+    ASSERT_FALSE(AtomicWriteFile(dir_ + "link.ini", "new"));
     EXPECT_TRUE(fs::is_symlink(dir_ + "link.ini"));
     EXPECT_EQ(read(target), "new");
     EXPECT_EQ(modeOf(target), 0600u);
 
     // A dangling link: the file it names is created.
     fs::create_symlink("real/later.ini", dir_ + "dangling.ini");
-    ASSERT_FALSE(atomicWriteFile(dir_ + "dangling.ini", "made"));
+    ASSERT_FALSE(AtomicWriteFile(dir_ + "dangling.ini", "made"));
     EXPECT_TRUE(fs::is_symlink(dir_ + "dangling.ini"));
     EXPECT_EQ(read(dir_ + "real/later.ini"), "made");
 }
@@ -151,12 +151,12 @@ TEST_F(FilesTest, EveryLinkOnTheWayIsCheckedInSharedFolders)
         fs::create_directory(open);
         ::chmod(shared.c_str(), 01777);
         ::chmod(open.c_str(), 0777);
-        ASSERT_FALSE(atomicWriteFile(victim, "precious"));
+        ASSERT_FALSE(AtomicWriteFile(victim, "precious"));
         c.plant();
         std::error_code ec;
-        resolveWriteTarget(c.written, ec);
-        EXPECT_EQ(ec, c.followed ? std::error_code() : foreignLinkError());
-        EXPECT_EQ(atomicWriteFile(c.written, "new"), ec);
+        ResolveWriteTarget(c.written, ec);
+        EXPECT_EQ(ec, c.followed ? std::error_code() : ForeignLinkError());
+        EXPECT_EQ(AtomicWriteFile(c.written, "new"), ec);
         EXPECT_EQ(read(victim), c.followed ? "new" : "precious");
         EXPECT_FALSE(fs::exists(dir_ + "home/new"));
         EXPECT_EQ(std::distance(fs::directory_iterator(dir_ + "home"), {}), 1);
@@ -166,11 +166,11 @@ TEST_F(FilesTest, EveryLinkOnTheWayIsCheckedInSharedFolders)
 TEST_F(FilesTest, FailedAtomicWriteKeepsTheOldFileAndLeavesNoTemporary)
 {
     const std::string f = dir_ + "mp3.db";
-    ASSERT_FALSE(atomicWriteFile(f, "old content"));
+    ASSERT_FALSE(AtomicWriteFile(f, "old content"));
 
     // A folder the writer may not write into: the temporary file cannot be made.
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
-    EXPECT_EQ(RunInChild([&] { return atomicWriteFile(f, "new").value(); }), EACCES);
+    EXPECT_EQ(RunInChild([&] { return AtomicWriteFile(f, "new").value(); }), EACCES);
     fs::permissions(dir_, fs::perms::owner_all);
     EXPECT_EQ(read(f), "old content");
     EXPECT_EQ(entries(), 1u);
@@ -180,40 +180,40 @@ TEST_F(FilesTest, FailedAtomicWriteKeepsTheOldFileAndLeavesNoTemporary)
         std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit lim {4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &lim);
-        return atomicWriteFile(f, std::string(100000, 'n')).value();
+        return AtomicWriteFile(f, std::string(100000, 'n')).value();
     }, false);
     EXPECT_EQ(rc, EFBIG);
     EXPECT_EQ(read(f), "old content");
     EXPECT_EQ(entries(), 1u);
 
     // No folder at all.
-    EXPECT_TRUE(atomicWriteFile(dir_ + "missing/mp3.db", "x"));
+    EXPECT_TRUE(AtomicWriteFile(dir_ + "missing/mp3.db", "x"));
 }
 
 TEST_F(FilesTest, RenameNoReplace)
 {
-    ASSERT_FALSE(atomicWriteFile(dir_ + "a.mp3", "A"));
-    ASSERT_FALSE(atomicWriteFile(dir_ + "b.mp3", "B"));
-    EXPECT_EQ(renameNoReplace(dir_ + "a.mp3", dir_ + "b.mp3"), std::errc::file_exists);
+    ASSERT_FALSE(AtomicWriteFile(dir_ + "a.mp3", "A"));
+    ASSERT_FALSE(AtomicWriteFile(dir_ + "b.mp3", "B"));
+    EXPECT_EQ(RenameNoReplace(dir_ + "a.mp3", dir_ + "b.mp3"), std::errc::file_exists);
     EXPECT_EQ(read(dir_ + "a.mp3"), "A");
     EXPECT_EQ(read(dir_ + "b.mp3"), "B");
 
-    EXPECT_FALSE(renameNoReplace(dir_ + "a.mp3", dir_ + "c.mp3"));
+    EXPECT_FALSE(RenameNoReplace(dir_ + "a.mp3", dir_ + "c.mp3"));
     EXPECT_FALSE(fs::exists(dir_ + "a.mp3"));
     EXPECT_EQ(read(dir_ + "c.mp3"), "A");
 
     // A case-only rename on this (case-sensitive) file system is a plain rename.
-    EXPECT_FALSE(renameNoReplace(dir_ + "c.mp3", dir_ + "C.mp3"));
+    EXPECT_FALSE(RenameNoReplace(dir_ + "c.mp3", dir_ + "C.mp3"));
     EXPECT_EQ(read(dir_ + "C.mp3"), "A");
 
     // Two names of one file that differ only in case: no success without a move.
     ASSERT_EQ(::link((dir_ + "C.mp3").c_str(), (dir_ + "c.mp3").c_str()), 0);
-    EXPECT_EQ(renameNoReplace(dir_ + "c.mp3", dir_ + "C.mp3"), std::errc::file_exists);
+    EXPECT_EQ(RenameNoReplace(dir_ + "c.mp3", dir_ + "C.mp3"), std::errc::file_exists);
     EXPECT_TRUE(fs::exists(dir_ + "c.mp3"));
 
-    EXPECT_EQ(renameNoReplace(dir_ + "nothing", dir_ + "d.mp3"), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(RenameNoReplace(dir_ + "nothing", dir_ + "d.mp3"), std::errc::no_such_file_or_directory);
     fs::create_directory(dir_ + "folder");
-    EXPECT_FALSE(renameNoReplace(dir_ + "folder", dir_ + "moved"));
+    EXPECT_FALSE(RenameNoReplace(dir_ + "folder", dir_ + "moved"));
     EXPECT_TRUE(fs::is_directory(dir_ + "moved"));
 }
 
@@ -221,9 +221,9 @@ TEST_F(FilesTest, ExclusiveTempFiles)
 {
     std::string p1, p2;
     std::error_code ec;
-    UniqueFd a(createExclusiveTemp(dir_, "TagTemp.t", p1, ec));
+    UniqueFd a(CreateExclusiveTemp(dir_, "TagTemp.t", p1, ec));
     ASSERT_TRUE(a) << ec.message();
-    UniqueFd b(createExclusiveTemp(dir_.substr(0, dir_.size() - 1), "TagTemp.t", p2, ec));
+    UniqueFd b(CreateExclusiveTemp(dir_.substr(0, dir_.size() - 1), "TagTemp.t", p2, ec));
     ASSERT_TRUE(b);
     EXPECT_NE(p1, p2);
     EXPECT_EQ(p1.rfind(dir_ + "TagTemp.t", 0), 0u);
@@ -232,36 +232,36 @@ TEST_F(FilesTest, ExclusiveTempFiles)
 
     // A planted symlink is neither followed nor replaced.
     const std::string victim = dir_ + "victim";
-    ASSERT_FALSE(atomicWriteFile(victim, "keep"));
+    ASSERT_FALSE(AtomicWriteFile(victim, "keep"));
     fs::create_symlink(victim, dir_ + "planted");
-    EXPECT_FALSE(UniqueFd(openExclusive(dir_ + "planted", ec)));
+    EXPECT_FALSE(UniqueFd(OpenExclusive(dir_ + "planted", ec)));
     EXPECT_EQ(ec, std::errc::file_exists);
     EXPECT_EQ(read(victim), "keep");
     EXPECT_TRUE(fs::is_symlink(dir_ + "planted"));
 
-    EXPECT_FALSE(UniqueFd(createExclusiveTemp(dir_ + "missing", "x", p1, ec)));
+    EXPECT_FALSE(UniqueFd(CreateExclusiveTemp(dir_ + "missing", "x", p1, ec)));
     EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
 }
 
 TEST_F(FilesTest, ReadWholeFile)
 {
     std::string s = "stale";
-    EXPECT_FALSE(readWholeFile(dir_ + "missing", s));
-    EXPECT_FALSE(readWholeFile(dir_, s)); // a folder
+    EXPECT_FALSE(ReadWholeFile(dir_ + "missing", s));
+    EXPECT_FALSE(ReadWholeFile(dir_, s)); // a folder
     std::string big(300000, '\0');
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
-    ASSERT_FALSE(atomicWriteFile(dir_ + "f", big));
+    ASSERT_FALSE(AtomicWriteFile(dir_ + "f", big));
     EXPECT_EQ(read(dir_ + "f"), big);
 
     // A FIFO is refused at once instead of waiting for a writer.
     ASSERT_EQ(::mkfifo((dir_ + "fifo").c_str(), 0600), 0);
-    EXPECT_FALSE(readWholeFile(dir_ + "fifo", s));
+    EXPECT_FALSE(ReadWholeFile(dir_ + "fifo", s));
     std::error_code ec;
-    EXPECT_FALSE(UniqueFd(openNoWait(dir_ + "fifo", O_RDONLY, ec)));
+    EXPECT_FALSE(UniqueFd(OpenNoWait(dir_ + "fifo", O_RDONLY, ec)));
     EXPECT_EQ(ec, std::errc::invalid_argument);
-    EXPECT_FALSE(UniqueFd(openNoWait(dir_, O_RDONLY, ec)));
+    EXPECT_FALSE(UniqueFd(OpenNoWait(dir_, O_RDONLY, ec)));
     EXPECT_EQ(ec, std::errc::is_a_directory);
-    UniqueFd null(openNoWait("/dev/null", O_RDONLY, ec));
+    UniqueFd null(OpenNoWait("/dev/null", O_RDONLY, ec));
     ASSERT_TRUE(null);
     EXPECT_EQ(::fcntl(null.get(), F_GETFL) & O_NONBLOCK, 0);
 }
@@ -275,34 +275,34 @@ TEST_F(FilesTest, FullReadsAndWritesGoOnAfterShortOnes)
     std::string sent(300000, '\0');
     for (size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<char>(i * 13);
     std::thread writer([&] {
-        EXPECT_EQ(writeFull(out.get(), sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+        EXPECT_EQ(WriteFull(out.get(), sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
         out.reset();
     });
     std::string got(400000, '\0');
-    EXPECT_EQ(readFull(in.get(), got.data(), got.size()), static_cast<ssize_t>(sent.size())) << "fewer only at the end";
+    EXPECT_EQ(ReadFull(in.get(), got.data(), got.size()), static_cast<ssize_t>(sent.size())) << "fewer only at the end";
     writer.join();
     got.resize(sent.size());
     EXPECT_EQ(got, sent);
-    EXPECT_EQ(readFull(in.get(), got.data(), 1), 0);
+    EXPECT_EQ(ReadFull(in.get(), got.data(), 1), 0);
 
     // At an offset the descriptor's position stays where it was.
     std::error_code ec;
-    UniqueFd f(openExclusive(dir_ + "at", ec));
+    UniqueFd f(OpenExclusive(dir_ + "at", ec));
     ASSERT_TRUE(f);
-    EXPECT_EQ(writeFull(f.get(), "abcdef", 6), 6);
-    EXPECT_EQ(writeFull(f.get(), "XY", 2, 1), 2);
+    EXPECT_EQ(WriteFull(f.get(), "abcdef", 6), 6);
+    EXPECT_EQ(WriteFull(f.get(), "XY", 2, 1), 2);
     char buf[8] = {};
-    EXPECT_EQ(readFull(f.get(), buf, 4, 2), 4);
+    EXPECT_EQ(ReadFull(f.get(), buf, 4, 2), 4);
     EXPECT_EQ(std::string(buf, 4), "Ydef");
     EXPECT_EQ(::lseek(f.get(), 0, SEEK_CUR), 6);
-    EXPECT_EQ(readFull(-1, buf, 1), -1);
+    EXPECT_EQ(ReadFull(-1, buf, 1), -1);
     EXPECT_EQ(errno, EBADF);
 }
 
 TEST_F(FilesTest, TemporaryFilesHaveANameOnlyToBeRenamed)
 {
     const std::string target = dir_ + "mp3.db";
-    ASSERT_FALSE(atomicWriteFile(target, "old"));
+    ASSERT_FALSE(AtomicWriteFile(target, "old"));
     TTempFile tmp;
     ASSERT_FALSE(tmp.Create(dir_, ".mp3.db.tmp"));
     ASSERT_EQ(::write(tmp.Fd(), "new", 3), 3);
@@ -361,7 +361,7 @@ TEST_F(FilesTest, LeftoverSweepRemovesOnlyItsOwnDeadFiles)
     ASSERT_FALSE(running.Create(dir_, ".titel.txt.tmp"));
     ASSERT_FALSE(running.Link());
 
-    removeLeftoverTempFiles(dir_);
+    RemoveLeftoverTempFiles(dir_);
     for (const auto& r : rows) EXPECT_EQ(fs::exists(dir_ + r.name), !r.removed) << r.name;
     EXPECT_TRUE(fs::is_directory(dir_ + ".folder.tmp0123ABCD"));
     EXPECT_TRUE(fs::is_symlink(dir_ + ".link.tmp0123ABCD"));
@@ -369,7 +369,7 @@ TEST_F(FilesTest, LeftoverSweepRemovesOnlyItsOwnDeadFiles)
     EXPECT_EQ(fs::exists(dir_ + ".other.tmp0123ABCD"), root);
     EXPECT_TRUE(fs::exists(running.Name()));
     ASSERT_FALSE(running.Close());
-    removeLeftoverTempFiles(dir_);
+    RemoveLeftoverTempFiles(dir_);
     EXPECT_FALSE(fs::exists(running.Name()));
 }
 

@@ -148,7 +148,7 @@ TEST(FormStateWidgets, OutOfRangeIndexesAndHandWrittenValues)
 {
     QTemporaryDir dir;
     const std::string ini = dir.filePath("tunaris.ini").toStdString();
-    ASSERT_FALSE(atomicWriteFile(ini,
+    ASSERT_FALSE(AtomicWriteFile(ini,
         "[Check]\nWroteSuccesful=1\n[W]\nSektionVorhanden=1\nRadioGroup1=9\nButtonGroup1=-1\nListBox1=7\n"
         "FixedComboI=1\nFixedCombo=c\nTrackBar1=5000\nLimit=12,4\n"));
     TestWindow w("W");

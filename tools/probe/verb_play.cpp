@@ -107,7 +107,7 @@ int cover(const ProbeArgs& args)
         buffer.open(QIODevice::WriteOnly);
         std::error_code ec;
         if (!image.save(&buffer, "PNG")) ec = std::make_error_code(std::errc::io_error);
-        else ec = atomicWriteFile(args[1], std::string_view(png.constData(), static_cast<size_t>(png.size())));
+        else ec = AtomicWriteFile(args[1], std::string_view(png.constData(), static_cast<size_t>(png.size())));
         if (ec) {
             std::fprintf(stderr, "cover: %s\n", WriteFailureMessage(args[1], ec).c_str());
             return 1;

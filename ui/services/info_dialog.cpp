@@ -294,7 +294,7 @@ void Tinfodialog::Getnewversionclick()
     }
     const QString file = askArchiveName();
     if (file.isEmpty()) return;
-    if (const std::error_code ec = atomicWriteFile(file.toStdString(), archive.Body)) {
+    if (const std::error_code ec = AtomicWriteFile(file.toStdString(), archive.Body)) {
         message(QMessageBox::Critical, Format(Texts.WriteError, {file.toStdString(), ec.message()}), 0);
         return;
     }

@@ -306,7 +306,7 @@ TEST_F(RenameTest, InjectedMoveFailureChangesNothingAndProgressEveryHundred)
     hooks.Progress = [&](const TRenameRun& r) { progressAt.push_back(r.Renamed + r.Errors); };
     hooks.Move = [&](const std::string& from, const std::string& to) {
         if (++moves == 3) return std::make_error_code(std::errc::io_error);
-        return renameNoReplace(from, to);
+        return RenameNoReplace(from, to);
     };
     RenameFolderSongs(table, tmp / "Songs", "%t", run, hooks);
     EXPECT_EQ(progressAt, (std::vector<int32_t>{0, 100, 200}));

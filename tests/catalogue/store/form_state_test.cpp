@@ -149,7 +149,7 @@ struct OrderedCombo : FakeControl {
 
 TEST_F(FormStateTest, ComboTextWinsOverIndex)
 {
-    ASSERT_FALSE(atomicWriteFile(ini_, "[Check]\nWroteSuccesful=1\n[W]\nSektionVorhanden=1\nCombo=typed by hand\nComboI=0\n"));
+    ASSERT_FALSE(AtomicWriteFile(ini_, "[Check]\nWroteSuccesful=1\n[W]\nSektionVorhanden=1\nCombo=typed by hand\nComboI=0\n"));
     OrderedCombo combo;
     EXPECT_TRUE(LoadFormSettings({&combo}, ini_, "W"));
     EXPECT_EQ(combo.calls, "IT");
@@ -182,7 +182,7 @@ TEST_F(FormStateTest, CheckListsOfDifferentLengths)
 
 TEST_F(FormStateTest, FloatsReadWithCommaAndMissingKeysKeepValues)
 {
-    ASSERT_FALSE(atomicWriteFile(ini_, "[Check]\nWroteSuccesful=1\n[W]\nSektionVorhanden=1\nN=2,5\nBad=x\n"));
+    ASSERT_FALSE(AtomicWriteFile(ini_, "[Check]\nWroteSuccesful=1\n[W]\nSektionVorhanden=1\nN=2,5\nBad=x\n"));
     FakeControl n(TFormControlKind::NumericEdit, "N"), bad(TFormControlKind::NumericEdit, "Bad"),
         missing(TFormControlKind::Edit, "Missing");
     bad.value = 7;
@@ -218,10 +218,10 @@ TEST_F(FormStateTest, CompletionMarkAndBackup)
         std::filesystem::remove(ini_);
         std::filesystem::remove(bak_);
         if (!r.ini.empty()) {
-            ASSERT_FALSE(atomicWriteFile(ini_, r.ini));
+            ASSERT_FALSE(AtomicWriteFile(ini_, r.ini));
         }
         if (!r.bak.empty()) {
-            ASSERT_FALSE(atomicWriteFile(bak_, r.bak));
+            ASSERT_FALSE(AtomicWriteFile(bak_, r.bak));
         }
         FakeControl e(TFormControlKind::Edit, "E");
         e.text = "mine";
@@ -234,7 +234,7 @@ TEST_F(FormStateTest, CompletionMarkAndBackup)
 
 TEST_F(FormStateTest, BackupIsNoMoreOpenThanTheSettingsFile)
 {
-    ASSERT_FALSE(atomicWriteFile(ini_, "[Check]\nWroteSuccesful=1\n"));
+    ASSERT_FALSE(AtomicWriteFile(ini_, "[Check]\nWroteSuccesful=1\n"));
     ASSERT_EQ(::chmod(ini_.c_str(), 0600), 0);
     LoadFormSettings({}, ini_, "W");
     struct stat st {};
@@ -244,7 +244,7 @@ TEST_F(FormStateTest, BackupIsNoMoreOpenThanTheSettingsFile)
 
 TEST_F(FormStateTest, SaveKeepsOtherSectionsAndStaleKeys)
 {
-    ASSERT_FALSE(atomicWriteFile(ini_, "[Stil]\nStilnummer=4\n[W]\nGone=old\n"));
+    ASSERT_FALSE(AtomicWriteFile(ini_, "[Stil]\nStilnummer=4\n[W]\nGone=old\n"));
     FakeControl e(TFormControlKind::Edit, "E");
     e.text = "new";
     SaveFormSettings({&e}, ini_, "w");
@@ -258,7 +258,7 @@ TEST_F(FormStateTest, SaveKeepsOtherSectionsAndStaleKeys)
 TEST_F(FormStateTest, FailedSaveKeepsTheOldFile)
 {
     const std::string old = "[Check]\nWroteSuccesful=1\n[W]\nSektionVorhanden=1\nE=old\n";
-    ASSERT_FALSE(atomicWriteFile(ini_, old));
+    ASSERT_FALSE(AtomicWriteFile(ini_, old));
     // A folder the saving user may read but not write: no temporary file can be made.
     std::filesystem::permissions(dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec
             | std::filesystem::perms::others_read | std::filesystem::perms::others_exec);

@@ -20,7 +20,7 @@ protected:
 
 TEST_F(IniFileTest, SectionsAndKeysIgnoreLetterCase)
 {
-    ASSERT_FALSE(atomicWriteFile(path_, "[Sortmode]\nMode=3\n"));
+    ASSERT_FALSE(AtomicWriteFile(path_, "[Sortmode]\nMode=3\n"));
     TMemIniFile ini(path_);
     EXPECT_EQ(ini.ReadInteger("SortMode", "mode", 0), 3);
     ini.WriteInteger("SORTMODE", "MODE", 5);
@@ -30,7 +30,7 @@ TEST_F(IniFileTest, SectionsAndKeysIgnoreLetterCase)
 
 TEST_F(IniFileTest, ReadsWindowsLineEndsByteOrderMarkAndBlanks)
 {
-    ASSERT_FALSE(atomicWriteFile(path_, "\xEF\xBB\xBF[Stil]\r\n; comment\r\nStilnummer = 4 \r\n[Hints]\r\nEnableHints=0\r\n"));
+    ASSERT_FALSE(AtomicWriteFile(path_, "\xEF\xBB\xBF[Stil]\r\n; comment\r\nStilnummer = 4 \r\n[Hints]\r\nEnableHints=0\r\n"));
     TMemIniFile ini(path_);
     EXPECT_EQ(ini.ReadInteger("Stil", "Stilnummer", 0), 4);
     EXPECT_FALSE(ini.ReadBool("Hints", "EnableHints", true));
@@ -105,7 +105,7 @@ TEST_F(IniFileTest, WrittenValuesReadBackUnchanged)
     EXPECT_EQ(back.ReadSection("Check"), std::vector<std::string>{"WroteSuccesful"});
 
     // A file written by hand: one pair of enclosing quotes is taken off, no more.
-    ASSERT_FALSE(atomicWriteFile(path_, "[A]\na=\"x\"\nb=\"\"y\"\"\nc=\"\nd=\"5\"\n"));
+    ASSERT_FALSE(AtomicWriteFile(path_, "[A]\na=\"x\"\nb=\"\"y\"\"\nc=\"\nd=\"5\"\n"));
     TMemIniFile hand(path_);
     EXPECT_EQ(hand.ReadString("A", "a", ""), "x");
     EXPECT_EQ(hand.ReadString("A", "b", ""), "\"y\"");
@@ -114,7 +114,7 @@ TEST_F(IniFileTest, WrittenValuesReadBackUnchanged)
 
     // Byte-order marks in names of a file read are left out as when writing, so a key
     // that a save puts at the very start of the file keeps its name.
-    ASSERT_FALSE(atomicWriteFile(path_, "[]\n\xEF\xBB\xBFkey=v\n[Sec\xEF\xBB\xBFtion]\nk=\xEF\xBB\xBFvalue\n"
+    ASSERT_FALSE(AtomicWriteFile(path_, "[]\n\xEF\xBB\xBFkey=v\n[Sec\xEF\xBB\xBFtion]\nk=\xEF\xBB\xBFvalue\n"
                                         "\xEF\xBB\xEF\xBB\xBF\xBFnested=n\n"));
     TMemIniFile marked(path_);
     EXPECT_EQ(marked.ReadString("", "key", ""), "v");
@@ -128,7 +128,7 @@ TEST_F(IniFileTest, WrittenValuesReadBackUnchanged)
 
 TEST_F(IniFileTest, NumbersReadWithTheirDefaultsOnBadText)
 {
-    ASSERT_FALSE(atomicWriteFile(path_,
+    ASSERT_FALSE(AtomicWriteFile(path_,
         "[N]\nI=42\nNeg=-7\nHex=$1F\nBad=12x\nEmpty=\nBig=99999999999\nT=2\nF=0\nWord=true\n"
         "Comma=1,5\nDot=0.25\nExp=1e3\nNaN=abc\nRealNaN=nan\nInf=-inf\n"));
     TMemIniFile ini(path_);
