@@ -1,9 +1,9 @@
 #include "app/instance_check.h"
 #include "app/one_instance.h"
 #include "app/start_up.h"
-#include "core/tunaris_core.h"
 #include "catalogue/store/data_folder.h"
 #include "catalogue/texts/ui_language.h"
+#include "core/tunaris_core.h"
 #include "ui/window/splash_screen.h"
 #include "ui/window/tunarisformular.h"
 

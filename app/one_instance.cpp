@@ -79,7 +79,12 @@ UniqueFd lockFile(const std::string& path, Clock::time_point deadline)
     return fd;
 }
 
-enum TConnect { Connected, Stale, Busy, Failed };
+enum TConnect {
+    Connected,
+    Stale,
+    Busy,
+    Failed
+};
 
 // A full backlog answers EAGAIN; that is retried until the deadline.
 TConnect connectSocket(const std::string& path, Clock::time_point deadline, UniqueFd& out, int& error)
@@ -140,7 +145,7 @@ bool readReply(int fd, Clock::time_point deadline, THandOverReply& reply)
         if (!waitFor(fd, POLLIN, deadline)) return false;
     }
     reply.Value = getU32(buf);
-    reply.Kind = reply.Value == kInstanceRefuse ? TReplyKind::Refuse
+    reply.Kind = reply.Value == kInstanceRefuse  ? TReplyKind::Refuse
                  : reply.Value == kInstanceAllow ? TReplyKind::Allow
                                                  : TReplyKind::Other;
     return true;
@@ -447,9 +452,7 @@ private:
 
 TInstanceReceiver::TInstanceReceiver(int listenFd, TNewInstanceHandler handler, std::chrono::milliseconds recordWait,
                                      QObject* parent, TAcceptFunction accept)
-    : QObject(parent), listenFd_(listenFd), handler_(std::move(handler)), recordWait_(recordWait),
-      accept_(accept ? std::move(accept) : [](int fd) { return ::accept4(fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC); }),
-      notifier_(new QSocketNotifier(listenFd_, QSocketNotifier::Read, this))
+    : QObject(parent), listenFd_(listenFd), handler_(std::move(handler)), recordWait_(recordWait), accept_(accept ? std::move(accept) : [](int fd) { return ::accept4(fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC); }), notifier_(new QSocketNotifier(listenFd_, QSocketNotifier::Read, this))
 {
     connect(notifier_, &QSocketNotifier::activated, this, &TInstanceReceiver::acceptPending);
 }

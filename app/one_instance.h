@@ -45,7 +45,12 @@ std::string EncodeHandOver(uint32_t wParam, uint32_t processId, const std::u16st
 // Collects one record from the bytes as they arrive.
 class THandOverRecord {
 public:
-    enum TState { NeedMore, Complete, NotAHandOver, Bad };
+    enum TState {
+        NeedMore,
+        Complete,
+        NotAHandOver,
+        Bad
+    };
     // NotAHandOver: a header with wParam other than 0 (answered with 0). Bad: an odd or
     // too large count (closed without an answer).
     TState Feed(const char* data, size_t n);
@@ -61,7 +66,12 @@ private:
 };
 
 // How a second start went.
-enum class TReplyKind { None, Refuse, Allow, Other };
+enum class TReplyKind {
+    None,
+    Refuse,
+    Allow,
+    Other
+};
 struct THandOverReply {
     TReplyKind Kind = TReplyKind::None; // None: closed without an answer
     uint32_t Value = 0;
@@ -101,7 +111,11 @@ class TInstanceReceiver;
 // The unit's state: the socket this process listens on and the stored handler.
 class TOneInstance {
 public:
-    enum TStart { Listening, Unlistened, Exit };
+    enum TStart {
+        Listening,
+        Unlistened,
+        Exit
+    };
 
     explicit TOneInstance(TInstanceSetup setup);
     ~TOneInstance();

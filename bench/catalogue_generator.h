@@ -16,7 +16,7 @@ inline const char* const kRareWord = "Quixotic";
 inline std::unique_ptr<TSongTable> GenerateCatalogue(int n, unsigned seed = 1)
 {
     static const char* syllables[] = {"ka", "lo", "mi", "ren", "sa", "tor", "vel", "un", "dra", "pe", "shi",
-                                      "o",  "bar", "ne", "li", "que", "ma", "zen", "fa", "gor", "hel", "ty"};
+                                      "o", "bar", "ne", "li", "que", "ma", "zen", "fa", "gor", "hel", "ty"};
     std::mt19937 rng(seed);
     auto word = [&] {
         std::string w;

@@ -8,13 +8,13 @@
 // - folder summary over 100k folders: <= 1.5x SortDatabase(6) plus RestoreSortMode.
 // The reported time is the command's; the counters give the floor and the ratio.
 #include "bench/catalogue_generator.h"
-#include "core/tunaris_core.h"
 #include "catalogue/lists/missing_tags.h"
 #include "catalogue/lists/statistics.h"
 #include "catalogue/ports/null_frontend.h"
 #include "catalogue/search/search_run.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/store/song_fields.h"
+#include "core/tunaris_core.h"
 #include "export/csv.h"
 #include "export/html/evaluation_pages.h"
 
@@ -189,9 +189,10 @@ void BM_Statistics(benchmark::State& state)
     const int kind = static_cast<int>(state.range(0));
     const bool soundex = state.range(1) != 0;
     static const char* names[] = {"", "artist", "album", "genre", "year", "duration"};
-    comparePage(state, Catalogue(kSongs), StatisticSortMode(kind), soundex,
-                [kind](TEvaluationExportCommands& e) { e.StatisticsClick(kind); },
-                std::string("goal ratio <= 1.3 | ") + names[kind] + (soundex ? ", Soundex" : ""));
+    comparePage(
+        state, Catalogue(kSongs), StatisticSortMode(kind), soundex,
+        [kind](TEvaluationExportCommands& e) { e.StatisticsClick(kind); },
+        std::string("goal ratio <= 1.3 | ") + names[kind] + (soundex ? ", Soundex" : ""));
 }
 BENCHMARK(BM_Statistics)
     ->Args({kStatisticArtist, 0})
@@ -206,8 +207,9 @@ BENCHMARK(BM_Statistics)
 void BM_FolderSummary(benchmark::State& state)
 {
     const int order = static_cast<int>(state.range(0));
-    comparePage(state, inFolders(), 6, false, [order](TEvaluationExportCommands& e) { e.FolderSummary(order); },
-                "goal ratio <= 1.5 | 100k folders, order " + std::to_string(order));
+    comparePage(
+        state, inFolders(), 6, false, [order](TEvaluationExportCommands& e) { e.FolderSummary(order); },
+        "goal ratio <= 1.5 | 100k folders, order " + std::to_string(order));
 }
 BENCHMARK(BM_FolderSummary)
     ->Arg(kFolderOrderAlphabetical)

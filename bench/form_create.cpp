@@ -1,9 +1,9 @@
 // The window's start over a catalogue of 1M songs against a plain load of the same file
 // in the same run: the start may take at most half a second more than the load.
 #include "bench/catalogue_generator.h"
-#include "core/tunaris_core.h"
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/data_folder.h"
+#include "core/tunaris_core.h"
 #include "ui/window/tunarisformular.h"
 
 #include <QApplication>

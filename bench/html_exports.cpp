@@ -6,8 +6,8 @@
 //   two catalogue sorts, which are timed alone.
 #include "bench/catalogue_generator.h"
 #include "catalogue/ports/null_frontend.h"
-#include "core/tunaris_core.h"
 #include "catalogue/search/sort.h"
+#include "core/tunaris_core.h"
 #include "export/html/song_lists.h"
 
 #include <benchmark/benchmark.h>

@@ -2,12 +2,12 @@
 // their files missing, and Append when nothing is new. Goal: all missing <= 2 s for
 // 100k; Append is to be dominated by one stat per file.
 #include "catalogue/ports/null_frontend.h"
-#include "core/menu_items.h"
-#include "core/tunaris_core.h"
 #include "catalogue/scan/folder_scan.h"
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/data_folder.h"
 #include "catalogue/store/ini_file.h"
+#include "core/menu_items.h"
+#include "core/tunaris_core.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kSongs = 100000;
-
 
 // 100k empty song files in 1000 folders, made once per run and removed at exit.
 struct SongTree {

@@ -9,12 +9,12 @@
 //   loop over them. Goal <= 1.2x.
 #include "bench/catalogue_generator.h"
 #include "bench/song_files.h"
-#include "core/tunaris_core.h"
 #include "catalogue/lists/duplicates.h"
 #include "catalogue/lists/rename_files.h"
 #include "catalogue/ports/null_frontend.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/store/catalogue_file.h"
+#include "core/tunaris_core.h"
 
 #include <benchmark/benchmark.h>
 
@@ -185,8 +185,9 @@ void loadGrouped(TSongTable& table)
 void BM_DuplicateTitlesFile(benchmark::State& state)
 {
     BenchCore b(0);
-    timedRuns(state, [&] { loadGrouped(b.core->state.table); },
-              [&] { b.core->Dispatch([&] { b.core->duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesCsv); }); });
+    timedRuns(
+        state, [&] { loadGrouped(b.core->state.table); },
+        [&] { b.core->Dispatch([&] { b.core->duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesCsv); }); });
     state.SetLabel("goal <= 1.2x BM_DuplicateTitlesFloor");
 }
 BENCHMARK(BM_DuplicateTitlesFile)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -195,11 +196,12 @@ void BM_DuplicateTitlesFloor(benchmark::State& state)
 {
     BenchCore b(0);
     TSongTable& table = b.core->state.table;
-    timedRuns(state, [&] { loadGrouped(table); },
-              [&] {
-                  SortDatabase(table, 0);
-                  RestoreSortMode(table, b.core->state.StoredSortMode);
-              });
+    timedRuns(
+        state, [&] { loadGrouped(table); },
+        [&] {
+            SortDatabase(table, 0);
+            RestoreSortMode(table, b.core->state.StoredSortMode);
+        });
 }
 BENCHMARK(BM_DuplicateTitlesFloor)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -221,8 +223,9 @@ void fillGrid(TResultGrid& grid)
 void BM_DuplicateTitlesGrid(benchmark::State& state)
 {
     BenchCore b(1);
-    timedRuns(state, [&] { fillGrid(b.core->state.erg); },
-              [&] { b.core->Dispatch([&] { b.core->duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesCsv); }); });
+    timedRuns(
+        state, [&] { fillGrid(b.core->state.erg); },
+        [&] { b.core->Dispatch([&] { b.core->duplicateTitles.CreateDuplicateTitlesFile1Click(kDuplicateTitlesCsv); }); });
     state.SetLabel("goal <= 1.5x BM_DuplicateTitlesGridFloor");
 }
 BENCHMARK(BM_DuplicateTitlesGrid)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -230,8 +233,9 @@ BENCHMARK(BM_DuplicateTitlesGrid)->Iterations(5)->Unit(benchmark::kMillisecond)-
 void BM_DuplicateTitlesGridFloor(benchmark::State& state)
 {
     BenchCore b(1);
-    timedRuns(state, [&] { fillGrid(b.core->state.erg); },
-              [&] { SortResults(b.core->state.erg, 0, b.core->state.Sortmodus); });
+    timedRuns(
+        state, [&] { fillGrid(b.core->state.erg); },
+        [&] { SortResults(b.core->state.erg, 0, b.core->state.Sortmodus); });
 }
 BENCHMARK(BM_DuplicateTitlesGridFloor)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -6,11 +6,11 @@
 // auto-fit <= 300 ms. The BM_Columns* benchmarks time the column scan with the columns
 // built once and set it against SQLite and the walk over every record in one run; the
 // others time Search() as the program calls it.
-#include "bench/catalogue_generator.h"
-#include "core/groups/search_commands.h"
 #include "catalogue/search/search.h"
+#include "bench/catalogue_generator.h"
 #include "catalogue/search/term_matcher.h"
 #include "catalogue/store/song_fields.h"
+#include "core/groups/search_commands.h"
 #include "tags/codepage.h"
 #include "ui/window/result_grid_view.h"
 

@@ -1,7 +1,7 @@
 // The catalogue sort over generated catalogues. Goal: by title (Soundex order) of
 // 1M songs <= 3 s on one core.
-#include "bench/catalogue_generator.h"
 #include "catalogue/search/sort.h"
+#include "bench/catalogue_generator.h"
 #include "catalogue/search/soundex.h"
 
 #include <benchmark/benchmark.h>

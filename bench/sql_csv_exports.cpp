@@ -5,11 +5,11 @@
 // - CSV, text and file list against one fwrite + fsync of the same bytes into the same folder.
 // Peak memory growth of each export is reported as peak_growth_MiB.
 #include "bench/catalogue_generator.h"
-#include "core/tunaris_core.h"
 #include "catalogue/lists/song_row.h"
 #include "catalogue/ports/null_frontend.h"
 #include "catalogue/search/search_run.h"
 #include "catalogue/store/song_fields.h"
+#include "core/tunaris_core.h"
 #include "export/csv.h"
 #include "export/csv_text_exports.h"
 #include "export/report_file.h"

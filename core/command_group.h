@@ -1,9 +1,9 @@
 #pragma once
 // The base of a group of menu commands (one menu, one file pair): the core whose
 // dispatcher runs them, the shared state, the settings context and the port.
+#include "catalogue/ports/frontend.h"
 #include "core/catalogue_state.h"
 #include "core/core_context.h"
-#include "catalogue/ports/frontend.h"
 #include "platform/format.h"
 
 #include <initializer_list>

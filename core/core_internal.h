@@ -1,7 +1,7 @@
 #pragma once
 // Pieces shared by the command files of TTunarisCore.
-#include "core/tunaris_core.h"
 #include "catalogue/texts/texts.h"
+#include "core/tunaris_core.h"
 #include "platform/datetime.h"
 #include "platform/format.h"
 

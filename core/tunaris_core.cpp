@@ -1,6 +1,5 @@
 #include "core/tunaris_core.h"
 
-#include "core/core_internal.h"
 #include "catalogue/lists/song_row.h"
 #include "catalogue/search/search_history.h"
 #include "catalogue/search/sort.h"
@@ -8,6 +7,7 @@
 #include "catalogue/store/ini_file.h"
 #include "catalogue/store/song_fields.h"
 #include "catalogue/store/write_failure.h"
+#include "core/core_internal.h"
 #include "export/csv_settings.h"
 
 #include <exception>
@@ -92,8 +92,7 @@ bool TTunarisCore::FormCloseQuery()
 
 TSearchContext TTunarisCore::SearchContext()
 {
-    TSearchContext ctx{state.table, state.erg, state.searchState, state.searchOptions,
-                       state.StoredSortMode, context.DecimalSeparator, {}};
+    TSearchContext ctx{state.table, state.erg, state.searchState, state.searchOptions, state.StoredSortMode, context.DecimalSeparator, {}};
     ctx.Options.UserFieldNumber = context.UserFieldNumber;
     return ctx;
 }

@@ -7,6 +7,7 @@
 // Adding a command group: a class deriving from TCommandGroup in its own file pair
 // (groups/), one member below, and its entries' rows in the window's menu table. Commands never
 // dispatch themselves: the window's entry points run each through Dispatch once.
+#include "catalogue/ports/frontend.h"
 #include "core/catalogue_state.h"
 #include "core/core_context.h"
 #include "core/groups/clipboard_commands.h"
@@ -23,7 +24,6 @@
 #include "core/groups/search_commands.h"
 #include "core/groups/sort_commands.h"
 #include "core/groups/user_field_commands.h"
-#include "catalogue/ports/frontend.h"
 
 #include <functional>
 
@@ -42,16 +42,16 @@ public:
     TCatalogueState state;
 
     // --- Command groups, by menu ---
-    TMaintenanceCommands maintenance; // Files: catalogue commands; Action: Cancel; scan options
-    TSearchCommands search;           // Search: search, options, histories; type-ahead
-    TCoverSearchCommands covers;      // Search: cover and duplicate-title searches
-    TSortCommands sort;               // Sort: results and whole database
-    TEvaluationCommands evaluation;   // Evaluation
-    TUserFieldCommands userField;     // Settings: user field
-    TPlayerCommands player;           // Action: playing; the player, its bars and timers
-    TRenameCommands rename;           // Files: rename files from tags
-    TDuplicateCommands duplicates;    // Evaluation: duplicate songs in folders
-    TCopyListCommands copyList;       // Action and pop-up: the copy list
+    TMaintenanceCommands maintenance;            // Files: catalogue commands; Action: Cancel; scan options
+    TSearchCommands search;                      // Search: search, options, histories; type-ahead
+    TCoverSearchCommands covers;                 // Search: cover and duplicate-title searches
+    TSortCommands sort;                          // Sort: results and whole database
+    TEvaluationCommands evaluation;              // Evaluation
+    TUserFieldCommands userField;                // Settings: user field
+    TPlayerCommands player;                      // Action: playing; the player, its bars and timers
+    TRenameCommands rename;                      // Files: rename files from tags
+    TDuplicateCommands duplicates;               // Evaluation: duplicate songs in folders
+    TCopyListCommands copyList;                  // Action and pop-up: the copy list
     TEvaluationExportCommands evaluationExports; // Evaluation: missing tags, statistics, folder summary
     TDuplicateTitleCommands duplicateTitles;     // Files: duplicate titles as CSV or HTML
     TExportCommands exports;                     // Export: HTML, SQL, CSV and text exports

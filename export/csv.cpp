@@ -59,7 +59,8 @@ std::string UnescapeSettingValue(std::string_view stored)
         if (c == '\\' && i + 1 < stored.size()) {
             char n = stored[i + 1];
             if (n == 't' || n == 's' || n == '\\') {
-                out += n == 't' ? '\t' : n == 's' ? ' ' : '\\';
+                out += n == 't' ? '\t' : n == 's' ? ' '
+                                                  : '\\';
                 ++i;
                 continue;
             }

@@ -9,7 +9,7 @@
 
 // The texts the two files show.
 struct TDuplicateTitlesTexts {
-    std::string AppTitle = "Tunaris";  // the page's title reads AppTitle + " Report"
+    std::string AppTitle = "Tunaris"; // the page's title reads AppTitle + " Report"
     std::string Title = "Title";
     std::string Artist = "Artist";
     std::string Album = "Album";

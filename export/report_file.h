@@ -48,8 +48,8 @@ private:
     [[noreturn]] void fail(std::error_code reason);
     void discard();
 
-    std::string path_;    // as the caller named it, for messages
-    std::string target_;  // the file finally replaced
+    std::string path_;   // as the caller named it, for messages
+    std::string target_; // the file finally replaced
     std::unique_ptr<TTempFile> temp_;
     std::string buffer_;
 };

@@ -18,15 +18,15 @@ inline constexpr int kFileTypeText = 3;
 inline constexpr int kFileTypeHtml = 4;
 inline constexpr int kFileTypeCsv = 5;
 
-inline constexpr TSaveKind kSaveHtml{"html", kFileTypeHtml};            // search result, folder, catalogue as HTML
-inline constexpr TSaveKind kSaveListHtml{"html", kFileTypeHtml};        // album track list, artist or genre lists
-inline constexpr TSaveKind kSaveStatisticsHtml{"html", kFileTypeHtml};  // statistics and folder summary
-inline constexpr TSaveKind kSaveDuplicatesHtml{"html", kFileTypeHtml};  // duplicate titles as HTML
-inline constexpr TSaveKind kSaveDuplicatesCsv{"csv", kFileTypeCsv};     // duplicate titles as CSV
-inline constexpr TSaveKind kSaveSql{"sql", kFileTypeSql};               // SQL script and database
-inline constexpr TSaveKind kSaveCsv{"csv", kFileTypeCsv};               // CSV export, missing-tags list
-inline constexpr TSaveKind kSaveText{"txt", kFileTypeText};             // fixed-width text table
-inline constexpr TSaveKind kSaveFileList{"txt", kFileTypeAll};          // file names, rename result list
+inline constexpr TSaveKind kSaveHtml{"html", kFileTypeHtml};           // search result, folder, catalogue as HTML
+inline constexpr TSaveKind kSaveListHtml{"html", kFileTypeHtml};       // album track list, artist or genre lists
+inline constexpr TSaveKind kSaveStatisticsHtml{"html", kFileTypeHtml}; // statistics and folder summary
+inline constexpr TSaveKind kSaveDuplicatesHtml{"html", kFileTypeHtml}; // duplicate titles as HTML
+inline constexpr TSaveKind kSaveDuplicatesCsv{"csv", kFileTypeCsv};    // duplicate titles as CSV
+inline constexpr TSaveKind kSaveSql{"sql", kFileTypeSql};              // SQL script and database
+inline constexpr TSaveKind kSaveCsv{"csv", kFileTypeCsv};              // CSV export, missing-tags list
+inline constexpr TSaveKind kSaveText{"txt", kFileTypeText};            // fixed-width text table
+inline constexpr TSaveKind kSaveFileList{"txt", kFileTypeAll};         // file names, rename result list
 
 // The save dialog as an export asks it; nothing on Cancel.
 inline std::optional<std::string> AskSavePath(TDialogPort& dialogs, const TSaveKind& kind)

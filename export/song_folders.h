@@ -12,8 +12,8 @@
 bool SongInFolder(std::string_view path, std::string_view folder);
 
 enum class TFolderOrder {
-    SongMajor,    // catalogue order
-    FolderMajor,  // folder by folder, each folder's songs in catalogue order
+    SongMajor,   // catalogue order
+    FolderMajor, // folder by folder, each folder's songs in catalogue order
 };
 
 // Indices of the songs 0..Anzahl-1 in any of the folders, each song once even when

@@ -19,9 +19,14 @@ struct TSong {
 
 // Titles and artists a list names, and some a list can only come near.
 constexpr TSong kSongs[] = {
-    {"Alpha", "First", "Lena"},        {"Alpha", "Second", "Other"},   {"Beta", "First", "Lena"},
-    {"Gamma Ray", "", "Zed"},          {"\xC9t\xE9", "\xC9t\xE9", ""}, {"", "No title", "Lena"},
-    {"a;b,c", "x\"y", "\"quoted\""},   {"Long title xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "L", "L"},
+    {"Alpha", "First", "Lena"},
+    {"Alpha", "Second", "Other"},
+    {"Beta", "First", "Lena"},
+    {"Gamma Ray", "", "Zed"},
+    {"\xC9t\xE9", "\xC9t\xE9", ""},
+    {"", "No title", "Lena"},
+    {"a;b,c", "x\"y", "\"quoted\""},
+    {"Long title xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "L", "L"},
 };
 
 constexpr const char* kSeparators[] = {";", ",", ",;", "\t", " ", "\"", ""};

@@ -4,13 +4,13 @@
 // then keeps the input).
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
-#include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 // Called from each program's LLVMFuzzerInitialize, before libFuzzer reads its flags.
 // The first folder argument is where a run keeps what it finds (fuzz/run-<name>/ in

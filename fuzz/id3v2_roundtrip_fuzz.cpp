@@ -46,7 +46,8 @@ std::string behindTag(const std::string& path)
     tag.ReadFromFile(path);
     const std::string bytes = fileBytes(path);
     const size_t size = tag.Exists() ? tag.Size() : 0;
-    return size <= bytes.size() ? bytes.substr(size) : std::string("\x01" "beyond the end");
+    return size <= bytes.size() ? bytes.substr(size) : std::string("\x01"
+                                                                   "beyond the end");
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // at every start. The input is the three files and a typed term, split at zero bytes.
 // Whatever the files hold, each box gets a sorted list of text lines; the lists saved
 // at close read back the same, and a term added as a search adds it stays sorted.
-#include "core/tunaris_core.h"
 #include "catalogue/search/search_history.h"
+#include "core/tunaris_core.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/files.h"
 #include "platform/unicode.h"

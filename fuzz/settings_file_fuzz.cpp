@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(ini.UpdateFile(), "save");
 
     std::string expected = value;
-    std::replace_if(expected.begin(), expected.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        expected.begin(), expected.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     const TMemIniFile back(path);
     Check(back.ReadString("Fuzz", "Value", "\x01missing") == expected, "the written value reads back");
     Check(back.ReadString("Verzeichnisse", "LastUsed", "\x01missing") == expected, "the base folder reads back");

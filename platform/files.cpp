@@ -90,7 +90,10 @@ namespace {
 // Writes this program refuses although the system would allow them.
 class TWriteRefusalCategory : public std::error_category {
 public:
-    enum { kForeignLink = 1, kReadOnly = 2 };
+    enum {
+        kForeignLink = 1,
+        kReadOnly = 2
+    };
     const char* name() const noexcept override { return "tunaris.write"; }
     std::string message(int value) const override
     {
@@ -361,12 +364,12 @@ void removeLeftovers(const std::string& folder, const std::function<bool(const s
     ::closedir(dir);
     for (const auto& name : names) {
         UniqueFd fd(::openat(dirFd.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        struct stat st {}, now {};
+        struct stat st {
+        }, now{};
         if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
         // A writer holds its lock until the rename: its file is not left over.
         if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
-        if (::fstatat(dirFd.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_dev != st.st_dev
-            || now.st_ino != st.st_ino)
+        if (::fstatat(dirFd.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino)
             continue;
         ::unlinkat(dirFd.get(), name.c_str(), 0);
     }
@@ -381,8 +384,7 @@ void RemoveLeftoverTempFiles(const std::string& folder)
 void RemoveLeftoverTempFiles(const std::string& folder, const std::string& prefix)
 {
     removeLeftovers(folder, [&](const std::string& name) {
-        return name.size() == prefix.size() + kTempDigits && name.compare(0, prefix.size(), prefix) == 0
-               && endsWithTempDigits(name);
+        return name.size() == prefix.size() + kTempDigits && name.compare(0, prefix.size(), prefix) == 0 && endsWithTempDigits(name);
     });
 }
 
@@ -432,10 +434,9 @@ std::error_code RenameNoReplace(const std::string& from, const std::string& to)
     if (errno != EINVAL && errno != ENOSYS) {
         // A case-only rename on a case-insensitive mount sees its own source as the target.
         if (errno == EEXIST) {
-            struct stat a {}, b {};
-            if (from != to && sameIgnoringAsciiCase(ExtractFileName(from), ExtractFileName(to))
-                && ExtractFilePath(from) == ExtractFilePath(to) && ::lstat(from.c_str(), &a) == 0
-                && ::lstat(to.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino) {
+            struct stat a {
+            }, b{};
+            if (from != to && sameIgnoringAsciiCase(ExtractFileName(from), ExtractFileName(to)) && ExtractFilePath(from) == ExtractFilePath(to) && ::lstat(from.c_str(), &a) == 0 && ::lstat(to.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino) {
                 // Two hard links whose names differ in case look the same; rename() then
                 // succeeds without moving anything, which must not count as done.
                 if (::rename(from.c_str(), to.c_str()) == 0) {

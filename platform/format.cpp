@@ -59,11 +59,20 @@ std::string Format(std::string_view fmt, std::initializer_list<FormatArg> args, 
     };
     for (size_t i = 0; i < fmt.size(); ++i) {
         char c = fmt[i];
-        if (c != '%') { out += c; continue; }
+        if (c != '%') {
+            out += c;
+            continue;
+        }
         if (++i >= fmt.size()) break;
-        if (fmt[i] == '%') { out += '%'; continue; }
+        if (fmt[i] == '%') {
+            out += '%';
+            continue;
+        }
         bool left = false;
-        if (fmt[i] == '-') { left = true; ++i; }
+        if (fmt[i] == '-') {
+            left = true;
+            ++i;
+        }
         int width = 0;
         while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9') width = width * 10 + (fmt[i++] - '0');
         int prec = -1;

@@ -54,10 +54,14 @@ std::string* fieldForName(const std::string& rawName, TAsfData& data)
         const char* name;
         std::string TAsfData::*field;
     } table[] = {
-        {"WM/TITLE", &TAsfData::Title},       {"WM/AUTHOR", &TAsfData::Artist},
-        {"WM/ALBUMTITLE", &TAsfData::Album},  {"WM/TRACK", &TAsfData::Track},
-        {"WM/YEAR", &TAsfData::Year},         {"WM/GENRE", &TAsfData::Genre},
-        {"WM/DESCRIPTION", &TAsfData::Comment}, {"WM/TRACKNUMBER", &TAsfData::TrackNumber},
+        {"WM/TITLE", &TAsfData::Title},
+        {"WM/AUTHOR", &TAsfData::Artist},
+        {"WM/ALBUMTITLE", &TAsfData::Album},
+        {"WM/TRACK", &TAsfData::Track},
+        {"WM/YEAR", &TAsfData::Year},
+        {"WM/GENRE", &TAsfData::Genre},
+        {"WM/DESCRIPTION", &TAsfData::Comment},
+        {"WM/TRACKNUMBER", &TAsfData::TrackNumber},
     };
     for (const auto& row : table)
         if (name == row.name) return &(data.*row.field);

@@ -10,7 +10,18 @@ namespace {
 // Flag masks by index: 0-3 act on the status byte (header byte 8), 4-9 on the format byte (9).
 constexpr uint8_t kMasks3[10] = {0x80, 0x40, 0x20, 0x1F, 0x80, 0x40, 0x20, 0x00, 0x00, 0x1F};
 constexpr uint8_t kMasks4[10] = {0x40, 0x20, 0x10, 0x8F, 0x08, 0x04, 0x40, 0x02, 0x01, 0xB0};
-enum { kTagAlter, kFileAlter, kReadOnly, kUnknownStatus, kCompression, kEncryption, kGrouping, kUnsync, kDataLength, kUnknownFormat };
+enum {
+    kTagAlter,
+    kFileAlter,
+    kReadOnly,
+    kUnknownStatus,
+    kCompression,
+    kEncryption,
+    kGrouping,
+    kUnsync,
+    kDataLength,
+    kUnknownFormat
+};
 
 bool wideEncoding(uint8_t enc) { return enc == 1 || enc == 2; }
 
@@ -116,7 +127,8 @@ void TID3v2Frame::SetDataSize(int64_t size)
 
 void TID3v2Frame::CheckWritableSize(int64_t size) const
 {
-    int64_t limit = fVersion == 2 ? (int64_t(1) << 24) : fVersion == 3 ? (int64_t(1) << 32) : (int64_t(1) << 28);
+    int64_t limit = fVersion == 2 ? (int64_t(1) << 24) : fVersion == 3 ? (int64_t(1) << 32)
+                                                                       : (int64_t(1) << 28);
     if (size >= limit) throw ETagTooLarge("Frame " + fIDString + " is too large for its tag version");
 }
 

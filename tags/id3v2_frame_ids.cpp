@@ -97,7 +97,8 @@ const TFrameIDEntry FrameIDTable[kFrameIDCount] = {
 
 const char* FrameIDForVersion(TFrameIDs kind, uint8_t version)
 {
-    int column = version == 2 ? 0 : version == 3 ? 1 : 2;
+    int column = version == 2 ? 0 : version == 3 ? 1
+                                                 : 2;
     if (kind >= kFrameIDCount) kind = IDv2_UNKNOWN;
     return FrameIDTable[kind].IDs[column];
 }
@@ -105,8 +106,16 @@ const char* FrameIDForVersion(TFrameIDs kind, uint8_t version)
 const char* FrameTypeName(TID3v2FrameTypes t)
 {
     static const char* const names[] = {
-        "FT_INVALID", "FT_UNKNOWN", "FT_TextFrame", "FT_CommentFrame", "FT_LyricFrame",
-        "FT_UserDefinedURLFrame", "FT_PictureFrame", "FT_PopularimeterFrame", "FT_URLFrame", "FT_UserTextFrame",
+        "FT_INVALID",
+        "FT_UNKNOWN",
+        "FT_TextFrame",
+        "FT_CommentFrame",
+        "FT_LyricFrame",
+        "FT_UserDefinedURLFrame",
+        "FT_PictureFrame",
+        "FT_PopularimeterFrame",
+        "FT_URLFrame",
+        "FT_UserTextFrame",
     };
     return t < sizeof names / sizeof names[0] ? names[t] : "?";
 }

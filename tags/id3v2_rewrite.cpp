@@ -48,7 +48,8 @@ public:
     }
     int64_t Seek(int64_t offset, TSeekOrigin origin) override
     {
-        int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? pos_ : Size();
+        int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? pos_
+                                                                       : Size();
         if (base + offset < 0) throw EStreamError("Seek before the start of \"" + name_ + "\"");
         return pos_ = base + offset;
     }
@@ -63,6 +64,7 @@ public:
         if (::ftruncate(raw_, size) != 0) throw EWriteError("Cannot set the size of \"" + name_ + "\"");
         if (pos_ > size) pos_ = size;
     }
+
 private:
     UniqueFd fd_;
     int raw_;
@@ -137,7 +139,6 @@ int64_t id3v1Extra(TStream& stream)
         return 0;
     }
 }
-
 
 // The finished new file, fsynced, is copied over a song that has further hard links, so
 // every link sees the new tag. The copy is named first: a crash while the song is
@@ -341,11 +342,13 @@ TMP3Error TID3v2Tag::WriteImpl(TStream& Stream, TFileStream* file)
             Stream.WriteBuffer(plan.image.Data().data(), plan.image.Data().size());
             writeZeros(Stream, plan.padding);
         } else if (file) {
-            TMP3Error r = rebuildBeside(*file, plan.oldSize, plan.audioSize, [&](TStream& out) {
-                FinishPlan(plan, Stream);
-                out.WriteBuffer(plan.image.Data().data(), plan.image.Data().size());
-                writeZeros(out, plan.padding);
-            }, fRebuildFaultHook);
+            TMP3Error r = rebuildBeside(
+                *file, plan.oldSize, plan.audioSize, [&](TStream& out) {
+                    FinishPlan(plan, Stream);
+                    out.WriteBuffer(plan.image.Data().data(), plan.image.Data().size());
+                    writeZeros(out, plan.padding);
+                },
+                fRebuildFaultHook);
             if (r != MP3ERR_None) return r;
         } else {
             TAudioCache cache;
@@ -404,7 +407,8 @@ TMP3Error TID3v2Tag::RemoveImpl(TStream& Stream, TFileStream* file)
         const int64_t audioSize = Stream.Size() - oldSize;
         if (audioSize < 0) return ID3ERR_Cache;
 
-        if (file) return rebuildBeside(*file, oldSize, audioSize, [](TStream&) {}, fRebuildFaultHook);
+        if (file) return rebuildBeside(
+            *file, oldSize, audioSize, [](TStream&) {}, fRebuildFaultHook);
 
         TAudioCache cache;
         if (TMP3Error r = cacheAudio(Stream, oldSize, audioSize, cache, false); r != MP3ERR_None) return r;

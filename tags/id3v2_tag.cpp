@@ -26,7 +26,8 @@ public:
     size_t Write(const void*, size_t) override { throw EWriteError("The tag body is read-only"); }
     int64_t Seek(int64_t offset, TSeekOrigin origin) override
     {
-        int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? pos_ : length_;
+        int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? pos_
+                                                                       : length_;
         if (base + offset < 0) throw EStreamError("Seek before the start of the tag body");
         pos_ = base + offset;
         return pos_;
@@ -211,7 +212,7 @@ TMP3Error TID3v2Tag::ReadFromStream(TStream& Stream)
 }
 
 TMP3Error TID3v2Tag::OnFile(const std::string& Filename, TFileMode mode, TMP3Error failure,
-                             const std::function<TMP3Error(TFileStream&)>& operation)
+                            const std::function<TMP3Error(TFileStream&)>& operation)
 {
     if (!AudioFileExists(Filename)) return MP3ERR_NoFile;
     fFilename = Filename;

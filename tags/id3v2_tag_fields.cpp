@@ -303,8 +303,7 @@ void TID3v2Tag::SetRatingAndCounter(const std::string& aEMail, int32_t aRating, 
         const uint8_t currentRating = frame->GetRating(owner);
         // A counter of any length counts, so a long counter is never deleted as zero.
         const bool noCounter = !frame->HasPlayCounter();
-        if ((aRating == 0 && aCounter == 0) || (aRating == 0 && aCounter == -1 && noCounter)
-            || (aRating == -1 && currentRating == 0 && aCounter == 0)) {
+        if ((aRating == 0 && aCounter == 0) || (aRating == 0 && aCounter == -1 && noCounter) || (aRating == -1 && currentRating == 0 && aCounter == 0)) {
             DeleteAt(i);
             return;
         }

@@ -8,9 +8,20 @@
 const char* MP3ErrorName(TMP3Error e)
 {
     static const char* const names[] = {
-        "MP3ERR_None", "MP3ERR_NoFile", "MP3ERR_FOpenCrt", "MP3ERR_FOpenR", "MP3ERR_FOpenRW",
-        "MP3ERR_FOpenW", "MP3ERR_SRead", "MP3ERR_SWrite", "ID3ERR_Cache", "ID3ERR_NoTag",
-        "ID3ERR_Invalid_Header", "ID3ERR_Compression", "ID3ERR_Unclassified", "MPEGERR_NoFrame",
+        "MP3ERR_None",
+        "MP3ERR_NoFile",
+        "MP3ERR_FOpenCrt",
+        "MP3ERR_FOpenR",
+        "MP3ERR_FOpenRW",
+        "MP3ERR_FOpenW",
+        "MP3ERR_SRead",
+        "MP3ERR_SWrite",
+        "ID3ERR_Cache",
+        "ID3ERR_NoTag",
+        "ID3ERR_Invalid_Header",
+        "ID3ERR_Compression",
+        "ID3ERR_Unclassified",
+        "MPEGERR_NoFrame",
     };
     return e < sizeof names / sizeof names[0] ? names[e] : "?";
 }

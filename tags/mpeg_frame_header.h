@@ -5,11 +5,11 @@
 #include <span>
 
 struct TMpegFrameHeader {
-    uint8_t version = 0;   // 1 MPEG-1, 2 MPEG-2, 3 MPEG-2.5, 0 reserved
-    uint8_t layer = 0;     // 1..3, 4 for the reserved code
+    uint8_t version = 0; // 1 MPEG-1, 2 MPEG-2, 3 MPEG-2.5, 0 reserved
+    uint8_t layer = 0;   // 1..3, 4 for the reserved code
     bool protection = false;
-    int bitrate = 0;       // kbit/s, 0 for free format
-    int samplerate = 0;    // Hz
+    int bitrate = 0;    // kbit/s, 0 for free format
+    int samplerate = 0; // Hz
     uint8_t channelmode = 0;
     uint8_t extension = 0;
     bool copyright = false;

@@ -139,7 +139,8 @@ size_t TFileStream::Write(const void* buffer, size_t n)
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
 {
-    int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? pos_ : Size();
+    int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? pos_
+                                                                   : Size();
     int64_t target = base + offset;
     if (target < 0) throw EStreamError("Seek before the start of \"" + fileName_ + "\"");
     pos_ = target;
@@ -184,7 +185,8 @@ size_t TMemoryStream::Write(const void* buffer, size_t n)
 
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
 {
-    int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? pos_ : Size();
+    int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? pos_
+                                                                   : Size();
     if (base + offset < 0) throw EStreamError("Seek before the start of the memory stream");
     pos_ = base + offset;
     return pos_;

@@ -23,7 +23,11 @@ public:
     using EStreamError::EStreamError;
 };
 
-enum TSeekOrigin { soBeginning, soCurrent, soEnd };
+enum TSeekOrigin {
+    soBeginning,
+    soCurrent,
+    soEnd
+};
 
 class TStream {
 public:
@@ -46,7 +50,11 @@ public:
     int64_t CopyFrom(TStream& source, int64_t count);
 };
 
-enum class TFileMode { Read, ReadWrite, Create };
+enum class TFileMode {
+    Read,
+    ReadWrite,
+    Create
+};
 
 class TFileStream : public TStream {
 public:
@@ -72,9 +80,9 @@ private:
 
     int fd_ = -1;
     std::string fileName_;
-    int64_t pos_ = 0;             // logical position
+    int64_t pos_ = 0; // logical position
     int64_t sizeAtOpen_ = 0;
-    int64_t size_ = -1;           // known size, -1 when it must be asked again
+    int64_t size_ = -1;              // known size, -1 when it must be asked again
     std::unique_ptr<uint8_t[]> buf_; // bytes of the file from bufStart_, allocated on first read
     int64_t bufStart_ = 0;
     size_t bufLen_ = 0;

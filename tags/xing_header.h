@@ -6,8 +6,8 @@
 #include <span>
 
 struct TMpegVbrInfo {
-    uint32_t frames = 0;     // frame count from the header, 0 when absent
-    int framelength = 0;     // length of the frame that carries the header
+    uint32_t frames = 0; // frame count from the header, 0 when absent
+    int framelength = 0; // length of the frame that carries the header
     bool found = false;
 };
 

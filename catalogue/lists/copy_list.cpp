@@ -104,7 +104,11 @@ bool stamp(const std::string& path, const std::string& album, int track, std::st
     return e == MP3ERR_None;
 }
 
-enum class CopyOutcome { Copied, Skipped, Failed };
+enum class CopyOutcome {
+    Copied,
+    Skipped,
+    Failed
+};
 
 CopyOutcome copyOne(const std::string& source, const std::string& folder, const std::string& dest,
                     const std::string& album, int track, std::string& reason)

@@ -36,7 +36,7 @@ std::vector<TDuplicateTitleGroup> groupByKey(int first, int end, bool skipEmpty,
     while (capacity < 2 * static_cast<size_t>(n)) capacity *= 2;
     std::vector<uint32_t> slotItem(capacity, kNone); // the first item of the slot's key
     std::vector<size_t> slotHash(capacity);
-    std::vector<uint32_t> count(n, 0);    // of a first member: the items of its key
+    std::vector<uint32_t> count(n, 0); // of a first member: the items of its key
     std::vector<uint32_t> last(n), next(n, kNone);
     for (uint32_t k = 0; k < n; ++k) {
         const std::string_view s = key(first + static_cast<int>(k));

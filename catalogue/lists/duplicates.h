@@ -19,7 +19,7 @@ std::vector<std::string> DuplicateCandidates(const std::vector<std::string>& fol
 
 struct TDuplicateFile {
     std::string Path;
-    Datenrecord Rec;  // as read from the file; Dateiname is not set
+    Datenrecord Rec; // as read from the file; Dateiname is not set
 };
 
 using TReadSong = std::function<bool(const std::string& path, Datenrecord& rec)>;

@@ -33,7 +33,8 @@ bool titleIsFileName(std::string_view title, std::string_view path)
     if (title.size() != n) return false;
     for (size_t k = 0; k < n; ++k) {
         const char c = name[b + k];
-        const char cleaned = static_cast<unsigned char>(c) < 32 ? ' ' : c == '"' ? '\'' : c;
+        const char cleaned = static_cast<unsigned char>(c) < 32 ? ' ' : c == '"' ? '\''
+                                                                                 : c;
         if (cleaned != title[k]) return false;
     }
     return true;

@@ -21,8 +21,8 @@ struct TMissingTagSwitches {
 // What the missing-tags dialog asks for.
 struct TMissingTagsChoice {
     TMissingTagSwitches Switches;
-    bool WholeDatabase = true;  // else the rows of the result grid
-    bool FolderMode = true;     // one line per folder with its count
+    bool WholeDatabase = true; // else the rows of the result grid
+    bool FolderMode = true;    // one line per folder with its count
 };
 
 // The title a song's file name stands for: the name after the last '/' (extension
@@ -39,16 +39,16 @@ bool IsTagMissing(const TResultGrid& grid, int row, const TMissingTagSwitches& s
 
 // One line of the list, its texts as UTF-8.
 struct TMissingTagLine {
-    std::string Path;  // the song's path, or in folder mode its folder (ending with '/')
+    std::string Path; // the song's path, or in folder mode its folder (ending with '/')
     std::string Title;
     std::string Album;
     std::string Artist;
-    int32_t Count = 0;  // folder mode: the folder's incomplete songs
+    int32_t Count = 0; // folder mode: the folder's incomplete songs
 };
 
 struct TMissingTagList {
     bool FolderMode = false;
-    int32_t Count = 0;  // incomplete songs over all lines
+    int32_t Count = 0; // incomplete songs over all lines
     std::vector<TMissingTagLine> Lines;
 };
 

@@ -41,11 +41,16 @@ struct TRenameRun {
     int32_t Unchanged = 0;
     int32_t WithoutTags = 0;
     int32_t Errors = 0;
-    std::vector<std::string> Failures;                         // old paths, in failure order
-    std::vector<std::pair<std::string, std::string>> Moves;    // old and new path, in move order
+    std::vector<std::string> Failures;                      // old paths, in failure order
+    std::vector<std::pair<std::string, std::string>> Moves; // old and new path, in move order
 };
 
-enum class TRenameOutcome { Renamed, Unchanged, WithoutTags, Failed };
+enum class TRenameOutcome {
+    Renamed,
+    Unchanged,
+    WithoutTags,
+    Failed
+};
 
 using TMoveFile = std::function<std::error_code(const std::string& from, const std::string& to)>;
 

@@ -19,11 +19,11 @@ struct TGridRect {
 
 // What changed since the last notice; a view refreshes that much.
 struct TGridChange {
-    bool Rows = false;        // row count or whole data area changed
-    int FirstRow = -1;        // cells changed in FirstRow..LastRow (when !Rows)
+    bool Rows = false; // row count or whole data area changed
+    int FirstRow = -1; // cells changed in FirstRow..LastRow (when !Rows)
     int LastRow = -1;
-    bool Captions = false;    // a cell of row 0 changed
-    bool Columns = false;     // hidden columns or widths changed
+    bool Captions = false; // a cell of row 0 changed
+    bool Columns = false;  // hidden columns or widths changed
     bool Selection = false;
 };
 
@@ -47,13 +47,13 @@ public:
     std::string_view CellView(int col, int row) const;
     void SetCells(int col, int row, std::string_view text);
 
-    int ColCount() const;                    // displayed columns
+    int ColCount() const; // displayed columns
     int AllColCount() const { return kColumns; }
-    void HideColumn(int col);                // the last displayed column is never hidden
+    void HideColumn(int col); // the last displayed column is never hidden
     void UnHideColumn(int col);
     bool IsHiddenColumn(int col) const;
 
-    int ColWidths(int col) const;            // by column number, hidden ones included
+    int ColWidths(int col) const; // by column number, hidden ones included
     void SetColWidths(int col, int width);
     int GetAllColWidths(int col) const { return ColWidths(col); }
 
@@ -90,8 +90,8 @@ private:
 
     int rowCount_ = kInitialRows;
     std::array<std::string, kColumns> captions_;
-    std::vector<RowRefs> rows_;              // data rows 1..; may reach beyond rowCount_
-    std::string text_;                       // the texts of data cells, back to back
+    std::vector<RowRefs> rows_; // data rows 1..; may reach beyond rowCount_
+    std::string text_;          // the texts of data cells, back to back
     size_t liveBytes_ = 0;
     std::array<bool, kColumns> hidden_{};
     std::array<int, kColumns> widths_;

@@ -21,8 +21,8 @@ inline constexpr int kSoundexStatisticLength = 4;
 
 // What the statistics dialog asks for.
 struct TStatisticsChoice {
-    int Order = 1;     // 0 by name, 1 by count
-    int Minimum = 10;  // smallest group listed
+    int Order = 1;    // 0 by name, 1 by count
+    int Minimum = 10; // smallest group listed
 };
 
 // The catalogue sort mode the kind's walk runs over (2, 1, 7, 3, 4); -1 for no kind.
@@ -30,7 +30,7 @@ int StatisticSortMode(int kind);
 
 // One group of the statistics.
 struct Eintragrecord {
-    std::string Name;  // UTF-8; for durations "hh:mm:00 - hh:mm:59"
+    std::string Name; // UTF-8; for durations "hh:mm:00 - hh:mm:59"
     int32_t Anzahl = 0;
 };
 
@@ -61,10 +61,10 @@ inline constexpr int kFolderOrderDepth = 4;
 
 // One folder of the summary.
 struct FolderEintragrecord {
-    std::string Name;     // the folder without its trailing '/': "/m/A"; "" for the root
-    int32_t Anzahl = 0;   // songs in the folder itself
-    int64_t Laenge = 0;   // their seconds
-    int32_t Depth = 0;    // components of Name (SplitFolderLevels); 0 for a path without '/'
+    std::string Name;   // the folder without its trailing '/': "/m/A"; "" for the root
+    int32_t Anzahl = 0; // songs in the folder itself
+    int64_t Laenge = 0; // their seconds
+    int32_t Depth = 0;  // components of Name (SplitFolderLevels); 0 for a path without '/'
 };
 
 struct TFolderSummary {

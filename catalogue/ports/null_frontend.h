@@ -1,10 +1,10 @@
 #pragma once
 // NullFrontend: the headless port of benchmarks and the developers console, with fixed answers.
 // Every user of it drives a whole core, so it answers for every role.
-#include "core/menu_items.h"
 #include "catalogue/lists/missing_tags.h"
 #include "catalogue/lists/statistics.h"
 #include "catalogue/ports/frontend.h"
+#include "core/menu_items.h"
 
 #include <cstdint>
 #include <optional>

@@ -5,10 +5,18 @@
 #include <string>
 #include <vector>
 
-enum class TMsgKind { Information, Warning, Error, Confirmation };
+enum class TMsgKind {
+    Information,
+    Warning,
+    Error,
+    Confirmation
+};
 // The button Enter presses in a Yes/No question: No wherever Yes removes or overwrites
 // the user's data.
-enum class TDefaultAnswer { Yes, No };
+enum class TDefaultAnswer {
+    Yes,
+    No
+};
 
 class TQuestionPort {
 public:

@@ -5,7 +5,12 @@
 #include <vector>
 
 // The four search boxes of the main window, in the order the search engine reads them.
-enum class TSearchBox { Titel = 0, Album = 1, Artist = 2, Userfeldcombo = 3 };
+enum class TSearchBox {
+    Titel = 0,
+    Album = 1,
+    Artist = 2,
+    Userfeldcombo = 3
+};
 
 class TSearchBoxPort {
 public:

@@ -19,7 +19,6 @@
 
 namespace {
 
-
 std::string lowerAscii(std::string s)
 {
     for (char& c : s)
@@ -88,7 +87,8 @@ bool wmaToRecord(TReaders& r, const std::string& path, Datenrecord& rec)
     setTagText(rec.Comment, w.Comment());
     rec.Track.SetBytes(std::to_string(w.Track()));
     double seconds = std::ceil(w.Duration());
-    rec.Laenge = seconds >= INT32_MAX ? INT32_MAX : seconds <= 0 || std::isnan(seconds) ? 0 : static_cast<int32_t>(seconds);
+    rec.Laenge = seconds >= INT32_MAX ? INT32_MAX : seconds <= 0 || std::isnan(seconds) ? 0
+                                                                                        : static_cast<int32_t>(seconds);
     rec.BitRate = w.BitRate();
     rec.SampleRate = w.SampleRate();
     return true;
@@ -152,8 +152,7 @@ std::string StripInvalidFileNameChars(const std::string& Name)
     std::string s;
     s.reserve(Name.size());
     for (char c : Name) {
-        bool invalid = static_cast<unsigned char>(c) < 32 || c == '"' || c == '*' || c == '/' || c == ':' || c == '<' || c == '>'
-            || c == '?' || c == '\\' || c == '|';
+        bool invalid = static_cast<unsigned char>(c) < 32 || c == '"' || c == '*' || c == '/' || c == ':' || c == '<' || c == '>' || c == '?' || c == '\\' || c == '|';
         if (!invalid) s += c;
     }
     return TrimControl(s);

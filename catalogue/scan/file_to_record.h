@@ -48,14 +48,14 @@ struct TAddFileContext {
     TSongTable& table;
     TReaders& readers;
     TProgressPort* progress = nullptr; // progress and Cancel; a scan without windows has none
-    TScanControl Control{};       // ScanAborted
-    bool Appendmode = false;  // skip files whose path the table already holds
-    bool Renamefiles = false; // move files to their cleaned names
-    int32_t Umbenannt = 0;    // files moved during this scan
-    int32_t TooLong = 0;      // files not catalogued during this scan: path longer than a record holds
-    std::string Oldpath{};    // folder of the last song whose progress was shown
-    int ReaderThreads = 0;    // threads reading tags ahead of the adds; 0: one per core, at most 8
-    int ReadBatch = 64;       // files a reader thread takes at a time
+    TScanControl Control{};            // ScanAborted
+    bool Appendmode = false;           // skip files whose path the table already holds
+    bool Renamefiles = false;          // move files to their cleaned names
+    int32_t Umbenannt = 0;             // files moved during this scan
+    int32_t TooLong = 0;               // files not catalogued during this scan: path longer than a record holds
+    std::string Oldpath{};             // folder of the last song whose progress was shown
+    int ReaderThreads = 0;             // threads reading tags ahead of the adds; 0: one per core, at most 8
+    int ReadBatch = 64;                // files a reader thread takes at a time
 };
 
 // The bytes a record's path holds; a longer path is not catalogued.

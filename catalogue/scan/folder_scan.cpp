@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-
 namespace {
 
 char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -34,7 +33,8 @@ unsigned char knownType(Listed& l, const struct stat& st)
 {
     l.dev = st.st_dev;
     l.ino = st.st_ino;
-    return S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+    return S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG
+                                                              : DT_UNKNOWN;
 }
 
 // The folders a walk has entered, by identity: a folder reached again through another

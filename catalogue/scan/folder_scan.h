@@ -36,9 +36,9 @@ void ScanDirectories(const std::string& StartFolder, const std::string& Mask, co
 
 struct TFoundFile {
     std::string Path;
-    uint32_t Folder = 0;  // the walk's count of the folder it lies in, from 1
-    bool IsLink = false;  // what it names may change while the walk's files are renamed
-    bool IsFile = true;   // false: a link that named nothing when its folder was read
+    uint32_t Folder = 0; // the walk's count of the folder it lies in, from 1
+    bool IsLink = false; // what it names may change while the walk's files are renamed
+    bool IsFile = true;  // false: a link that named nothing when its folder was read
 };
 
 // One walk for several masks: the regular files (links to them included) matching

@@ -12,13 +12,17 @@
 
 int32_t DurationSeconds(int64_t minutes, int64_t seconds)
 {
-    return static_cast<int32_t>(std::clamp<int64_t>(minutes, 0, kDurationFieldMax) * 60
-                                + std::clamp<int64_t>(seconds, 0, kDurationFieldMax));
+    return static_cast<int32_t>(std::clamp<int64_t>(minutes, 0, kDurationFieldMax) * 60 + std::clamp<int64_t>(seconds, 0, kDurationFieldMax));
 }
 
 namespace {
 
-enum Field { FTitle, FAlbum, FArtist, FUser };
+enum Field {
+    FTitle,
+    FAlbum,
+    FArtist,
+    FUser
+};
 
 // The single-byte text of a user field as the matchers see it; numbers are written
 // into scratch, which leaves room to read past their end.
@@ -139,7 +143,8 @@ bool TSearchRun::fieldMatches(TTermMatcher* m, int index, int field)
         char scratch[64] = {};
         return m->Primary(userFieldBytes(r, number, scratch));
     }
-    std::string_view f = field == FTitle ? r.Titel.Bytes() : field == FAlbum ? r.Album.Bytes() : r.Artist.Bytes();
+    std::string_view f = field == FTitle ? r.Titel.Bytes() : field == FAlbum ? r.Album.Bytes()
+                                                                             : r.Artist.Bytes();
     if (m->Primary(f)) return true;
     if (soundex_ && m->SoundexSimilar(f)) return true;
     return field == FTitle && ctx_.Options.SearchinFilenametoo && m->PrimaryPath(r.Dateiname.Bytes());
@@ -212,8 +217,8 @@ void TSearchRun::SearchNormal()
     // fetch the lines of the first field with a term (up to 32 characters of it)
     // well ahead of the walk.
     const char* base = reinterpret_cast<const char*>(ctx_.Table.Songs.data());
-    const size_t field = title_ ? offsetof(Datenrecord, Titel)
-                         : album_ ? offsetof(Datenrecord, Album)
+    const size_t field = title_    ? offsetof(Datenrecord, Titel)
+                         : album_  ? offsetof(Datenrecord, Album)
                          : artist_ ? offsetof(Datenrecord, Artist)
                                    : offsetof(Datenrecord, Titel);
     constexpr int kAhead = 16;

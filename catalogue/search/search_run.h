@@ -68,9 +68,13 @@ struct TSearchContext {
 
 // How a search ended; the search command turns it into the caption.
 struct TSearchOutcome {
-    enum TKind { NotRun, NothingFound, Found };
+    enum TKind {
+        NotRun,
+        NothingFound,
+        Found
+    };
     TKind Kind = NotRun;
-    int Count = 0;           // rows written
+    int Count = 0;             // rows written
     bool LimitReached = false; // Count equals the search's Max: there may be more songs
     double Seconds = 0;
 };

@@ -18,7 +18,8 @@ int compareBytes(std::string_view a, std::string_view b)
 {
     const size_t n = std::min(a.size(), b.size());
     if (int c = n ? std::memcmp(a.data(), b.data(), n) : 0) return c;
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1
+                                                          : 0;
 }
 
 std::string_view sortField(const Datenrecord& r, int mode)
@@ -275,7 +276,7 @@ void SortResults(TResultGrid& grid, int column, int& Sortmodus)
         std::vector<int32_t> order(n);
         for (int k = 0; k < n; ++k) order[k] = k;
         HoareQuickSort(order.data(), 0, n - 1,
-                  [&](int32_t x, int32_t y) { return RowLess(grid, x + 1, y + 1, column); });
+                       [&](int32_t x, int32_t y) { return RowLess(grid, x + 1, y + 1, column); });
         grid.PermuteRows(1, order);
     }
     Sortmodus = column;

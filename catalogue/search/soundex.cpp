@@ -11,7 +11,32 @@ namespace {
 
 // Scores of 'A'..'Z'; lower-case letters score the same.
 constexpr int8_t kLetterScore[26] = {
-    0, 1, 2, 3, 0, 1, 2, -1, 0, 2, 2, 4, 5, 5, 0, 1, 2, 6, 2, 3, 0, 1, -1, 2, 0, 2,
+    0,
+    1,
+    2,
+    3,
+    0,
+    1,
+    2,
+    -1,
+    0,
+    2,
+    2,
+    4,
+    5,
+    5,
+    0,
+    1,
+    2,
+    6,
+    2,
+    3,
+    0,
+    1,
+    -1,
+    2,
+    0,
+    2,
 };
 
 template <class Append>
@@ -101,7 +126,8 @@ int TCollation::Compare(std::string_view a, std::string_view b) const
 {
     std::string x(a), y(b);
     int r = loc_ ? strcoll_l(x.c_str(), y.c_str(), loc_) : strcmp(x.c_str(), y.c_str());
-    return r < 0 ? -1 : r > 0 ? 1 : 0;
+    return r < 0 ? -1 : r > 0 ? 1
+                              : 0;
 }
 
 const TCollation& UserCollation()
@@ -109,4 +135,3 @@ const TCollation& UserCollation()
     static const TCollation user;
     return user;
 }
-

@@ -20,7 +20,12 @@ std::string FoldedKey(std::string_view bytes);
 
 class TTermMatcher {
 public:
-    enum Kind { Regex, Wild, Starting, AnyPosition };
+    enum Kind {
+        Regex,
+        Wild,
+        Starting,
+        AnyPosition
+    };
 
     // term: Windows-1252 bytes, upper-cased (ASCII) already for Starting and AnyPosition.
     // A regular expression that does not compile throws ESearchError at the first test.

@@ -11,12 +11,11 @@
 #include <cerrno>
 #include <climits>
 #include <ctime>
-#include <new>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
-
 
 namespace {
 constexpr int64_t kRecordSize = sizeof(Datenrecord);
@@ -51,7 +50,7 @@ void readRecords(int fd, const std::string& FileName, int32_t count, TSongTable&
 std::string AsideName(const std::string& FileName)
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     ::localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);

@@ -20,7 +20,11 @@ std::error_code WriteCatalogueFile(const std::string& FileName, int32_t Count, c
 // anything; no save when it cannot).
 void SaveCatalogue(TSongTable& table, TQuestionPort& messages);
 
-enum class TLoadResult { Loaded, Missing, WrongSize };
+enum class TLoadResult {
+    Loaded,
+    Missing,
+    WrongSize
+};
 
 // Reads a whole catalogue file into table (Songs, Anzahl, search columns). The table changes
 // only when every record was read: Missing and WrongSize leave it as it was, an

@@ -10,7 +10,10 @@
 
 class TTermMatcher;
 
-enum class TColumnMatch { AnyPosition, Starting };
+enum class TColumnMatch {
+    AnyPosition,
+    Starting
+};
 
 // Whether a needle may be looked for in a column: not empty, no '\0' (which would
 // cross from one slot into the next).
@@ -18,7 +21,11 @@ bool ColumnNeedleUsable(std::string_view needle);
 
 // The vector code a scan runs: the widest the processor has unless a test picks one.
 // Available answers false when the processor lacks it (a scan then runs the widest).
-enum class TColumnScanner { Widest, Sse2, Avx2 };
+enum class TColumnScanner {
+    Widest,
+    Sse2,
+    Avx2
+};
 bool ColumnScannerAvailable(TColumnScanner s);
 
 // Appends to out, ascending, the songs first..last-1 of col whose slot contains needle

@@ -39,10 +39,10 @@ struct Datenrecord {
     Tagstring Artist;
     Datestring Jahr;
     uint8_t Filler1[2];
-    int32_t Laenge;     // duration in seconds
+    int32_t Laenge; // duration in seconds
     uint8_t Filler2[4];
     int64_t Dateilaenge; // file size in bytes
-    double Datedatum;   // last write, in days since 1899-12-30 (local time)
+    double Datedatum;    // last write, in days since 1899-12-30 (local time)
     Tagstring Genre;
     Tagstring Composer;
     Tagstring Publisher;
@@ -93,4 +93,10 @@ void SetRecordText(TShortString<N>& s, std::string_view utf8)
     s.SetBytes(Utf8ToAnsi(utf8));
 }
 
-enum TSearchmode { NormalSearch = 0, TitleCovers = 1, ArtistCovers = 2, Searchforlist = 3, ArtistDuplicateTitles = 4 };
+enum TSearchmode {
+    NormalSearch = 0,
+    TitleCovers = 1,
+    ArtistCovers = 2,
+    Searchforlist = 3,
+    ArtistDuplicateTitles = 4
+};

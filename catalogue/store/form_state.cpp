@@ -92,7 +92,8 @@ bool copyFileOver(const std::string& from, const std::string& to)
 {
     std::string bytes;
     if (!ReadWholeFile(from, bytes)) return false;
-    struct stat src {}, dst {};
+    struct stat src {
+    }, dst{};
     const bool isNew = ::stat(to.c_str(), &dst) != 0;
     if (AtomicWriteFile(to, bytes)) return false;
     // A new copy is no more open to others than its source.

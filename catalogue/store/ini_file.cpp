@@ -146,7 +146,8 @@ void TMemIniFile::WriteString(const std::string& section, const std::string& key
     // One line per value: a line break in a value (a folder name may hold one) would
     // otherwise start new keys or sections in the file.
     std::string line = value;
-    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     d_->ini.SetValue(iniName(section).c_str(), iniName(key).c_str(), QuoteIfNeeded(line).c_str());
 }
 

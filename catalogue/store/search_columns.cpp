@@ -22,7 +22,7 @@ inline uint64_t foldWord(uint64_t w)
 {
     constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
     const uint64_t low7 = w & ~kHigh;
-    const uint64_t atLeastA = low7 + (0x80 - 'a') * kOnes; // high bit: (b & 0x7F) >= 'a'
+    const uint64_t atLeastA = low7 + (0x80 - 'a') * kOnes;   // high bit: (b & 0x7F) >= 'a'
     const uint64_t aboveZ = low7 + (0x80 - 'z' - 1) * kOnes; // high bit: (b & 0x7F) > 'z'
     const uint64_t lower = atLeastA & ~aboveZ & ~w & kHigh;
     return w ^ (lower >> 2);
@@ -112,7 +112,8 @@ bool TSearchColumn::Rewrite(size_t i, std::string_view b)
 
 std::string TSearchColumn::Check(const Datenrecord* songs, int32_t count, TSearchField f) const
 {
-    const std::string name = f == TSearchField::Title ? "title" : f == TSearchField::Album ? "album" : "artist";
+    const std::string name = f == TSearchField::Title ? "title" : f == TSearchField::Album ? "album"
+                                                                                           : "artist";
     if (Start.size() != static_cast<size_t>(count) + 1)
         return name + " column has " + std::to_string(Start.size()) + " starts for " + std::to_string(count) + " songs";
     if (Start[0] != 0 || Text.size() < Start.back() + kColumnTail) return name + " column has no room for its tail";

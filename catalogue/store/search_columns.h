@@ -12,7 +12,11 @@
 #include <string_view>
 #include <vector>
 
-enum class TSearchField { Title, Album, Artist };
+enum class TSearchField {
+    Title,
+    Album,
+    Artist
+};
 
 // Readable zero bytes after the last slot, so scanners may load whole vectors.
 inline constexpr size_t kColumnTail = 64;

@@ -92,13 +92,39 @@ struct TTexts {
     std::string Filename = "Filename";
     // Names by user-field number ("Birate" and "Lyricst" as the program has always shown them).
     std::array<std::string, kUserFieldCount> FieldNames = {
-        "None", "Genre", "Composer", "Publisher", "Copyright", "Comment", "Track", "Duration", "Year",
-        "OriginalArtist", "OriginalReleaseYear", "OriginalAlbumTitel", "OriginalLyricst", "Birate", "SampleRate",
+        "None",
+        "Genre",
+        "Composer",
+        "Publisher",
+        "Copyright",
+        "Comment",
+        "Track",
+        "Duration",
+        "Year",
+        "OriginalArtist",
+        "OriginalReleaseYear",
+        "OriginalAlbumTitel",
+        "OriginalLyricst",
+        "Birate",
+        "SampleRate",
     };
     // Captions by export-field number ("Album" and "Copyright" are the same in both languages).
     std::array<std::string, kExportFieldCount> FieldCaptions = {
-        "Title", "Album", "Artist", "Genre", "Composer", "Publisher", "Copyright", "Comment", "Track", "Duration", "Year",
-        "Orginal Artist", "Orginal Release Year", "Orginal Albumtitel", "Orginal Lyrics",
+        "Title",
+        "Album",
+        "Artist",
+        "Genre",
+        "Composer",
+        "Publisher",
+        "Copyright",
+        "Comment",
+        "Track",
+        "Duration",
+        "Year",
+        "Orginal Artist",
+        "Orginal Release Year",
+        "Orginal Albumtitel",
+        "Orginal Lyrics",
     };
     // Rename files from tags; duplicate finding.
     std::string RenameSelectMode = "Please select a Mode for Rename the files";
@@ -126,8 +152,21 @@ struct TTexts {
     std::string SqlExportSettings = "SQL Export Settings";
     // Entries of the field chooser by export-field number (the CSV caption line, the HTML column heads).
     std::array<std::string, kExportFieldCount> ChooserFields = {
-        "Title", "Album", "Artist", "Genre", "Composer", "Publisher", "Copyright", "Comment", "Tracknumber",
-        "Duration", "Year", "OriginalArtist", "OriginalReleaseYear", "OriginalAlbumTitel", "OriginalLyrist",
+        "Title",
+        "Album",
+        "Artist",
+        "Genre",
+        "Composer",
+        "Publisher",
+        "Copyright",
+        "Comment",
+        "Tracknumber",
+        "Duration",
+        "Year",
+        "OriginalArtist",
+        "OriginalReleaseYear",
+        "OriginalAlbumTitel",
+        "OriginalLyrist",
     };
     // The statistics page, the folder summary and the missing-tags list (handed to the export pages).
     TEvaluationTexts Evaluation;

@@ -7,7 +7,13 @@
 #include <utility>
 
 namespace {
-enum TClipboardFormat { FormatHtml = 0, FormatCsv = 1, FormatXls = 2, FormatDoc = 3, FormatText = 4 };
+enum TClipboardFormat {
+    FormatHtml = 0,
+    FormatCsv = 1,
+    FormatXls = 2,
+    FormatDoc = 3,
+    FormatText = 4
+};
 
 TClipboardPayload plainText(std::string text) { return {std::move(text), {}, {}, {}}; }
 

@@ -1,8 +1,8 @@
 #include "core/groups/copy_list_commands.h"
 
+#include "catalogue/lists/copy_list.h"
 #include "core/core_internal.h"
 #include "core/groups/search_commands.h"
-#include "catalogue/lists/copy_list.h"
 #include "platform/files.h"
 
 #include <stdexcept>

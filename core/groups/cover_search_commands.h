@@ -1,8 +1,8 @@
 #pragma once
 // The Search menu's cover and duplicate-title searches: the empty-term question, the
 // busy refusal, then the search in the walk's mode.
-#include "core/command_group.h"
 #include "catalogue/search/search_run.h"
+#include "core/command_group.h"
 
 class TCoverSearchCommands : public TCommandGroup {
 public:

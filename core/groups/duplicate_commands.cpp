@@ -1,7 +1,7 @@
 #include "core/groups/duplicate_commands.h"
 
-#include "core/core_internal.h"
 #include "catalogue/lists/duplicates.h"
+#include "core/core_internal.h"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
 #include "core/groups/duplicate_title_commands.h"
 
-#include "core/scope_question.h"
-#include "core/tunaris_core.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/texts/texts.h"
+#include "core/scope_question.h"
+#include "core/tunaris_core.h"
 #include "export/duplicate_titles.h"
 #include "export/save_kinds.h"
 

@@ -1,7 +1,7 @@
 #include "core/groups/evaluation_commands.h"
 
-#include "core/core_internal.h"
 #include "catalogue/lists/song_row.h"
+#include "core/core_internal.h"
 #include "platform/paths.h"
 
 #include <optional>

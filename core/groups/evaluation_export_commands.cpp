@@ -1,11 +1,11 @@
 #include "core/groups/evaluation_export_commands.h"
 
-#include "core/groups/export_commands.h"
-#include "core/tunaris_core.h"
 #include "catalogue/lists/missing_tags.h"
 #include "catalogue/lists/statistics.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/texts/texts.h"
+#include "core/groups/export_commands.h"
+#include "core/tunaris_core.h"
 #include "export/html/evaluation_pages.h"
 #include "export/save_kinds.h"
 

@@ -1,15 +1,15 @@
 // The commands that build the catalogue and bring it in line with the disk, and the
 // scan options and base folder they use.
-#include "core/busy_guard.h"
-#include "core/core_internal.h"
-#include "core/menu_items.h"
-#include "core/scope_question.h"
 #include "catalogue/scan/folder_scan.h"
 #include "catalogue/scan/scan_pipeline.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/ini_file.h"
 #include "catalogue/texts/texts.h"
+#include "core/busy_guard.h"
+#include "core/core_internal.h"
+#include "core/menu_items.h"
+#include "core/scope_question.h"
 #include "platform/elapsed.h"
 #include "platform/paths.h"
 #include "platform/scope_exit.h"
@@ -205,7 +205,6 @@ void TMaintenanceCommands::rereadSong(int32_t i, const std::string& path, const 
     if (isChanged) ++changed;
 }
 
-
 void TMaintenanceCommands::synchronize()
 {
     state.Usesize = frontend.Checked(kUseFilesize);
@@ -226,7 +225,7 @@ void TMaintenanceCommands::synchronize()
             const int32_t i = pass.gapBegin;
             if (i % 100 == 0) {
                 frontend.SetCaption(Fmt(Texts().SyncProgress, {static_cast<long long>(i), static_cast<long long>(changed),
-                                                           static_cast<long long>(deleted)}));
+                                                               static_cast<long long>(deleted)}));
                 frontend.ProcessPendingEvents();
             }
             if (state.scan.Control.ScanAborted) break;
@@ -329,7 +328,7 @@ void TMaintenanceCommands::clearMissing()
         for (int32_t i = state.table.Anzahl - 1; i >= 0; --i) {
             if (i % 50 == 0) {
                 frontend.SetCaption(Fmt(Texts().ClearProgress, {static_cast<long long>(state.table.Anzahl - i),
-                                                            static_cast<long long>(deleted)}));
+                                                                static_cast<long long>(deleted)}));
                 frontend.ProcessPendingEvents();
                 // Cancel has saved the catalogue.
                 if (cancelled()) {

@@ -1,11 +1,11 @@
 // The player commands over the player port: what plays, what the window shows of it.
 #include "core/groups/player_commands.h"
 
-#include "core/menu_items.h"
-#include "core/tunaris_core.h"
 #include "catalogue/search/cover_picture.h"
 #include "catalogue/store/song_fields.h"
 #include "catalogue/texts/texts.h"
+#include "core/menu_items.h"
+#include "core/tunaris_core.h"
 #include "platform/paths.h"
 
 #include <algorithm>

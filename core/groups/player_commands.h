@@ -3,12 +3,18 @@
 // play list, the song's details in hints, status panels and cover, and the song's
 // folder. Everything runs on the window's thread: menu items, the player's buttons,
 // clicks on the two bars and two one-second timers.
-#include "core/command_group.h"
 #include "catalogue/ports/player_port.h"
+#include "core/command_group.h"
 
 #include <string>
 
-enum class TPlayerButton { Play, Pause, Stop, Next, Prev };
+enum class TPlayerButton {
+    Play,
+    Pause,
+    Stop,
+    Next,
+    Prev
+};
 
 class TPlayerCommands : public TCommandGroup {
 public:

@@ -1,8 +1,8 @@
 #include "core/groups/rename_commands.h"
 
-#include "core/core_internal.h"
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/write_failure.h"
+#include "core/core_internal.h"
 #include "platform/files.h"
 #include "platform/scope_exit.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // "Replace Filename with Tag Informations" of the Files menu: the dialogs, the pass over
 // the chosen folders, the summaries and the failure list.
-#include "core/command_group.h"
 #include "catalogue/lists/rename_files.h"
+#include "core/command_group.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
 #include "core/groups/search_commands.h"
 
-#include "core/core_internal.h"
-#include "core/menu_items.h"
 #include "catalogue/search/search.h"
 #include "catalogue/search/search_error.h"
 #include "catalogue/search/search_history.h"
 #include "catalogue/store/song_fields.h"
+#include "core/core_internal.h"
+#include "core/menu_items.h"
 
 TSearchOptions SearchOptionsFromChecks(const TMenuPort& menu)
 {

@@ -4,8 +4,8 @@
 // histories' files. The option items keep the core's one copy of the search options in
 // step with their check marks; the search command passes that copy to the engine, keeps
 // the histories and writes the caption from what the engine answers.
-#include "core/command_group.h"
 #include "catalogue/search/search_run.h"
+#include "core/command_group.h"
 
 #include <initializer_list>
 #include <string>

@@ -1,9 +1,9 @@
 // The catalogue sort and the result sort as the Sort menu runs them.
 #include "core/groups/sort_commands.h"
 
-#include "core/core_internal.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/store/ini_file.h"
+#include "core/core_internal.h"
 
 #include <exception>
 

@@ -2,9 +2,9 @@
 // The Sort menu: the result sorts ("Sort Results ...") and the catalogue sorts ("Sort
 // whole Database ...", refused while a catalogue command runs); the stored sort mode
 // and the silent sort of a command's walk.
-#include "core/command_group.h"
 #include "catalogue/ports/frontend.h"
 #include "catalogue/store/song_table.h"
+#include "core/command_group.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "core/groups/user_field_commands.h"
 
-#include "core/core_internal.h"
 #include "catalogue/store/ini_file.h"
 #include "catalogue/store/song_fields.h"
+#include "core/core_internal.h"
 
 #include <optional>
 #include <vector>

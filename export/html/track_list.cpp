@@ -61,8 +61,7 @@ uint32_t sizeOf(std::string_view s)
 
 TrackKey keyOf(std::string_view album, std::string_view track, uint32_t index)
 {
-    return {{bigEndian8(album, 0), bigEndian8(album, 8)}, bigEndian8(track, 0), TrackNumber(track),
-            sizeOf(album), sizeOf(track), index};
+    return {{bigEndian8(album, 0), bigEndian8(album, 8)}, bigEndian8(track, 0), TrackNumber(track), sizeOf(album), sizeOf(track), index};
 }
 
 // TrackRowLess on keys; albumCompare and trackCompare give the whole texts' order.
@@ -95,7 +94,8 @@ int compareAsUtf8(std::string_view a, std::string_view b)
     for (size_t i = 0; i < n; ++i)
         if (a[i] != b[i])
             return Cp1252ToUnicode(static_cast<uint8_t>(a[i])) < Cp1252ToUnicode(static_cast<uint8_t>(b[i])) ? -1 : 1;
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1
+                                                          : 0;
 }
 
 } // namespace

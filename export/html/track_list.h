@@ -11,7 +11,7 @@ struct TrackRow {
     std::string Album;
     std::string Title;
     std::string Artist;
-    std::string Duration;  // "hh:mm:ss"
+    std::string Duration; // "hh:mm:ss"
     std::string Track;
 };
 

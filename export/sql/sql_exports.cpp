@@ -21,8 +21,8 @@ const char* const kSelectionTable = "TunarisSelection";
 
 // Column names of the catalogue table by export field; fields 9 and 10 have fixed widths.
 const char* const kCatalogueColumns[kExportFieldCount] = {
-    "Title",     "Album",   "Artist",      "Genre",    "Composer", "Publisher",      "Copyright",
-    "Comment",   "Tracknumber", "Duration", "Year",    "OriginalArtist", "OriginalReleaseYear",
+    "Title", "Album", "Artist", "Genre", "Composer", "Publisher", "Copyright",
+    "Comment", "Tracknumber", "Duration", "Year", "OriginalArtist", "OriginalReleaseYear",
     "OriginalAlbumTitel", "OriginalLyricist"};
 
 size_t storedLength(const Datenrecord& r, int field)
@@ -59,7 +59,8 @@ std::string insertPlaceholders(const char* tableName, int values)
 bool sameFile(const std::string& a, const std::string& b)
 {
     if (a == b) return true;
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }

@@ -6,10 +6,10 @@
 #include <QCoreApplication>
 
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <optional>

@@ -1,13 +1,13 @@
 // The German module beside the program: German layouts, texts, box words and help file
 // for a German user; English for everyone else and whenever the module does not load.
 #include "app/start_up.h"
-#include "core/tunaris_core.h"
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/data_folder.h"
 #include "catalogue/store/product_addresses.h"
 #include "catalogue/store/song_fields.h"
 #include "catalogue/texts/german_texts.h"
 #include "catalogue/texts/ui_language.h"
+#include "core/tunaris_core.h"
 #include "ui/dialogs/ask_scope_dialog.h"
 #include "ui/dialogs/copy_form.h"
 #include "ui/dialogs/csv_settings_form.h"
@@ -34,15 +34,15 @@
 #include "ui/url_catcher.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
-#include <QDialog>
 #include <QAction>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStyle>
@@ -248,13 +248,13 @@ TEST_F(Language, AHelpPageThatIsMissingOrThatNothingOpensIsNamedInAMessage)
 {
     const std::map<std::string, std::string> said = {
         {"English", "The help page \"" + folders.ProgramFolder + "tunaris-help-100.html\" is missing. It is installed "
-                    "beside the program."},
+                                                                 "beside the program."},
         {"German", "Die Hilfeseite \"" + folders.ProgramFolder + "Tunaris-Deutsch-help-100.html\" fehlt. Sie wird neben "
-                   "dem Programm installiert."},
+                                                                 "dem Programm installiert."},
         {"English opener", "No program to show the help page \"" + folders.ProgramFolder + "tunaris-help-100.html\" was "
-                           "found. Open it in a web browser."},
+                                                                                           "found. Open it in a web browser."},
         {"German opener", "Kein Programm zum Anzeigen der Hilfeseite \"" + folders.ProgramFolder +
-                          "Tunaris-Deutsch-help-100.html\" gefunden. Öffnen Sie sie in einem Webbrowser."},
+                              "Tunaris-Deutsch-help-100.html\" gefunden. Öffnen Sie sie in einem Webbrowser."},
     };
     for (bool shipped : {false, true}) {
         // Shipped: the pages are there, but the desktop has no opener (the offscreen platform has none).
@@ -331,9 +331,7 @@ std::map<QString, QString> layoutTexts(QWidget* root)
     std::map<QString, int> seen;
     auto put = [&](QObject* o, const char* what, const QString& text) {
         if (text.isEmpty()) return;
-        const QString key = QString("%1/%2#%3/%4").arg(o->metaObject()->className(), o->objectName())
-                                .arg(seen[QString(o->metaObject()->className()) + o->objectName() + what]++)
-                                .arg(what);
+        const QString key = QString("%1/%2#%3/%4").arg(o->metaObject()->className(), o->objectName()).arg(seen[QString(o->metaObject()->className()) + o->objectName() + what]++).arg(what);
         out[key] = text;
     };
     auto widgetTexts = [&](QWidget* w) {
@@ -485,8 +483,8 @@ TEST_F(Language, AboutBoxMessagesSpeakGerman)
         QStringList words;   // caption and buttons of the box the check shows
     } cases[] = {
         {"99,1", {"Bestätigen", "&Ja", "&Nein"}}, // newer: asks before it downloads
-        {"0,1", {"Informationen", "OK"}},          // not newer
-        {"v1", {"Fehler", "OK"}},                  // unreadable
+        {"0,1", {"Informationen", "OK"}},         // not newer
+        {"v1", {"Fehler", "OK"}},                 // unreadable
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);

@@ -293,8 +293,7 @@ TEST(OneInstance, OutOfDescriptorsTheListenerRestsInsteadOfSpinning)
     TInstanceReceiver receiver(
         listenFd.get(), [&](uint32_t, const std::u16string&, bool& allow) {
             ++calls;
-            allow = true;
-        }, kRecordWait, nullptr,
+            allow = true; }, kRecordWait, nullptr,
         [&](int fd) {
             ++accepts;
             if (!exhausted) return ::accept4(fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);

@@ -1,7 +1,7 @@
 // The one busy state: guards nest, and every command that refuses during a catalogue
 // command refuses, through the dispatcher, while any guard is up.
-#include "core/menu_items.h"
 #include "catalogue/texts/texts.h"
+#include "core/menu_items.h"
 #include "support/core_fixture.h"
 
 #include <functional>

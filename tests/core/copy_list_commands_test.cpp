@@ -11,9 +11,9 @@
 
 #include <csignal>
 #include <fstream>
-#include <sys/wait.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -196,13 +196,13 @@ TEST_F(CopyListCommands, CsvListLooksUpOneSongPerLine)
         std::string text;
         std::string found; // "" adds nothing
     } lines[] = {
-        {"alpha,x;lena", music + "lena/alpha.mp3"},       // two separators, title and artist
-        {longTitle + ",;Lena", music + "lena/long.mp3"},  // searched by its first 50 characters
-        {"Beta", ""},                                       // the artist column is missing
-        {"", ""},                                           // empty line
-        {"Gamma,;Lena", ""},                                // no song of that title
-        {"\"Beta\",;Lena", ""},                             // quotes stay part of the field
-        {"beta,;", music + "lena/beta.mp3"},                // an empty artist searches the title alone
+        {"alpha,x;lena", music + "lena/alpha.mp3"},      // two separators, title and artist
+        {longTitle + ",;Lena", music + "lena/long.mp3"}, // searched by its first 50 characters
+        {"Beta", ""},                                    // the artist column is missing
+        {"", ""},                                        // empty line
+        {"Gamma,;Lena", ""},                             // no song of that title
+        {"\"Beta\",;Lena", ""},                          // quotes stay part of the field
+        {"beta,;", music + "lena/beta.mp3"},             // an empty artist searches the title alone
     };
     std::string csv;
     std::vector<std::string> expected = fe.copyList;

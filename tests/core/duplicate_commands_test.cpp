@@ -1,7 +1,7 @@
-#include "core/groups/duplicate_commands.h"
 #include "catalogue/lists/duplicates.h"
 #include "catalogue/lists/song_row.h"
 #include "catalogue/search/search_run.h"
+#include "core/groups/duplicate_commands.h"
 #include "support/core_fixture.h"
 #include "support/mp3_builder.h"
 

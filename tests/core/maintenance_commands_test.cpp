@@ -9,9 +9,9 @@
 #include "support/core_fixture.h"
 #include "support/unprivileged.h"
 
-#include <sys/resource.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,7 +105,7 @@ TEST_F(Maintenance, FailedStartUpLoadKeepsTheOldFileAsideFromTheFirstSave)
     constexpr int64_t kRecord = sizeof(Datenrecord);
     struct Case {
         const char* name;
-        int64_t size;     // of a sparse file; 0: 1368 bytes of 'x' the user cannot read
+        int64_t size;      // of a sparse file; 0: 1368 bytes of 'x' the user cannot read
         std::string shown; // the message before its last line
         bool asNobody = false;
         rlim_t addressSpace = RLIM_INFINITY;
@@ -293,9 +293,15 @@ TEST_F(Maintenance, SynchronizeRereadsAsTheSizeAndDateTogglesSay)
     struct Row {
         bool useSize, useDate, sameSize, sameDate, reread;
     } rows[] = {
-        {true, true, true, true, false},   {true, true, false, true, false}, {true, true, true, false, false},
-        {true, true, false, false, true},  {true, false, true, false, false}, {true, false, false, true, true},
-        {false, true, false, true, false}, {false, true, true, false, true}, {false, false, true, true, true},
+        {true, true, true, true, false},
+        {true, true, false, true, false},
+        {true, true, true, false, false},
+        {true, true, false, false, true},
+        {true, false, true, false, false},
+        {true, false, false, true, true},
+        {false, true, false, true, false},
+        {false, true, true, false, true},
+        {false, false, true, true, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.useSize << r.useDate << r.sameSize << r.sameDate);
@@ -626,7 +632,7 @@ TEST_F(Maintenance, ClosingDuringACommandWaitsUntilItHasReturned)
     EXPECT_FALSE(mayClose);
     EXPECT_EQ(fe.closeMainWindowCount, 1);
     EXPECT_EQ(core->state.table.Anzahl, 250); // the pass stopped at its next test of the flag
-    EXPECT_EQ(fe.messages().size(), 1u); // and reported before the window closed
+    EXPECT_EQ(fe.messages().size(), 1u);      // and reported before the window closed
     EXPECT_TRUE(core->FormCloseQuery());
     EXPECT_EQ(fe.closeMainWindowCount, 1);
 }
@@ -733,9 +739,9 @@ TEST_F(Maintenance, PathsTooLongForARecordAreCountedInTheEndMessages)
              song("b/new.mp3");
              fe.radioAnswers = {0};
              core->Dispatch([&] { core->maintenance.AppendToDatabase(); });
-         }, "Search after S s finished.\n1 new Songs found." + kLine},
-        {"Synchronize", [&] { core->Dispatch([&] { core->maintenance.Synchronize1Click(); }); },
-         "Synchronize finished after S sec\n0 entrys replaced\n0 Titles deleted\n0 Titles added" + kLine},
+         },
+         "Search after S s finished.\n1 new Songs found." + kLine},
+        {"Synchronize", [&] { core->Dispatch([&] { core->maintenance.Synchronize1Click(); }); }, "Synchronize finished after S sec\n0 entrys replaced\n0 Titles deleted\n0 Titles added" + kLine},
     };
     song("a/1.mp3");
     for (const Case& c : cases) {

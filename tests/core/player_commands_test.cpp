@@ -1,7 +1,7 @@
 // The player commands over a scripted player and the fake frontend: what plays, the
 // play list's steps, the buttons, the bars and the song's details.
-#include "core/menu_items.h"
 #include "catalogue/texts/texts.h"
+#include "core/menu_items.h"
 #include "support/core_fixture.h"
 #include "support/fake_player.h"
 

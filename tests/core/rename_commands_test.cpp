@@ -1,6 +1,6 @@
-#include "core/groups/rename_commands.h"
 #include "catalogue/lists/song_row.h"
 #include "catalogue/store/catalogue_file.h"
+#include "core/groups/rename_commands.h"
 #include "platform/files.h"
 #include "support/core_fixture.h"
 #include "support/song_fixture.h"
@@ -33,7 +33,8 @@ protected:
         core->state.table.Add(MakeSong({title, artist, "", 200, path}));
     }
 
-    void run(TRenameChoice choice) {
+    void run(TRenameChoice choice)
+    {
         fe.renameAnswers.push_back(choice);
         core->Dispatch([&] { core->rename.ReplaceFilenamewithTagInformations1Click(); });
     }
@@ -130,15 +131,12 @@ TEST_F(RenameCommand, ScopeAndEndingChoices)
     const std::string summary1 = "1 files renamed\n0 files without Tag informations\n0 files gave Errors";
     const std::vector<std::string> untouched = {"In/a.mp3", "In2/b.mp3"};
     const std::vector<Case> cases = {
-        {"whole database takes the base folder", {"%t", 0, 0}, {}, {"In/A.mp3", "In2/B.mp3"},
-         "2 files renamed\n0 files without Tag informations\n0 files gave Errors"},
-        {"an empty list takes the tree's folder", {"%t", 0, 1}, TFolderSelection{{}, "In"}, {"In/A.mp3", "In2/b.mp3"},
-         summary1},
+        {"whole database takes the base folder", {"%t", 0, 0}, {}, {"In/A.mp3", "In2/B.mp3"}, "2 files renamed\n0 files without Tag informations\n0 files gave Errors"},
+        {"an empty list takes the tree's folder", {"%t", 0, 1}, TFolderSelection{{}, "In"}, {"In/A.mp3", "In2/b.mp3"}, summary1},
         {"no mode selected", {"%t", -1, 1}, {}, untouched, "Please select a Mode for Rename the files"},
         {"folder dialog cancelled", {"%t", 0, 1}, std::nullopt, untouched, ""},
         {"no scope selected", {"%t", 0, -1}, {}, untouched, ""},
-        {"an empty base folder takes every song", {"%t", 0, 0}, {}, {"In/A.mp3", "In2/B.mp3"},
-         "2 files renamed\n0 files without Tag informations\n0 files gave Errors", ""},
+        {"an empty base folder takes every song", {"%t", 0, 0}, {}, {"In/A.mp3", "In2/B.mp3"}, "2 files renamed\n0 files without Tag informations\n0 files gave Errors", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

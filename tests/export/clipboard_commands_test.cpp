@@ -90,7 +90,8 @@ TEST_F(ClipboardCommands, MarkedSongsPathFileAndDetails)
     run([this] { core->Dispatch([&] { core->clipboard.InfosindieZwischenablagekopieren1Click(); }); });
     InstallTexts({});
     EXPECT_EQ(fe.clipboard->Text, "Künstler: Lena\r\nAlbum: Best of\r\nTitel: <script>alert(1)</script>\r\n"
-                                  "Dauer: 00:03:05\r\nJahr: 1999\r\n" + erg().Cells(5, 0) + ": Pop");
+                                  "Dauer: 00:03:05\r\nJahr: 1999\r\n" +
+                                      erg().Cells(5, 0) + ": Pop");
 
     // No marked song: the path and file commands leave the clipboard alone.
     fe.clipboard.reset();

@@ -44,7 +44,7 @@ TEST(Csv, SettingValuesSurviveAFileThatTrimsBlanks)
         {"\"", "\""},
         {"", ""},
         {"\\", "\\\\"},
-        {"\\t", "\\\\t"},  // a backslash and a t as typed
+        {"\\t", "\\\\t"}, // a backslash and a t as typed
         {"||", "||"},
         {" ; ", "\\s;\\s"},
     };
@@ -77,10 +77,19 @@ TEST(TextTable, CellsHaveExactlyTheirWidthInCharacters)
         {"ÄÖÜ", 2, "ÄÖ"},
         {"ab", 34, "ab" + std::string(32, ' ')},
         {std::string(40, 'c'), 41, std::string(40, 'c') + " "},
-        {"ab\xC3\xA4" "cd", 3, "ab\xC3\xA4"},
-        {"ab\xC3\xA4" "cd", 2, "ab"},
-        {"ab\xC3\xA4" "cd", 7, "ab\xC3\xA4" "cd  "},
-        {"a\xff" "b", 2, "a\xff"},
+        {"ab\xC3\xA4"
+         "cd",
+         3, "ab\xC3\xA4"},
+        {"ab\xC3\xA4"
+         "cd",
+         2, "ab"},
+        {"ab\xC3\xA4"
+         "cd",
+         7, "ab\xC3\xA4"
+            "cd  "},
+        {"a\xff"
+         "b",
+         2, "a\xff"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -89,7 +98,9 @@ TEST(TextTable, CellsHaveExactlyTheirWidthInCharacters)
     }
     EXPECT_EQ(Utf8Length("Motörhead"), 9u);
     EXPECT_EQ(Utf8Length("a\xff"), 2u);
-    EXPECT_EQ(Utf8Length("ab\xC3\xA4" "cd\xE2\x82\xAC"), 6u);
+    EXPECT_EQ(Utf8Length("ab\xC3\xA4"
+                         "cd\xE2\x82\xAC"),
+              6u);
 }
 
 } // namespace

@@ -76,7 +76,8 @@ TEST(DuplicateTitlesFile, CsvBytesAndPythonReadsThemBack)
 
     const std::string rows = run("/usr/bin/python3 -c 'import csv,sys\n"
                                  "for r in csv.reader(open(sys.argv[1], newline=\"\", encoding=\"utf-8\"), delimiter=\";\"):\n"
-                                 "    print(\"|\".join(r))' '" + tmp / "dup.csv" + "'");
+                                 "    print(\"|\".join(r))' '" +
+                                 tmp / "dup.csv" + "'");
     EXPECT_EQ(rows,
               "Filename|Title|Album|Artist\n"
               "/m/Song1.mp3|Song|Al|A1\n"

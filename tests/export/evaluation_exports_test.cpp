@@ -1,10 +1,10 @@
 // The missing-tags list, the statistics pages and the folder summary over the fake frontend.
-#include "core/busy_guard.h"
-#include "core/menu_items.h"
-#include "core/tunaris_core.h"
 #include "catalogue/lists/song_row.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/texts/texts.h"
+#include "core/busy_guard.h"
+#include "core/menu_items.h"
+#include "core/tunaris_core.h"
 #include "export/html/html_report.h"
 #include "support/core_fixture.h"
 #include "support/song_fixture.h"
@@ -25,9 +25,18 @@ protected:
     // The group's commands, each run through the core's dispatcher as the window runs it.
     struct Commands {
         TTunarisCore& core;
-        void MissingTagsClick() { core.Dispatch([this] { core.evaluationExports.MissingTagsClick(); }); }
-        void StatisticsClick(int tag) { core.Dispatch([this, tag] { core.evaluationExports.StatisticsClick(tag); }); }
-        void FolderSummary(int tag) { core.Dispatch([this, tag] { core.evaluationExports.FolderSummary(tag); }); }
+        void MissingTagsClick()
+        {
+            core.Dispatch([this] { core.evaluationExports.MissingTagsClick(); });
+        }
+        void StatisticsClick(int tag)
+        {
+            core.Dispatch([this, tag] { core.evaluationExports.StatisticsClick(tag); });
+        }
+        void FolderSummary(int tag)
+        {
+            core.Dispatch([this, tag] { core.evaluationExports.FolderSummary(tag); });
+        }
     };
     Commands exports() { return Commands{*core}; }
     TSongTable& table() { return core->state.table; }
@@ -90,9 +99,8 @@ TEST_F(EvaluationExportsTest, MissingTagsWritesTheListReadingTableAndGridOnly)
     } cases[] = {
         {"catalogue", kArtistSongs,
          "\"Filename\";\"Title\";\"Album\";\"Artist\"\r\n\"/m/A/a.mp3\";\"Alpha\";\"A\";\"\"\r\n", 1},
-        {"selection folders", {{false, true, true}, false, true},
-         "\"Filename\";\"Title\";\"Album\";\"Artist\"\r\n\"/m/A/\";\"Alpha\";\"A\";\"\";1\r\n"
-         "\"/m/A/Sub/\";\"Mid\";\"\";\"Meier\";1\r\n",
+        {"selection folders", {{false, true, true}, false, true}, "\"Filename\";\"Title\";\"Album\";\"Artist\"\r\n\"/m/A/\";\"Alpha\";\"A\";\"\";1\r\n"
+                                                                  "\"/m/A/Sub/\";\"Mid\";\"\";\"Meier\";1\r\n",
          2},
     };
     for (const Case& c : cases) {
@@ -183,9 +191,7 @@ TEST_F(EvaluationExportsTest, PagesLeaveTheCatalogueInTheStoredOrder)
     struct Case {
         int statistic; // 0: the folder summary
         int order;
-    } cases[] = {{kStatisticArtist}, {kStatisticAlbum}, {kStatisticGenre}, {kStatisticYear}, {kStatisticDuration},
-                 {0, kFolderOrderAlphabetical}, {0, kFolderOrderNumSongs}, {0, kFolderOrderTotalLength},
-                 {0, kFolderOrderDepth}};
+    } cases[] = {{kStatisticArtist}, {kStatisticAlbum}, {kStatisticGenre}, {kStatisticYear}, {kStatisticDuration}, {0, kFolderOrderAlphabetical}, {0, kFolderOrderNumSongs}, {0, kFolderOrderTotalLength}, {0, kFolderOrderDepth}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statistic * 10 + c.order);
         table().Reorder(0, {3, 1, 2, 0});

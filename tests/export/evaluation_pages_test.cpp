@@ -87,11 +87,9 @@ TEST_F(EvaluationPages, StatisticsPages)
          "  <tr><th>Artist</th><th>Number of Songs</th></tr>\r\n"
          "  <tr>\r\n  <td>Nine</td><td align=\"right\">9</td>\r\n  </tr>\r\n"
          "  <tr>\r\n  <td>Ten</td><td align=\"right\">10</td>\r\n  </tr>\r\n"},
-        {"minimum 0, years", {{"a", "", "", 1, "", "1981"}, {"b", "", "", 1, "", "1980"}, {"c", "", "", 1, "", "1981"}},
-         kStatisticYear, 0, 0, false,
-         "  <tr><th>Year</th><th>Number of Songs</th></tr>\r\n"
-         "  <tr>\r\n  <td>1980</td><td align=\"right\">1</td>\r\n  </tr>\r\n"
-         "  <tr>\r\n  <td>1981</td><td align=\"right\">2</td>\r\n  </tr>\r\n"},
+        {"minimum 0, years", {{"a", "", "", 1, "", "1981"}, {"b", "", "", 1, "", "1980"}, {"c", "", "", 1, "", "1981"}}, kStatisticYear, 0, 0, false, "  <tr><th>Year</th><th>Number of Songs</th></tr>\r\n"
+                                                                                                                                                      "  <tr>\r\n  <td>1980</td><td align=\"right\">1</td>\r\n  </tr>\r\n"
+                                                                                                                                                      "  <tr>\r\n  <td>1981</td><td align=\"right\">2</td>\r\n  </tr>\r\n"},
         {"by count, ties as the quicksort leaves them",
          joined({repeated({"t", "", "A"}, 3), repeated({"t", "", "B"}, 1), repeated({"t", "", "C"}, 2),
                  repeated({"t", "", "D"}, 1), repeated({"t", "", "E"}, 3)}),
@@ -102,25 +100,19 @@ TEST_F(EvaluationPages, StatisticsPages)
          "  <tr>\r\n  <td>C</td><td align=\"right\">2</td>\r\n  </tr>\r\n"
          "  <tr>\r\n  <td>E</td><td align=\"right\">3</td>\r\n  </tr>\r\n"
          "  <tr>\r\n  <td>A</td><td align=\"right\">3</td>\r\n  </tr>\r\n"},
-        {"durations by the minute", {{"a", "", "", 185}, {"b", "", "", 239}, {"c", "", "", 240}},
-         kStatisticDuration, 0, 0, false,
-         "  <tr><th>Duration</th><th>Number of Songs</th></tr>\r\n"
-         "  <tr>\r\n  <td>00:03:00 - 00:03:59</td><td align=\"right\">2</td>\r\n  </tr>\r\n"
-         "  <tr>\r\n  <td>00:04:00 - 00:04:59</td><td align=\"right\">1</td>\r\n  </tr>\r\n"},
+        {"durations by the minute", {{"a", "", "", 185}, {"b", "", "", 239}, {"c", "", "", 240}}, kStatisticDuration, 0, 0, false, "  <tr><th>Duration</th><th>Number of Songs</th></tr>\r\n"
+                                                                                                                                   "  <tr>\r\n  <td>00:03:00 - 00:03:59</td><td align=\"right\">2</td>\r\n  </tr>\r\n"
+                                                                                                                                   "  <tr>\r\n  <td>00:04:00 - 00:04:59</td><td align=\"right\">1</td>\r\n  </tr>\r\n"},
         // The sort swaps the two equal codes, so Meier comes first and names the group.
-        {"Meier and Mayer with Soundex", {{"a", "Mayer"}, {"b", "Meier"}}, kStatisticArtist, 0, 0, true,
-         "  <tr><th>Artist</th><th>Number of Songs</th></tr>\r\n"
-         "  <tr>\r\n  <td>Meier</td><td align=\"right\">2</td>\r\n  </tr>\r\n"},
-        {"Soundex off keeps them apart", {{"a", "Mayer"}, {"b", "Meier"}}, kStatisticArtist, 0, 0, false,
-         "  <tr><th>Artist</th><th>Number of Songs</th></tr>\r\n"
-         "  <tr>\r\n  <td>Meier</td><td align=\"right\">1</td>\r\n  </tr>\r\n"
-         "  <tr>\r\n  <td>Mayer</td><td align=\"right\">1</td>\r\n  </tr>\r\n"},
-        {"genres, names escaped", {{"a", "", "", 1, "", "", "R&B <live>"}}, kStatisticGenre, 0, 0, false,
-         "  <tr><th>Genre</th><th>Number of Songs</th></tr>\r\n"
-         "  <tr>\r\n  <td>R&amp;B &lt;live&gt;</td><td align=\"right\">1</td>\r\n  </tr>\r\n"},
-        {"texts handed in", {{"a", "Ä"}}, kStatisticArtist, 0, 0, false,
-         "  <tr><th>Künstler</th><th>Anzahl der Stücke</th></tr>\r\n"
-         "  <tr>\r\n  <td>Ä</td><td align=\"right\">1</td>\r\n  </tr>\r\n",
+        {"Meier and Mayer with Soundex", {{"a", "Mayer"}, {"b", "Meier"}}, kStatisticArtist, 0, 0, true, "  <tr><th>Artist</th><th>Number of Songs</th></tr>\r\n"
+                                                                                                         "  <tr>\r\n  <td>Meier</td><td align=\"right\">2</td>\r\n  </tr>\r\n"},
+        {"Soundex off keeps them apart", {{"a", "Mayer"}, {"b", "Meier"}}, kStatisticArtist, 0, 0, false, "  <tr><th>Artist</th><th>Number of Songs</th></tr>\r\n"
+                                                                                                          "  <tr>\r\n  <td>Meier</td><td align=\"right\">1</td>\r\n  </tr>\r\n"
+                                                                                                          "  <tr>\r\n  <td>Mayer</td><td align=\"right\">1</td>\r\n  </tr>\r\n"},
+        {"genres, names escaped", {{"a", "", "", 1, "", "", "R&B <live>"}}, kStatisticGenre, 0, 0, false, "  <tr><th>Genre</th><th>Number of Songs</th></tr>\r\n"
+                                                                                                          "  <tr>\r\n  <td>R&amp;B &lt;live&gt;</td><td align=\"right\">1</td>\r\n  </tr>\r\n"},
+        {"texts handed in", {{"a", "Ä"}}, kStatisticArtist, 0, 0, false, "  <tr><th>Künstler</th><th>Anzahl der Stücke</th></tr>\r\n"
+                                                                         "  <tr>\r\n  <td>Ä</td><td align=\"right\">1</td>\r\n  </tr>\r\n",
          german},
     };
     for (const auto& c : cases) {
@@ -134,8 +126,7 @@ TEST_F(EvaluationPages, StatisticsPages)
 TEST_F(EvaluationPages, FolderPageShowsTheLevelsBelowTheShallowestFolder)
 {
     // /m/A is split by /m/A/B in path order and still one entry.
-    EXPECT_EQ(folderPage(tmp, {{"t", "", "", 10, "/m/A/A1.mp3"}, {"t", "", "", 5, "/m/A/B/x.mp3"},
-                               {"t", "", "", 20, "/m/A/Z.mp3"}}, 1),
+    EXPECT_EQ(folderPage(tmp, {{"t", "", "", 10, "/m/A/A1.mp3"}, {"t", "", "", 5, "/m/A/B/x.mp3"}, {"t", "", "", 20, "/m/A/Z.mp3"}}, 1),
               pageStart() +
                   "  <tr>\r\n"
                   "    <th>Level 1</th><th>Level 2</th><th>Number of Songs</th><th>Total Length</th>\r\n"
@@ -152,8 +143,7 @@ TEST_F(EvaluationPages, FolderPageShowsTheLevelsBelowTheShallowestFolder)
 TEST_F(EvaluationPages, FolderPageWithASongInTheRootAndHugeTotals)
 {
     const int32_t big = 2'000'000'000;
-    EXPECT_EQ(folderPage(tmp, {{"t", "", "", 61, "/a.mp3"}, {"t", "", "", big, "/m/b.mp3"},
-                               {"t", "", "", big, "/m/c.mp3"}, {"t", "", "", 7, "/m/d.mp3"}}, 3),
+    EXPECT_EQ(folderPage(tmp, {{"t", "", "", 61, "/a.mp3"}, {"t", "", "", big, "/m/b.mp3"}, {"t", "", "", big, "/m/c.mp3"}, {"t", "", "", 7, "/m/d.mp3"}}, 3),
               pageStart() +
                   "  <tr>\r\n"
                   "    <th>Level 1</th><th>Level 2</th><th>Number of Songs</th><th>Total Length</th>\r\n"

@@ -60,8 +60,8 @@ const char* const kSongData[] = {"Short Title", "Some Artist", "An Album", "A co
                                  "Bench Title", "Bench Artist", "Bench Album", "Jazz"};
 
 // Words that read the same in both languages.
-const std::set<std::string> kSameWords = {"OK",  "Tunaris", "Album", "Genre", "Copyright", "Songs",
-                                          "HTML", "CSV",    "Excel", "XLS",   "Word",      "DOC", "Text"};
+const std::set<std::string> kSameWords = {"OK", "Tunaris", "Album", "Genre", "Copyright", "Songs",
+                                          "HTML", "CSV", "Excel", "XLS", "Word", "DOC", "Text"};
 // Whole texts that stay English in German mode.
 const std::set<std::string> kSameTexts = {"Create SQL-Lite Database"};
 

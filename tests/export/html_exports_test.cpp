@@ -414,7 +414,7 @@ TEST_F(HtmlExports, HostileSongsStayTextInEveryPage)
     struct PageRun {
         const char* name;
         std::function<void()> run;
-        size_t rows;  // table rows below the caption rows
+        size_t rows; // table rows below the caption rows
     };
     const std::vector<PageRun> pages = {
         {"result.html", [&] { fe.buttonAnswers = {0}; run([&] { core->exports.ExportasHTML1Click(); }); }, 1},
@@ -435,12 +435,14 @@ TEST_F(HtmlExports, HostileSongsStayTextInEveryPage)
         ASSERT_NE(dom.find("<table"), std::string::npos) << dom;
         EXPECT_EQ(dom.find("<script"), std::string::npos) << dom;
         EXPECT_TRUE(dom.find("<title>Tunaris Report</title>") != std::string::npos ||
-                    dom.find("<title>Tunaris</title>") != std::string::npos) << dom;
+                    dom.find("<title>Tunaris</title>") != std::string::npos)
+            << dom;
         EXPECT_NE(dom.find("&lt;script&gt;document.title='X'&lt;/script&gt;"), std::string::npos) << dom;
         EXPECT_NE(dom.find("Mot\xc3\xb6rhead"), std::string::npos) << dom;
         const bool perLine = std::string(p.name) == "tracks.html" || std::string(p.name) == "artists.html";
         if (!perLine) {
-            EXPECT_EQ(count(dom, "<td>"), p.rows * (std::string(p.name) == "db.html" ? 15 : std::string(p.name) == "grid.html" ? 7 : 6));
+            EXPECT_EQ(count(dom, "<td>"), p.rows * (std::string(p.name) == "db.html" ? 15 : std::string(p.name) == "grid.html" ? 7
+                                                                                                                               : 6));
         } else {
             EXPECT_EQ(count(dom, "<td>"), p.rows * 4);
             EXPECT_NE(dom.find("A &amp; B"), std::string::npos) << dom;

@@ -94,13 +94,14 @@ TEST(HtmlReport, StyleSheetInAnUnwritableFolderThrowsAndLeavesNothing)
     TempFolder tmp;
     fs::permissions(tmp.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
     EXPECT_EQ(RunInChild([&] {
-        try {
-            WriteReportCss(tmp / "page.html");
-        } catch (const EReportFileError& e) {
-            return e.Path() == tmp / "formate.css" ? 0 : 2;
-        }
-        return 1;
-    }), 0);
+                  try {
+                      WriteReportCss(tmp / "page.html");
+                  } catch (const EReportFileError& e) {
+                      return e.Path() == tmp / "formate.css" ? 0 : 2;
+                  }
+                  return 1;
+              }),
+              0);
     fs::permissions(tmp.path(), fs::perms::owner_all);
     EXPECT_TRUE(fs::is_empty(tmp.path()));
 }

@@ -74,8 +74,8 @@ TEST_F(ReportFileTest, WithoutCommitTheOldFileStaysAndNoTemporaryIsLeft)
     {
         TReportFile out;
         out.Open(f);
-        out.Line(std::string(3 * TReportFile::kBufferSize, 'x'));  // some of it reached the disk
-        EXPECT_EQ(entries(), 1u); // in an unnamed file: a crash now leaves nothing behind
+        out.Line(std::string(3 * TReportFile::kBufferSize, 'x')); // some of it reached the disk
+        EXPECT_EQ(entries(), 1u);                                 // in an unnamed file: a crash now leaves nothing behind
     }
     EXPECT_EQ(ReadFileBytes(f), "old");
     EXPECT_EQ(entries(), 1u);
@@ -88,33 +88,38 @@ TEST_F(ReportFileTest, FailuresThrowWithThePathAndLeaveTheOldFile)
     // A folder the user may not write into.
     fs::permissions(tmp.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
     EXPECT_EQ(RunInChild([&] {
-        try {
-            TReportFile out;
-            out.Open(f);
-            out.Line("new");
-            out.Commit();
-        } catch (const EReportFileError& e) {
-            return e.Path() == f && std::string(e.what()).find(f) != std::string::npos ? e.Reason().value() : 1;
-        }
-        return 0;
-    }), EACCES);
+                  try {
+                      TReportFile out;
+                      out.Open(f);
+                      out.Line("new");
+                      out.Commit();
+                  } catch (const EReportFileError& e) {
+                      return e.Path() == f && std::string(e.what()).find(f) != std::string::npos ? e.Reason().value() : 1;
+                  }
+                  return 0;
+              }),
+              EACCES);
     fs::permissions(tmp.path(), fs::perms::owner_all);
 
     // A write that fails half-way (file size limit).
     EXPECT_EQ(RunInChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit lim {4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &lim);
-        try {
-            TReportFile out;
-            out.Open(f);
-            for (int i = 0; i < 1000; ++i) out.Line(std::string(100, 'n'));
-            out.Commit();
-        } catch (const EReportFileError& e) {
-            return e.Reason().value();
-        }
-        return 0;
-    }, false), EFBIG);
+                  std::signal(SIGXFSZ, SIG_IGN);
+                  struct rlimit lim {
+                      4096, 4096
+                  };
+                  ::setrlimit(RLIMIT_FSIZE, &lim);
+                  try {
+                      TReportFile out;
+                      out.Open(f);
+                      for (int i = 0; i < 1000; ++i) out.Line(std::string(100, 'n'));
+                      out.Commit();
+                  } catch (const EReportFileError& e) {
+                      return e.Reason().value();
+                  }
+                  return 0;
+              },
+                         false),
+              EFBIG);
 
     // No folder at all.
     TReportFile out;

@@ -58,10 +58,10 @@ protected:
 
 struct TWriterCase {
     const char* kind;
-    const char* linkName;         // the link in the shared folder
-    const char* saveName;         // what the save dialog is answered with, if asked
-    bool messageIsTheLinkText;    // else the message names the file in its own words
-    bool database;                // the user's file is an SQLite database
+    const char* linkName;      // the link in the shared folder
+    const char* saveName;      // what the save dialog is answered with, if asked
+    bool messageIsTheLinkText; // else the message names the file in its own words
+    bool database;             // the user's file is an SQLite database
     std::function<void()> write;
 };
 

@@ -80,8 +80,7 @@ TEST(TrackList, OrderIsAlbumThenTrackNumberThenTrackText)
          rows({{"Best 1", "2"}, {"Best", "123"}, {"Best", "5"}}),
          {"Best|5", "Best|123", "Best 1|2"}},
         {"past three digits", rows({{"A", "1000"}, {"A", "999"}}), {"A|999", "A|1000"}},
-        {"letter case makes two albums", rows({{"abba", "1"}, {"ABBA", "2"}, {"Abba", "1"}}),
-         {"ABBA|2", "Abba|1", "abba|1"}},
+        {"letter case makes two albums", rows({{"abba", "1"}, {"ABBA", "2"}, {"Abba", "1"}}), {"ABBA|2", "Abba|1", "abba|1"}},
         {"no number first, then equal numbers by text",
          rows({{"A", "01"}, {"A", "x"}, {"A", "1"}, {"A", ""}, {"A", " 1"}}),
          {"A|", "A|x", "A| 1", "A|01", "A|1"}},
@@ -94,8 +93,7 @@ TEST(TrackList, OrderIsAlbumThenTrackNumberThenTrackText)
     struct Number {
         const char* track;
         int64_t n;
-    } numbers[] = {{"7", 7}, {" 12 ", 12}, {"3/12", 3}, {"/12", -1}, {"", -1}, {"A1", -1}, {"4a", 4},
-                   {"99999999999999999999999", INT64_MAX}};
+    } numbers[] = {{"7", 7}, {" 12 ", 12}, {"3/12", 3}, {"/12", -1}, {"", -1}, {"A1", -1}, {"4a", 4}, {"99999999999999999999999", INT64_MAX}};
     for (const auto& n : numbers) {
         SCOPED_TRACE(n.track);
         EXPECT_EQ(TrackNumber(n.track), n.n);

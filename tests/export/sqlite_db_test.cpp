@@ -43,8 +43,9 @@ TEST(SqliteDb, OpenFailsWithTheMessageForWhatIsNoDatabase)
     fs::permissions(tmp.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
     EXPECT_EQ(RunInChild([&] {
-        return OpenError(dir + "/x.db") == dir + "/x.db: Permission denied" ? 0 : 1;
-    }), 0);
+                  return OpenError(dir + "/x.db") == dir + "/x.db: Permission denied" ? 0 : 1;
+              }),
+              0);
     fs::permissions(dir, fs::perms::owner_all);
     EXPECT_TRUE(fs::is_empty(dir));
 }
@@ -57,12 +58,12 @@ TEST(SqliteDb, ExecRunsOneStatementAndThrowsOnRefusal)
     db.Open(path);
     db.Exec("Create Table if not exists T (id Nativeint,Titel Varchar[30],Album Varchar [30]);");
     db.Exec("insert into T values (1,'a','b');");
-    db.Exec("select * from T;");  // a row is a success too
+    db.Exec("select * from T;"); // a row is a success too
     EXPECT_THROW(db.Exec(""), ESqliteError);
     EXPECT_THROW(db.Exec("-- nothing"), ESqliteError);
     EXPECT_THROW(db.Exec("insert into Missing values (1);"), ESqliteError);
     EXPECT_THROW(db.Exec("Create Table T (x);"), ESqliteError);
-    db.Exec("insert into T values (2,'c','d'); insert into T values (3,'e','f');");  // the first only
+    db.Exec("insert into T values (2,'c','d'); insert into T values (3,'e','f');"); // the first only
     db.Close();
     EXPECT_EQ(Query(path, "select * from T order by id"), (std::vector<std::string>{"1|a|b", "2|c|d"}));
     EXPECT_THROW(db.Exec("select 1;"), ESqliteError);
@@ -128,8 +129,8 @@ TEST(SqlText, QuotingAndTheUserFieldColumn)
         // The whole selection table can be made with it.
         db.Exec("Drop Table if exists TunarisSelection;");
         db.Exec("Create Table if not exists TunarisSelection (id Nativeint,Titel Varchar[30],Album Varchar [30],"
-                "Artist Varchar[30],Dauer varchar[5],Erscheinungsjahr varchar[4],Filename Varchar[255],"
-                + c.column + " Varchar[255]);");
+                "Artist Varchar[30],Dauer varchar[5],Erscheinungsjahr varchar[4],Filename Varchar[255]," +
+                c.column + " Varchar[255]);");
         db.Exec("insert into TunarisSelection values (1,'t','a','r','00:01:00','1999','/m/a.mp3','u');");
     }
 }

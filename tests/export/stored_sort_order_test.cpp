@@ -1,11 +1,11 @@
 // The commands that put the catalogue back into the stored sort order, run while the
 // settings file cannot be read: the order read at the start comes back, and no command
 // stops over the settings file (or aborts the program).
-#include "core/menu_items.h"
 #include "catalogue/lists/statistics.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/ini_file.h"
+#include "core/menu_items.h"
 #include "support/core_fixture.h"
 #include "support/song_fixture.h"
 

@@ -172,7 +172,8 @@ TEST_F(ExportWriteFailures, AMissingFolderIsNamedWithTheFileAndTheReason)
 {
     const std::string folder = tmp / "no/such/folder";
     int code = 0;
-    const std::string shown = runAllInChild(folder, [] { return true; }, false, code);
+    const std::string shown = runAllInChild(
+        folder, [] { return true; }, false, code);
     ASSERT_EQ(code, 0);
     expectEachNamesItsFile(shown, folder, ENOENT);
     EXPECT_FALSE(fs::exists(tmp / "no"));
@@ -190,7 +191,8 @@ TEST_F(ExportWriteFailures, AFolderTheUserMayNotWriteIntoIsNamedWithTheFileAndTh
     tmp.write("locked/result.html", "old page");
     ::chmod(folder.c_str(), 0555);
     int code = 0;
-    const std::string shown = runAllInChild(folder, [] { return ::geteuid() != 0; }, true, code);
+    const std::string shown = runAllInChild(
+        folder, [] { return ::geteuid() != 0; }, true, code);
     if (code == 99) GTEST_SKIP() << "cannot run as another user here";
     ASSERT_EQ(code, 0);
     expectEachNamesItsFile(shown, folder, EACCES);

@@ -23,6 +23,7 @@ public:
         else ::unsetenv("TZ");
         ::tzset();
     }
+
 private:
     std::string old_;
     bool had_ = false;
@@ -35,11 +36,15 @@ constexpr double kMsPerDay = 86400000.0;
 TEST(DateTime, LocalDaysSince18991230)
 {
     ZoneGuard zone("Europe/Berlin");
-    struct Row { const char* what; int64_t unixMs; double expected; } rows[] = {
+    struct Row {
+        const char* what;
+        int64_t unixMs;
+        double expected;
+    } rows[] = {
         {"epoch, winter: +1 h", 0, 25569 + 3600000 / kMsPerDay},
-        {"summer: +2 h", 1719835200123, 45474 + (14 * 3600000 + 123) / kMsPerDay},  // 2024-07-01 12:00:00.123 UTC
+        {"summer: +2 h", 1719835200123, 45474 + (14 * 3600000 + 123) / kMsPerDay},                     // 2024-07-01 12:00:00.123 UTC
         {"just before the spring change", 1711846799999, 45382 + (1 * 3600000 + 3599999) / kMsPerDay}, // 01:59:59.999 CET
-        {"just after it", 1711846800000, 45382 + 3 * 3600000 / kMsPerDay},                              // 03:00 CEST
+        {"just after it", 1711846800000, 45382 + 3 * 3600000 / kMsPerDay},                             // 03:00 CEST
         {"before 1970", -86400000, 25568 + 3600000 / kMsPerDay},
     };
     for (const auto& r : rows) {
@@ -61,7 +66,9 @@ TEST(DateTime, RoundTripInWholeMilliseconds)
             EXPECT_EQ(back, ms - 3600000) << ms;
         }
     }
-    struct timespec t {1719835200, 999999999};
+    struct timespec t {
+        1719835200, 999999999
+    };
     EXPECT_EQ(DateTimeToUnixMs(FileTimeToDateTime(t)), 1719835200999);
 }
 

@@ -10,9 +10,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -178,10 +178,13 @@ TEST_F(FilesTest, FailedAtomicWriteKeepsTheOldFileAndLeavesNoTemporary)
     // A write that fails half-way (file size limit): the temporary file is removed.
     const int rc = RunInChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit lim {4096, 4096};
+        struct rlimit lim {
+            4096, 4096
+        };
         ::setrlimit(RLIMIT_FSIZE, &lim);
         return AtomicWriteFile(f, std::string(100000, 'n')).value();
-    }, false);
+    },
+                              false);
     EXPECT_EQ(rc, EFBIG);
     EXPECT_EQ(read(f), "old content");
     EXPECT_EQ(entries(), 1u);

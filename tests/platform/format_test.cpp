@@ -18,10 +18,10 @@ TEST(Format, DelphiSubset)
         {"%d files", {42LL}, '.', "42 files"},
         {"%f", {1.5}, ',', "1,50"},
         {"Search finished in %.3f s", {0.0125}, '.', "Search finished in 0.013 s"},
-        {"%.1f", {2.25}, ',', "2,3"},   // a tie rounds away from zero
+        {"%.1f", {2.25}, ',', "2,3"}, // a tie rounds away from zero
         {"%.1f", {-2.25}, '.', "-2.3"},
         {"%.0f", {0.5}, '.', "1"},
-        {"%.2f", {1.005}, '.', "1.00"},  // just below the tie in binary
+        {"%.2f", {1.005}, '.', "1.00"}, // just below the tie in binary
         {"%5d|%-4s|", {7LL, std::string("ab")}, '.', "    7|ab  |"},
         {"%.3s", {std::string("abcdef")}, '.', "abc"},
         {"%.4x", {255LL}, '.', "00FF"},

@@ -6,7 +6,12 @@
 
 TEST(Paths, Parts)
 {
-    struct Row { const char* path; const char* folder; const char* name; const char* ext; } rows[] = {
+    struct Row {
+        const char* path;
+        const char* folder;
+        const char* name;
+        const char* ext;
+    } rows[] = {
         {"/music/a/Song.mp3", "/music/a/", "Song.mp3", ".mp3"},
         {"/music/a.b/Song", "/music/a.b/", "Song", ""},
         {"/music/Live.mp3/", "/music/Live.mp3/", "", ""},
@@ -34,7 +39,11 @@ TEST(Paths, Parts)
 
 TEST(Paths, IsUnderFolderOnComponentBoundaries)
 {
-    struct Row { const char* path; const char* folder; bool under; } rows[] = {
+    struct Row {
+        const char* path;
+        const char* folder;
+        bool under;
+    } rows[] = {
         {"/m/Music/a.mp3", "/m/Music", true},
         {"/m/Music/a.mp3", "/m/Music/", true},
         {"/m/Music/sub/a.mp3", "/m/Music/", true},

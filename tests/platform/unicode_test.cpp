@@ -4,7 +4,11 @@
 
 TEST(Unicode, Utf8AndUtf16)
 {
-    struct Row { const char* what; std::string utf8; std::u16string utf16; } rows[] = {
+    struct Row {
+        const char* what;
+        std::string utf8;
+        std::u16string utf16;
+    } rows[] = {
         {"ascii", "abc", u"abc"},
         {"umlaut", "M\xC3\xB6tley", u"M\u00F6tley"},
         {"euro", "\xE2\x82\xAC", u"\u20AC"},
@@ -21,7 +25,11 @@ TEST(Unicode, Utf8AndUtf16)
 TEST(Unicode, BrokenInputBecomesReplacementCharacters)
 {
     const std::string fffd = "\xEF\xBF\xBD";
-    struct Row { const char* what; std::string in; std::string out; } rows[] = {
+    struct Row {
+        const char* what;
+        std::string in;
+        std::string out;
+    } rows[] = {
         {"lone continuation byte", "a\x80z", "a" + fffd + "z"},
         {"cut sequence", "a\xC3", "a" + fffd},
         {"overlong slash", "\xC0\xAF", fffd},

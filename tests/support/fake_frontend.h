@@ -2,10 +2,10 @@
 // A scripted Frontend for tests: answers come from queues, every call is recorded,
 // and an action can run on the N-th ProcessPendingEvents (how a test presses Cancel).
 // It implements every role port, in one section per role.
-#include "core/menu_items.h"
 #include "catalogue/lists/missing_tags.h"
 #include "catalogue/lists/statistics.h"
 #include "catalogue/ports/frontend.h"
+#include "core/menu_items.h"
 
 #include <array>
 #include <cstdint>
@@ -261,9 +261,9 @@ public:
     void ShowBalloonHint(const std::string& text) override { balloons.push_back(text); }
 
     // --- Copy list ---
-    std::vector<std::string> copyList;                          // the copy window's list
-    std::string copyListAlbum;                                  // its album title box
-    std::vector<std::string> copyListCaptions;                  // every caption of the copy window, in order
+    std::vector<std::string> copyList;         // the copy window's list
+    std::string copyListAlbum;                 // its album title box
+    std::vector<std::string> copyListCaptions; // every caption of the copy window, in order
     int copyListShown = 0;
     std::deque<std::optional<TCsvListSettings>> csvListAnswers; // CsvListSettings
 

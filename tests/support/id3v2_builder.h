@@ -49,7 +49,11 @@ class Id3v2Builder {
 public:
     explicit Id3v2Builder(int major = 3, int minor = 0) : major_(major), minor_(minor) {}
 
-    Id3v2Builder& flags(uint8_t f) { flags_ = f; return *this; }
+    Id3v2Builder& flags(uint8_t f)
+    {
+        flags_ = f;
+        return *this;
+    }
     // A frame with its size computed for the version; `size` overrides the size field.
     Id3v2Builder& frame(const std::string& id, const Bytes& body, uint8_t status = 0, uint8_t format = 0, int64_t size = -1)
     {
@@ -67,8 +71,16 @@ public:
     }
     // A text frame in encoding 0.
     Id3v2Builder& text(const std::string& id, const std::string& latin1) { return frame(id, B({0}) + B(latin1)); }
-    Id3v2Builder& raw(const Bytes& b) { body_ = body_ + b; return *this; }
-    Id3v2Builder& padding(size_t n) { body_.resize(body_.size() + n, 0); return *this; }
+    Id3v2Builder& raw(const Bytes& b)
+    {
+        body_ = body_ + b;
+        return *this;
+    }
+    Id3v2Builder& padding(size_t n)
+    {
+        body_.resize(body_.size() + n, 0);
+        return *this;
+    }
     // An extended header of `size` bytes in total (size field as the version counts it).
     Id3v2Builder& extended(uint32_t total)
     {
@@ -78,11 +90,25 @@ public:
         ext_ = e;
         return *this;
     }
-    Id3v2Builder& footer() { flags_ |= 0x10; footer_ = true; return *this; }
+    Id3v2Builder& footer()
+    {
+        flags_ |= 0x10;
+        footer_ = true;
+        return *this;
+    }
     // Overrides the header's size field.
-    Id3v2Builder& sizeField(uint32_t v) { sizeField_ = int64_t(v); return *this; }
+    Id3v2Builder& sizeField(uint32_t v)
+    {
+        sizeField_ = int64_t(v);
+        return *this;
+    }
     // Applies tag-level unsynchronisation to everything after the header.
-    Id3v2Builder& unsynchronised() { flags_ |= 0x80; unsync_ = true; return *this; }
+    Id3v2Builder& unsynchronised()
+    {
+        flags_ |= 0x80;
+        unsync_ = true;
+        return *this;
+    }
 
     Bytes bytes() const
     {

@@ -46,7 +46,8 @@ struct MpegHeader {
         for (int i = 0; i < 3; ++i)
             if (srates[version - 1][i] == samplerate) si = i;
         if (bi < 0 || si < 0) throw std::invalid_argument("no such MPEG bitrate or sample rate");
-        const int versionBits = version == 1 ? 3 : version == 2 ? 2 : 0;
+        const int versionBits = version == 1 ? 3 : version == 2 ? 2
+                                                                : 0;
         return {0xFF,
                 static_cast<uint8_t>(0xE0 | versionBits << 3 | (4 - layer) << 1 | (protection ? 0 : 1)),
                 static_cast<uint8_t>(bi << 4 | si << 2 | (padding ? 2 : 0)),
@@ -63,7 +64,8 @@ struct MpegHeader {
         return coefficient * bitrate * 1000 / samplerate + (padding ? 1 : 0);
     }
 
-    int samplesPerFrame() const { return layer == 1 ? 384 : (layer == 3 && version != 1) ? 576 : 1152; }
+    int samplesPerFrame() const { return layer == 1 ? 384 : (layer == 3 && version != 1) ? 576
+                                                                                         : 1152; }
 
     // Offset of a Xing header from the frame's first byte.
     int xingOffset() const
@@ -126,7 +128,7 @@ public:
     {
         Bytes p(26, 0);
         std::memcpy(p.data(), "VBRI", 4);
-        p[5] = 1;                       // version
+        p[5] = 1; // version
         putBE32(p.data() + 14, frameCount);
         return frameWith(h, p, 36);
     }
@@ -180,7 +182,7 @@ public:
 
     struct Descriptor {
         std::u16string name;
-        uint16_t type;   // 0 string, 3 DWORD, others raw
+        uint16_t type; // 0 string, 3 DWORD, others raw
         Bytes value;
     };
     static Descriptor text(const std::u16string& name, const std::u16string& value)
@@ -212,7 +214,7 @@ public:
     // Play duration in 100-ns units, preroll in ms.
     AsfBuilder& fileProperties(uint32_t maxBitrate, uint64_t playDuration = 0, uint64_t preroll = 0, uint32_t flags = 0)
     {
-        Bytes p(80, 0);             // object bytes 24..103; play duration at 64, preroll 80, flags 88, max bitrate 100
+        Bytes p(80, 0); // object bytes 24..103; play duration at 64, preroll 80, flags 88, max bitrate 100
         putLEAt(p, 64 - 24, playDuration, 8);
         putLEAt(p, 80 - 24, preroll, 8);
         putLEAt(p, 88 - 24, flags, 4);
@@ -221,7 +223,7 @@ public:
     }
     AsfBuilder& streamProperties(uint16_t channels, uint32_t samplerate, uint32_t bytesPerSecond)
     {
-        Bytes p(90 - 24 + 8, 0);    // format tag at 78, channels at 80, rate 82, bytes/s 86
+        Bytes p(90 - 24 + 8, 0); // format tag at 78, channels at 80, rate 82, bytes/s 86
         putLEAt(p, 78 - 24, 0x161, 2);
         putLEAt(p, 80 - 24, channels, 2);
         putLEAt(p, 82 - 24, samplerate, 4);

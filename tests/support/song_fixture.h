@@ -3,9 +3,9 @@
 // built in code and a clock that stands still (every search takes 0.000 s). Searches
 // run as the search command runs them, with the options of the fake's check marks;
 // ctx.Options.UserFieldNumber picks the user field.
-#include "core/groups/search_commands.h"
 #include "catalogue/search/search.h"
 #include "catalogue/store/song_fields.h"
+#include "core/groups/search_commands.h"
 #include "support/fake_frontend.h"
 #include "support/song_edit.h"
 #include "support/temp_folder.h"
@@ -20,7 +20,7 @@ struct SongSpec {
     std::string Artist;
     std::string Album;
     int32_t Seconds = 200;
-    std::string Path;     // default: /m/<Artist>/<Title>.mp3
+    std::string Path; // default: /m/<Artist>/<Title>.mp3
     std::string Year;
     std::string Genre;
     int32_t BitRate = 128;

@@ -31,6 +31,5 @@ inline int RunInChild(const std::function<int()>& fn, bool dropRoot = true)
 // "64k") at folder, so a writer meets a full disk. False when that is not possible.
 inline bool MountSmallTmpfs(const std::string& folder, const std::string& size)
 {
-    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
-           && ::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 && ::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
 }

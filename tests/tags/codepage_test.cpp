@@ -34,12 +34,12 @@ TEST(CodePage, UnencodableBecomesQuestionMark)
         const char* utf8;
         const char* bytes;
     } cases[] = {
-        {0, "a\u0416b", "a?b"},                 // Cyrillic Zhe is not in 1252
-        {0, "\U0001F600", "?"},                 // one '?' per character, not per byte
-        {0, "x\xFFy", "x?y"},                   // invalid UTF-8
-        {1251, "\u0416\u00E9", "\xC6?"},        // e acute is not in 1251
-        {20866, "\u0416", "\xF6"},              // KOI8-R
-        {28595, "\u0416", "\xB6"},              // ISO-8859-5
+        {0, "a\u0416b", "a?b"},          // Cyrillic Zhe is not in 1252
+        {0, "\U0001F600", "?"},          // one '?' per character, not per byte
+        {0, "x\xFFy", "x?y"},            // invalid UTF-8
+        {1251, "\u0416\u00E9", "\xC6?"}, // e acute is not in 1251
+        {20866, "\u0416", "\xF6"},       // KOI8-R
+        {28595, "\u0416", "\xB6"},       // ISO-8859-5
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.utf8);
@@ -51,7 +51,10 @@ TEST(CodePage, IconvPagesDecodeAndMarkUndecodableBytes)
 {
     EXPECT_EQ(CodePageToUtf8(1251, "\xC6\xE8\xE7\xED\xFC"), "\u0416\u0438\u0437\u043D\u044C");
     EXPECT_EQ(CodePageToUtf8(20866, "\xF6\xC9"), "\u0416\u0438");
-    EXPECT_EQ(CodePageToUtf8(1251, "a\x98" "b"), "a\uFFFDb") << "0x98 is undefined in 1251";
+    EXPECT_EQ(CodePageToUtf8(1251, "a\x98"
+                                   "b"),
+              "a\uFFFDb")
+        << "0x98 is undefined in 1251";
     EXPECT_EQ(CodePageToUtf8(65001, "ok\xC3"), "ok\uFFFD");
     EXPECT_EQ(CodePageToUtf8(932, "\x82\xA0"), "\u3042");
     EXPECT_EQ(Utf8ToCodePage(932, "\u3042"), "\x82\xA0");

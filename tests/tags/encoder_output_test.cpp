@@ -26,9 +26,12 @@ TEST(EncoderOutput, LayerTwoAtLowSampleRatesInEveryMode)
         int samplerate, channels, kbps, version;
     } cases[] = {
         // Bitrates MPEG-1 Layer II allows only in single-channel mode.
-        {16000, 2, 48, 2}, {22050, 2, 32, 2}, {24000, 2, 80, 2},
+        {16000, 2, 48, 2},
+        {22050, 2, 32, 2},
+        {24000, 2, 80, 2},
         // Unchanged: MPEG-1 in the modes that allow its bitrate.
-        {32000, 2, 192, 1}, {48000, 1, 56, 1},
+        {32000, 2, 192, 1},
+        {48000, 1, 56, 1},
     };
     TempFolder tmp;
     for (const auto& c : cases) {

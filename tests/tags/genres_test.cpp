@@ -22,10 +22,22 @@ TEST(Genres, LookUpIgnoresAsciiCaseOnly)
         const char* name;
         int index;
     } cases[] = {
-        {"blues", 0},         {"BLUES", 0},          {"trash metal", 144}, {"Thrash Metal", -1},
-        {"Goa", 126},         {"psychadelic", 67},   {"Psychedelic", -1},  {"Progessive Rock", 92},
-        {"Progressive Rock", -1}, {"a CAPELLA", 123}, {"Negerunk", 133},   {"Bebob", 85},
-        {"", -1},             {"Blues ", -1},        {"R&B", 14},          {"r&b", 14},
+        {"blues", 0},
+        {"BLUES", 0},
+        {"trash metal", 144},
+        {"Thrash Metal", -1},
+        {"Goa", 126},
+        {"psychadelic", 67},
+        {"Psychedelic", -1},
+        {"Progessive Rock", 92},
+        {"Progressive Rock", -1},
+        {"a CAPELLA", 123},
+        {"Negerunk", 133},
+        {"Bebob", 85},
+        {"", -1},
+        {"Blues ", -1},
+        {"R&B", 14},
+        {"r&b", 14},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

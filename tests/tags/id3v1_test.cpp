@@ -107,7 +107,11 @@ TEST(ID3v1, GenreAndTrackRules)
         const char* genre;
         const char* readBack;
     } genres[] = {
-        {"dance hall", "Dance Hall"}, {"Blues", "Blues"}, {"Goa", ""}, {"Nonsense", ""}, {"", ""},
+        {"dance hall", "Dance Hall"},
+        {"Blues", "Blues"},
+        {"Goa", ""},
+        {"Nonsense", ""},
+        {"", ""},
     };
     for (const auto& g : genres) {
         SCOPED_TRACE(g.genre);
@@ -118,8 +122,18 @@ TEST(ID3v1, GenreAndTrackRules)
         const char* text;
         const char* stored;
     } tracks[] = {
-        {"300", "44"}, {"7", "7"}, {" 12", "12"}, {"+3", "3"}, {"$10", "16"}, {"0x0A", "10"},
-        {"-1", "255"}, {"abc", "0"}, {"5 ", "0"}, {"3/12", "0"}, {"", "0"}, {"99999999999", "0"},
+        {"300", "44"},
+        {"7", "7"},
+        {" 12", "12"},
+        {"+3", "3"},
+        {"$10", "16"},
+        {"0x0A", "10"},
+        {"-1", "255"},
+        {"abc", "0"},
+        {"5 ", "0"},
+        {"3/12", "0"},
+        {"", "0"},
+        {"99999999999", "0"},
     };
     for (const auto& t : tracks) {
         SCOPED_TRACE(t.text);

@@ -41,11 +41,26 @@ TEST(ID3v2Fields, GenreNumbersBothWays)
     struct Get {
         std::string stored, read;
     } gets[] = {
-        {"(17)", "Rock"}, {"(300)", "Space"}, {"(255)", "(255)"}, {"(1x)", "(1x)"},
-        {"Rock (Live)", "Rock (Live)"}, {"17)", "Rock"}, {"(147)", "Synthpop"}, {"(148)", "(148)"}, {")(3", ")(3"},
+        {"(17)", "Rock"},
+        {"(300)", "Space"},
+        {"(255)", "(255)"},
+        {"(1x)", "(1x)"},
+        {"Rock (Live)", "Rock (Live)"},
+        {"17)", "Rock"},
+        {"(147)", "Synthpop"},
+        {"(148)", "(148)"},
+        {")(3", ")(3"},
         // A bare whole number within the table names its entry too.
-        {"17", "Rock"}, {"0", "Blues"}, {"147", "Synthpop"}, {"017", "Rock"}, {"148", "148"}, {"1984", "1984"},
-        {"17a", "17a"}, {"-1", "-1"}, {"+17", "+17"}, {"99999999999999999999", "99999999999999999999"},
+        {"17", "Rock"},
+        {"0", "Blues"},
+        {"147", "Synthpop"},
+        {"017", "Rock"},
+        {"148", "148"},
+        {"1984", "1984"},
+        {"17a", "17a"},
+        {"-1", "-1"},
+        {"+17", "+17"},
+        {"99999999999999999999", "99999999999999999999"},
     };
     for (auto& g : gets) {
         SCOPED_TRACE(g.stored);
@@ -65,7 +80,11 @@ TEST(ID3v2Fields, Version4ValuesAreJoined)
         {"latin-1", B({0}) + B("A1") + B({0}) + B("A2"), "A1/A2"},
         {"final terminator", B({0}) + B("A1") + B({0}) + B("A2") + B({0}), "A1/A2"},
         {"empty value", B({0}) + B("A1") + B({0, 0}) + B("A2"), "A1/A2"},
-        {"utf-8, three values", B({3}) + B("\xC3\xA4" "1") + B({0}) + B("A2") + B({0}) + B("A3"), "\xC3\xA4" "1/A2/A3"},
+        {"utf-8, three values", B({3}) + B("\xC3\xA4"
+                                           "1") +
+                                    B({0}) + B("A2") + B({0}) + B("A3"),
+         "\xC3\xA4"
+         "1/A2/A3"},
         {"utf-16, a mark on each", B({1}) + Utf16LE(u"A1") + B({0, 0}) + Utf16LE(u"A2"), "A1/A2"},
         {"utf-16 big-endian", B({2}) + Utf16BE(u"A1", false) + B({0, 0}) + Utf16BE(u"A2", false), "A1/A2"},
         {"one value", B({0}) + B("Solo") + B({0}), "Solo"},
@@ -92,9 +111,14 @@ TEST(ID3v2Fields, YearNormalisation)
         std::string in, stored;
         const char* id;
     } rows[] = {
-        {3, "99", "0099", "TYER"}, {3, " 2001 ", "2001", "TYER"}, {3, "0", "<none>", "TYER"},
-        {3, "abc", "<none>", "TYER"}, {3, "10000", "<none>", "TYER"}, {3, "9999", "9999", "TYER"},
-        {4, "2001", "2001", "TDRC"}, {2, "5", "0005", "TYE"},
+        {3, "99", "0099", "TYER"},
+        {3, " 2001 ", "2001", "TYER"},
+        {3, "0", "<none>", "TYER"},
+        {3, "abc", "<none>", "TYER"},
+        {3, "10000", "<none>", "TYER"},
+        {3, "9999", "9999", "TYER"},
+        {4, "2001", "2001", "TDRC"},
+        {2, "5", "0005", "TYE"},
     };
     for (auto& r : rows) {
         SCOPED_TRACE(r.in);
@@ -270,7 +294,7 @@ TEST(ID3v2Fields, FrameManagementAndLists)
     a.SetAlwaysWriteUnicode(true);
     TID3v2Frame* added = a.AddFrame(IDv2_TITEL);
     EXPECT_EQ(added->CharCode().CodePage, 0u); // AddFrame keeps the frame defaults
-    a.SetTitle("x"); // an existing frame gets the value
+    a.SetTitle("x");                           // an existing frame gets the value
     b.SetArtist("y");
     a.DeleteFrame(b.Frames[0].get());
     EXPECT_EQ(a.Frames.size(), 2u);

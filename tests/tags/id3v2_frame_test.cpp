@@ -264,11 +264,22 @@ TEST(ID3v2Frame, IDsKindsAndDescriptions)
         int version;
         TID3v2FrameTypes type;
     } rows[] = {
-        {"TIT2", 3, FT_TextFrame}, {"TXXX", 3, FT_UserTextFrame}, {"TXX", 2, FT_UserTextFrame},
-        {"TXYZ", 4, FT_TextFrame}, {"COMM", 3, FT_CommentFrame}, {"COM", 2, FT_CommentFrame},
-        {"USLT", 4, FT_LyricFrame}, {"WXXX", 3, FT_UserDefinedURLFrame}, {"APIC", 3, FT_PictureFrame},
-        {"PIC", 2, FT_PictureFrame}, {"POPM", 3, FT_PopularimeterFrame}, {"WOAR", 3, FT_URLFrame},
-        {"WPB", 2, FT_URLFrame}, {"WORS", 4, FT_URLFrame}, {"PRIV", 3, FT_UNKNOWN}, {"APIC", 2, FT_UNKNOWN},
+        {"TIT2", 3, FT_TextFrame},
+        {"TXXX", 3, FT_UserTextFrame},
+        {"TXX", 2, FT_UserTextFrame},
+        {"TXYZ", 4, FT_TextFrame},
+        {"COMM", 3, FT_CommentFrame},
+        {"COM", 2, FT_CommentFrame},
+        {"USLT", 4, FT_LyricFrame},
+        {"WXXX", 3, FT_UserDefinedURLFrame},
+        {"APIC", 3, FT_PictureFrame},
+        {"PIC", 2, FT_PictureFrame},
+        {"POPM", 3, FT_PopularimeterFrame},
+        {"WOAR", 3, FT_URLFrame},
+        {"WPB", 2, FT_URLFrame},
+        {"WORS", 4, FT_URLFrame},
+        {"PRIV", 3, FT_UNKNOWN},
+        {"APIC", 2, FT_UNKNOWN},
     };
     for (auto& r : rows) {
         SCOPED_TRACE(r.id);

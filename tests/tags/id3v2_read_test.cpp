@@ -161,7 +161,7 @@ TEST(ID3v2Read, FrameRunningPastTheBody)
 {
     // Claims 4 GiB - 1 inside a small tag: a read error at once, nothing allocated.
     Bytes bytes = Id3v2Builder(3).text("TIT2", "kept").frame("APIC", B({0, 1}), 0, 0, 0xFFFFFFFF).bytes();
-    rlimit old {};
+    rlimit old{};
     ::getrlimit(RLIMIT_AS, &old);
 #ifndef __SANITIZE_ADDRESS__
     // AddressSanitizer reserves far more address space than this; the limit would stop it, not the reader.
@@ -226,7 +226,8 @@ TEST(ID3v2Read, TextEncodingsInFrames)
                       .frame("TIT2", B({0}) + B("L\xE4tin"))
                       .frame("TPE1", B({1}) + Utf16LE(u"Wide") + B({0, 0}))
                       .frame("TALB", B({2}) + Utf16BE(u"Big", false))
-                      .frame("TCOM", B({3}) + B("\xC3\x9C" "tf8"))
+                      .frame("TCOM", B({3}) + B("\xC3\x9C"
+                                                "tf8"))
                       .frame("TPUB", B({1}) + Utf16BE(u"BOM BE", true))
                       .bytes();
     TID3v2Tag tag;
@@ -248,7 +249,9 @@ TEST(ID3v2Read, RealFilesAgreeWithMutagen)
         const char* genre;
     } rows[] = {
         {"lame_v23.mp3", "2.3", "Lame Title", "1999", "Jazz"},
-        {"ffmpeg_v23.mp3", "2.3", "\xC3\x9Cn\xC3\xAF" "code \xD0\xA2\xD0\xB5\xD1\x81\xD1\x82", "2004", "Pop"},
+        {"ffmpeg_v23.mp3", "2.3", "\xC3\x9Cn\xC3\xAF"
+                                  "code \xD0\xA2\xD0\xB5\xD1\x81\xD1\x82",
+         "2004", "Pop"},
         {"ffmpeg_v24.mp3", "2.4", "FF Four", "2010", "Rock"},
         {"id3lib_v23.mp3", "2.3", "Id3lib Title", "1987", "Rock"},
         {"mid3v2_v24.mp3", "2.4", "Mid Title", "2020", "Trance"},
@@ -266,11 +269,7 @@ TEST(ID3v2Read, RealFilesAgreeWithMutagen)
         MutagenView m = ReadWithMutagen(kData + r.file);
         if (!m.ok) continue;
         std::map<std::string, std::string> ours = {
-            {"title", tag.Title()}, {"artist", tag.Artist()}, {"album", tag.Album()}, {"track", tag.Track()},
-            {"year", tag.Year()}, {"composer", tag.Composer()}, {"publisher", tag.Publisher()},
-            {"copyright", tag.Copyright()}, {"originalartist", tag.OriginalArtist()},
-            {"originalalbumtitel", tag.OriginalAlbumTitel()}, {"originallyricist", tag.OriginalLyricist()},
-            {"genre", tag.Genre()}, {"comment", tag.Comment()}, {"version", r.version}};
+            {"title", tag.Title()}, {"artist", tag.Artist()}, {"album", tag.Album()}, {"track", tag.Track()}, {"year", tag.Year()}, {"composer", tag.Composer()}, {"publisher", tag.Publisher()}, {"copyright", tag.Copyright()}, {"originalartist", tag.OriginalArtist()}, {"originalalbumtitel", tag.OriginalAlbumTitel()}, {"originallyricist", tag.OriginalLyricist()}, {"genre", tag.Genre()}, {"comment", tag.Comment()}, {"version", r.version}};
         for (auto& [key, value] : ours) EXPECT_EQ(value, m.fields[key]) << key;
     }
     if (!MutagenAvailable()) GTEST_SKIP() << "mutagen is not installed";

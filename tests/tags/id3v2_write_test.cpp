@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -267,7 +267,8 @@ TEST(ID3v2Write, RebuildKeepsHardLinksAndExtendedAttributes)
         }
         if (linked) {
             EXPECT_EQ(ReadFileBytes(other), ReadFileBytes(path));
-            struct stat a {}, b {};
+            struct stat a {
+            }, b{};
             ::stat(path.c_str(), &a);
             ::stat(other.c_str(), &b);
             EXPECT_EQ(a.st_ino, b.st_ino);
@@ -332,7 +333,7 @@ TEST(ID3v2Write, CacheWriteErrors)
         int code = RunInChild(
             [&] {
                 ::signal(SIGXFSZ, SIG_IGN);
-                rlimit lim {1024, 1024};
+                rlimit lim{1024, 1024};
                 if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) return 99;
                 TMemoryStream s(file);
                 TID3v2Tag tag;

@@ -121,8 +121,12 @@ TEST(MpegFrameHeader, FrameLengthFormula)
 TEST(XingHeader, FoundAtTheModeAndVersionOffset)
 {
     const MpegHeader cases[] = {
-        {1, 3, 128, 44100}, {1, 3, 128, 44100, false, 3}, {2, 3, 64, 22050}, {2, 3, 64, 22050, false, 3},
-        {1, 2, 128, 44100}, {3, 1, 64, 8000, false, 3},
+        {1, 3, 128, 44100},
+        {1, 3, 128, 44100, false, 3},
+        {2, 3, 64, 22050},
+        {2, 3, 64, 22050, false, 3},
+        {1, 2, 128, 44100},
+        {3, 1, 64, 8000, false, 3},
     };
     for (const auto& h : cases) {
         SCOPED_TRACE(h.xingOffset());

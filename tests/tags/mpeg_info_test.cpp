@@ -238,8 +238,7 @@ TEST(MpegInfo, FrameSearchEndsFourMiBPastItsStart)
     EXPECT_LE(r1 - r0, kLimit + (64u << 10) + frameLen);
 
     // A tag with a picture larger than the limit lies before the search start.
-    const Bytes tagged = Id3v2Builder(3).frame("APIC", B({0}) + B("image/jpeg") + B({0, 3, 0}) + Bytes(5 << 20, 0x5A))
-                             .bytes() + Mp3Builder().frames(k128, 5).bytes();
+    const Bytes tagged = Id3v2Builder(3).frame("APIC", B({0}) + B("image/jpeg") + B({0, 3, 0}) + Bytes(5 << 20, 0x5A)).bytes() + Mp3Builder().frames(k128, 5).bytes();
     TMemoryStream s(tagged);
     TID3v2Tag tag;
     ASSERT_EQ(tag.ReadFromStream(s), MP3ERR_None);

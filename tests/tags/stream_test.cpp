@@ -40,7 +40,14 @@ TEST(FileStream, ReadsAnyRangeAcrossBufferEdgesAndBuffersSmallReads)
         int64_t pos;
         size_t n;
     } cases[] = {
-        {0, 512}, {65'530, 20}, {65'536, 1}, {1, 70'000}, {199'990, 100}, {200'000, 5}, {250'000, 5}, {0, 200'000},
+        {0, 512},
+        {65'530, 20},
+        {65'536, 1},
+        {1, 70'000},
+        {199'990, 100},
+        {200'000, 5},
+        {250'000, 5},
+        {0, 200'000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pos);

@@ -1,7 +1,7 @@
 // The clipboard through the offscreen platform: what the window puts there reads back unchanged.
-#include "core/tunaris_core.h"
 #include "catalogue/lists/result_grid.h"
 #include "catalogue/search/search_run.h"
+#include "core/tunaris_core.h"
 #include "export/clipboard_text.h"
 #include "export/html/html_report.h"
 #include "ui/services/clipboard_put.h"

@@ -1,7 +1,7 @@
 // The copy list window and the CSV list settings dialog.
-#include "core/tunaris_core.h"
 #include "catalogue/search/search_run.h"
 #include "catalogue/store/ini_file.h"
+#include "core/tunaris_core.h"
 #include "ui/dialogs/copy_form.h"
 #include "ui/dialogs/csv_settings_form.h"
 #include "ui/services/info_dialog.h"
@@ -10,16 +10,16 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QLabel>
-#include <QPointer>
-#include <QUrl>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "core/tunaris_core.h"
 #include "catalogue/lists/result_grid.h"
 #include "catalogue/store/ini_file.h"
+#include "core/tunaris_core.h"
 #include "ui/dialogs/ask_scope_dialog.h"
 #include "ui/dialogs/directory_select_form.h"
 #include "ui/dialogs/duration_form.h"

@@ -1,6 +1,6 @@
 // A user's first session: build a catalogue through the real window, then search as they type.
-#include "core/tunaris_core.h"
 #include "catalogue/store/ini_file.h"
+#include "core/tunaris_core.h"
 #include "support/mp3_builder.h"
 #include "ui/dialogs/directory_select_form.h"
 #include "ui/window/result_grid_view.h"
@@ -12,8 +12,8 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -189,8 +189,10 @@ TEST(EndToEnd, RenameATreeThenWriteBothDuplicateFiles)
     menuEntry(&w, "CreateDuplicateTitlesFile1")->trigger();
     EXPECT_EQ(report, "2 duplicate Titles found.");
     EXPECT_EQ(ReadFileBytes(csv), "\"Filename\";\"Title\";\"Album\";\"Artist\"\r\n"
-                                  "\"" + music + "/B/Same - Two.mp3\";\"Same\";\"Album\";\"Two\"\r\n"
-                                  "\"" + music + "/A/Same - One.mp3\";\"Same\";\"Album\";\"One\"\r\n");
+                                  "\"" +
+                                      music + "/B/Same - Two.mp3\";\"Same\";\"Album\";\"Two\"\r\n"
+                                              "\"" +
+                                      music + "/A/Same - One.mp3\";\"Same\";\"Album\";\"One\"\r\n");
     report.clear();
     answerSaveAndScope(html, 0, &report);
     menuEntry(&w, "CreateDuplicateTitlesFileinHTML1")->trigger();

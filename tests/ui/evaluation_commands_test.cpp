@@ -1,10 +1,10 @@
 // The Evaluation menu's files through the real window: the dialogs answered as a user
 // answers them, the files read back.
-#include "core/menu_items.h"
-#include "core/tunaris_core.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/song_fields.h"
+#include "core/menu_items.h"
+#include "core/tunaris_core.h"
 #include "export/html/html_report.h"
 #include "ui/dialogs/export_missing_tags_form.h"
 #include "ui/dialogs/statistik_form.h"

@@ -115,9 +115,9 @@ TEST(FormStateWidgets, SaveAndRestoreEveryKind)
     TMemIniFile file(ini);
     const auto keys = file.ReadSection("RenameForm");
     const std::vector<std::string> expected{"SektionVorhanden", "Edit1", "ComboBox1", "ComboBox1I", "FixedCombo",
-        "FixedComboI", "CheckBox1", "RadioGroup1", "ButtonGroup1", "ListBox1", "CheckListBox1", "CheckListBox10",
-        "CheckListBox11", "CheckListBox12", "CheckListBox13", "Stil2", "Limit", "Factor", "DateTimePicker1",
-        "TrackBar1"};
+                                            "FixedComboI", "CheckBox1", "RadioGroup1", "ButtonGroup1", "ListBox1", "CheckListBox1", "CheckListBox10",
+                                            "CheckListBox11", "CheckListBox12", "CheckListBox13", "Stil2", "Limit", "Factor", "DateTimePicker1",
+                                            "TrackBar1"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(file.ReadString("RenameForm", "Limit", ""), "5000");
     EXPECT_EQ(file.ReadString("RenameForm", "ComboBox1", ""), "typed, not an item");
@@ -149,15 +149,15 @@ TEST(FormStateWidgets, OutOfRangeIndexesAndHandWrittenValues)
     QTemporaryDir dir;
     const std::string ini = dir.filePath("tunaris.ini").toStdString();
     ASSERT_FALSE(AtomicWriteFile(ini,
-        "[Check]\nWroteSuccesful=1\n[W]\nSektionVorhanden=1\nRadioGroup1=9\nButtonGroup1=-1\nListBox1=7\n"
-        "FixedComboI=1\nFixedCombo=c\nTrackBar1=5000\nLimit=12,4\n"));
+                                 "[Check]\nWroteSuccesful=1\n[W]\nSektionVorhanden=1\nRadioGroup1=9\nButtonGroup1=-1\nListBox1=7\n"
+                                 "FixedComboI=1\nFixedCombo=c\nTrackBar1=5000\nLimit=12,4\n"));
     TestWindow w("W");
     w.group->buttons()[0]->setChecked(true);
     ASSERT_TRUE(LoadFormSettings(&w.w, ini, "W"));
-    EXPECT_EQ(checkedRadio(w.box), 2);              // clamped
-    EXPECT_EQ(w.group->checkedButton(), nullptr);   // no choice
+    EXPECT_EQ(checkedRadio(w.box), 2);            // clamped
+    EXPECT_EQ(w.group->checkedButton(), nullptr); // no choice
     EXPECT_EQ(w.list->currentRow(), -1);
-    EXPECT_EQ(w.fixedCombo->currentText(), "c");    // the text wins over the index
+    EXPECT_EQ(w.fixedCombo->currentText(), "c"); // the text wins over the index
     EXPECT_EQ(w.slider->value(), 1000);
     EXPECT_EQ(w.spin->value(), 12);
 }

@@ -1,7 +1,7 @@
-#include "core/tunaris_core.h"
 #include "catalogue/lists/result_grid.h"
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/ini_file.h"
+#include "core/tunaris_core.h"
 #include "ui/window/result_grid_view.h"
 #include "ui/window/tunarisformular.h"
 #include "ui_test_support.h"
@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,7 +24,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
-#include <QHelpEvent>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -157,8 +157,7 @@ TEST_F(MainWindowTest, StyleFromSettingsAtStartAndUnwritableSettingsDoNotStopIt)
 
 TEST_F(MainWindowTest, PosmodePlacesBoxesAndLabels)
 {
-    const int expected[6][3] = {{16, 208, 375}, {16, 375, 208}, {208, 16, 375},
-                                {375, 16, 208}, {375, 208, 16}, {208, 375, 16}};
+    const int expected[6][3] = {{16, 208, 375}, {16, 375, 208}, {208, 16, 375}, {375, 16, 208}, {375, 208, 16}, {208, 375, 16}};
     for (int p = 0; p < 6; ++p) {
         SCOPED_TRACE(p);
         w->SetPosmode(p);

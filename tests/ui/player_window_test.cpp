@@ -18,9 +18,9 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMessageBox>
-#include <QTextDocumentFragment>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QTextDocumentFragment>
 #include <QUrl>
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The search boxes and the result grid under mouse and keyboard input as the window
 // system delivers it: clicks go through the window, keys to the focus widget.
-#include "core/tunaris_core.h"
 #include "catalogue/store/song_fields.h"
+#include "core/tunaris_core.h"
 #include "support/song_fixture.h"
 #include "ui/window/result_grid_view.h"
 #include "ui/window/tunarisformular.h"
@@ -87,8 +87,7 @@ TEST_F(SearchBoxes, EveryBoxSearchesAsTheUserTypesAndOnEnter)
         const struct {
             Qt::Key key;
             bool searches;
-        } keys[] = {{Qt::Key_Left, true}, {Qt::Key_Right, true}, {Qt::Key_Shift, false},
-                    {Qt::Key_Control, false}, {Qt::Key_F5, false}, {Qt::Key_End, false}};
+        } keys[] = {{Qt::Key_Left, true}, {Qt::Key_Right, true}, {Qt::Key_Shift, false}, {Qt::Key_Control, false}, {Qt::Key_F5, false}, {Qt::Key_End, false}};
         for (const auto& k : keys) {
             w->setWindowTitle("-");
             PressKey(k.key);

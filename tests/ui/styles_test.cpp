@@ -9,12 +9,12 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QRadioButton>
-#include <QStyleOptionButton>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QStyleOptionMenuItem>
 #include <QTest>
 #include <QToolBar>

@@ -1,15 +1,15 @@
 #pragma once
 // Window-test helpers: a fresh home and data folder per test, answers to modal dialogs,
 // and mouse and keys delivered the way the window system delivers them.
-#include "core/tunaris_core.h"
 #include "catalogue/store/data_folder.h"
+#include "core/tunaris_core.h"
 #include "support/temp_folder.h"
 #include "ui/window/tunarisformular.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>

@@ -102,9 +102,18 @@ private:
 };
 
 void Press(QWidget* box, const char* button) { box->findChild<QPushButton*>(button)->click(); }
-ModalScript::Step PressOk() { return [](QWidget* w) { Press(w, "OkButton"); }; }
-ModalScript::Step PressYes() { return [](QWidget* w) { Press(w, "YesButton"); }; }
-ModalScript::Step PressNo() { return [](QWidget* w) { Press(w, "NoButton"); }; }
+ModalScript::Step PressOk()
+{
+    return [](QWidget* w) { Press(w, "OkButton"); };
+}
+ModalScript::Step PressYes()
+{
+    return [](QWidget* w) { Press(w, "YesButton"); };
+}
+ModalScript::Step PressNo()
+{
+    return [](QWidget* w) { Press(w, "NoButton"); };
+}
 ModalScript::Step SaveAs(const std::string& path)
 {
     return [path](QWidget* w) {
@@ -175,7 +184,7 @@ TEST_F(UpdateCheck, NewerVersionIsFetchedSavedWithZipExtensionAndOpened)
     ModalScript script({PressYes(), SaveAs(downloads + "update.tar"), PressOk()});
     runCheck(script);
     EXPECT_EQ(server->Requests(), (std::vector<std::string>{"HEAD /download/tunaris.ver", "GET /download/tunaris.ver",
-                                                             "HEAD /download/tunaris.zip", "GET /download/tunaris.zip"}));
+                                                            "HEAD /download/tunaris.zip", "GET /download/tunaris.zip"}));
     ASSERT_EQ(script.Texts.size(), 2u);
     EXPECT_EQ(script.Texts[0], "Version 1.00, on the Server you find 99.10.\ndo you want to upgrade?");
     EXPECT_EQ(script.Texts[1].rfind("Installed version 1.00\nVersion on the Server 99.10\n", 0), 0u);

@@ -1,10 +1,10 @@
 // Export kinds sql, sql-selection, csv, text and filenames.
 #include "tools/probe/probe_export.h"
 
-#include "core/core_context.h"
 #include "catalogue/search/search.h"
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/song_fields.h"
+#include "core/core_context.h"
 #include "export/csv_text_exports.h"
 #include "export/report_file.h"
 #include "export/song_folders.h"

@@ -32,11 +32,26 @@ int dump(const ProbeArgs& args)
     for (int32_t i = 0; i < t.Anzahl; ++i) {
         const Datenrecord& r = t.Songs[static_cast<size_t>(i)];
         const std::string fields[] = {
-            SanitizeUtf8(r.Dateiname.Bytes()), RecordText(r.Titel), RecordText(r.Album), RecordText(r.Artist),
-            RecordText(r.Jahr), std::to_string(r.Laenge), std::to_string(r.Dateilaenge), num(r.Datedatum),
-            RecordText(r.Genre), RecordText(r.Composer), RecordText(r.Publisher), RecordText(r.Track),
-            RecordText(r.Copyright), RecordText(r.Comment), RecordText(r.OrigArtist), RecordText(r.OrigAlbumTitel),
-            RecordText(r.OrigReleaseYear), RecordText(r.OrigLyricst), std::to_string(r.BitRate), std::to_string(r.SampleRate),
+            SanitizeUtf8(r.Dateiname.Bytes()),
+            RecordText(r.Titel),
+            RecordText(r.Album),
+            RecordText(r.Artist),
+            RecordText(r.Jahr),
+            std::to_string(r.Laenge),
+            std::to_string(r.Dateilaenge),
+            num(r.Datedatum),
+            RecordText(r.Genre),
+            RecordText(r.Composer),
+            RecordText(r.Publisher),
+            RecordText(r.Track),
+            RecordText(r.Copyright),
+            RecordText(r.Comment),
+            RecordText(r.OrigArtist),
+            RecordText(r.OrigAlbumTitel),
+            RecordText(r.OrigReleaseYear),
+            RecordText(r.OrigLyricst),
+            std::to_string(r.BitRate),
+            std::to_string(r.SampleRate),
         };
         std::string line;
         for (size_t k = 0; k < std::size(fields); ++k) {

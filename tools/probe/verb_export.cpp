@@ -5,18 +5,18 @@
 #include "tools/probe/probe_export.h"
 
 #include "catalogue/ports/null_frontend.h"
-#include "core/tunaris_core.h"
 #include "catalogue/search/search.h"
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/song_fields.h"
+#include "core/tunaris_core.h"
 #include "platform/format.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <sys/stat.h>
 
 namespace {

@@ -2,19 +2,19 @@
 // prints the caption, the grid and the fastest of K runs.
 #include "tools/probe/probe.h"
 
-#include "core/groups/search_commands.h"
 #include "catalogue/search/search.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/song_fields.h"
 #include "catalogue/texts/texts.h"
+#include "core/groups/search_commands.h"
 #include "platform/format.h"
 
 #include <algorithm>
 #include <chrono>
-#include <iterator>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -68,9 +68,7 @@ int search(const ProbeArgs& args)
         state.Startlength = std::atoi(d.substr(0, dash).c_str());
         state.Endlength = std::atoi(d.substr(dash + 1).c_str());
     }
-    const std::map<std::string, TSearchmode> modes = {{"normal", NormalSearch}, {"titlecovers", TitleCovers},
-                                                      {"artistcovers", ArtistCovers}, {"duplicates", ArtistDuplicateTitles},
-                                                      {"list", Searchforlist}};
+    const std::map<std::string, TSearchmode> modes = {{"normal", NormalSearch}, {"titlecovers", TitleCovers}, {"artistcovers", ArtistCovers}, {"duplicates", ArtistDuplicateTitles}, {"list", Searchforlist}};
     const std::string mode = value("--mode", "normal");
     if (!modes.count(mode)) return fail("unknown mode " + mode);
     const int number = std::atoi(value("--userfield", "0").c_str());

@@ -7,8 +7,6 @@
 
 #include "app/start_up.h"
 
-#include "core/menu_items.h"
-#include "core/tunaris_core.h"
 #include "catalogue/lists/result_grid.h"
 #include "catalogue/search/search.h"
 #include "catalogue/store/catalogue_file.h"
@@ -17,6 +15,8 @@
 #include "catalogue/store/song_table.h"
 #include "catalogue/texts/texts.h"
 #include "catalogue/texts/ui_language.h"
+#include "core/menu_items.h"
+#include "core/tunaris_core.h"
 #include "platform/paths.h"
 #include "tags/id3v2_tag.h"
 #include "tags/stream.h"
@@ -41,10 +41,10 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
@@ -61,11 +61,11 @@ void writeFixtureCatalogue(const std::string& path, const std::string& music)
 {
     static const char* const artists[] = {"Lena Hartwig", "The Quiet Rooms", "Ørjan Vik", "Mariposa Blue", "Kettle & Stone"};
     static const char* const albums[] = {"Northern Lights", "Paper Boats", "Café Nights", "Slow Rivers"};
-    static const char* const titles[] = {"Morning Song", "Blue Hour",     "Lanterns",      "Über den Dächern",
-                                         "Salt Water",   "Glasshouse",    "Night Train",   "Small Hours",
-                                         "Cold Harbour", "Paper Moon",    "Yellow Field",  "Hush",
-                                         "Wild Garlic",  "River Stones",  "Late Summer",   "Embers",
-                                         "Fox Lane",     "Winter Coats",  "Open Window",   "Last Light"};
+    static const char* const titles[] = {"Morning Song", "Blue Hour", "Lanterns", "Über den Dächern",
+                                         "Salt Water", "Glasshouse", "Night Train", "Small Hours",
+                                         "Cold Harbour", "Paper Moon", "Yellow Field", "Hush",
+                                         "Wild Garlic", "River Stones", "Late Summer", "Embers",
+                                         "Fox Lane", "Winter Coats", "Open Window", "Last Light"};
     TSongTable t;
     for (int i = 0; i < 20; ++i) {
         Datenrecord r{};

@@ -9,8 +9,8 @@
 #include "ui/services/https_fetch.h"
 #include "ui/services/program_version.h"
 #include "ui/services/update_check.h"
-#include "ui/widgets/file_filters.h"
 #include "ui/widgets/dialog_buttons.h"
+#include "ui/widgets/file_filters.h"
 
 #include <QDateTime>
 #include <QDesktopServices>

@@ -36,6 +36,7 @@ public:
     explicit Adapter(W* w) : w_(w) {}
     TFormControlKind Kind() const override { return K; }
     std::string Name() const override { return us(w_->objectName()); }
+
 protected:
     QPointer<W> w_;
 };
@@ -103,6 +104,7 @@ public:
         }
         if (group_) group_->setExclusive(exclusive);
     }
+
 private:
     QPointer<QObject> owner_;
     QPointer<QButtonGroup> group_;

@@ -5,7 +5,7 @@
 
 struct TStyleScheme {
     int number;
-    const char* name;  // the "Stil" menu caption
+    const char* name; // the "Stil" menu caption
     unsigned window, base, alternateBase, text, button, highlight, highlightedText, bar, barText;
 };
 

@@ -17,15 +17,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QCursor>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,8 +34,9 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
-#include <QToolButton>
+#include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
 
@@ -92,8 +92,7 @@ void prepareBox(QMessageBox& box, const std::function<void(int)>& showHelp, int 
 } // namespace
 
 QtFrontend::QtFrontend(TMainWindowWidgets widgets, const TDataFolders& folders)
-    : w_(std::move(widgets)), iniFile_(folders.IniFileName),
-      musicFolder_(folders.MusicFolder)
+    : w_(std::move(widgets)), iniFile_(folders.IniFileName), musicFolder_(folders.MusicFolder)
 {
 }
 
@@ -273,8 +272,10 @@ void QtFrontend::CloseMainWindow() { w_.window->close(); }
 std::optional<std::string> QtFrontend::SaveDialog(const std::string& defaultExt, int fileType)
 {
     static const char* const kFileTypes[] = {
-        QT_TRANSLATE_NOOP("QtFrontend", "All Files (*.*)"),    QT_TRANSLATE_NOOP("QtFrontend", "SQL Script (*.sql)"),
-        QT_TRANSLATE_NOOP("QtFrontend", "Textfiles (*.txt)"),  QT_TRANSLATE_NOOP("QtFrontend", "HTML (*.html)"),
+        QT_TRANSLATE_NOOP("QtFrontend", "All Files (*.*)"),
+        QT_TRANSLATE_NOOP("QtFrontend", "SQL Script (*.sql)"),
+        QT_TRANSLATE_NOOP("QtFrontend", "Textfiles (*.txt)"),
+        QT_TRANSLATE_NOOP("QtFrontend", "HTML (*.html)"),
         QT_TRANSLATE_NOOP("QtFrontend", "CSV-Files (*.csv)"),
     };
     // Every save dialog is titled "Save SQL Script", whatever it saves: kept on purpose.

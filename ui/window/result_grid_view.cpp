@@ -38,7 +38,8 @@ public:
                 ++i;
                 continue;
             }
-            size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+            size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3
+                                                   : 2;
             char32_t cp = b & (0xFF >> (len + 1));
             for (size_t k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
             i += len;

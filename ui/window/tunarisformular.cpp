@@ -1,7 +1,5 @@
 #include "ui/window/tunarisformular.h"
 
-#include "core/menu_items.h"
-#include "core/tunaris_core.h"
 #include "catalogue/lists/result_grid.h"
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/data_folder.h"
@@ -10,6 +8,8 @@
 #include "catalogue/texts/german_texts.h"
 #include "catalogue/texts/texts.h"
 #include "catalogue/texts/ui_language.h"
+#include "core/menu_items.h"
+#include "core/tunaris_core.h"
 #include "platform/format.h"
 #include "ui/dialogs/copy_form.h"
 #include "ui/dialogs/duration_form.h"
@@ -21,33 +21,33 @@
 #include "ui/services/qt_player.h"
 #include "ui/widgets/form_state_widgets.h"
 #include "ui/widgets/program_icon.h"
+#include "ui/widgets/styles.h"
 #include "ui/window/qt_frontend.h"
 #include "ui/window/result_grid_view.h"
-#include "ui/widgets/styles.h"
 
+#include <QAbstractTableModel>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTimer>
-#include <QAbstractTableModel>
-#include <QCloseEvent>
-#include <QPushButton>
-#include <QSpinBox>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -58,12 +58,18 @@
 #include <cstdlib>
 #include <utility>
 
-
 namespace {
 
 // Toggle and ToggleOn: the entry's command sets its check mark itself. Mark: a check mark
 // Qt flips, which the command only reads.
-enum class Check { None, Toggle, ToggleOn, Mark, Radio, Style };
+enum class Check {
+    None,
+    Toggle,
+    ToggleOn,
+    Mark,
+    Radio,
+    Style
+};
 
 bool commandSetsMark(Check c) { return c == Check::Toggle || c == Check::ToggleOn; }
 
@@ -1116,22 +1122,42 @@ struct ToolButtonEntry {
     QStyle::StandardPixmap icon;
 };
 const ToolButtonEntry kToolBar[] = {
-    {"NewDatabase", QStyle::SP_FileIcon}, {"Synchronize1", QStyle::SP_BrowserReload},
-    {"AppendtoDatabase1", QStyle::SP_FileDialogNewFolder}, {"ReplaceTags", QStyle::SP_FileDialogDetailedView},
-    {"ClearfromSongsmissing1", QStyle::SP_TrashIcon}, {"", QStyle::SP_CustomBase},
-    {"ExportasCSVFile1", QStyle::SP_DialogSaveButton}, {"ExportasSQL1", QStyle::SP_DriveHDIcon},
-    {"MissingTags", QStyle::SP_MessageBoxWarning}, {"ReplaceFilenamewithTagInformations1", QStyle::SP_FileLinkIcon},
-    {"", QStyle::SP_CustomBase}, {"Close1", QStyle::SP_DialogCloseButton}, {"", QStyle::SP_CustomBase},
-    {"Search1", QStyle::SP_FileDialogContentsView}, {"SearchCovers1", QStyle::SP_FileDialogListView},
-    {"SearchCoversbyArtist1", QStyle::SP_FileDialogInfoView}, {"ClearSearchFields1", QStyle::SP_DialogResetButton},
-    {"", QStyle::SP_CustomBase}, {"Canceladdfiles1", QStyle::SP_BrowserStop}, {"", QStyle::SP_CustomBase},
-    {"CopyInfoaboutmarkedSong1", QStyle::SP_MessageBoxInformation}, {"CopytoClipboard1", QStyle::SP_DialogApplyButton},
-    {"PlaySong1", QStyle::SP_MediaPlay}, {"PlayList1", QStyle::SP_MediaSeekForward},
-    {"OpenFolderinExplorer1", QStyle::SP_DirOpenIcon}, {"", QStyle::SP_CustomBase},
-    {"ExportasHTML1", QStyle::SP_ComputerIcon}, {"AppendtoCopylist1", QStyle::SP_ArrowRight},
-    {"ShowCopyList1", QStyle::SP_FileDialogStart}, {"CopyfromCSVList1", QStyle::SP_FileDialogToParent},
-    {"", QStyle::SP_CustomBase}, {"@SortResults", QStyle::SP_ArrowDown}, {"@SortDatabase", QStyle::SP_ArrowUp},
-    {"", QStyle::SP_CustomBase}, {"Info1", QStyle::SP_MessageBoxQuestion}, {"ShowHelp1", QStyle::SP_DialogHelpButton},
+    {"NewDatabase", QStyle::SP_FileIcon},
+    {"Synchronize1", QStyle::SP_BrowserReload},
+    {"AppendtoDatabase1", QStyle::SP_FileDialogNewFolder},
+    {"ReplaceTags", QStyle::SP_FileDialogDetailedView},
+    {"ClearfromSongsmissing1", QStyle::SP_TrashIcon},
+    {"", QStyle::SP_CustomBase},
+    {"ExportasCSVFile1", QStyle::SP_DialogSaveButton},
+    {"ExportasSQL1", QStyle::SP_DriveHDIcon},
+    {"MissingTags", QStyle::SP_MessageBoxWarning},
+    {"ReplaceFilenamewithTagInformations1", QStyle::SP_FileLinkIcon},
+    {"", QStyle::SP_CustomBase},
+    {"Close1", QStyle::SP_DialogCloseButton},
+    {"", QStyle::SP_CustomBase},
+    {"Search1", QStyle::SP_FileDialogContentsView},
+    {"SearchCovers1", QStyle::SP_FileDialogListView},
+    {"SearchCoversbyArtist1", QStyle::SP_FileDialogInfoView},
+    {"ClearSearchFields1", QStyle::SP_DialogResetButton},
+    {"", QStyle::SP_CustomBase},
+    {"Canceladdfiles1", QStyle::SP_BrowserStop},
+    {"", QStyle::SP_CustomBase},
+    {"CopyInfoaboutmarkedSong1", QStyle::SP_MessageBoxInformation},
+    {"CopytoClipboard1", QStyle::SP_DialogApplyButton},
+    {"PlaySong1", QStyle::SP_MediaPlay},
+    {"PlayList1", QStyle::SP_MediaSeekForward},
+    {"OpenFolderinExplorer1", QStyle::SP_DirOpenIcon},
+    {"", QStyle::SP_CustomBase},
+    {"ExportasHTML1", QStyle::SP_ComputerIcon},
+    {"AppendtoCopylist1", QStyle::SP_ArrowRight},
+    {"ShowCopyList1", QStyle::SP_FileDialogStart},
+    {"CopyfromCSVList1", QStyle::SP_FileDialogToParent},
+    {"", QStyle::SP_CustomBase},
+    {"@SortResults", QStyle::SP_ArrowDown},
+    {"@SortDatabase", QStyle::SP_ArrowUp},
+    {"", QStyle::SP_CustomBase},
+    {"Info1", QStyle::SP_MessageBoxQuestion},
+    {"ShowHelp1", QStyle::SP_DialogHelpButton},
 };
 
 // A label as wide as its text (the German ones are longer); it keeps its left edge unless
@@ -1217,16 +1243,26 @@ void TTunarisformular::buildMenus()
             switch (e.check) {
             case Check::None: break;
             case Check::Toggle: a->setCheckable(true); break;
-            case Check::ToggleOn: a->setCheckable(true); a->setChecked(true); break;
+            case Check::ToggleOn:
+                a->setCheckable(true);
+                a->setChecked(true);
+                break;
             case Check::Mark: a->setCheckable(true); break;
-            case Check::Radio: a->setCheckable(true); radios->addAction(a); break;
-            case Check::Style: a->setCheckable(true); styles->addAction(a); break;
+            case Check::Radio:
+                a->setCheckable(true);
+                radios->addAction(a);
+                break;
+            case Check::Style:
+                a->setCheckable(true);
+                styles->addAction(a);
+                break;
             }
             connect(a, &QAction::triggered, this, [this, a] { runAction(a); });
         }
         a->setObjectName(e.name);
         actions_[e.name] = a;
-        if (e.run) SetCommand(e.name, [this, run = e.run, a] { run(*this, a); }, commandSetsMark(e.check));
+        if (e.run) SetCommand(
+            e.name, [this, run = e.run, a] { run(*this, a); }, commandSetsMark(e.check));
         return a;
     };
 
@@ -1544,7 +1580,12 @@ void TTunarisformular::SetzeStil(QAction* entry) { ApplyStyle(entry->data().toIn
 void TTunarisformular::Reallign()
 {
     static const int kLeft[6][3] = {
-        {16, 208, 375}, {16, 375, 208}, {208, 16, 375}, {375, 16, 208}, {375, 208, 16}, {208, 375, 16},
+        {16, 208, 375},
+        {16, 375, 208},
+        {208, 16, 375},
+        {375, 16, 208},
+        {375, 208, 16},
+        {208, 375, 16},
     };
     if (posmode_ < 0 || posmode_ > 5) return;
     const int* left = kLeft[posmode_];
@@ -1669,8 +1710,12 @@ namespace {
 bool searchesUnchanged(int key)
 {
     switch (key) {
-    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
-    case Qt::Key_Backspace: case Qt::Key_Delete: return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete: return true;
     default: return false;
     }
 }

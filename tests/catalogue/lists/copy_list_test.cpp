@@ -22,7 +22,8 @@ std::map<std::string, std::string> mutagenV1(const std::string& path)
                             "import sys\nfrom mutagen.id3 import ParseID3v1\n"
                             "f = open(sys.argv[1], \"rb\"); f.seek(-128, 2); t = ParseID3v1(f.read(128)) or {}\n"
                             "print(\"album=\" + (str(t[\"TALB\"]) if \"TALB\" in t else \"\"))\n"
-                            "print(\"track=\" + (str(t[\"TRCK\"]) if \"TRCK\" in t else \"\"))' '" + path + "'";
+                            "print(\"track=\" + (str(t[\"TRCK\"]) if \"TRCK\" in t else \"\"))' '" +
+                            path + "'";
     std::map<std::string, std::string> out;
     FILE* p = ::popen(cmd.c_str(), "r");
     char line[512];

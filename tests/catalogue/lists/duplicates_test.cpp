@@ -46,10 +46,8 @@ TEST(DuplicateFiles, ModesCaseAndBlankTags)
         int mode;
         std::vector<std::string> expected;
     } cases[] = {
-        {"pair seen together", {{"A", {"X", "P"}}, {"B", {"Y", "Q"}}, {"C", {"X", "Q"}}, {"D", {"X", "P"}}},
-         kDuplicateTitleAndArtist, {"D"}},
-        {"title only", {{"A", {"X", "P"}}, {"B", {"Y", "Q"}}, {"C", {"X", "Q"}}, {"D", {"X", "P"}}},
-         kDuplicateOnlyTitle, {"C", "D"}},
+        {"pair seen together", {{"A", {"X", "P"}}, {"B", {"Y", "Q"}}, {"C", {"X", "Q"}}, {"D", {"X", "P"}}}, kDuplicateTitleAndArtist, {"D"}},
+        {"title only", {{"A", {"X", "P"}}, {"B", {"Y", "Q"}}, {"C", {"X", "Q"}}, {"D", {"X", "P"}}}, kDuplicateOnlyTitle, {"C", "D"}},
         {"letter case", {{"1", {"X", "a"}}, {"2", {"x", "b"}}, {"3", {"X", "c"}}}, kDuplicateOnlyTitle, {"2", "3"}},
         {"accented letters fold", {{"1", {"Élan", "a"}}, {"2", {"élan", "A"}}}, kDuplicateTitleAndArtist, {"2"}},
         {"pair keys do not run together", {{"1", {"ab", "c"}}, {"2", {"a", "bc"}}}, kDuplicateTitleAndArtist, {}},
@@ -81,11 +79,11 @@ TEST(DuplicateFiles, FolderSearchOverRealFiles)
     tmp.mkdir("G");
     song("F/a.mp3", "X", "P");
     song("F/b.mp3", "Y", "Q");
-    song("F/sub/c.mp3", "X", "P");      // subfolders are not entered
-    song("F/Y.MP3", "X", "P");          // the mask ignores letter case
-    song("F/d.mp", "X", "P");           // another extension
-    song("G/e.mp3", "y", "Q");          // the seen titles run on across folders
-    tmp.write("F/trunc.mp3", "ID3\x03");  // a file cut inside its tag
+    song("F/sub/c.mp3", "X", "P");       // subfolders are not entered
+    song("F/Y.MP3", "X", "P");           // the mask ignores letter case
+    song("F/d.mp", "X", "P");            // another extension
+    song("G/e.mp3", "y", "Q");           // the seen titles run on across folders
+    tmp.write("F/trunc.mp3", "ID3\x03"); // a file cut inside its tag
     tmp.write("F/blank.mp3", "");
     tmp.mkdir("F/folder.mp3");
     ::mkfifo((tmp / "F/fifo.mp3").c_str(), 0600);
@@ -130,9 +128,9 @@ TEST(DuplicateTitleGroups, WholeCatalogueGroupsEqualTitles)
     TSongTable table;
     SetSongs(table, {
                         {"Song", "A", "", 1, "/0"},
-                        {"song", "B", "", 1, "/1"},   // letter case differs: no group
+                        {"song", "B", "", 1, "/1"}, // letter case differs: no group
                         {"Other", "C", "", 1, "/2"},
-                        {"", "D", "", 1, "/3"},       // empty titles never group
+                        {"", "D", "", 1, "/3"}, // empty titles never group
                         {"Song", "E", "Alb", 1, "/4"},
                         {"", "F", "", 1, "/5"},
                         {"Other", "G", "", 1, "/6"},
@@ -145,15 +143,14 @@ TEST(DuplicateTitleGroups, WholeCatalogueGroupsEqualTitles)
     EXPECT_EQ(groups[0][1].Artist, "E");
     EXPECT_EQ(groups[0][1].Album, "Alb");
     EXPECT_EQ(DuplicateTitleCount(groups), 5u);
-    table.SetCount(4);  // only songs in use count
+    table.SetCount(4); // only songs in use count
     EXPECT_TRUE(CollectDuplicateTitleGroups(table).empty());
 }
 
 TEST(DuplicateTitleGroups, SoundexEqualTitleBetweenTwinsKeepsThemTogether)
 {
     TSongTable table;
-    SetSongs(table, {{"Smith", "A", "", 1, "/a"}, {"Smyth", "B", "", 1, "/b"}, {"Smith", "C", "", 1, "/c"},
-                     {"Smith ", "D", "", 1, "/d"}});
+    SetSongs(table, {{"Smith", "A", "", 1, "/a"}, {"Smyth", "B", "", 1, "/b"}, {"Smith", "C", "", 1, "/c"}, {"Smith ", "D", "", 1, "/d"}});
     // The title sort sees one Soundex code and may leave "Smyth" between the twins.
     SortDatabase(table, 0);
     const auto groups = CollectDuplicateTitleGroups(table);
@@ -168,8 +165,12 @@ TEST(DuplicateTitleGroups, GridRowsGroupAnyEqualText)
     TResultGrid grid;
     WriteGridCaptions(grid, "Genre");
     const std::vector<std::vector<std::string>> rows = {
-        {"B", "alb1", "art1", "", "", "", "/1"}, {"", "", "", "", "", "", "/2"}, {"B", "alb3", "art3", "", "", "", "/3"},
-        {"b", "", "", "", "", "", "/4"},         {"", "", "", "", "", "", "/5"}, {"A", "", "", "", "", "", "/6"},
+        {"B", "alb1", "art1", "", "", "", "/1"},
+        {"", "", "", "", "", "", "/2"},
+        {"B", "alb3", "art3", "", "", "", "/3"},
+        {"b", "", "", "", "", "", "/4"},
+        {"", "", "", "", "", "", "/5"},
+        {"A", "", "", "", "", "", "/6"},
     };
     grid.SetRowCount(static_cast<int>(rows.size()) + 1);
     for (size_t r = 0; r < rows.size(); ++r)

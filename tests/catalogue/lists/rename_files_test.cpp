@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct FileSong {
-    std::string File;  // name in the folder; "" for a record without a file
+    std::string File; // name in the folder; "" for a record without a file
     std::string Title;
     std::string Artist;
     std::string Album = "";
@@ -124,7 +124,7 @@ TEST_F(RenameTest, FolderCases)
         const char* pattern;
         std::vector<std::string> filesAfter;
         int renamed, unchanged, withoutTags, errors;
-        std::vector<int> failed;  // songs listed as failures, in order
+        std::vector<int> failed; // songs listed as failures, in order
     } cases[] = {
         {"tags to name", {{"Track01.mp3", "Morning", "Lake"}}, "%t - %a", {"Morning - Lake.mp3"}, 1, 0, 0, 0},
         {"forbidden characters", {{"1.mp3", "Wh?at/Now", "A*B"}}, "%t - %a", {"WhatNow - AB.mp3"}, 1, 0, 0, 0},
@@ -132,7 +132,11 @@ TEST_F(RenameTest, FolderCases)
          {{"1.mp3", "X", "Y"}, {"2.mp3", "X", "Y"}},
          "%t - %a",
          {"2.mp3", "X - Y.mp3"},
-         1, 0, 0, 1, {1}},
+         1,
+         0,
+         0,
+         1,
+         {1}},
         {"case only", {{"morning - lake.mp3", "Morning", "Lake"}}, "%t - %a", {"Morning - Lake.mp3"}, 1, 0, 0, 0},
         {"already named", {{"Morning - Lake.mp3", "Morning", "Lake"}}, "%t - %a", {"Morning - Lake.mp3"}, 0, 1, 0, 0},
         {"empty artist, pattern without it", {{"1.mp3", "T", "", "Album"}}, "%r", {"1.mp3"}, 0, 0, 1, 0},
@@ -141,7 +145,11 @@ TEST_F(RenameTest, FolderCases)
          {{"1.mp3", "A", "B"}, {"2.mp3", "C", "D"}, {"3.mp3", "E", "F"}},
          "same",
          {"2.mp3", "3.mp3", "same.mp3"},
-         1, 0, 0, 2, {1, 2}},
+         1,
+         0,
+         0,
+         2,
+         {1, 2}},
         {"leading dots dropped", {{"1.mp3", "..hidden", "A"}}, "%t", {"hidden.mp3"}, 1, 0, 0, 0},
         {"empty name is not moved", {{"1.mp3", "???", "A"}}, "%t", {"1.mp3"}, 0, 0, 0, 1, {0}},
         {"placeholder inside a title", {{"1.mp3", "50%a", "Cent"}}, "%t - %a", {"50%a - Cent.mp3"}, 1, 0, 0, 0},
@@ -243,7 +251,7 @@ TEST_F(RenameTest, PathLongerThanARecordHoldsIsAnErrorBeforeTheMove)
     while ((tmp / deep).size() < 150) deep += "dddddddddddddddddddd/";
     add(deep, {"a.mp3", "", "Artist"});
     add(deep, {"b.mp3", "", "Artist"});
-    const size_t fixed = (tmp / deep).size() + 4;  // ".mp3"
+    const size_t fixed = (tmp / deep).size() + 4; // ".mp3"
     // A title field holds 50 characters: spread the name over title, album and artist.
     auto fill = [&](int i, size_t total) {
         const std::string name(total - fixed, 'n');
@@ -328,15 +336,15 @@ TEST(RenameGrid, MovedPathsFollowInTheGrid)
     EXPECT_EQ(grid.Cells(6, 2), "/m/b.mp3");
     EXPECT_EQ(grid.Cells(6, 3), "/m/AA.mp3");
     EXPECT_EQ(grid.Cells(6, 4), "/m/a.mp3");
-    EXPECT_EQ(grid.Cells(0, 1), "/m/a.mp3");  // only the path column
+    EXPECT_EQ(grid.Cells(0, 1), "/m/a.mp3"); // only the path column
 }
 
 // Random tags, names and patterns over a tree: no file is ever lost or overwritten,
 // and the catalogue keeps naming every file in its own folder.
 TEST_F(RenameTest, RandomRunsLoseNoFileAndKeepTheCatalogueTrue)
 {
-    const std::vector<std::string> pieces = {"/",  "..", ".",  "%t", "%a", "%", "?", "\x01", "\x1f", "\t", " ",
-                                             "é",  "€",  "日本", "a",  "B",  "x", "Mix", "\\",  ":",  "*",  "\""};
+    const std::vector<std::string> pieces = {"/", "..", ".", "%t", "%a", "%", "?", "\x01", "\x1f", "\t", " ",
+                                             "é", "€", "日本", "a", "B", "x", "Mix", "\\", ":", "*", "\""};
     const std::vector<std::string> patterns = {"%t - %a", "%a - %t", "%t", "%r", "%n %t", "x", "%d", ".%t", "%t/%a"};
     const std::vector<std::string> folders = {"A/", "A/sub/", "A2/", "B/"};
     std::mt19937 rng(19);

@@ -298,7 +298,7 @@ TEST(FolderSummary, TheFourOrders)
     EXPECT_THAT(sorted(1), ElementsAre("/m/A", "/m/B/C", "/m/D", "/m/E/F/G"));
     // Counts 3 1 2 1: pivot B/C (1), swap A<->E/F/G, ...
     EXPECT_THAT(sorted(2), ElementsAre("/m/E/F/G", "/m/B/C", "/m/D", "/m/A"));
-        // Equal lengths and depths end up as the quicksort's steps leave them.
+    // Equal lengths and depths end up as the quicksort's steps leave them.
     EXPECT_THAT(sorted(3), ElementsAre("/m/D", "/m/E/F/G", "/m/A", "/m/B/C"));
     EXPECT_THAT(sorted(4), ElementsAre("/m/D", "/m/A", "/m/B/C", "/m/E/F/G"));
 

@@ -36,10 +36,10 @@ TEST(PlayerPort, OpenRefusesWhatCannotBePlayedAtOnce)
     } cases[] = {
         {song, 0},
         {tmp / "link.mp3", 0},
-        {"a song.mp3", ENOENT},    // relative
-        {"n/a", ENOENT},           // the empty result's row
+        {"a song.mp3", ENOENT}, // relative
+        {"n/a", ENOENT},        // the empty result's row
         {"", ENOENT},
-        {"Titel", ENOENT},         // the caption row
+        {"Titel", ENOENT}, // the caption row
         {tmp / "missing.mp3", ENOENT},
         {tmp / "dangling.mp3", ENOENT},
         {tmp.path(), EISDIR},

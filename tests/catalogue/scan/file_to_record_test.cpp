@@ -21,7 +21,7 @@
 namespace {
 
 const std::string kData = TUNARIS_TEST_DATA "/";
-const MpegHeader kCbr128{};  // MPEG-1 Layer III, 128 kbit/s, 44100 Hz: 417-byte frames
+const MpegHeader kCbr128{}; // MPEG-1 Layer III, 128 kbit/s, 44100 Hz: 417-byte frames
 
 // An ID3v2.3 tag of ISO-8859-1 text frames.
 Bytes id3v23(std::initializer_list<std::pair<const char*, std::string>> frames)
@@ -235,7 +235,7 @@ TEST(TagsToRecord, Wma)
     EXPECT_EQ(rec.Laenge, 181);
     EXPECT_EQ(rec.BitRate, 32);
     EXPECT_EQ(RecordText(rec.Track), "0");
-    EXPECT_EQ(RecordText(rec.Titel), "Tx");  // the euro sign is above U+00FF
+    EXPECT_EQ(RecordText(rec.Titel), "Tx"); // the euro sign is above U+00FF
 
     EXPECT_FALSE(TagsToRecord(r, tmp.write("empty.wma", ""), rec));
 }
@@ -258,7 +258,7 @@ TEST(TextCleaners, Table)
         EXPECT_EQ(CleanExportText(r.in), r.cleaned);
         EXPECT_EQ(StripInvalidFileNameChars(r.in), r.stripped);
     }
-    EXPECT_EQ(FilterTagText(std::string(300, '\xC3') + "x").size(), 1u);  // invalid UTF-8 dropped
+    EXPECT_EQ(FilterTagText(std::string(300, '\xC3') + "x").size(), 1u); // invalid UTF-8 dropped
     std::string many;
     for (int i = 0; i < 300; ++i) many += "\xC3\xA4";
     EXPECT_EQ(FilterTagText(many).size(), 2u * 255);
@@ -308,7 +308,7 @@ TEST(AddFile, SkipsWhatItMustNotCatalogue)
     fx.table.Add(catalogued);
     EXPECT_TRUE(AddFile(fx.ctx, f));
     EXPECT_EQ(fx.table.Anzahl, 1);
-    EXPECT_TRUE(AddFile(fx.ctx, lower));  // another file: only exact paths are catalogued ones
+    EXPECT_TRUE(AddFile(fx.ctx, lower)); // another file: only exact paths are catalogued ones
     EXPECT_EQ(fx.table.Anzahl, 2);
 
     std::string longName = fx.tmp.path() + std::string(255 - fx.tmp.path().size() - 3, 'x') + ".mp3";
@@ -356,7 +356,7 @@ TEST(AddFile, ProgressOncePerFolderAndCancel)
     fx.fe.onPendingEvents[2] = [&] { fx.ctx.Control.ScanAborted = true; };
     ScanFiles(fx.tmp / "m", "*.mp3", AddFileForNewDatabase(fx.ctx), fx.ctx.Control);
     ScanFiles(fx.tmp / "m", "*.wma", AddFileForNewDatabase(fx.ctx), fx.ctx.Control);
-    EXPECT_EQ(fx.table.Anzahl, 3);  // a1, a2, b1
+    EXPECT_EQ(fx.table.Anzahl, 3); // a1, a2, b1
     EXPECT_EQ(fx.fe.pendingEventsCount, 2);
     EXPECT_EQ(fx.fe.caption, Format(Texts().SongsFound, {3LL}));
     EXPECT_EQ(fx.fe.statusPanels[0], "Short Title");

@@ -142,11 +142,11 @@ TEST(FolderScan, UnreadableFolderIsSkipped)
     for (const char* f : {"m", "m/sub", "m/Live.mp3"}) std::filesystem::permissions(tmp / f, std::filesystem::perms::all);
     std::filesystem::permissions(tmp / "m/locked", std::filesystem::perms::none);
     EXPECT_EQ(RunInChild([&] {
-        Recorder r{tmp / "m/"};
-        ScanFiles(tmp / "m", "*.mp3", r.callback());
-        bool ok = r.seen == std::vector<std::string>{"|a.mp3", "|B.mp3", "|b.MP3", "Live.mp3/|x.mp3", "sub/|y.mp3"};
-        return ok && !DriveReady(tmp / "m/locked/") ? 0 : 1;
-    }),
+                  Recorder r{tmp / "m/"};
+                  ScanFiles(tmp / "m", "*.mp3", r.callback());
+                  bool ok = r.seen == std::vector<std::string>{"|a.mp3", "|B.mp3", "|b.MP3", "Live.mp3/|x.mp3", "sub/|y.mp3"};
+                  return ok && !DriveReady(tmp / "m/locked/") ? 0 : 1;
+              }),
               0);
 }
 
@@ -168,9 +168,18 @@ TEST(FolderScan, Masks)
         bool match;
     };
     const Row rows[] = {
-        {"a.mp3", "*.mp3", true},  {"X.MP3", "*.mp3", true},   {"a.mp3x", "*.mp3", false}, {"mp3", "*.mp3", false},
-        {".mp3", "*.mp3", true},   {"a.b.mp3", "*.mp3", true}, {"noext", "*.*", true},     {"a.wma", "*.mp3", false},
-        {"ab", "a?", true},        {"a", "a?", false},         {"a.mp3", "*", true},       {"a*b", "a*b", true},
+        {"a.mp3", "*.mp3", true},
+        {"X.MP3", "*.mp3", true},
+        {"a.mp3x", "*.mp3", false},
+        {"mp3", "*.mp3", false},
+        {".mp3", "*.mp3", true},
+        {"a.b.mp3", "*.mp3", true},
+        {"noext", "*.*", true},
+        {"a.wma", "*.mp3", false},
+        {"ab", "a?", true},
+        {"a", "a?", false},
+        {"a.mp3", "*", true},
+        {"a*b", "a*b", true},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.name) + " " + r.mask);
@@ -187,5 +196,5 @@ TEST(FolderScan, ClearReadOnly)
     struct stat st {};
     ASSERT_EQ(::stat(f.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
-    ClearReadOnly(tmp / "missing");  // ignored
+    ClearReadOnly(tmp / "missing"); // ignored
 }

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <set>
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,8 +54,8 @@ void buildTree(const std::string& root)
     };
     auto song = [&](const std::string& rel, const std::string& fixture) { put(rel, ReadFileBytes(kData + fixture)); };
     song("a/1.mp3", "id3v11.mp3");
-    song("a/ lead.mp3", "cbr64.mp3");      // renamed to "lead.mp3"
-    song("a/dup?.mp3", "vbr_xing.mp3");    // its clean name is taken
+    song("a/ lead.mp3", "cbr64.mp3");   // renamed to "lead.mp3"
+    song("a/dup?.mp3", "vbr_xing.mp3"); // its clean name is taken
     song("a/dup.mp3", "id3v11.mp3");
     fs::create_symlink(root + "a/ lead.mp3", root + "a/link.mp3"); // names nothing once " lead.mp3" is renamed
     put("b/broken.wma", "not an ASF header");

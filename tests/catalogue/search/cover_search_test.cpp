@@ -1,9 +1,9 @@
-#include "core/busy_guard.h"
-#include "core/groups/cover_search_commands.h"
-#include "core/groups/search_commands.h"
 #include "catalogue/search/cover_search.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/search/soundex.h"
+#include "core/busy_guard.h"
+#include "core/groups/cover_search_commands.h"
+#include "core/groups/search_commands.h"
 #include "support/core_fixture.h"
 #include "support/song_fixture.h"
 

@@ -188,7 +188,7 @@ TEST_F(SearchTest, DurationBoundsAreIncluded)
     state.Endlength = 240;
     search("", "", "", "", 100);
     EXPECT_EQ(grid.RowCount(), 13); // empty terms skip the range
-    search("e"); // Rupert (241 s) is out, Lovesong 209, I Love You 180, GLOVES 240 are in
+    search("e");                    // Rupert (241 s) is out, Lovesong 209, I Love You 180, GLOVES 240 are in
     EXPECT_THAT(titles(), ElementsAre("Lovesong", "I Love You", "GLOVES"));
 }
 

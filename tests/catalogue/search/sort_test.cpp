@@ -68,8 +68,8 @@ std::vector<Datenrecord> randomTable(std::mt19937& rng, int n)
 {
     static const std::vector<std::string> words = {
         "Robert", "Rupert", "Roberta", "Tim", "Tina", "", "abc", "ABC", "Abc", "Été", "été", "Ete", "1999",
-        "0815",   " x",     "(live)",  "-b",  "b",    "B", "Zebra", "zebra", "ÿ", "Œuvre", "Straße", "Strasse",
-        "Ölfass", "Olfass", "É",       "E",   "7",    "Waterloo"};
+        "0815", " x", "(live)", "-b", "b", "B", "Zebra", "zebra", "ÿ", "Œuvre", "Straße", "Strasse",
+        "Ölfass", "Olfass", "É", "E", "7", "Waterloo"};
     auto pick = [&](int bound) -> const std::string& { return words[rng() % std::min<size_t>(bound, words.size())]; };
     std::vector<Datenrecord> t;
     for (int i = 0; i < n; ++i) {

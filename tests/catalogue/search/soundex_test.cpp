@@ -15,15 +15,15 @@ TEST(Soundex, Codes)
     } cases[] = {
         {"ROBERT", 4, "R163"},
         {"RUPERT", 4, "R163"},
-        {"ASHCRAFT", 4, "A261"},     // H between S and C does not separate them
-        {"TYMCZAK", 4, "T522"},      // Y separates nothing but is not written
-        {"PFISTER", 4, "P236"},      // F repeats P's digit
-        {"THE BEATLES", 4, "T134"},  // the blank counts as 0 and separates
+        {"ASHCRAFT", 4, "A261"},    // H between S and C does not separate them
+        {"TYMCZAK", 4, "T522"},     // Y separates nothing but is not written
+        {"PFISTER", 4, "P236"},     // F repeats P's digit
+        {"THE BEATLES", 4, "T134"}, // the blank counts as 0 and separates
         {"robert", 4, "R163"},
         {"ROBERT", 30, "R163" + std::string(26, '0')},
         {"", 4, ""},
         {"1999", 4, "1000"},
-        {"ébène", 4, "é150"},        // a first letter outside A..Z stays as it is
+        {"ébène", 4, "é150"}, // a first letter outside A..Z stays as it is
         {"Tim", 30, "T5" + std::string(28, '0')},
         {"BBBBBBB", 4, "B000"},
         {"BABABA", 4, "B110"},

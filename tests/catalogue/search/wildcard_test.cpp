@@ -15,9 +15,18 @@ TEST(Wildcard, Cases)
         std::string mask, text;
         bool match;
     } cases[] = {
-        {"*", "", true},          {"", "", true},           {"", "a", false},       {"?", "", false},
-        {"a*b", "ab", true},      {"a*b", "axxb", true},    {"a*b", "axxbc", false}, {"*LOVE*", "I LOVE YOU", true},
-        {"LOVE*", "I LOVE", false}, {"?a?", "bab", true},   {"**a**", "a", true},   {"*a*a*a*a*a*a*a*b", std::string(40, 'a'), false},
+        {"*", "", true},
+        {"", "", true},
+        {"", "a", false},
+        {"?", "", false},
+        {"a*b", "ab", true},
+        {"a*b", "axxb", true},
+        {"a*b", "axxbc", false},
+        {"*LOVE*", "I LOVE YOU", true},
+        {"LOVE*", "I LOVE", false},
+        {"?a?", "bab", true},
+        {"**a**", "a", true},
+        {"*a*a*a*a*a*a*a*b", std::string(40, 'a'), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mask + " / " + c.text);

@@ -45,7 +45,7 @@ TEST(CatalogueFile, RecordBytesOnDisk)
     TempFolder tmp;
     Datenrecord r{};
     r.Dateiname.SetBytes("/m/a.mp3");
-    SetRecordText(r.Titel, "Caf\xC3\xA9 \xE2\x82\xAC");  // "Café €"
+    SetRecordText(r.Titel, "Caf\xC3\xA9 \xE2\x82\xAC"); // "Café €"
     SetRecordText(r.Jahr, "19999");
     r.Laenge = 0x01020304;
     r.Dateilaenge = 0x1122334455667788LL;
@@ -57,8 +57,10 @@ TEST(CatalogueFile, RecordBytesOnDisk)
     std::string b = ReadFileBytes(t.Datenbank);
     ASSERT_EQ(b.size(), 1368u);
     EXPECT_EQ(b.substr(0, 9), std::string("\x08/m/a.mp3"));
-    EXPECT_EQ(b.substr(256, 7), std::string("\x06" "Caf\xE9 \x80"));
-    EXPECT_EQ(b.substr(409, 5), std::string("\x04" "1999"));
+    EXPECT_EQ(b.substr(256, 7), std::string("\x06"
+                                            "Caf\xE9 \x80"));
+    EXPECT_EQ(b.substr(409, 5), std::string("\x04"
+                                            "1999"));
     EXPECT_EQ(b.substr(416, 4), std::string("\x04\x03\x02\x01"));
     EXPECT_EQ(b.substr(424, 8), std::string("\x88\x77\x66\x55\x44\x33\x22\x11"));
     EXPECT_EQ(b.substr(432, 8), std::string("\0\0\0\0\0\0\xF8\x3F", 8));
@@ -70,7 +72,7 @@ TEST(CatalogueFile, RecordTextIsCutAndReplaced)
     Datenrecord r{};
     SetRecordText(r.Titel, std::string(60, 'x'));
     EXPECT_EQ(r.Titel.Len, 50);
-    SetRecordText(r.Artist, "\xD0\x96z");  // Cyrillic Zhe is not in Windows-1252
+    SetRecordText(r.Artist, "\xD0\x96z"); // Cyrillic Zhe is not in Windows-1252
     EXPECT_EQ(RecordText(r.Artist), "?z");
     SetRecordText(r.Album, "\xE2\x82\xAC");
     EXPECT_EQ(RecordText(r.Album), "\xE2\x82\xAC");
@@ -152,7 +154,7 @@ TEST(CatalogueFile, UnreadableFileThrowsAndKeepsTheTable)
     TempFolder tmp;
     auto t = tableOf({makeSong("/m/a.mp3", "kept")}, tmp / "mp3.db");
     EXPECT_TRUE(t.HasPath("/m/a.mp3"));
-    std::filesystem::create_directory(t.Datenbank);  // present, but no file to read
+    std::filesystem::create_directory(t.Datenbank); // present, but no file to read
     EXPECT_THROW(LoadDatabase(t.Datenbank, t), std::system_error);
     EXPECT_EQ(t.Anzahl, 1);
     EXPECT_EQ(RecordText(t.Songs[0].Titel), "kept");
@@ -167,13 +169,13 @@ TEST(CatalogueFile, UnreadableFileThrowsAndKeepsTheTable)
     std::filesystem::permissions(tmp.path(), std::filesystem::perms::all);
     std::filesystem::permissions(t.Datenbank, std::filesystem::perms::none);
     EXPECT_EQ(RunInChild([&] {
-        try {
-            LoadDatabase(t.Datenbank, t);
-        } catch (const std::system_error&) {
-            return t.Anzahl == 1 && t.HasPath("/m/a.mp3") && t.CheckConsistency().empty() ? 0 : 1;
-        }
-        return 2;
-    }),
+                  try {
+                      LoadDatabase(t.Datenbank, t);
+                  } catch (const std::system_error&) {
+                      return t.Anzahl == 1 && t.HasPath("/m/a.mp3") && t.CheckConsistency().empty() ? 0 : 1;
+                  }
+                  return 2;
+              }),
               0);
 }
 
@@ -217,5 +219,5 @@ TEST(CatalogueFile, FailedSaveShowsTheMessageAndKeepsTheOldFile)
     };
     EXPECT_EQ(RunInChild(save, false), 0);
     EXPECT_EQ(ReadFileBytes(db), old);
-    EXPECT_EQ(filesIn(tmp / "data"), 1u);  // no temporary file left behind
+    EXPECT_EQ(filesIn(tmp / "data"), 1u); // no temporary file left behind
 }

@@ -16,9 +16,9 @@ namespace {
 // Pieces of field texts: case variants, Windows-1252 letters, bytes next to the case
 // bit, Soundex look-alikes, regular-expression and wildcard characters, and '\0'.
 const std::vector<std::string> kPieces = {
-    "love", "LOVE", "Love", "the ", "The ", "wall", "Wall", "qu",   "QU",   "\xE9t\xE9", "\xC9T\xC9", "\xFF",
-    "\x80", " ",    "a",    "b",    "Z",    "@",    "`",    "[",    "{",    "robert",    "Rupert",    "tim",
-    "Tina", "x",    "?",    "*",    "(",    "aaa",  std::string("\0", 1), "e",    "E",    "st",        "ST",        "."};
+    "love", "LOVE", "Love", "the ", "The ", "wall", "Wall", "qu", "QU", "\xE9t\xE9", "\xC9T\xC9", "\xFF",
+    "\x80", " ", "a", "b", "Z", "@", "`", "[", "{", "robert", "Rupert", "tim",
+    "Tina", "x", "?", "*", "(", "aaa", std::string("\0", 1), "e", "E", "st", "ST", "."};
 
 std::string randomText(std::mt19937& rng, int maxPieces)
 {

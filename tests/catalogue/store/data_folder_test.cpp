@@ -48,7 +48,7 @@ TEST_F(DataFolder, ProgramNameAndXdgDataHome)
     f = InitDataFolders(env);
     EXPECT_EQ(f.SettingsFolder, tmp / "data/Korvath/music/");
     EXPECT_EQ(f.IniFileName, tmp / "data/Korvath/music/music.ini");
-    env.XdgDataHome = "relative/data";  // not absolute: ignored
+    env.XdgDataHome = "relative/data"; // not absolute: ignored
     EXPECT_EQ(GetSettingsFolder(env), tmp / "home/.local/share/Korvath/music/");
 }
 

@@ -50,8 +50,15 @@ protected:
 
 TEST(FormSectionTest, CutAtFirstUnderscore)
 {
-    struct Row { const char* name; const char* section; } rows[] = {
-        {"Tunarisformular", "Tunarisformular"}, {"RenameForm_2", "RenameForm"}, {"A_b_c", "A"}, {"_x", ""}, {"", ""},
+    struct Row {
+        const char* name;
+        const char* section;
+    } rows[] = {
+        {"Tunarisformular", "Tunarisformular"},
+        {"RenameForm_2", "RenameForm"},
+        {"A_b_c", "A"},
+        {"_x", ""},
+        {"", ""},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -124,7 +131,7 @@ TEST_F(FormStateTest, RoundTripOfEveryKind)
     date2.value = 0;
     track2.position = 0;
     EXPECT_TRUE(LoadFormSettings({&num2, &memo2, &edit2, &combo2, &check2, &radio2, &list2, &checks2, &menu2, &date2, &track2},
-        ini_, "Dialog"));
+                                 ini_, "Dialog"));
     EXPECT_EQ(num2.value, 2);
     EXPECT_EQ(memo2.text, "mine");
     EXPECT_EQ(edit2.text, "Motörhead");
@@ -142,8 +149,17 @@ TEST_F(FormStateTest, RoundTripOfEveryKind)
 // The combo's text is applied after its index, so it wins.
 struct OrderedCombo : FakeControl {
     OrderedCombo() : FakeControl(TFormControlKind::ComboBox, "Combo") {}
-    void SetItemIndex(int i) override { index = i; text = i == 0 ? "zero" : "other"; calls += "I"; }
-    void SetText(const std::string& t) override { text = t; calls += "T"; }
+    void SetItemIndex(int i) override
+    {
+        index = i;
+        text = i == 0 ? "zero" : "other";
+        calls += "I";
+    }
+    void SetText(const std::string& t) override
+    {
+        text = t;
+        calls += "T";
+    }
     std::string calls;
 };
 
@@ -199,8 +215,8 @@ TEST_F(FormStateTest, CompletionMarkAndBackup)
     const std::string unfinished = "[W]\nSektionVorhanden=1\nE=unfinished\n";
     struct Row {
         const char* what;
-        std::string ini;    // "" = no file
-        std::string bak;    // "" = no file
+        std::string ini; // "" = no file
+        std::string bak; // "" = no file
         bool present;
         const char* text;
         std::string iniAfter;
@@ -260,8 +276,7 @@ TEST_F(FormStateTest, FailedSaveKeepsTheOldFile)
     const std::string old = "[Check]\nWroteSuccesful=1\n[W]\nSektionVorhanden=1\nE=old\n";
     ASSERT_FALSE(AtomicWriteFile(ini_, old));
     // A folder the saving user may read but not write: no temporary file can be made.
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec
-            | std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec | std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
     const int rc = RunInChild([&] {
         FakeControl e(TFormControlKind::Edit, "E");
         e.text = "new";

@@ -80,11 +80,14 @@ TEST_F(IniFileTest, WrittenValuesReadBackUnchanged)
         {"Tunarisformular", "Edit5", ";not a comment"},
         {"Tunarisformular", "Edit6", "#neither"},
         {"Tunarisformular", "Edit7", "[Check]"},
-        {"Tunarisformular", "Edit8", "\xEF\xBB\xBF" "bom first"},
+        {"Tunarisformular", "Edit8", "\xEF\xBB\xBF"
+                                     "bom first"},
         {"Tunarisformular", "Edit9", "bytes \xFF\xFE\x80 not UTF-8"},
         {"Tunarisformular", "Edit10", "line\r\nbreak\rcr", "line  break cr"},
         {"Tunarisformular", "Edit11", ""},
-        {"Tunarisformular", "\xEF\xBB\xBF" "BomKey", "v1", nullptr},
+        {"Tunarisformular", "\xEF\xBB\xBF"
+                            "BomKey",
+         "v1", nullptr},
         {"Sec\rtion", "Key", "v2"},
         {"Tunarisformular", "Ke\ny", "v3"},
         {"Check", "WroteSuccesful", "1"},
@@ -129,11 +132,20 @@ TEST_F(IniFileTest, WrittenValuesReadBackUnchanged)
 TEST_F(IniFileTest, NumbersReadWithTheirDefaultsOnBadText)
 {
     ASSERT_FALSE(AtomicWriteFile(path_,
-        "[N]\nI=42\nNeg=-7\nHex=$1F\nBad=12x\nEmpty=\nBig=99999999999\nT=2\nF=0\nWord=true\n"
-        "Comma=1,5\nDot=0.25\nExp=1e3\nNaN=abc\nRealNaN=nan\nInf=-inf\n"));
+                                 "[N]\nI=42\nNeg=-7\nHex=$1F\nBad=12x\nEmpty=\nBig=99999999999\nT=2\nF=0\nWord=true\n"
+                                 "Comma=1,5\nDot=0.25\nExp=1e3\nNaN=abc\nRealNaN=nan\nInf=-inf\n"));
     TMemIniFile ini(path_);
-    struct Row { const char* key; int i; } ints[] = {
-        {"I", 42}, {"Neg", -7}, {"Hex", 31}, {"Bad", -1}, {"Empty", -1}, {"Big", -1}, {"Missing", -1},
+    struct Row {
+        const char* key;
+        int i;
+    } ints[] = {
+        {"I", 42},
+        {"Neg", -7},
+        {"Hex", 31},
+        {"Bad", -1},
+        {"Empty", -1},
+        {"Big", -1},
+        {"Missing", -1},
     };
     for (const auto& r : ints) {
         SCOPED_TRACE(r.key);
@@ -152,8 +164,15 @@ TEST_F(IniFileTest, NumbersReadWithTheirDefaultsOnBadText)
 
 TEST_F(IniFileTest, FloatsWrittenInShortestForm)
 {
-    struct Row { double v; const char* text; } rows[] = {
-        {2.0, "2"}, {0.1, "0.1"}, {-3.25, "-3.25"}, {46000.5, "46000.5"}, {1.0 / 3, "0.3333333333333333"},
+    struct Row {
+        double v;
+        const char* text;
+    } rows[] = {
+        {2.0, "2"},
+        {0.1, "0.1"},
+        {-3.25, "-3.25"},
+        {46000.5, "46000.5"},
+        {1.0 / 3, "0.3333333333333333"},
     };
     TMemIniFile ini(path_);
     for (const auto& r : rows) {

@@ -39,8 +39,8 @@ std::string tableBytes(const TSongTable& t)
 }
 
 // Paths that differ in case, in one raw byte, in an inner NUL, or only by a prefix.
-const std::vector<std::string> kPaths = {"/m/a.mp3",           "/m/A.mp3",   "/m/\xff\xfe.mp3", "/m/\xff\xfd.mp3",
-                                         std::string("/m/a\0b.mp3", 10), "/m/a.mp", "",                 "/m/b.mp3"};
+const std::vector<std::string> kPaths = {"/m/a.mp3", "/m/A.mp3", "/m/\xff\xfe.mp3", "/m/\xff\xfd.mp3",
+                                         std::string("/m/a\0b.mp3", 10), "/m/a.mp", "", "/m/b.mp3"};
 
 } // namespace
 
@@ -75,10 +75,22 @@ TEST(SongTable, EveryOperationKeepsColumnsAndPathTableInStep)
             const int i = static_cast<int>(rng() % n);
             Datenrecord r = model[i];
             switch (rng() % 4) {
-            case 0: what = "change, shorter title"; r.Titel.SetBytes(std::string(r.Titel.Bytes()).substr(0, r.Titel.Len / 2)); break;
-            case 1: what = "change, longer album"; r.Album.SetBytes(std::string(r.Album.Bytes()) + randomText(rng, 10)); break;
-            case 2: what = "change of path"; r.Dateiname.SetBytes(kPaths[rng() % kPaths.size()]); break;
-            default: what = "change of everything"; r = randomRecord(); break;
+            case 0:
+                what = "change, shorter title";
+                r.Titel.SetBytes(std::string(r.Titel.Bytes()).substr(0, r.Titel.Len / 2));
+                break;
+            case 1:
+                what = "change, longer album";
+                r.Album.SetBytes(std::string(r.Album.Bytes()) + randomText(rng, 10));
+                break;
+            case 2:
+                what = "change of path";
+                r.Dateiname.SetBytes(kPaths[rng() % kPaths.size()]);
+                break;
+            default:
+                what = "change of everything";
+                r = randomRecord();
+                break;
             }
             model[i] = r;
             table.Change(i, r);
