@@ -194,10 +194,45 @@ void BM_ColumnsAndPathsAfterSort(benchmark::State& state)
     state.counters["first_path_lookup_ms"] = paths * 1e3;
 }
 
+// A damaged catalogue where every record has the same path (a zero-filled file): the
+// first path look-up builds the table, then every record is renamed away in turn.
+void BM_IdenticalPaths(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    TempDir tmp;
+    std::string db = (tmp.dir / "mp3.db").string();
+    {
+        std::ofstream out(db, std::ios::binary);
+        const std::string zeros(sizeof(Datenrecord), '\0');
+        for (int i = 0; i < n; ++i) out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    }
+    double build = 1e9, rename = 1e9, bytesPerSong = 0;
+    for (auto _ : state) {
+        TSongTable t;
+        LoadDatabase(db, t);
+        const auto t0 = std::chrono::steady_clock::now();
+        t.HasPath("");
+        const auto t1 = std::chrono::steady_clock::now();
+        bytesPerSong = double(t.MemoryBytes()) / n;
+        for (int i = 0; i < n; ++i) {
+            Datenrecord r = t.Songs[i];
+            r.Dateiname.SetBytes("/m/" + std::to_string(i) + ".mp3");
+            t.Change(i, r);
+        }
+        const auto t2 = std::chrono::steady_clock::now();
+        build = std::min(build, std::chrono::duration<double>(t1 - t0).count());
+        rename = std::min(rename, std::chrono::duration<double>(t2 - t1).count());
+    }
+    state.counters["build_ms"] = build * 1e3;
+    state.counters["rename_all_ms"] = rename * 1e3;
+    state.counters["bytes_per_song"] = bytesPerSong;
+}
+
 BENCHMARK(BM_SaveCatalogue)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadCatalogue)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadVersusPlainRead)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ColumnsAndPathsAfterSort)->Arg(1000000)->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IdenticalPaths)->Arg(50000)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
