@@ -1,6 +1,7 @@
 #include "catalogue/lists/result_grid.h"
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/ini_file.h"
+#include "core/busy_guard.h"
 #include "core/tunaris_core.h"
 #include "ui/window/result_grid_view.h"
 #include "ui/window/tunarisformular.h"
@@ -82,8 +83,11 @@ TEST_F(MainWindowTest, MenusToolBarAndPopupAsLaidOut)
         EXPECT_EQ(menuEntry(w.get(), h.entry)->toolTip(), h.tip);
         EXPECT_EQ(menuEntry(w.get(), h.entry)->whatsThis(), h.longHint);
     }
+    // The catalogue commands below run for real; a held busy state makes them only say so.
+    TBusyGuard busy(w->Core());
     int synchronized = 0;
-    w->SetCommand("Synchronize1", [&] { ++synchronized; });
+    QObject::connect(menuEntry(w.get(), "Synchronize1"), &QAction::triggered, [&] { ++synchronized; });
+    AnswerNextModal([](QWidget* box) { box->close(); });
     qobject_cast<QToolButton*>(child<QToolBar>(w.get(), "ToolBar1")->widgetForAction(menuEntry(w.get(), "Synchronize1")))->click();
     EXPECT_EQ(synchronized, 1);
 
@@ -284,12 +288,15 @@ TEST_F(MainWindowTest, EveryShortcutBelongsToOneEntry)
                 {"SearchatanyPosition", Qt::CTRL | Qt::Key_P},
                 {"CopyInfoaboutmarkedSong1", Qt::CTRL | Qt::SHIFT | Qt::Key_P}};
     std::map<QString, int> runs;
-    for (const auto& k : keys) w->SetCommand(k.entry, [&runs, name = QString(k.entry)] { ++runs[name]; });
+    for (const auto& k : keys)
+        QObject::connect(menuEntry(w.get(), k.entry), &QAction::triggered, [&runs, name = QString(k.entry)] { ++runs[name]; });
     w->show();
-    ClickInto(child<TResultGridView>(w.get(), "erg")->viewport());
     for (const auto& k : keys) {
         SCOPED_TRACE(k.entry);
+        // A refusal's box took the focus with it when it closed.
+        ClickInto(child<TResultGridView>(w.get(), "erg")->viewport());
         runs.clear();
+        if (QString(k.entry) == "NewDatabase") AnswerNextModal([](QWidget* box) { box->close(); });
         PressKey(Qt::Key(k.key.key()), k.key.keyboardModifiers());
         EXPECT_EQ(runs, (std::map<QString, int>{{k.entry, 1}}));
     }

@@ -75,11 +75,6 @@ public:
     bool FormMouseWheel(const QPoint& globalPos, int wheelDelta);
     void ClearStatusPanels();
 
-    // The command an entry (main menu or pop-up, by its component name) runs in place of
-    // the one its menu table gives it.
-    // handlerFlipsCheck: the command sets the entry's check mark itself.
-    void SetCommand(const QString& actionName, std::function<void()> run, bool handlerFlipsCheck = false);
-
 public slots:
     void SetzeStil(QAction* entry);
     void VisibleColumns1Click();
@@ -116,6 +111,9 @@ private:
     TCopyForm* CopyForm();
     // The widgets the frontend shows and asks through.
     TMainWindowWidgets frontendWidgets();
+    // The command an entry (main menu or pop-up, by its component name) runs.
+    // handlerFlipsCheck: the command sets the entry's check mark itself.
+    void SetCommand(const QString& actionName, std::function<void()> run, bool handlerFlipsCheck = false);
     void runAction(QAction* a);
     void wirePlayer();
     void FormClose();
