@@ -2,28 +2,15 @@
 
 #include "export/html/html_report.h"
 #include "export/report_file.h"
+#include "support/command_output.h"
 #include "support/song_fixture.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 
 namespace {
-
-// Output of a shell command line.
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
 
 // Case variants, a pair that a Soundex-equal title splits in title order, empty titles
 // and texts that CSV and HTML must mark or escape.
@@ -74,10 +61,10 @@ TEST(DuplicateTitlesFile, CsvBytesAndPythonReadsThemBack)
     EXPECT_EQ(WriteDuplicateTitlesCsv(tmp / "dup.csv", fixtureGroups(), ";", "\""), 6u);
     EXPECT_EQ(ReadFileBytes(tmp / "dup.csv"), kCsv);
 
-    const std::string rows = run("/usr/bin/python3 -c 'import csv,sys\n"
-                                 "for r in csv.reader(open(sys.argv[1], newline=\"\", encoding=\"utf-8\"), delimiter=\";\"):\n"
-                                 "    print(\"|\".join(r))' '" +
-                                 tmp / "dup.csv" + "'");
+    const std::string rows = CommandOutput("/usr/bin/python3 -c 'import csv,sys\n"
+                                           "for r in csv.reader(open(sys.argv[1], newline=\"\", encoding=\"utf-8\"), delimiter=\";\"):\n"
+                                           "    print(\"|\".join(r))' '" +
+                                           tmp / "dup.csv" + "'");
     EXPECT_EQ(rows,
               "Filename|Title|Album|Artist\n"
               "/m/Song1.mp3|Song|Al|A1\n"
@@ -108,8 +95,8 @@ TEST(DuplicateTitlesFile, HtmlBytesShowTheScriptAsText)
     EXPECT_EQ(ReadFileBytes(tmp / "formate.css"), std::string(kReportCss) + "\r\n");
 
     if (std::system("command -v chromium >/dev/null 2>&1") != 0) GTEST_SKIP() << "no chromium";
-    const std::string dom = run("timeout 120 chromium --headless --no-sandbox --disable-gpu --dump-dom 'file://" + page +
-                                "' 2>/dev/null");
+    const std::string dom = CommandOutput("timeout 120 chromium --headless --no-sandbox --disable-gpu --dump-dom 'file://" + page +
+                                          "' 2>/dev/null");
     ASSERT_NE(dom.find("<table>"), std::string::npos) << dom;
     EXPECT_NE(dom.find("<td>&lt;script&gt;x&lt;/script&gt;</td>"), std::string::npos) << dom;
     EXPECT_EQ(dom.find("<script>"), std::string::npos) << dom;

@@ -1,21 +1,10 @@
 #pragma once
 // Audio files made at run time by ffmpeg and lame, and what ffprobe reads in them.
-#include <cstdio>
+#include "support/command_output.h"
+
 #include <cstdlib>
 #include <map>
 #include <string>
-
-// Everything a shell command prints on its standard output.
-inline std::string CommandOutput(const std::string& cmd)
-{
-    std::string out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
 
 inline bool HaveEncoders()
 {

@@ -233,7 +233,7 @@ TEST(PlayerWindowStart, ThePositionPanelShowsItsWholeText)
         TTunarisformular w(home.folders);
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-        menuEntry(&w, kUseintrnalPlayer1)->trigger();
+        PickMenuEntry(w, "Settings1", kUseintrnalPlayer1);
         ASSERT_TRUE(menuEntry(&w, kUseintrnalPlayer1)->isChecked());
         TResultGrid& erg = w.Core().state.erg;
         erg.SetRowCount(2);

@@ -231,11 +231,7 @@ TEST(Styles, StyleEntriesAreSingleChoiceMarks)
 
     // Clicked like a user does: the other entry loses its mark, and the picked one keeps it
     // when clicked again.
-    auto click = [&](const char* name) {
-        if (!stil->isVisible()) open();
-        QTest::mouseClick(stil->windowHandle(), Qt::LeftButton, {}, stil->actionGeometry(menuEntry(&w, name)).center());
-        QTRY_VERIFY(!stil->isVisible());
-    };
+    auto click = [&](const char* name) { PickMenuEntry(w, "Stil1", name); };
     auto checked = [&] {
         QStringList names;
         for (QAction* a : stil->actions())

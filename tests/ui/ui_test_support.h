@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -82,6 +85,17 @@ inline void ClickInto(QWidget* w, QPoint pos = {})
     }
     if (pos.isNull()) pos = w->rect().center();
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, pos));
+}
+
+// Opens a menu of the window's menu bar and clicks one of its entries, as a mouse does.
+inline void PickMenuEntry(QMainWindow& w, const char* menuName, const char* entryName)
+{
+    QMenu* menu = w.menuBar()->findChild<QMenu*>(menuName);
+    ASSERT_NE(menu, nullptr) << menuName;
+    if (!menu->isVisible()) ClickInto(w.menuBar(), w.menuBar()->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(menuEntry(&w, entryName)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }));
 }
 
 // Keys go to the focus widget, as a keyboard's do; never straight to an inner widget.
