@@ -318,7 +318,6 @@ void TMaintenanceCommands::clearMissing()
 
     // Records [0, i] are still to come, [gapEnd, n) are kept; the holes lie between.
     TTunarisCore::RemovalPass pass{state.table, state.table.Anzahl, state.table.Anzahl, state.table.Anzahl};
-    bool stopped = false;
     {
         core.removal_ = &pass;
         ScopeExit unregister([&] {
@@ -331,10 +330,7 @@ void TMaintenanceCommands::clearMissing()
                                                                 static_cast<long long>(deleted)}));
                 frontend.ProcessPendingEvents();
                 // Cancel has saved the catalogue.
-                if (cancelled()) {
-                    stopped = true;
-                    break;
-                }
+                if (cancelled()) break;
             }
             const std::string path(state.table.Songs[i].Dateiname.Bytes());
             if (StatSongFile(path).Missing) {
@@ -349,7 +345,7 @@ void TMaintenanceCommands::clearMissing()
         }
     }
     double seconds = elapsed.Seconds();
-    if (stopped) {
+    if (cancelled()) {
         reportCancelled(Fmt(Texts().ClearCancelled, {seconds, static_cast<long long>(deleted)}));
         return;
     }
