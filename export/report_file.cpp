@@ -38,7 +38,7 @@ void TReportFile::Open(const std::string& path)
     path_ = path;
     std::error_code ec;
     target_ = ResolveWriteTarget(path, ec);
-    if (!ec) ec = RefuseReadOnly(target_);
+    if (!ec) ec = RefuseTarget(target_);
     if (ec) throw EReportFileError(path_, ec);
     std::string folder = ExtractFilePath(target_);
     if (folder.empty()) folder = "./";

@@ -1,6 +1,6 @@
 // libFuzzer target: the search histories "titel.txt", "album.txt" and "artist.txt", read
 // at every start. The input is the three files and a typed term, split at zero bytes.
-// Whatever the files hold, each box gets a sorted list of text lines; the lists saved
+// Whatever the files hold, each box gets a sorted list of distinct text lines; the lists saved
 // at close read back the same, and a term added as a search adds it stays sorted.
 #include "catalogue/search/search_history.h"
 #include "core/tunaris_core.h"
@@ -9,6 +9,7 @@
 #include "platform/unicode.h"
 #include "support/fake_frontend.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -41,6 +42,7 @@ void checkList(const std::vector<std::string>& list)
     std::vector<std::string> sorted = list;
     SortHistory(sorted);
     Check(sorted == list, "a box's list is sorted");
+    Check(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end(), "an entry is in a box once");
 }
 
 } // namespace

@@ -92,12 +92,17 @@ class TWriteRefusalCategory : public std::error_category {
 public:
     enum {
         kForeignLink = 1,
-        kReadOnly = 2
+        kReadOnly = 2,
+        kNotRegular = 3
     };
     const char* name() const noexcept override { return "tunaris.write"; }
     std::string message(int value) const override
     {
-        return value == kReadOnly ? "read-only" : "another user's link in a shared folder";
+        switch (value) {
+        case kReadOnly: return "read-only";
+        case kNotRegular: return "not a regular file";
+        default: return "another user's link in a shared folder";
+        }
     }
 };
 
@@ -130,12 +135,22 @@ std::error_code ReadOnlyError()
     return {TWriteRefusalCategory::kReadOnly, writeRefusals()};
 }
 
+std::error_code NotRegularFileError()
+{
+    return {TWriteRefusalCategory::kNotRegular, writeRefusals()};
+}
+
 // The rename would go round the write bit (and root ignores it for open() too), so
 // the mode itself is asked, as the read-only attribute is on the original platform.
-std::error_code RefuseReadOnly(const std::string& target)
+// The rename would also put a file in the place of a FIFO or a device node (even
+// /dev/null for root); stat() asks without opening, so a FIFO never blocks here.
+std::error_code RefuseTarget(const std::string& target)
 {
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) return ReadOnlyError();
+    if (::stat(target.c_str(), &st) != 0) return {};
+    if (S_ISDIR(st.st_mode)) return {EISDIR, std::generic_category()};
+    if (!S_ISREG(st.st_mode)) return NotRegularFileError();
+    if (!(st.st_mode & S_IWUSR)) return ReadOnlyError();
     return {};
 }
 
@@ -162,7 +177,7 @@ std::error_code CheckWriteTarget(const std::string& path)
     const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     if (nameMax > 0 && ExtractFileName(target).size() > static_cast<size_t>(nameMax))
         return {ENAMETOOLONG, std::generic_category()};
-    return RefuseReadOnly(target);
+    return RefuseTarget(target);
 }
 
 // The walk is done here rather than by realpath() so that every link on the way, also
@@ -321,7 +336,7 @@ std::error_code AtomicWriteFile(const std::string& path, std::string_view bytes)
     if (folder.empty()) folder = "./";
     const mode_t mode = ReplacementMode(target);
 
-    if ((ec = RefuseReadOnly(target))) return ec;
+    if ((ec = RefuseTarget(target))) return ec;
     TTempFile tmp;
     if ((ec = tmp.Create(folder, AtomicWriteTempPrefix(ExtractFileName(target))))) return ec;
     if (::fchmod(tmp.Fd(), mode) != 0) return lastError();
@@ -546,7 +561,7 @@ std::error_code TTempFile::Link()
 
 std::error_code TTempFile::RenameOver(const std::string& target)
 {
-    if (std::error_code ec = RefuseReadOnly(target)) return ec;
+    if (std::error_code ec = RefuseTarget(target)) return ec;
     if (std::error_code ec = Link()) return ec;
     if (::rename(name_.c_str(), target.c_str()) != 0) return lastError();
     name_.clear();

@@ -10,8 +10,8 @@
 // Writes bytes to a temporary file in the target's folder, fsyncs it and renames it
 // over the target, then syncs the folder. The old file's mode is kept (a new file gets
 // 0666 less the umask); a symlink is written through to the file it points at, unless
-// ResolveWriteTarget refuses it. A target whose owner write bit is clear is refused
-// with ReadOnlyError(). On failure the old file is untouched, the temporary file
+// ResolveWriteTarget refuses it. A target RefuseTarget refuses is kept as it is,
+// and nothing is written. On failure the old file is untouched, the temporary file
 // is removed and the error is returned.
 std::error_code AtomicWriteFile(const std::string& path, std::string_view bytes);
 
@@ -25,10 +25,16 @@ std::string ResolveWriteTarget(const std::string& path, std::error_code& ec);
 std::error_code ForeignLinkError();
 // The error of a write refused for a target whose owner write bit is clear.
 std::error_code ReadOnlyError();
-// ReadOnlyError() when target is a regular file whose owner write bit is clear.
-std::error_code RefuseReadOnly(const std::string& target);
+// The error of a write refused for a target that is no regular file (a FIFO, a device
+// node, a socket): a file put in its place would take the place of something else.
+std::error_code NotRegularFileError();
+// What the existing file target (links followed) refuses a write for: EISDIR for a
+// folder, NotRegularFileError() for another kind that is no regular file,
+// ReadOnlyError() for a regular file whose owner write bit is clear. Never blocks.
+std::error_code RefuseTarget(const std::string& target);
 // What a write to path would be refused for before anything is written: a link
-// ResolveWriteTarget refuses, a name too long for its folder, a read-only target.
+// ResolveWriteTarget refuses, a name too long for its folder, a target RefuseTarget
+// refuses.
 std::error_code CheckWriteTarget(const std::string& path);
 
 // The prefix of AtomicWriteFile's temporary names for a target of this name: the
@@ -132,8 +138,8 @@ public:
     const std::string& Name() const { return name_; }
     // Gives an unnamed file a fresh name of the pattern (a named one keeps its own).
     std::error_code Link();
-    // Links and renames it over target; afterwards it is the target. A read-only
-    // target is refused (ReadOnlyError()) and stays.
+    // Links and renames it over target; afterwards it is the target. A target
+    // RefuseTarget refuses (read-only, a folder, a FIFO or device) stays.
     std::error_code RenameOver(const std::string& target);
     // Makes it the file target, never replacing one: EEXIST when target exists.
     std::error_code PlaceNoReplace(const std::string& target);

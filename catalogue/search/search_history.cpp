@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <unordered_set>
 
 namespace {
 
@@ -78,6 +79,7 @@ bool LoadHistoryFile(const std::string& path, std::vector<std::string>& list)
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) return false;
     std::vector<std::string> lines;
+    std::unordered_set<std::string> seen;
     size_t pos = 0;
     while (pos < bytes.size()) {
         size_t eol = bytes.find('\n', pos);
@@ -86,7 +88,9 @@ bool LoadHistoryFile(const std::string& path, std::vector<std::string>& list)
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         // Older data folders hold the histories in the single-byte code page.
         std::string text = SanitizeUtf8(line);
-        lines.push_back(text == line ? std::move(text) : AnsiToUtf8(line));
+        if (text != line) text = AnsiToUtf8(line);
+        // A line in each encoding of one term decodes to the same entry: the box shows it once.
+        if (seen.insert(text).second) lines.push_back(std::move(text));
         pos = eol == std::string::npos ? bytes.size() : eol + 1;
     }
     list = std::move(lines);

@@ -23,7 +23,9 @@ void AddToHistory(TSearchBoxPort& boxes, TSearchBox box, const std::string& text
 // SaveHistoryFile throws std::runtime_error (std::system_error with the system's reason)
 // when the file cannot be written.
 void SaveHistoryFile(const std::string& path, const std::vector<std::string>& list);
-// False when the file does not exist or cannot be read (the list is then unchanged).
+// Lines that are no UTF-8 are read in the single-byte code page; of lines that decode
+// to the same entry the first is kept. False when the file does not exist or cannot be
+// read (the list is then unchanged).
 bool LoadHistoryFile(const std::string& path, std::vector<std::string>& list);
 
 // The history files of the data folder, by box (the user-field box has none).

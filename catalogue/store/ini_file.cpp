@@ -123,7 +123,13 @@ TMemIniFile::TMemIniFile(std::string fileName) : d_(std::make_unique<Impl>()), f
         const int readError = errno;
         struct stat st {};
         readFailed_ = ::lstat(fileName_.c_str(), &st) == 0 || errno != ENOENT;
-        if (readFailed_) readError_ = readError != 0 && readError != ENOENT ? readError : EIO;
+        if (readFailed_) {
+            // A FIFO, a device node or a folder is told as what it is, as every writer tells it.
+            const std::error_code kind = RefuseTarget(fileName_);
+            readError_ = kind && kind != ReadOnlyError() ? kind
+                                                         : std::error_code(readError != 0 && readError != ENOENT ? readError : EIO,
+                                                                           std::generic_category());
+        }
     }
 }
 
@@ -242,7 +248,7 @@ void TMemIniFile::DeleteKey(const std::string& section, const std::string& key)
 
 std::error_code TMemIniFile::write()
 {
-    if (readFailed_) return {readError_, std::generic_category()};
+    if (readFailed_) return readError_;
     try {
         std::string bytes;
         if (d_->ini.Save(bytes, false) < 0) return std::make_error_code(std::errc::not_enough_memory);

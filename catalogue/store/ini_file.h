@@ -56,7 +56,7 @@ private:
     std::unique_ptr<Impl> d_;
     std::string fileName_;
     bool readFailed_ = false;
-    int readError_ = 0;
+    std::error_code readError_;
 };
 
 // Text form of a float as the settings file writes it.

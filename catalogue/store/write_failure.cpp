@@ -22,6 +22,7 @@ bool FileInUse(std::error_code reason)
 std::string WriteFailureReason(std::error_code reason)
 {
     if (reason == ReadOnlyError()) return Texts().ReadOnlyFile;
+    if (reason == NotRegularFileError()) return Texts().NotRegularFile;
     return FileInUse(reason) ? Texts().FileInUse : reason.message();
 }
 

@@ -127,6 +127,7 @@ const std::vector<TGermanText>& GermanTextRows()
         {[](TTexts& t) -> std::string& { return t.PathsTooLong; }, "%d Dateien nicht katalogisiert: Pfad länger als 255 Bytes"},
         {[](TTexts& t) -> std::string& { return t.ForeignLink; }, "%s ist die Verknüpfung eines anderen Benutzers in einem gemeinsamen Ordner"},
         {[](TTexts& t) -> std::string& { return t.ReadOnlyFile; }, "schreibgeschützt"},
+        {[](TTexts& t) -> std::string& { return t.NotRegularFile; }, "keine reguläre Datei"},
         {[](TTexts& t) -> std::string& { return t.CopyList.CopyFailed; }, "%d Dateien konnten nicht kopiert werden:"},
         {[](TTexts& t) -> std::string& { return t.Evaluation.Artist; }, "Künstler"},
         {[](TTexts& t) -> std::string& { return t.Evaluation.Year; }, "Jahr"},

@@ -69,6 +69,8 @@ struct TTexts {
     std::string ForeignLink = "%s is another user's link in a shared folder";
     // The reason of a write refused for a target whose owner write bit is clear.
     std::string ReadOnlyFile = "read-only";
+    // The reason of a write refused for a target that is a FIFO, a device or a socket.
+    std::string NotRegularFile = "not a regular file";
     std::string RecordSizeDiffers = "Size of Records in Database and Recordsize are different\nThe Database must be rebuild!";
     std::string CatalogueTooLarge = "The %d records of \"%s\" do not fit into memory.";
     // The last line of every failed start-up load's message.

@@ -81,7 +81,7 @@ void TSqliteDb::Open(const std::string& path)
     // every writer checks links, and may follow none.
     std::error_code ec;
     const std::string target = ResolveWriteTarget(path, ec);
-    if (!ec) ec = RefuseReadOnly(target);
+    if (!ec) ec = RefuseTarget(target);
     if (ec) throw EWriteFailure(path, ec);
     int rc = sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc == SQLITE_OK) {

@@ -4,6 +4,7 @@
 #include "catalogue/texts/texts.h"
 #include "support/core_fixture.h"
 #include "support/leftover_files.h"
+#include "support/special_files.h"
 #include "support/unprivileged.h"
 #include "tags/id3v1_tag.h"
 
@@ -129,6 +130,28 @@ TEST_F(CopyListCommands, CopyCutShortLeavesNothingAndEarlierLeftoversGo)
     EXPECT_TRUE(left.OwnRemoved());
     EXPECT_TRUE(left.OthersKept());
     EXPECT_TRUE(std::filesystem::exists(other));
+}
+
+// A copy whose name in the target folder is a FIFO or a device node is listed as
+// failed with the reason and leaves it there; the other songs are copied.
+TEST_F(CopyListCommands, ATargetThatIsNoRegularFileIsListedAndKept)
+{
+    const std::vector<std::string> sources = {song("a/one.mp3"), song("b/two.mp3")};
+    for (const TSpecialTarget& t : SpecialTargets()) {
+        SCOPED_TRACE(t.name);
+        const std::string target = tmp.mkdir(std::string("player-") + std::to_string(int(t.kind)));
+        if (!MakeSpecial(t.kind, target + "/one.mp3")) continue; // no right to make a device node here
+        fe.calls.clear();
+        fe.copyList = sources;
+        fe.folderAnswers.push_back(target);
+        run([&] { cl().KopierenClick(); });
+        EXPECT_EQ(fe.messages(), std::vector<std::string>{"1 files could not be copied:\n" + sources[0] + ": " +
+                                                          Texts().NotRegularFile});
+        EXPECT_TRUE(IsSpecial(t.kind, target + "/one.mp3"));
+        EXPECT_EQ(ReadFileBytes(target + "/two.mp3"), ReadFileBytes(sources[1]));
+        for (const auto& e : std::filesystem::directory_iterator(target))
+            EXPECT_EQ(e.path().filename().string().rfind(".tunaris-copy-", 0), std::string::npos) << e.path();
+    }
 }
 
 // A target that is busy (a mount point, which no rename replaces) is listed with the

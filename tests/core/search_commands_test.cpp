@@ -112,6 +112,21 @@ TEST_F(SearchCommands, TypeAheadRunsWithoutTheChecksAndFillsTheHistoriesKeyByKey
     EXPECT_TRUE(next.histories[3].empty()); // the user-field box keeps no file
 }
 
+// A term saved once in the single-byte code page and once in UTF-8 is one entry in
+// the box, and one line when the box is saved again.
+TEST_F(SearchCommands, AHistoryTermInBothEncodingsIsOneEntry)
+{
+    const std::string mueller = "M\xc3\xbcller";
+    tmp.write(settingsFolder().substr(tmp.path().size()) + "titel.txt",
+              "M\xfcller\r\nAbba\r\n" + mueller + "\r\nM\xfcller\r\n");
+    FakeFrontend window;
+    TTunarisCore program(window, context());
+    program.search.LoadSearchHistories();
+    EXPECT_EQ(window.histories[0], (std::vector<std::string>{"Abba", mueller}));
+    program.search.SaveSearchHistories();
+    EXPECT_EQ(ReadFileBytes(settingsFolder() + "titel.txt"), "Abba\r\n" + mueller + "\r\n");
+}
+
 // Histories an older data folder holds in the single-byte code page come back
 // unchanged in their letters after a start and a close; UTF-8 lines stay as they are.
 TEST_F(SearchCommands, SingleByteHistoriesKeepTheirLettersThroughAStartAndAClose)
@@ -419,4 +434,7 @@ TEST(SearchHistory, EntriesAreSortedAndAddedOnceWithoutRegardToCase)
     EXPECT_EQ(read, std::vector<std::string>{"keep"});
     ASSERT_TRUE(LoadHistoryFile(tmp.write("h.txt", "one\ntwo\r\n\r\nbad\xff"), read));
     EXPECT_EQ(read, (std::vector<std::string>{"one", "two", "", "bad\xc3\xbf"}));
+    // Lines that decode to the same entry: the first stays where it stood.
+    ASSERT_TRUE(LoadHistoryFile(tmp.write("twice.txt", "b\r\nM\xfcller\r\na\r\nM\xc3\xbcller\r\nb\r\n"), read));
+    EXPECT_EQ(read, (std::vector<std::string>{"b", "M\xc3\xbcller", "a"}));
 }

@@ -1,6 +1,8 @@
 // Every export command that cannot write its file says which file and why: a missing
-// folder, a folder the user may not write into, a full disk.
+// folder, a folder the user may not write into, a full disk, a target that is no
+// regular file.
 #include "catalogue/search/search_run.h"
+#include "catalogue/store/catalogue_file.h"
 #include "catalogue/texts/german_texts.h"
 #include "catalogue/texts/texts.h"
 #include "export/csv_text_exports.h"
@@ -9,8 +11,10 @@
 #include "export/sql/sql_exports.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "support/command_output.h"
 #include "support/core_fixture.h"
 #include "support/song_fixture.h"
+#include "support/special_files.h"
 #include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -256,6 +260,47 @@ TEST_F(ExportWriteFailures, AReadOnlyTargetIsRefusedAndKept)
     EXPECT_EQ(errorsShown(), std::vector<std::string>{folder + "/names.txt: schreibgeschützt"});
 }
 
+// A FIFO or a device node under the name answered (also reached through a link) is
+// refused by name and stays; nothing is written beside it, no temporary file is left.
+TEST_F(ExportWriteFailures, ATargetThatIsNoRegularFileIsRefusedAndKept)
+{
+    RestoreEnglishTexts english;
+    for (const TSpecialTarget& t : SpecialTargets()) {
+        SCOPED_TRACE(t.name);
+        const std::string folder = tmp.mkdir(std::string("special-") + std::to_string(int(t.kind)));
+        bool made = true;
+        for (const ExportRun& e : exports()) made = made && MakeSpecial(t.kind, folder + "/" + e.name);
+        if (!made) continue; // no right to make a device node here
+        const auto before = std::distance(fs::directory_iterator(folder), {});
+        expectEachNamesItsFile(runAll(folder), folder, "not a regular file");
+        for (const ExportRun& e : exports()) EXPECT_TRUE(IsSpecial(t.kind, folder + "/" + e.name)) << e.name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), before);
+    }
+
+    SwitchToGerman();
+    const std::string fifo = tmp / "names.txt";
+    ASSERT_TRUE(MakeSpecial(TSpecialKind::Fifo, fifo));
+    fe.calls.clear();
+    fe.saveAnswers = {fifo};
+    core->Dispatch([this] { core->exports.ExportFilenamesClick(); });
+    EXPECT_EQ(errorsShown(), std::vector<std::string>{fifo + ": keine regul\xc3\xa4re Datei"});
+    EXPECT_TRUE(IsSpecial(TSpecialKind::Fifo, fifo));
+}
+
+// The console says so too: no success, and the FIFO is still there.
+TEST_F(ExportWriteFailures, TheConsoleRefusesAFifoAsTarget)
+{
+    core->state.table.Datenbank = tmp / "a.db";
+    SaveCatalogue(core->state.table, fe);
+    ASSERT_TRUE(fs::is_regular_file(tmp / "a.db"));
+    const std::string fifo = tmp / "out.csv";
+    ASSERT_TRUE(MakeSpecial(TSpecialKind::Fifo, fifo));
+    const std::string out = CommandOutput(std::string(TUNARIS_PROBE) + " export csv '" + tmp / "a.db" + "' '" + fifo +
+                                          "' 2>&1; echo exit=$?");
+    EXPECT_EQ(out, "error=" + fifo + ": not a regular file\nexit=1\n");
+    EXPECT_TRUE(IsSpecial(TSpecialKind::Fifo, fifo));
+}
+
 // A legal name of up to 255 bytes is written by every export: the temporary file's name
 // is no longer than the target's. An SQL script whose database leaves no room for
 // SQLite's journal name ("-journal" added) is refused before either file is written.
@@ -293,9 +338,10 @@ TEST_F(ExportWriteFailures, AnSqlPairIsCheckedBeforeEitherFileIsWritten)
     const std::vector<bool> fields(kExportFieldCount, true);
     struct Case {
         const char* name;
-        bool catalogue;     // else the selection
-        std::string script; // the name answered; a read-only file is there when readOnly
-        bool readOnly;
+        bool catalogue;      // else the selection
+        std::string script;  // the name answered
+        std::string planted; // a read-only file (or a FIFO when fifo) there before, if any
+        bool fifo;
         std::string refused; // the name the message names
         std::string reason;
     };
@@ -303,18 +349,22 @@ TEST_F(ExportWriteFailures, AnSqlPairIsCheckedBeforeEitherFileIsWritten)
     // ".s" to ".db" makes a 255-byte script name a 256-byte database name.
     const std::string longest = std::string(253, 'p') + ".s";
     const std::vector<Case> cases = {
-        {"catalogue, read-only script", true, "c.sql", true, "c.sql", "read-only"},
-        {"selection, read-only script", false, "s.sql", true, "s.sql", "read-only"},
-        {"catalogue, database name too long", true, longest, false, std::string(253, 'p') + ".db", std::strerror(ENAMETOOLONG)},
-        {"selection, database name too long", false, longest, false, std::string(253, 'p') + ".db", std::strerror(ENAMETOOLONG)},
+        {"catalogue, read-only script", true, "c.sql", "c.sql", false, "c.sql", "read-only"},
+        {"selection, read-only script", false, "s.sql", "s.sql", false, "s.sql", "read-only"},
+        {"catalogue, database a FIFO", true, "c.sql", "c.db", true, "c.db", "not a regular file"},
+        {"selection, database a FIFO", false, "s.sql", "s.db", true, "s.db", "not a regular file"},
+        {"catalogue, database name too long", true, longest, "", false, std::string(253, 'p') + ".db", std::strerror(ENAMETOOLONG)},
+        {"selection, database name too long", false, longest, "", false, std::string(253, 'p') + ".db", std::strerror(ENAMETOOLONG)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(folder);
         fs::create_directory(folder);
-        if (c.readOnly) {
-            tmp.write("pairs/" + c.script, "old");
-            ::chmod((folder + c.script).c_str(), 0444);
+        if (c.fifo) {
+            ASSERT_TRUE(MakeSpecial(TSpecialKind::Fifo, folder + c.planted));
+        } else if (!c.planted.empty()) {
+            tmp.write("pairs/" + c.planted, "old");
+            ::chmod((folder + c.planted).c_str(), 0444);
         }
         fe.calls.clear();
         fe.fieldAnswers = {fields};
@@ -322,9 +372,11 @@ TEST_F(ExportWriteFailures, AnSqlPairIsCheckedBeforeEitherFileIsWritten)
         if (c.catalogue) core->Dispatch([this] { core->exports.ExportallTagsasSQLScript1Click(); });
         else core->Dispatch([this] { core->exports.ExportasSQL1Click(); });
         EXPECT_EQ(errorsShown(), std::vector<std::string>{folder + c.refused + ": " + c.reason});
-        EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), c.readOnly ? 1 : 0);
-        if (c.readOnly) {
-            EXPECT_EQ(ReadFileBytes(folder + c.script), "old");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), c.planted.empty() ? 0 : 1);
+        if (c.fifo) {
+            EXPECT_TRUE(IsSpecial(TSpecialKind::Fifo, folder + c.planted));
+        } else if (!c.planted.empty()) {
+            EXPECT_EQ(ReadFileBytes(folder + c.planted), "old");
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "support/special_files.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -72,6 +73,43 @@ TEST_F(FilesTest, AtomicWriteRefusesAReadOnlyTarget)
     EXPECT_EQ(entries(), 2u);
     ASSERT_EQ(::chmod(f.c_str(), 0644), 0);
     EXPECT_FALSE(AtomicWriteFile(f, "new"));
+}
+
+// A FIFO, a device node or a socket is no file to replace: each way in refuses it by
+// kind before anything is written, without opening it (a FIFO would block), also
+// through a link, and it stays as it was. A folder is refused the same way.
+TEST_F(FilesTest, ATargetThatIsNoRegularFileIsRefusedAndKept)
+{
+    const std::vector<std::pair<std::string, std::function<std::error_code(const std::string&)>>> writers = {
+        {"AtomicWriteFile", [](const std::string& path) { return AtomicWriteFile(path, "new"); }},
+        {"CheckWriteTarget", CheckWriteTarget},
+        {"TTempFile::RenameOver",
+         [this](const std::string& path) {
+             TTempFile temp;
+             if (std::error_code ec = temp.Create(dir_, "x.tmp")) return ec;
+             std::error_code ec;
+             const std::string target = ResolveWriteTarget(path, ec);
+             return ec ? ec : temp.RenameOver(target);
+         }},
+    };
+    EXPECT_EQ(NotRegularFileError().message(), "not a regular file");
+    for (const auto& [writer, write] : writers) {
+        for (const TSpecialTarget& t : SpecialTargets()) {
+            SCOPED_TRACE(writer + ", " + t.name);
+            fs::remove_all(dir_);
+            fs::create_directory(dir_);
+            const std::string path = dir_ + "out.csv";
+            if (!MakeSpecial(t.kind, path)) continue; // no right to make a device node here
+            const size_t before = entries();
+            EXPECT_EQ(write(path), NotRegularFileError());
+            EXPECT_TRUE(IsSpecial(t.kind, path));
+            EXPECT_EQ(entries(), before) << "nothing left beside it";
+        }
+        SCOPED_TRACE(writer + ", folder");
+        fs::create_directory(dir_ + "folder.csv");
+        EXPECT_EQ(write(dir_ + "folder.csv"), std::errc::is_a_directory);
+        EXPECT_TRUE(fs::is_directory(dir_ + "folder.csv"));
+    }
 }
 
 // Every name the file system takes can be written: the temporary name is no longer
