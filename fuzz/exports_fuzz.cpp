@@ -11,6 +11,7 @@
 #include "export/html/html_exports.h"
 #include "export/report_file.h"
 #include "export/text_table.h"
+#include "fuzz/fuzz_songs.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/files.h"
 #include "platform/unicode.h"
@@ -28,35 +29,6 @@ std::string readBack(const std::string& path)
     std::string s;
     Check(ReadWholeFile(path, s), "read the export back");
     return s;
-}
-
-std::vector<std::string> splitFields(std::string_view s)
-{
-    std::vector<std::string> out = SplitAt(s, '\0');
-    for (std::string& f : out) std::replace(f.begin(), f.end(), '\x01', '\0');
-    return out;
-}
-
-// Song i's fields from the pieces; `plain` puts an 'x' for each byte, which leaves
-// every empty field empty and writes no character a page or a CSV line treats apart.
-TSongTable songTable(const std::vector<std::string>& pieces, bool plain)
-{
-    constexpr int kPieces = 15;
-    TSongTable table;
-    for (size_t at = 0; at + kPieces <= pieces.size() && table.Anzahl < 16; at += kPieces) {
-        auto piece = [&](int k) { return plain ? std::string(pieces[at + k].size(), 'x') : pieces[at + k]; };
-        Datenrecord r{};
-        r.Titel.SetBytes(piece(0)), r.Album.SetBytes(piece(1)), r.Artist.SetBytes(piece(2)), r.Jahr.SetBytes(piece(3));
-        r.Genre.SetBytes(piece(4)), r.Composer.SetBytes(piece(5)), r.Publisher.SetBytes(piece(6));
-        r.Track.SetBytes(piece(7)), r.Copyright.SetBytes(piece(8)), r.Comment.SetBytes(piece(9));
-        r.OrigArtist.SetBytes(piece(10)), r.OrigAlbumTitel.SetBytes(piece(11)), r.OrigReleaseYear.SetBytes(piece(12));
-        r.OrigLyricst.SetBytes(piece(13));
-        r.Dateiname.SetBytes("/m/" + std::to_string(table.Anzahl) + "/" + piece(14));
-        r.Laenge = static_cast<int32_t>(pieces[at + 14].size() * 977);
-        r.BitRate = static_cast<int32_t>(pieces[at].size());
-        table.Add(r);
-    }
-    return table;
 }
 
 // The tags of a page in order, each from '<' to '>'.
@@ -84,10 +56,7 @@ TPages writePages(const TSongTable& table, int userField)
     std::iota(songs.begin(), songs.end(), 0);
     std::vector<int> fields(kExportFieldCount);
     std::iota(fields.begin(), fields.end(), 0);
-    TResultGrid grid;
-    WriteGridCaptions(grid, UserFieldCaption(userField));
-    grid.SetRowCount(table.Anzahl + 1);
-    for (int i = 0; i < table.Anzahl; ++i) WriteSongRow(grid, i + 1, table.Songs[static_cast<size_t>(i)], userField);
+    TResultGrid grid = FuzzResultGrid(table, userField);
 
     const std::string path = ScratchFolder() + "page.html";
     TPages pages;
@@ -194,11 +163,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string separator = kSeparators[data[0] % std::size(kSeparators)];
     const std::string marker = kMarkers[data[1] % std::size(kMarkers)];
     const int userField = data[2] % kUserFieldCount;
-    const std::vector<std::string> pieces = splitFields(std::string_view(reinterpret_cast<const char*>(data + 3), size - 3));
-    const TSongTable table = songTable(pieces, false);
+    const std::vector<std::string> pieces = SplitFields(std::string_view(reinterpret_cast<const char*>(data + 3), size - 3));
+    const TSongTable table = FuzzSongTable(pieces, false);
 
     const TPages hostile = writePages(table, userField);
-    const TPages plain = writePages(songTable(pieces, true), userField);
+    const TPages plain = writePages(FuzzSongTable(pieces, true), userField);
     Check(hostile.rows == plain.rows, "the pages write the same rows");
     Check(hostile.tags == plain.tags, "record text never changes a page's tags");
     checkCsv(table, separator, marker);

@@ -149,6 +149,21 @@ write('corpus-exports', 'hostile.bin', export_songs(1, 1, 5, [plain, hostile]))
 write('corpus-exports', 'markers.bin', export_songs(4, 2, 7, [hostile, hostile]))
 
 
+
+# SQL script seeds: the catalogue export's fields (two bytes, a bit a field), the user
+# field, then the songs as for the exports; runs of control bytes longer than one call
+# of char() takes, and a song without a title.
+def sql_songs(fields, user_field, songs):
+    return struct.pack('<H', fields) + bytes([user_field]) + b'\0'.join(b'\0'.join(song) for song in songs)
+
+
+runs = [b"t", b"\t" * 130, b"\x1f" * 128, b"", b"\x01" * 127 + b"x", b"", b"", b"\n", b"\t" * 255, b"\tx" * 127 + b"\t",
+        b"\x7f", b"x\x1f" * 25, b"", b"\r\n" * 64, b"\t" * 250]
+untitled = [b"\t \x01"] + plain[1:]
+write('corpus-sql_script', 'plain.bin', sql_songs(0x7fff, 1, [plain]))
+write('corpus-sql_script', 'hostile.bin', sql_songs(0x0287, 9, [hostile, plain]))
+write('corpus-sql_script', 'runs.bin', sql_songs(0x7fff, 7, [runs, untitled, runs]))
+
 # Large-load seeds: two bytes of records beyond 4096, then a pattern repeated over the file.
 write('corpus-catalogue_load', 'songs.bin', bytes([0, 0]) + b''.join(songs))
 write('corpus-catalogue_load', 'one_more.bin', bytes([1, 0]) + songs[0])

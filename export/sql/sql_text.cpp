@@ -39,9 +39,13 @@ std::string SqlLiteral(std::string_view text)
 
 // A control byte cannot stand in a literal: a zero ends the statement for the
 // sqlite3 shell, a line end splits the script's line. Runs of them go in as char(...),
-// joined to the quoted parts with ||, which keeps every byte.
+// joined to the quoted parts with ||, which keeps every byte. SQLite refuses a call
+// with more than 127 arguments, so a longer run takes several calls. The chain of ||
+// stays far below SQLite's expression depth of 1000 for the 255 bytes a record's text
+// holds: at most one part per byte.
 void AppendSqlLiteral(std::string& out, std::string_view text)
 {
+    constexpr size_t kCharArguments = 127;
     auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; };
     if (text.empty() || std::none_of(text.begin(), text.end(), control)) {
         appendQuoted(out, text, '\'');
@@ -53,6 +57,7 @@ void AppendSqlLiteral(std::string& out, std::string_view text)
         size_t end = at;
         while (end < text.size() && control(text[end]) == run) ++end;
         if (run) {
+            end = std::min(end, at + kCharArguments);
             out += "char(";
             for (size_t i = at; i < end; ++i) {
                 if (i > at) out += ',';

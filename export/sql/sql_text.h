@@ -5,7 +5,8 @@
 #include <string_view>
 
 // 'text' with each ' doubled; control bytes (a zero from a damaged record) join the
-// quoted parts as char(...), so the script replays to the same bytes.
+// quoted parts as char(...), 127 at most to a call, so the script replays to the same
+// bytes.
 std::string SqlLiteral(std::string_view text);
 // The same, appended to out.
 void AppendSqlLiteral(std::string& out, std::string_view text);

@@ -284,6 +284,56 @@ TEST_F(SqlExport, ControlBytesReplayToTheRecordsText)
     }
 }
 
+// Runs of control bytes of every length a record can hold, in a file name and in a
+// comment, replay in the sqlite3 shell to the record's bytes: SQLite takes at most 127
+// arguments to char(), and a value of single bytes that alternate makes the longest
+// chain of ||.
+TEST_F(SqlExport, LongControlRunsReplayToTheRecordsBytes)
+{
+    auto alternating = [](char first, char second) {
+        std::string s;
+        for (int i = 0; i < 255; ++i) s += i % 2 ? second : first;
+        return s;
+    };
+    const std::vector<std::string> texts = {
+        std::string(1, '\t'),
+        std::string(127, '\t'),
+        std::string(128, '\t'),
+        std::string(130, '\t'),
+        std::string(255, '\t'),
+        alternating('\t', 'x'),
+        alternating('x', '\x1f'),
+        std::string(128, '\0') + "a'" + std::string(125, '\x7f'),
+    };
+    auto hex = [](const std::string& s) {
+        std::string h;
+        for (unsigned char c : s) h += "0123456789ABCDEF"[c >> 4], h += "0123456789ABCDEF"[c & 15];
+        return h;
+    };
+    for (const std::string& t : texts) {
+        ASSERT_LE(t.size(), 255u);
+        push(t, "t");
+        EditSong(core->state.table, core->state.table.Anzahl - 1, [&](Datenrecord& r) { r.Comment.SetBytes(t); });
+    }
+    std::string expected;
+    for (int i = 0; i < core->state.table.Anzahl; ++i) {
+        const Datenrecord& r = core->state.table.Songs[i];
+        ASSERT_EQ(r.Comment.Bytes(), r.Dateiname.Bytes());
+        expected += hex(std::string(r.Comment.Bytes())) + "|" + hex(std::string(r.Dateiname.Bytes())) + "\n";
+    }
+    ASSERT_EQ(core->state.table.Anzahl, int(texts.size()));
+    const std::string p = out("runs.sql");
+    exportCatalogue(p, {7});
+    ASSERT_EQ(fe.messages().size(), 1u);
+    EXPECT_NE(fe.messages()[0].find("\n0 SQL Statemants gave Errors"), std::string::npos) << fe.messages()[0];
+
+    const std::string fresh = out("runs-replayed.db");
+    EXPECT_EQ(Shell(fresh, ".read '" + p + "'\n"), "");
+    const std::string query = "select hex(Comment), hex(Filename) from TunarisComplete order by id;\n";
+    EXPECT_EQ(Shell(fresh, query), expected);
+    EXPECT_EQ(Shell(out("runs.db"), query), expected);
+}
+
 TEST_F(SqlExport, NamedFilesOfAnEarlierExportGoWithTheNextExportIntoTheFolder)
 {
     add("/m/a.mp3", "A", 1);

@@ -106,6 +106,21 @@ TEST(SqlText, QuotingAndTheUserFieldColumn)
 {
     EXPECT_EQ(SqlLiteral("C'd"), "'C''d'");
     EXPECT_EQ(SqlLiteral(""), "''");
+    // Control bytes go in as char(...), at most 127 to a call, as SQLite takes no more.
+    auto calls = [](std::initializer_list<int> counts) {
+        std::string s;
+        for (int n : counts) {
+            if (!s.empty()) s += "||";
+            s += "char(9";
+            for (int i = 1; i < n; ++i) s += ",9";
+            s += ")";
+        }
+        return s;
+    };
+    EXPECT_EQ(SqlLiteral(std::string("a\0\tb'", 5)), "'a'||char(0,9)||'b'''");
+    EXPECT_EQ(SqlLiteral(std::string(127, '\t')), calls({127}));
+    EXPECT_EQ(SqlLiteral(std::string(128, '\t')), calls({127, 1}));
+    EXPECT_EQ(SqlLiteral("x" + std::string(255, '\t')), "'x'||" + calls({127, 127, 1}));
     EXPECT_EQ(SqlQuotedIdentifier("a\"b"), "\"a\"\"b\"");
 
     struct Case {
