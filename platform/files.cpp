@@ -131,7 +131,8 @@ std::error_code ReadOnlyError()
 }
 
 // The rename would go round the write bit (and root ignores it for open() too), so
-// the mode itself is asked, as the read-only attribute is on the original platform.
+// the mode itself is asked: a file whose owner write bit is clear is read-only and
+// no writer replaces it.
 std::error_code RefuseReadOnly(const std::string& target)
 {
     struct stat st {};
