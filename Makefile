@@ -1,4 +1,5 @@
 BUILD ?= build
+# Parallel build and test jobs; `make test JOBS=4` on a shared machine.
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps configure build run test bench fuzz check-asan check-tsan clean

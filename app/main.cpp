@@ -3,13 +3,10 @@
 #include "app/start_up.h"
 #include "catalogue/store/data_folder.h"
 #include "catalogue/texts/ui_language.h"
-#include "core/tunaris_core.h"
 #include "ui/window/splash_screen.h"
 #include "ui/window/tunarisformular.h"
 
 #include <QApplication>
-
-#include <sqlite3.h>
 
 int main(int argc, char* argv[])
 {
@@ -21,7 +18,6 @@ int main(int argc, char* argv[])
     if (oneInstance.Start() == TOneInstance::Exit) return 0;
     oneInstance.SetNewInstanceHandler(NewInstanceHandler);
 
-    sqlite3_initialize();
     QApplication app(argc, argv);
     QApplication::setApplicationName("tunaris");
     oneInstance.StartReceiving();

@@ -5,8 +5,8 @@
 // - the artist list (1M songs, 20k artists, 1000 marked, 3 fields): <= 0.5 s beyond its
 //   two catalogue sorts, which are timed alone.
 #include "bench/catalogue_generator.h"
-#include "catalogue/ports/null_frontend.h"
 #include "catalogue/search/sort.h"
+#include "core/null_frontend.h"
 #include "core/tunaris_core.h"
 #include "export/html/song_lists.h"
 

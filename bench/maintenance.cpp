@@ -1,12 +1,12 @@
 // Synchronize and Clear from Songs missing over 100k songs with none, 10 % and all of
 // their files missing, and Append when nothing is new. Goal: all missing <= 2 s for
 // 100k; Append is to be dominated by one stat per file.
-#include "catalogue/ports/null_frontend.h"
 #include "catalogue/scan/folder_scan.h"
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/data_folder.h"
 #include "catalogue/store/ini_file.h"
 #include "core/menu_items.h"
+#include "core/null_frontend.h"
 #include "core/tunaris_core.h"
 
 #include <benchmark/benchmark.h>

@@ -11,9 +11,9 @@
 #include "bench/song_files.h"
 #include "catalogue/lists/duplicates.h"
 #include "catalogue/lists/rename_files.h"
-#include "catalogue/ports/null_frontend.h"
 #include "catalogue/search/sort.h"
 #include "catalogue/store/catalogue_file.h"
+#include "core/null_frontend.h"
 #include "core/tunaris_core.h"
 
 #include <benchmark/benchmark.h>

@@ -8,6 +8,7 @@
 // others time Search() as the program calls it.
 #include "catalogue/search/search.h"
 #include "bench/catalogue_generator.h"
+#include "catalogue/search/column_candidates.h"
 #include "catalogue/search/term_matcher.h"
 #include "catalogue/store/song_fields.h"
 #include "core/groups/search_commands.h"

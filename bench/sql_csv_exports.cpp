@@ -6,9 +6,9 @@
 // Peak memory growth of each export is reported as peak_growth_MiB.
 #include "bench/catalogue_generator.h"
 #include "catalogue/lists/song_row.h"
-#include "catalogue/ports/null_frontend.h"
 #include "catalogue/search/search_run.h"
 #include "catalogue/store/song_fields.h"
+#include "core/null_frontend.h"
 #include "core/tunaris_core.h"
 #include "export/csv.h"
 #include "export/csv_text_exports.h"

@@ -1,20 +1,7 @@
 #include "export/duplicate_titles.h"
 
 #include "export/csv.h"
-#include "export/html/html_report.h"
 #include "export/report_file.h"
-
-namespace {
-
-std::string htmlRow(const char* cell, std::initializer_list<std::string_view> texts)
-{
-    const std::string open = std::string("<") + cell + ">", close = std::string("</") + cell + ">";
-    std::string row = "<tr>";
-    for (std::string_view t : texts) row += open + HtmlEscape(t) + close;
-    return row + "</tr>";
-}
-
-} // namespace
 
 size_t WriteDuplicateTitlesCsv(const std::string& path, const std::vector<TDuplicateTitleGroup>& groups,
                                std::string_view separator, std::string_view delimiter,
@@ -30,21 +17,5 @@ size_t WriteDuplicateTitlesCsv(const std::string& path, const std::vector<TDupli
     for (const auto& group : groups)
         for (const auto& e : group) file.Line(line(e.Path, e.Title, e.Album, e.Artist));
     file.Commit();
-    return DuplicateTitleCount(groups);
-}
-
-size_t WriteDuplicateTitlesHtml(const std::string& path, const std::vector<TDuplicateTitleGroup>& groups,
-                                const TDuplicateTitlesTexts& texts)
-{
-    TReportFile file;
-    file.Open(path);
-    file.Line(HtmlReportHead(texts.AppTitle));
-    file.Line("<table>");
-    file.Line(htmlRow("th", {texts.Title, texts.Artist, texts.Album, texts.Filename}));
-    for (const auto& group : groups)
-        for (const auto& e : group) file.Line(htmlRow("td", {e.Title, e.Artist, e.Album, e.Path}));
-    file.Line("</table>\r\n</body>\r\n</html>");
-    file.Commit();
-    WriteReportCss(file.Target());
     return DuplicateTitleCount(groups);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The duplicate-titles file: every group of songs sharing a title, as CSV or as an
-// HTML page, written whole or not at all.
+// The duplicate-titles file: every group of songs sharing a title, as CSV (the HTML
+// page is export/html/duplicate_titles_page.h), written whole or not at all.
 #include "catalogue/lists/duplicates.h"
 
 #include <string>
@@ -22,9 +22,3 @@ struct TDuplicateTitlesTexts {
 size_t WriteDuplicateTitlesCsv(const std::string& path, const std::vector<TDuplicateTitleGroup>& groups,
                                std::string_view separator, std::string_view delimiter,
                                const TDuplicateTitlesTexts& texts = {});
-
-// The report head, then a table of title, artist, album and file with every text
-// escaped; "formate.css" is written beside the page when missing. Returns the entries
-// written; throws EReportFileError as the CSV writer does.
-size_t WriteDuplicateTitlesHtml(const std::string& path, const std::vector<TDuplicateTitleGroup>& groups,
-                                const TDuplicateTitlesTexts& texts = {});

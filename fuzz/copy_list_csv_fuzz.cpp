@@ -78,11 +78,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return StartFuzzR
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2 || size > 1 << 15) return 0;
-    static TCsvRun run;
+    // A fresh frontend and core for every input: what one input leaves in the frontend's
+    // lists (calls, captions, the copy list) must neither grow over a run nor reach the next.
+    TCsvRun run;
     FakeFrontend& fe = run.fe;
-    fe.calls.clear();
-    fe.copyList.clear();
-    fe.copyListCaptions.clear();
 
     const TCsvListColumns columns{data[0] & 3, (data[0] >> 2) & 3, (data[0] >> 4) & 3};
     const std::string separator = kSeparators[data[1] % std::size(kSeparators)];

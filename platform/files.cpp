@@ -141,9 +141,10 @@ std::error_code NotRegularFileError()
 }
 
 // The rename would go round the write bit (and root ignores it for open() too), so
-// the mode itself is asked, as the read-only attribute is on the original platform.
-// The rename would also put a file in the place of a FIFO or a device node (even
-// /dev/null for root); stat() asks without opening, so a FIFO never blocks here.
+// the mode itself is asked: a file whose owner write bit is clear is read-only and
+// no writer replaces it. The rename would also put a file in the place of a FIFO or a
+// device node (even /dev/null for root); stat() asks without opening, so a FIFO never
+// blocks here.
 std::error_code RefuseTarget(const std::string& target)
 {
     struct stat st {};

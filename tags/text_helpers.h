@@ -1,5 +1,6 @@
 #pragma once
-// Small text rules the tag readers share with the platform they were designed on.
+// Small text rules the tag readers share: trimming control characters and reading
+// whole numbers.
 #include <string>
 #include <string_view>
 

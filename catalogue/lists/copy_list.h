@@ -2,36 +2,18 @@
 // The copy list's work without a window: splitting the lines of a CSV title list, and
 // copying the listed songs into one folder, optionally stamping album and track numbers
 // into the copies.
+#include "catalogue/ports/copy_list_port.h"
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Message texts of the copy list (English; the German table replaces them).
-struct TCopyListTexts {
-    std::string SelectTarget = "Select Target-folder";
-    std::string CopyFile = "Copy File ";
-    std::string CopyFinished = "Copy finished!";
-    std::string CopyFailed = "%d files could not be copied:"; // then one line per file
-};
-
 // Splits text at every character of delimiters; an empty text gives no fields, a
 // delimiter at the end an empty last field.
 std::vector<std::string> SplitString(std::string_view text, std::string_view delimiters);
 
-// Which field (from 1) of a CSV line holds each term; 0 means not used.
-struct TCsvListColumns {
-    int Title = 0;
-    int Album = 0;
-    int Artist = 0;
-};
-// What the CSV list settings dialog answers.
-struct TCsvListSettings {
-    TCsvListColumns Columns;
-    std::string Separator;
-    std::string File;
-};
 struct TCsvListTerms {
     std::string Title;
     std::string Album;

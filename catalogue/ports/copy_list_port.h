@@ -1,11 +1,22 @@
 #pragma once
 // The copy list window `CopyForm` (it lives for the whole run) and the settings dialog
 // of the CSV lists it is filled from.
-#include "catalogue/lists/copy_list.h"
-
 #include <optional>
 #include <string>
 #include <vector>
+
+// Which field (from 1) of a CSV line holds each term; 0 means not used.
+struct TCsvListColumns {
+    int Title = 0;
+    int Album = 0;
+    int Artist = 0;
+};
+// What the CSV list settings dialog answers.
+struct TCsvListSettings {
+    TCsvListColumns Columns;
+    std::string Separator;
+    std::string File;
+};
 
 class TCopyListPort {
 public:

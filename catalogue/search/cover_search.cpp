@@ -42,7 +42,7 @@ void fillDuplicateRows(TSearchRun& run, bool restoreSort)
         while (k < count - 1) {
             if (run.ResultTitle(k) == run.ResultTitle(k + 1)) {
                 do {
-                    run.WriteResultRow(row, k); // the design's WriteDuplicateRow
+                    run.WriteResultRow(row, k); // every song of a run of equal titles
                     ++k;
                 } while (k < count && run.ResultTitle(k - 1) == run.ResultTitle(k));
             } else {

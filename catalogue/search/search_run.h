@@ -3,7 +3,7 @@
 // songs matching up to four terms and writes them into the result grid. It takes its
 // options as values and never talks to the user; it answers what it found.
 #include "catalogue/lists/result_grid.h"
-#include "catalogue/store/column_scan.h"
+#include "catalogue/search/column_candidates.h"
 #include "catalogue/store/datenrecord.h"
 #include "catalogue/store/song_table.h"
 

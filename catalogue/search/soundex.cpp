@@ -1,5 +1,6 @@
 #include "catalogue/search/soundex.h"
 
+#include "catalogue/store/search_columns.h"
 #include "platform/unicode.h"
 
 #include <clocale>
@@ -67,7 +68,7 @@ std::string SoundexAnsi(std::string_view bytes, int length)
     std::string code;
     if (bytes.empty()) return code;
     unsigned char first = static_cast<unsigned char>(bytes[0]);
-    code += static_cast<char>(first >= 'a' && first <= 'z' ? first - 32 : first);
+    code += static_cast<char>(kAsciiUpper[first]);
     size_t size = 1;
     if (static_cast<int>(size) != length)
         soundexScores(SoundexScore(first), bytes.substr(1), length, size, [&](char d) { code += d; });
@@ -82,7 +83,7 @@ std::string Soundex(std::string_view text, int length)
     size_t i = 0;
     char32_t first = NextUtf8(text, i);
     int firstScore = first < 0x80 ? SoundexScore(static_cast<unsigned char>(first)) : 0;
-    AppendUtf8(code, first >= 'a' && first <= 'z' ? first - 32 : first);
+    AppendUtf8(code, first < 0x80 ? static_cast<char32_t>(kAsciiUpper[first]) : first);
     // Non-ASCII characters score 0 whatever their byte values, so the further
     // characters can be scored byte by byte only when they are mapped to 0 first.
     std::string rest;

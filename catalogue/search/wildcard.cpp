@@ -1,6 +1,7 @@
 #include "catalogue/search/wildcard.h"
 
 #include "catalogue/search/search_error.h"
+#include "catalogue/store/search_columns.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
 #include "tags/codepage.h"
@@ -66,8 +67,8 @@ struct UpperTable {
     unsigned char t[256];
     UpperTable()
     {
-        for (int c = 0; c < 256; ++c) t[c] = static_cast<unsigned char>(c);
-        for (int c = 'a'; c <= 'z'; ++c) t[c] = static_cast<unsigned char>(c - 32);
+        for (int c = 0; c < 256; ++c) t[c] = kAsciiUpper[static_cast<size_t>(c)];
+        // Windows-1252 letters à..þ (not ÷) have their capitals 0x20 below.
         for (int c = 0xE0; c <= 0xFE; ++c)
             if (c != 0xF7) t[c] = static_cast<unsigned char>(c - 32);
         t[0x9A] = 0x8A; // š
@@ -94,7 +95,7 @@ std::string AnsiUpperText(std::string_view s)
 
 char32_t UnicodeUpper1252(char32_t c)
 {
-    if (c < 0x80) return c >= 'a' && c <= 'z' ? c - 32 : c;
+    if (c < 0x80) return kAsciiUpper[c];
     int b = UnicodeToCp1252(c);
     return b < 0 ? c : Cp1252ToUnicode(AnsiUpper(static_cast<unsigned char>(b)));
 }

@@ -2,7 +2,7 @@
 // The message and caption texts of the core, one table with the English values.
 // The language switch installs the German table; a test that changes a text
 // installs a fresh table afterwards.
-#include "catalogue/lists/copy_list.h"
+#include "catalogue/texts/copy_list_texts.h"
 #include "catalogue/texts/evaluation_texts.h"
 
 #include <array>

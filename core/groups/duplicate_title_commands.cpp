@@ -5,6 +5,7 @@
 #include "core/scope_question.h"
 #include "core/tunaris_core.h"
 #include "export/duplicate_titles.h"
+#include "export/html/duplicate_titles_page.h"
 #include "export/save_kinds.h"
 
 #include <optional>

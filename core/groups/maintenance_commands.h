@@ -16,7 +16,7 @@ public:
     void AppendToDatabase();
     void Synchronize1Click();
     void ReplaceTagsClick();
-    // "Clear from Songs missing" (the design's name for the handler).
+    // The handler of "Clear from Songs missing".
     void CleardeletedfilesbuttonClick();
     void CanceladdfilesbuttonClick();
     void ClearStatusPanels();

@@ -31,7 +31,8 @@ public:
     using TCommandGroup::TCommandGroup;
 
     void SuchbuttonClick();
-    // Key released in a search box (key pressed in `MaxErg`); "Kay" as the design spells it.
+    // Key released in a search box (key pressed in `MaxErg`); the name keeps its old
+    // spelling "Kay".
     void KayUpSearch(int key);
     // A type-ahead radio item: its Tag 0..6.
     void NTypeAheadSettingsClick(int tag);
@@ -42,7 +43,7 @@ public:
     void WildcardsearchClick();
     void SearchregexClick();
     void ResetsearchbuttonClick();
-    // Clear history of the title box; the item is `itles1` (its "T" lost in the design).
+    // Clear history of the title box; the item is named `itles1`, without its "T".
     void itles1Click();
     void Album1Click();
     void Artists1Click();

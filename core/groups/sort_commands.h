@@ -45,7 +45,7 @@ public:
     void SortbyArtist1Click();
     void SortbyDuration1Click();
     void SortbyDate2Click();
-    // Named as the design names it, without the item's "1Click".
+    // Sort by file name; unlike its neighbours the name has no "1Click".
     void SortbyFilename();
     void SortbyUserfield1Click();
 

@@ -1,5 +1,6 @@
 // The copy list's commands over the fake frontend: songs of the grid and of a CSV title
 // list into the list, and the Copy button copying and stamping them.
+#include "catalogue/lists/copy_list.h"
 #include "catalogue/search/search.h"
 #include "catalogue/texts/texts.h"
 #include "support/core_fixture.h"

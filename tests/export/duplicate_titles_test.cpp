@@ -1,4 +1,5 @@
 #include "export/duplicate_titles.h"
+#include "export/html/duplicate_titles_page.h"
 
 #include "export/html/html_report.h"
 #include "export/report_file.h"

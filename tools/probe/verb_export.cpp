@@ -4,10 +4,10 @@
 #include "tools/probe/probe.h"
 #include "tools/probe/probe_export.h"
 
-#include "catalogue/ports/null_frontend.h"
 #include "catalogue/search/search.h"
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/song_fields.h"
+#include "core/null_frontend.h"
 #include "core/tunaris_core.h"
 #include "platform/format.h"
 

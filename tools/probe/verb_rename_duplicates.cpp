@@ -10,6 +10,7 @@
 #include "catalogue/store/catalogue_file.h"
 #include "export/csv.h"
 #include "export/duplicate_titles.h"
+#include "export/html/duplicate_titles_page.h"
 #include "platform/format.h"
 
 #include <chrono>

@@ -1,5 +1,6 @@
 #pragma once
-// File-type filters written the designed way ("Text|*.txt|All|*.*") as Qt dialog filters.
+// File-type filters as the commands write them, description and pattern pairs in one
+// string ("Text|*.txt|All|*.*"), turned into Qt dialog filters.
 #include <QString>
 
 #include <string_view>

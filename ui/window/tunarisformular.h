@@ -69,7 +69,7 @@ public:
 
     void LayoutResults();
     void ApplyStyle(int n);
-    // Places the three search boxes by Posmode ("Reallign" as the design spells it).
+    // Places the three search boxes by Posmode (the name keeps its old spelling "Reallign").
     void Reallign() override;
     // Scrolls the grid when the wheel turns over it; false leaves the event its normal effect.
     bool FormMouseWheel(const QPoint& globalPos, int wheelDelta);

@@ -1,5 +1,6 @@
 // The copy list's copy step on a temporary tree, and the splitting of CSV title lists.
 #include "catalogue/lists/copy_list.h"
+#include "catalogue/texts/copy_list_texts.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 #include "tags/id3v2_mutagen.h"
