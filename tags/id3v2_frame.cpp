@@ -372,12 +372,7 @@ void TID3v2Frame::SplitDescription(int64_t start, uint8_t encoding, std::string&
     next = term + (wideEncoding(encoding) ? 2 : 1);
 }
 
-std::string TID3v2Frame::GetText() const
-{
-    if (fVersion == 4) return JoinTextValues(GetTextValues());
-    if (!fParsable || fData.empty()) return {};
-    return DecodeFrameText(1, static_cast<int64_t>(fData.size()) - 1, Encoding(0));
-}
+std::string TID3v2Frame::GetText() const { return JoinTextValues(GetTextValues()); }
 
 std::vector<std::string> TID3v2Frame::GetTextValues() const
 {
@@ -385,14 +380,13 @@ std::vector<std::string> TID3v2Frame::GetTextValues() const
     if (!fParsable || fData.empty()) return values;
     const uint8_t enc = Encoding(0);
     const int64_t size = static_cast<int64_t>(fData.size());
-    if (fVersion != 4) {
-        values.push_back(DecodeFrameText(1, size - 1, enc));
-        return values;
-    }
-    // Each value is decoded on its own (a UTF-16 value carries its own byte-order
-    // mark); empty ones, such as after a final terminator, add nothing.
+    // Version 4 separates values with a terminator, and some taggers write earlier
+    // versions the same way. Each value is decoded on its own (a UTF-16 value carries
+    // its own byte-order mark); empty ones, such as after a final terminator, add nothing.
+    // The first two bytes of a UTF-16 value are its byte-order mark, whatever they hold.
+    const int64_t mark = enc == 1 ? 2 : 0;
     for (int64_t start = 1; start < size;) {
-        const int64_t term = FindTerminator(start, enc);
+        const int64_t term = FindTerminator(start + mark, enc);
         const int64_t end = term < 0 ? size : term;
         std::string value = DecodeFrameText(start, end - 1, enc);
         if (!value.empty()) values.push_back(std::move(value));

@@ -58,8 +58,9 @@ public:
     bool AutoCorrectCodepage() const { return fAutoCorrectCodepage; }
     void SetAutoCorrectCodepage(bool v) { fAutoCorrectCodepage = v; }
 
-    // Version 4 frames may hold several values, each ended by a terminator; the text
-    // is them all joined by kTextValueSeparator. Earlier versions hold one value.
+    // A frame may hold several values, each ended by a terminator (version 4, and
+    // earlier versions as some taggers write them); the text is them all joined by
+    // kTextValueSeparator.
     std::string GetText() const;
     std::vector<std::string> GetTextValues() const;
     void SetText(const std::string& Value);
