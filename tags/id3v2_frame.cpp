@@ -4,6 +4,7 @@
 #include "tags/text_helpers.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -337,9 +338,9 @@ int64_t TID3v2Frame::FindTerminator(int64_t start, uint8_t encoding) const
     if (wideEncoding(encoding)) {
         for (int64_t i = start; i + 1 < size; i += 2)
             if (fData[i] == 0 && fData[i + 1] == 0) return i;
-    } else {
-        for (int64_t i = start; i < size; ++i)
-            if (fData[i] == 0) return i;
+    } else if (start < size) {
+        const void* zero = std::memchr(fData.data() + start, 0, static_cast<size_t>(size - start));
+        if (zero) return static_cast<const uint8_t*>(zero) - fData.data();
     }
     return -1;
 }
@@ -372,33 +373,46 @@ void TID3v2Frame::SplitDescription(int64_t start, uint8_t encoding, std::string&
     next = term + (wideEncoding(encoding) ? 2 : 1);
 }
 
+template <class Add>
+void TID3v2Frame::ForEachTextValue(Add&& add) const
+{
+    if (!fParsable || fData.empty()) return;
+    const uint8_t enc = Encoding(0);
+    const int64_t size = static_cast<int64_t>(fData.size());
+    // Version 4 separates values with a terminator, and some taggers write earlier
+    // versions the same way. Each value is decoded on its own (a UTF-16 value carries
+    // its own byte-order mark); empty ones, such as after a final terminator, add nothing.
+    // The first two bytes of a UTF-16 value are its byte-order mark, whatever they hold.
+    const int64_t mark = enc == 1 ? 2 : 0;
+    for (int64_t start = 1; start < size;) {
+        const int64_t term = FindTerminator(start + mark, enc);
+        const int64_t end = term < 0 ? size : term;
+        std::string value = DecodeFrameText(start, end - 1, enc);
+        if (!value.empty()) add(std::move(value));
+        if (term < 0) break;
+        start = term + (wideEncoding(enc) ? 2 : 1);
+    }
+}
+
 std::string TID3v2Frame::GetText() const
 {
-    if (fVersion == 4) return JoinTextValues(GetTextValues());
-    if (!fParsable || fData.empty()) return {};
-    return DecodeFrameText(1, static_cast<int64_t>(fData.size()) - 1, Encoding(0));
+    // Joined as JoinTextValues does, without a list: most frames hold one value.
+    std::string text;
+    ForEachTextValue([&text](std::string&& value) {
+        if (text.empty()) {
+            text = std::move(value);
+        } else {
+            text += kTextValueSeparator;
+            text += value;
+        }
+    });
+    return text;
 }
 
 std::vector<std::string> TID3v2Frame::GetTextValues() const
 {
     std::vector<std::string> values;
-    if (!fParsable || fData.empty()) return values;
-    const uint8_t enc = Encoding(0);
-    const int64_t size = static_cast<int64_t>(fData.size());
-    if (fVersion != 4) {
-        values.push_back(DecodeFrameText(1, size - 1, enc));
-        return values;
-    }
-    // Each value is decoded on its own (a UTF-16 value carries its own byte-order
-    // mark); empty ones, such as after a final terminator, add nothing.
-    for (int64_t start = 1; start < size;) {
-        const int64_t term = FindTerminator(start, enc);
-        const int64_t end = term < 0 ? size : term;
-        std::string value = DecodeFrameText(start, end - 1, enc);
-        if (!value.empty()) values.push_back(std::move(value));
-        if (term < 0) break;
-        start = term + (wideEncoding(enc) ? 2 : 1);
-    }
+    ForEachTextValue([&values](std::string&& value) { values.push_back(std::move(value)); });
     return values;
 }
 

@@ -58,8 +58,9 @@ public:
     bool AutoCorrectCodepage() const { return fAutoCorrectCodepage; }
     void SetAutoCorrectCodepage(bool v) { fAutoCorrectCodepage = v; }
 
-    // Version 4 frames may hold several values, each ended by a terminator; the text
-    // is them all joined by kTextValueSeparator. Earlier versions hold one value.
+    // A frame may hold several values, each ended by a terminator (version 4, and
+    // earlier versions as some taggers write them); the text is them all joined by
+    // kTextValueSeparator.
     std::string GetText() const;
     std::vector<std::string> GetTextValues() const;
     void SetText(const std::string& Value);
@@ -103,6 +104,9 @@ private:
     void SplitDescription(int64_t start, uint8_t encoding, std::string& description, int64_t& next) const;
     // Index of the terminator of a description starting at `start`, or -1.
     int64_t FindTerminator(int64_t start, uint8_t encoding) const;
+    // Calls add with each non-empty value of a text frame, in order.
+    template <class Add>
+    void ForEachTextValue(Add&& add) const;
     uint8_t Encoding(size_t index) const;
     std::string SingleByteText(size_t first, size_t end) const;
     void AppendBytes(const std::string& bytes);

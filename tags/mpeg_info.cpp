@@ -26,6 +26,7 @@ bool isSync(const uint8_t* b)
 struct Examination {
     bool secondValid = false;
     int secondLength = 0;
+    int secondBitrate = 0;
     TMpegVbrInfo vbr;
     bool vbri = false;
 };
@@ -46,6 +47,7 @@ Examination examine(std::span<const uint8_t> buf, size_t off, const TMpegFrameHe
     const TMpegFrameHeader second = ParseMpegHeader(buf, next);
     ex.secondValid = second.valid;
     ex.secondLength = second.framelength;
+    ex.secondBitrate = second.bitrate;
     return ex;
 }
 
@@ -75,7 +77,13 @@ bool computeFigures(const TMpegFrameHeader& h, const Examination& ex, int64_t si
         // Kept in 16 bits, as the field is.
         f.bitrate = static_cast<uint16_t>(static_cast<int64_t>(avg));
         if (f.bitrate == 0) return false;
-        f.vbr = true;
+        f.vbr = !ex.vbr.constantBitrate;
+        if (ex.vbr.constantBitrate) {
+            // The "Info" frame is written at whatever bitrate holds the tag; the
+            // stream's is that of the frame after it.
+            if (ex.secondBitrate == 0) return false;
+            f.bitrate = static_cast<uint16_t>(ex.secondBitrate);
+        }
         // From the frame count itself: the average bitrate above is cut to whole
         // kbit/s, which would make long low-rate files run seconds too long.
         const int64_t samples = int64_t(ex.vbr.frames) * 8 * MpegSlotCoefficient(h.version, h.layer);

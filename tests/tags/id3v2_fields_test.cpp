@@ -70,7 +70,7 @@ TEST(ID3v2Fields, GenreNumbersBothWays)
     }
 }
 
-TEST(ID3v2Fields, Version4ValuesAreJoined)
+TEST(ID3v2Fields, ZeroSeparatedValuesAreJoined)
 {
     struct Row {
         const char* what;
@@ -86,22 +86,27 @@ TEST(ID3v2Fields, Version4ValuesAreJoined)
          "\xC3\xA4"
          "1/A2/A3"},
         {"utf-16, a mark on each", B({1}) + Utf16LE(u"A1") + B({0, 0}) + Utf16LE(u"A2"), "A1/A2"},
+        {"utf-16, a zero mark", B({1, 0, 0, 'A', 0, '1', 0, 0, 0}) + Utf16LE(u"A2"), "A1/A2"},
         {"utf-16 big-endian", B({2}) + Utf16BE(u"A1", false) + B({0, 0}) + Utf16BE(u"A2", false), "A1/A2"},
         {"one value", B({0}) + B("Solo") + B({0}), "Solo"},
     };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.what);
-        TID3v2Tag tag;
-        Load(tag, Id3v2Builder(4).frame("TPE1", r.payload).frame("TCON", r.payload).bytes());
-        EXPECT_EQ(tag.Artist(), r.text);
-        EXPECT_EQ(FrameText(tag, "TPE1"), r.text);
-        EXPECT_EQ(tag.Genre(), r.text);
-    }
+    // Version 4 separates values with a zero byte; some taggers do so in version 3 too.
+    for (int version : {3, 4}) {
+        SCOPED_TRACE(version);
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r.what);
+            TID3v2Tag tag;
+            Load(tag, Id3v2Builder(version).frame("TPE1", r.payload).frame("TCON", r.payload).bytes());
+            EXPECT_EQ(tag.Artist(), r.text);
+            EXPECT_EQ(FrameText(tag, "TPE1"), r.text);
+            EXPECT_EQ(tag.Genre(), r.text);
+        }
 
-    // Each value of a version 4 genre is looked up on its own.
-    TID3v2Tag tag;
-    Load(tag, Id3v2Builder(4).frame("TCON", B({0}) + B("17") + B({0}) + B("(13)") + B({0}) + B("Big Beat")).bytes());
-    EXPECT_EQ(tag.Genre(), "Rock/Pop/Big Beat");
+        // Each value of a genre is looked up on its own.
+        TID3v2Tag tag;
+        Load(tag, Id3v2Builder(version).frame("TCON", B({0}) + B("17") + B({0}) + B("(13)") + B({0}) + B("Big Beat")).bytes());
+        EXPECT_EQ(tag.Genre(), "Rock/Pop/Big Beat");
+    }
 }
 
 TEST(ID3v2Fields, YearNormalisation)

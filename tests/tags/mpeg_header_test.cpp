@@ -144,7 +144,13 @@ TEST(XingHeader, FoundAtTheModeAndVersionOffset)
     const Bytes noCount = Mp3Builder().xing(h, 1234, false).bytes();
     EXPECT_TRUE(ReadXingHeader(noCount, 0, first).found);
     EXPECT_EQ(ReadXingHeader(noCount, 0, first).frames, 0u);
-    EXPECT_FALSE(ReadXingHeader(Mp3Builder().xing(h, 5, true, "Info").bytes(), 0, first).found);
+    EXPECT_FALSE(ReadXingHeader(noCount, 0, first).constantBitrate);
+    // "Info" is the same header before a constant-bitrate stream; no other tag counts.
+    const auto info = ReadXingHeader(Mp3Builder().xing(h, 5, true, "Info").bytes(), 0, first);
+    EXPECT_TRUE(info.found);
+    EXPECT_TRUE(info.constantBitrate);
+    EXPECT_EQ(info.frames, 5u);
+    EXPECT_FALSE(ReadXingHeader(Mp3Builder().xing(h, 5, true, "LAME").bytes(), 0, first).found);
     const Bytes wrongPlace = Mp3Builder().xing(MpegHeader{1, 3, 128, 44100, false, 3}, 5).bytes();
     EXPECT_FALSE(ReadXingHeader(wrongPlace, 0, first).found) << "a stereo frame looks at 36, not 21";
 

@@ -92,6 +92,41 @@ TEST(MpegInfo, VariableBitrateHeaders)
     }
 }
 
+TEST(MpegInfo, InfoTagMarksAConstantBitrateStream)
+{
+    // Encoders write an "Info" frame before a constant-bitrate stream, often at the
+    // lowest bitrate that holds the tag: that frame is not audio and its bitrate is
+    // not the stream's.
+    const MpegHeader k64{1, 3, 64, 44100};        // 208 bytes
+    const MpegHeader k8{3, 3, 8, 8000, false, 3}; // MPEG-2.5 mono, 72 bytes
+    const MpegHeader k32{3, 3, 32, 8000, false, 3};
+    const struct {
+        const char* name;
+        Bytes bytes;
+        int64_t first, frames;
+        int bitrate, dauer;
+    } cases[] = {
+        // 1000 frames of 1152 samples at 44100 Hz: 26.1 s.
+        {"tag frame at a lower bitrate", Mp3Builder().xing(k64, 1000, true, "Info").frames(k128, 1000).bytes(), 0, 1000, 128, 26},
+        {"tag frame at the stream's bitrate", Mp3Builder().xing(k128, 1000, true, "Info").frames(k128, 1000).bytes(), 0, 1000, 128, 26},
+        {"after junk, read ahead", Mp3Builder().junk(300).xing(k64, 1000, true, "Info").frames(k128, 1000).bytes(), 300, 1000, 128, 26},
+        // A tag frame longer than the stream's: 3000 frames of 576 samples at 8000 Hz, 216 s.
+        {"tag frame at a higher bitrate", Mp3Builder().xing(k32, 3000, true, "Info").frames(k8, 3000).bytes(), 0, 3000, 8, 216},
+        // Without a frame count the tag frame is skipped; the stream's bytes start after it.
+        {"no frame count", Mp3Builder().xing(k64, 1000, false, "Info").frames(k128, 1000).bytes(), 208, 1000, 128, 26},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = scan(c.bytes);
+        ASSERT_EQ(r.result, MP3ERR_None);
+        EXPECT_EQ(r.info.FirstHeaderPosition(), c.first);
+        EXPECT_FALSE(r.info.Vbr());
+        EXPECT_EQ(r.info.bitrate(), c.bitrate);
+        EXPECT_EQ(r.info.Frames(), c.frames);
+        EXPECT_EQ(r.info.Dauer(), c.dauer);
+    }
+}
+
 TEST(MpegInfo, DroppedCandidatesLetTheScanGoOn)
 {
     const struct {

@@ -84,26 +84,30 @@ TEST(TagsToRecord, Id3v2TagTakesNothingFromId3v1)
     EXPECT_TRUE(rec.Dateiname.Empty());
 }
 
-TEST(TagsToRecord, Version4ValuesAndBareGenreNumbers)
+TEST(TagsToRecord, SeveralValuesAndBareGenreNumbers)
 {
     TempFolder tmp;
-    std::string f = tmp / "multi.mp3";
-    Mp3Builder()
-        .raw(Id3v2Builder(4)
-                 .frame("TPE1", B({3}) + B("A1") + B({0}) + B("A2"))
-                 .frame("TCON", B({0}) + B("17") + B({0}) + B("Pop"))
-                 .frame("TCOM", B({1}) + Utf16LE(u"C1") + B({0, 0}) + Utf16LE(u"C2") + B({0, 0}))
-                 .bytes())
-        .frames(kCbr128, 20)
-        .writeTo(f);
     std::string g = tmp / "number.mp3";
     Mp3Builder().raw(id3v23({{"TCON", "17"}})).frames(kCbr128, 20).writeTo(g);
     TReaders r;
     Datenrecord rec;
-    ASSERT_TRUE(TagsToRecord(r, f, rec));
-    EXPECT_EQ(RecordText(rec.Artist), "A1/A2");
-    EXPECT_EQ(RecordText(rec.Genre), "Rock/Pop");
-    EXPECT_EQ(RecordText(rec.Composer), "C1/C2");
+    // Values apart by a zero byte, in version 4 and as some taggers write version 3.
+    for (int version : {4, 3}) {
+        SCOPED_TRACE(version);
+        std::string f = tmp / ("multi" + std::to_string(version) + ".mp3");
+        Mp3Builder()
+            .raw(Id3v2Builder(version)
+                     .frame("TPE1", B({version == 4 ? uint8_t(3) : uint8_t(0)}) + B("A1") + B({0}) + B("A2"))
+                     .frame("TCON", B({0}) + B("17") + B({0}) + B("Pop"))
+                     .frame("TCOM", B({1}) + Utf16LE(u"C1") + B({0, 0}) + Utf16LE(u"C2") + B({0, 0}))
+                     .bytes())
+            .frames(kCbr128, 20)
+            .writeTo(f);
+        ASSERT_TRUE(TagsToRecord(r, f, rec));
+        EXPECT_EQ(RecordText(rec.Artist), "A1/A2");
+        EXPECT_EQ(RecordText(rec.Genre), "Rock/Pop");
+        EXPECT_EQ(RecordText(rec.Composer), "C1/C2");
+    }
     ASSERT_TRUE(TagsToRecord(r, g, rec));
     EXPECT_EQ(RecordText(rec.Genre), "Rock");
 }
