@@ -334,53 +334,26 @@ void clickToolButton(TTunarisformular& w, const char* entry)
 // loop: Cancel ends the scan, and a search runs while the server has not yet answered.
 TEST_F(UpdateCheck, ACheckStartedDuringAScanLeavesCancelAndSearchFree)
 {
-    const std::string music = home.dir.mkdir("Music");
-    for (const char* folder : {"a", "b", "c", "d"}) {
-        std::filesystem::create_directories(music + "/" + folder);
-        std::filesystem::copy_file(std::string(TUNARIS_TEST_DATA) + "/cbr64.mp3", music + "/" + folder + "/1.mp3");
-    }
     server->Hold("/download/tunaris.ver");
     TTunarisformular w;
     CheckTable(w);
-    w.show();
-    AnswerNextModal([](QWidget* m) { m->close(); }); // "Please Build first an Database!"
-    w.FormCreate();
-
     QPointer<Tinfodialog> box;
     QString report;
-    bool scanStarted = false;
-    QObject::connect(&w, &QWidget::windowTitleChanged, &w, [&](const QString& title) {
-        if (scanStarted || title != "Tunaris - New Scan") return;
-        scanStarted = true;
-        // Runs where the scan next lets pending events through: the about box, its check,
-        // then Cancel at the scan's next stop.
+    BuildCatalogueDuring(w, home, [&] {
+        clickToolButton(w, "Info1");
+        box = w.findChild<Tinfodialog*>();
+        ASSERT_TRUE(box);
+        box->TrustedCaFile = server->CaFile();
+        box->Getnewversion()->click();
+        // The user presses Cancel meanwhile.
         QMetaObject::invokeMethod(
             &w,
             [&] {
-                clickToolButton(w, "Info1");
-                box = w.findChild<Tinfodialog*>();
-                ASSERT_TRUE(box);
-                box->TrustedCaFile = server->CaFile();
-                box->Getnewversion()->click();
-                QMetaObject::invokeMethod(
-                    &w,
-                    [&] {
-                        AnswerNextModal([&](QWidget* m) {
-                            report = qobject_cast<QMessageBox*>(m)->text();
-                            m->close();
-                        });
-                        clickToolButton(w, "Canceladdfiles1");
-                    },
-                    Qt::QueuedConnection);
+                ReadNextMessage(report);
+                clickToolButton(w, "Canceladdfiles1");
             },
             Qt::QueuedConnection);
     });
-    AnswerNextModal([&](QWidget* d) {
-        qobject_cast<QFileDialog*>(d)->setDirectory(QString::fromStdString(music));
-        static_cast<QDialog*>(d)->accept();
-    });
-    ClickInto(child<QWidget>(&w, "erg"));
-    PressKey(Qt::Key_N, Qt::ControlModifier); // New Database
 
     EXPECT_TRUE(report.startsWith("New Database cancelled after")) << report.toStdString();
     ASSERT_TRUE(box);
