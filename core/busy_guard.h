@@ -14,8 +14,8 @@ private:
 };
 
 // Raises `buildflag` for its scope, however the scope is left; an inner guard's end
-// leaves an outer one's raise standing. When the last guard ends and the window was
-// asked to close meanwhile, the window is closed then.
+// leaves an outer one's raise standing. A close asked for meanwhile waits for the
+// dispatcher, after the command: the guard's end does no window work.
 class TBusyGuard {
 public:
     explicit TBusyGuard(TTunarisCore& core);

@@ -40,13 +40,7 @@ TTunarisCore::~TTunarisCore() = default;
 
 TBusyGuard::TBusyGuard(TTunarisCore& core) : core_(core) { ++core_.state.buildflag.depth_; }
 
-TBusyGuard::~TBusyGuard()
-{
-    if (--core_.state.buildflag.depth_ == 0 && core_.closePending_) {
-        core_.closePending_ = false;
-        core_.frontend.CloseMainWindow();
-    }
-}
+TBusyGuard::~TBusyGuard() { --core_.state.buildflag.depth_; }
 
 void TTunarisCore::RemovalPass::settle()
 {
@@ -62,8 +56,21 @@ void TTunarisCore::Dispatch(const std::function<void()>& command)
     // A command that runs inside a removal pass's event processing sees the table
     // exactly as the pass describes it at this point.
     if (removal_) removal_->settle();
+    showingErrors(command);
+    // A close asked for while the catalogue was busy runs here, once the last busy
+    // command has returned: closing writes settings, which may fail like any command.
+    if (closePending_ && !state.buildflag) {
+        closePending_ = false;
+        showingErrors([this] { frontend.CloseMainWindow(); });
+    }
+    if (context.CheckTableAfterCommands)
+        if (std::string d = state.table.CheckConsistency(); !d.empty()) throw std::logic_error("Song table out of step: " + d);
+}
+
+void TTunarisCore::showingErrors(const std::function<void()>& work)
+{
     try {
-        command();
+        work();
     } catch (const EWriteFailure& e) {
         ShowWriteFailure(frontend, e);
     } catch (const std::exception& e) {
@@ -71,8 +78,6 @@ void TTunarisCore::Dispatch(const std::function<void()>& command)
     } catch (...) {
         frontend.ShowMessage(TMsgKind::Error, "Unknown error", 0);
     }
-    if (context.CheckTableAfterCommands)
-        if (std::string d = state.table.CheckConsistency(); !d.empty()) throw std::logic_error("Song table out of step: " + d);
 }
 
 bool TTunarisCore::RefuseWhileOperation()

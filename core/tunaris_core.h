@@ -68,8 +68,8 @@ public:
     // a catalogue command or a busy export asks it first.
     bool RefuseWhileOperation();
     // The window is asked to close: raises ScanAborted. True when it may close now;
-    // false while `buildflag` is raised: the window is closed (CloseMainWindow) as soon
-    // as the last busy command has returned.
+    // false while `buildflag` is raised: the dispatcher closes the window
+    // (CloseMainWindow) as soon as the last busy command has returned.
     bool FormCloseQuery();
 
     // --- Start and close ---
@@ -91,6 +91,9 @@ private:
     friend class TMaintenanceCommands;
     friend class TBusyGuard;
     struct RemovalPass;
+
+    // Runs work; an exception it throws is shown as an error message.
+    void showingErrors(const std::function<void()>& work);
 
     // The removal pass in progress, whose gap is closed before any other command runs.
     RemovalPass* removal_ = nullptr;

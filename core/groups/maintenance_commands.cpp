@@ -45,6 +45,19 @@ private:
     TProgressPort& fe_;
 };
 
+// Stops the player's position timer and starts it again on every way out, so a failure
+// or a cancel does not leave the position standing still.
+class PositionTimerPause {
+public:
+    explicit PositionTimerPause(TPlayerViewPort& fe) : fe_(fe) { fe_.SetPositionTimer(false); }
+    ~PositionTimerPause() { fe_.SetPositionTimer(true); }
+    PositionTimerPause(const PositionTimerPause&) = delete;
+    PositionTimerPause& operator=(const PositionTimerPause&) = delete;
+
+private:
+    TPlayerViewPort& fe_;
+};
+
 } // namespace
 
 std::string TMaintenanceCommands::renamedLine() const
@@ -86,7 +99,7 @@ void TMaintenanceCommands::newDatabase()
     std::optional<std::string> folder =
         frontend.BrowseFolder(Texts().BrowseWindowTitle, Texts().ChooseStartFolder, state.Mp3basedir);
     if (!folder) return;
-    frontend.SetPositionTimer(false);
+    PositionTimerPause pause(frontend);
     SaveBaseFolder(*folder);
     state.scan.Control.ScanAborted = false;
     state.scan.Appendmode = false;
@@ -118,7 +131,6 @@ void TMaintenanceCommands::newDatabase()
                 tooLongLine(),
             0);
     ClearStatusPanels();
-    frontend.SetPositionTimer(true);
 }
 
 void TMaintenanceCommands::appendToDatabase()
@@ -130,7 +142,7 @@ void TMaintenanceCommands::appendToDatabase()
     if (!folders) return;
 
     TElapsed elapsed;
-    frontend.SetPositionTimer(false);
+    PositionTimerPause pause(frontend);
     SortDatabase(state.table, 6);
     state.scan.Control.ScanAborted = false;
     state.scan.Appendmode = true;
@@ -182,7 +194,6 @@ void TMaintenanceCommands::appendToDatabase()
                              Fmt(Texts().AppendFinished, {seconds, static_cast<long long>(added)}) + tooLongLine(), 0);
     ClearStatusPanels();
     RestoreSortMode(state.table, state.StoredSortMode);
-    frontend.SetPositionTimer(true);
 }
 
 // Re-reads the tags of record i (whose file is described by st) unless the size or
@@ -245,17 +256,19 @@ void TMaintenanceCommands::synchronize()
     }
     state.table.Truncate(state.table.Anzahl);
 
-    frontend.SetPositionTimer(false);
-    state.scan.Renamefiles = frontend.Checked(kUmbenennen);
-    state.scan.Appendmode = true;
-    state.scan.TooLong = 0;
-    const int32_t before = state.table.Anzahl;
-    ScanSongFiles(state.scan, state.Mp3basedir);
-    const int32_t added = state.table.Anzahl - before;
+    int32_t added = 0;
+    {
+        PositionTimerPause pause(frontend);
+        state.scan.Renamefiles = frontend.Checked(kUmbenennen);
+        state.scan.Appendmode = true;
+        state.scan.TooLong = 0;
+        const int32_t before = state.table.Anzahl;
+        ScanSongFiles(state.scan, state.Mp3basedir);
+        added = state.table.Anzahl - before;
 
-    SaveCatalogue(state.table, frontend);
-    ClearStatusPanels();
-    frontend.SetPositionTimer(true);
+        SaveCatalogue(state.table, frontend);
+        ClearStatusPanels();
+    }
     double seconds = elapsed.Seconds();
     std::initializer_list<FormatArg> args = {seconds, static_cast<long long>(changed), static_cast<long long>(deleted),
                                              static_cast<long long>(added)};

@@ -493,7 +493,12 @@ TEST_F(Language, AboutBoxMessagesSpeakGerman)
         box->Zipname = "tunaris.zip";
         box->TrustedCaFile = server.CaFile();
         box->show();
-        EXPECT_EQ(boxWords([&] { box->Getnewversionclick(); }), c.words);
+        EXPECT_EQ(boxWords([&] {
+                      box->Getnewversionclick();
+                      // The check goes on from the event loop; its button is back once it has ended.
+                      EXPECT_TRUE(QTest::qWaitFor([&] { return box->Getnewversion()->isEnabled(); }, 60000));
+                  }),
+                  c.words);
         delete box;
     }
 }

@@ -5,6 +5,7 @@
 #include "support/core_fixture.h"
 
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -15,25 +16,61 @@ class BusyState : public CoreFixture {};
 TEST_F(BusyState, AnInnerGuardsEndLeavesTheOuterRaise)
 {
     push("/m/a.mp3", "x");
-    {
-        TBusyGuard outer(*core);
+    run([&] {
         {
-            TBusyGuard inner(*core);
-        }
-        EXPECT_TRUE(static_cast<bool>(core->state.buildflag));
-        run([&] { core->search.SuchbuttonClick(); });
-        EXPECT_EQ(fe.calls, std::vector<std::string>{kWait});
+            TBusyGuard outer(*core);
+            {
+                TBusyGuard inner(*core);
+            }
+            EXPECT_TRUE(static_cast<bool>(core->state.buildflag));
+            run([&] { core->search.SuchbuttonClick(); });
+            EXPECT_EQ(fe.calls, std::vector<std::string>{kWait});
 
-        // Closing waits for the outermost guard.
-        EXPECT_FALSE(core->FormCloseQuery());
-        {
-            TBusyGuard inner(*core);
+            // Closing waits for the outermost guard, and then for the dispatcher.
+            EXPECT_FALSE(core->FormCloseQuery());
+            {
+                TBusyGuard inner(*core);
+            }
+            run([] {});
+            EXPECT_EQ(fe.closeMainWindowCount, 0);
         }
+        EXPECT_FALSE(core->state.buildflag);
         EXPECT_EQ(fe.closeMainWindowCount, 0);
-    }
-    EXPECT_FALSE(core->state.buildflag);
+    });
     EXPECT_EQ(fe.closeMainWindowCount, 1);
     EXPECT_TRUE(core->FormCloseQuery());
+}
+
+// The window closes once the command has returned, never while a guard ends: what the
+// closing throws is shown as any command's error, after the command's own.
+TEST_F(BusyState, AFailingCloseAfterABusyCommandIsShownAsAnError)
+{
+    const struct {
+        const char* name;
+        bool commandThrows;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"command returns", false, {"ShowMessage(Error,0): settings: disk full"}},
+        {"command throws", true, {"ShowMessage(Error,0): scan failed", "ShowMessage(Error,0): settings: disk full"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fe.calls.clear();
+        fe.closeMainWindowCount = 0;
+        fe.onCloseMainWindow = [] { throw std::runtime_error("settings: disk full"); };
+        run([&] {
+            TBusyGuard busy(*core);
+            EXPECT_FALSE(core->FormCloseQuery());
+            if (c.commandThrows) throw std::runtime_error("scan failed");
+        });
+        EXPECT_EQ(fe.closeMainWindowCount, 1);
+        EXPECT_EQ(fe.calls, c.shown);
+        EXPECT_FALSE(core->state.buildflag);
+        // The close was carried out: the next command does not close again.
+        fe.onCloseMainWindow = nullptr;
+        run([] {});
+        EXPECT_EQ(fe.closeMainWindowCount, 1);
+    }
 }
 
 TEST_F(BusyState, EveryRefusingCommandRefusesWhileAGuardIsUp)

@@ -280,7 +280,7 @@ TEST_F(Maintenance, AppendCancelledMidWalkSaysWhatItFoundAndStaysInPathOrder)
               std::vector<std::string>{"Append to Database cancelled after S s.\n1 new Songs found until then."});
     EXPECT_EQ(dbRecords(), 3); // written by Cancel
     EXPECT_EQ(fe.caption, "Tunaris - 3 Songs");
-    EXPECT_FALSE(fe.positionTimer);
+    EXPECT_TRUE(fe.positionTimer); // the player's position goes on
     EXPECT_FALSE(core->state.buildflag);
 }
 
@@ -862,7 +862,9 @@ TEST_F(Maintenance, SettingsThatCannotBeWrittenNameTheFileAndTheReason)
             std::vector<std::string> errors;
             for (const std::string& call : fe.calls)
                 if (call.rfind("ShowMessage(Error", 0) == 0) errors.push_back(call);
-            if (errors == std::vector<std::string>{expected}) return 0;
+            // New Database had stopped the player's position timer before the failure.
+            if (errors == std::vector<std::string>{expected} && fe.positionTimer) return 0;
+            if (!fe.positionTimer) std::fprintf(stderr, "the position timer stays off\n");
             for (const std::string& call : fe.calls) std::fprintf(stderr, "%s\n", call.c_str());
             return 1;
         });

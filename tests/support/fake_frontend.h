@@ -61,6 +61,7 @@ public:
     bool waitNoteShown = false;
     bool busyCursor = false;
     int closeMainWindowCount = 0;
+    std::function<void()> onCloseMainWindow; // runs on each CloseMainWindow (a closing that fails, say)
 
     void ProcessPendingEvents() override
     {
@@ -86,7 +87,11 @@ public:
         waitNoteShown = false;
     }
     void SetBusyCursor(bool busy) override { busyCursor = busy; }
-    void CloseMainWindow() override { ++closeMainWindowCount; }
+    void CloseMainWindow() override
+    {
+        ++closeMainWindowCount;
+        if (onCloseMainWindow) onCloseMainWindow();
+    }
 
     // --- Questions ---
     std::deque<bool> confirmAnswers;                              // answers for Confirm; an empty queue is a test error

@@ -64,6 +64,9 @@ public:
     // /path answers with a redirect to location.
     void Redirect(const std::string& path, const std::string& location) const { Put(path + ".location", location); }
     void ClearRedirect(const std::string& path) const { Remove(path + ".location"); }
+    // Requests for /path wait until Release (the answer of a slow server).
+    void Hold(const std::string& path) const { Put(path + ".hold", ""); }
+    void Release(const std::string& path) const { Remove(path + ".hold"); }
 
     // "METHOD /path" of every request since the last ClearLog.
     std::vector<std::string> Requests() const

@@ -4,13 +4,15 @@
 usage: https_test_server.py ROOT CERT KEY PORTFILE LOGFILE
 
 Serves the files below ROOT for HEAD and GET and logs every request as
-"METHOD PATH" to LOGFILE. A file PATH.location answers PATH with a 302 to its text.
+"METHOD PATH" to LOGFILE. A file PATH.location answers PATH with a 302 to its text;
+while a file PATH.hold exists, a request for PATH waits (two minutes at most).
 The chosen port is written to PORTFILE once the server listens.
 """
 import http.server
 import os
 import ssl
 import sys
+import time
 
 root, cert, key, portfile, logfile = sys.argv[1:6]
 
@@ -25,6 +27,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def _answer(self, send):
         with open(logfile, "a") as log:
             log.write("%s %s\n" % (self.command, self.path))
+        hold = os.path.join(root, self.path.lstrip("/") + ".hold")
+        deadline = time.monotonic() + 120
+        while os.path.isfile(hold) and time.monotonic() < deadline:
+            time.sleep(0.02)
         location = os.path.join(root, self.path.lstrip("/") + ".location")
         if os.path.isfile(location):
             with open(location) as f:

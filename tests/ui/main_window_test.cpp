@@ -630,4 +630,21 @@ TEST(MainWindowStart, SaveDialogStartsInTheDocumentsFolderOnlyAfterACompleteStar
     EXPECT_EQ(saveDialogFolder(false), home.folders.DocumentsFolder);
 }
 
+// Closing the window while a scan runs stops the scan; the window closes, with its settings
+// written, once the command has returned.
+TEST_F(MainWindowTest, ClosingDuringAScanClosesOnceTheCommandHasReturned)
+{
+    bool openWhileBusy = false;
+    QString report;
+    BuildCatalogueDuring(*w, home, [&] {
+        ReadNextMessage(report);
+        w->close(); // the close box
+        openWhileBusy = w->isVisible();
+    });
+    EXPECT_TRUE(openWhileBusy);
+    EXPECT_TRUE(report.startsWith("New Database cancelled after")) << report.toStdString();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(TMemIniFile(home.folders.IniFileName).ValueExists("Hints", "EnableHints"));
+}
+
 } // namespace

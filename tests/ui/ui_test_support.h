@@ -9,10 +9,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -21,8 +23,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 // Every command of the window's core must leave the song table's search columns and
 // path table in step.
@@ -111,4 +115,43 @@ inline void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr) << "no widget has the focus";
     QTest::keyClick(focus, key, modifiers);
+}
+
+// Shows w, which starts without a catalogue, and builds one through Ctrl+N (the folder
+// browser answered) of a music folder in home with three sub-folders of one song each.
+// atScanStop runs where the scan first lets pending events through; the call returns
+// when New Database has.
+inline void BuildCatalogueDuring(TTunarisformular& w, FreshHome& home, std::function<void()> atScanStop)
+{
+    const std::string music = home.dir.mkdir("Music");
+    for (const char* folder : {"a", "b", "c"})
+        std::filesystem::copy_file(std::string(TUNARIS_TEST_DATA) + "/cbr64.mp3", home.dir.mkdir("Music/" + std::string(folder)) + "/1.mp3");
+    w.show();
+    AnswerNextModal([](QWidget* m) { m->close(); }); // "Please Build first an Database!"
+    w.FormCreate();
+
+    auto started = std::make_shared<bool>(false);
+    QObject::connect(&w, &QWidget::windowTitleChanged, &w, [&w, started, atScanStop](const QString& title) {
+        if (*started || title != "Tunaris - New Scan") return;
+        *started = true;
+        QMetaObject::invokeMethod(&w, atScanStop, Qt::QueuedConnection);
+    });
+    AnswerNextModal([music](QWidget* d) {
+        qobject_cast<QFileDialog*>(d)->setDirectory(QString::fromStdString(music));
+        static_cast<QDialog*>(d)->accept();
+    });
+    ClickInto(child<QWidget>(&w, "erg"));
+    PressKey(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(*started);
+}
+
+// The text of the next message box, which is then closed.
+inline void ReadNextMessage(QString& text)
+{
+    AnswerNextModal([&text](QWidget* m) {
+        auto* box = qobject_cast<QMessageBox*>(m);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        box->close();
+    });
 }

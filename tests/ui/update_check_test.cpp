@@ -5,9 +5,11 @@
 #include "ui/services/info_dialog.h"
 #include "ui/services/program_version.h"
 #include "ui/ui_test_support.h"
+#include "ui/window/tunarisformular.h"
 
 #include "tunaris_version.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolBar>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -142,6 +145,7 @@ protected:
         server->Put("/download/tunaris.ver", "99,1\r\n");
         server->Put("/download/tunaris.zip", archive);
         server->ClearRedirect("/download/tunaris.ver");
+        server->Release("/download/tunaris.ver");
         setBase(server->Url("/download/"));
         downloads = home.dir.mkdir("Downloads") + "/";
     }
@@ -167,8 +171,15 @@ protected:
         };
         box->show();
         box->Getnewversionclick();
+        waitForCheckEnd(box);
         EXPECT_TRUE(script.Done());
         delete box;
+    }
+
+    // The check goes on from the event loop; its button is back once it has ended.
+    static void waitForCheckEnd(const QPointer<Tinfodialog>& box)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !box || box->Getnewversion()->isEnabled(); }, 60000));
     }
 
     static HttpsTestServer* server;
@@ -309,6 +320,65 @@ TEST_F(UpdateCheck, AnAuthorityNamedInTheSettingsFileIsNotTrusted)
     ASSERT_EQ(script.Texts.size(), 1u);
     EXPECT_EQ(script.HelpContexts, std::vector<int>{300}) << script.Texts[0];
     EXPECT_EQ(server->Requests(), std::vector<std::string>{});
+}
+
+// The toolbar button of a main-window entry, clicked as a mouse does.
+void clickToolButton(TTunarisformular& w, const char* entry)
+{
+    QWidget* b = child<QToolBar>(&w, "ToolBar1")->widgetForAction(menuEntry(&w, entry));
+    ASSERT_NE(b, nullptr) << entry;
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// A check started while a scan lets events through waits for the server from the event
+// loop: Cancel ends the scan, and a search runs while the server has not yet answered.
+TEST_F(UpdateCheck, ACheckStartedDuringAScanLeavesCancelAndSearchFree)
+{
+    server->Hold("/download/tunaris.ver");
+    TTunarisformular w;
+    CheckTable(w);
+    QPointer<Tinfodialog> box;
+    QString report;
+    BuildCatalogueDuring(w, home, [&] {
+        clickToolButton(w, "Info1");
+        box = w.findChild<Tinfodialog*>();
+        ASSERT_TRUE(box);
+        box->TrustedCaFile = server->CaFile();
+        box->Getnewversion()->click();
+        // The user presses Cancel meanwhile.
+        QMetaObject::invokeMethod(
+            &w,
+            [&] {
+                ReadNextMessage(report);
+                clickToolButton(w, "Canceladdfiles1");
+            },
+            Qt::QueuedConnection);
+    });
+
+    EXPECT_TRUE(report.startsWith("New Database cancelled after")) << report.toStdString();
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->Getnewversion()->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !server->Requests().empty(); }, 30000)); // the check waits at the server
+    ASSERT_FALSE(w.Core().state.buildflag);
+    ClickInto(child<QComboBox>(&w, "Titel"));
+    TypeKeys("a");
+    PressKey(Qt::Key_Return);
+    EXPECT_TRUE(w.windowTitle().startsWith("Search finished in")) << w.windowTitle().toStdString();
+    EXPECT_FALSE(box->Getnewversion()->isEnabled());
+
+    // The server answers at last, and the check goes on with its question.
+    ModalScript script({PressNo()});
+    server->Release("/download/tunaris.ver");
+    waitForCheckEnd(box);
+    EXPECT_TRUE(script.Done());
+    ASSERT_EQ(script.Texts.size(), 1u);
+    EXPECT_EQ(script.Texts[0], "Version 1.00, on the Server you find 99.10.\ndo you want to upgrade?");
+
+    // A box closed while its transfer waits goes at once, the transfer with it.
+    server->Hold("/download/tunaris.ver");
+    box->Getnewversion()->click();
+    QTest::mouseClick(box->Okbut(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.isNull(); }, 30000));
 }
 
 TEST(InfoDialog, ShowsVersionDateAndHomepageInEitherLanguage)

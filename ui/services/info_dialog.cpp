@@ -14,13 +14,11 @@
 
 #include <QDateTime>
 #include <QDesktopServices>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
@@ -37,23 +35,6 @@ char userDecimalSeparator()
 {
     const QString point = QLocale::system().decimalPoint();
     return point.size() == 1 && point[0].unicode() < 0x80 ? point[0].toLatin1() : '.';
-}
-
-// Runs a transfer on a worker thread while the window goes on handling its events.
-TFetchResult fetchInBackground(const std::string& url, const TFetchLimits& limits, const std::string& caFile,
-                               const std::shared_ptr<std::atomic<bool>>& cancel)
-{
-    auto result = std::make_shared<TFetchResult>();
-    std::unique_ptr<QThread> worker(
-        QThread::create([=] { *result = FetchOverHttps(url, limits, caFile, cancel.get()); }));
-    QEventLoop loop;
-    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    loop.exec();
-    // The loop also ends when the application quits: stop the transfer before leaving.
-    if (!worker->isFinished()) cancel->store(true);
-    worker->wait();
-    return std::move(*result);
 }
 
 QString programDateText()
@@ -152,7 +133,21 @@ Tinfodialog::Tinfodialog(const std::string& iniFile, QWidget* parent, int uiLang
     FormCreate(uiLanguage < 0 ? GetUiLanguage() : uiLanguage);
 }
 
-Tinfodialog::~Tinfodialog() { cancel_->store(true); }
+// What the steps of one update check pass on to the next.
+struct Tinfodialog::UpdateRun {
+    TUpdateSettings Settings;
+    std::string Zip;
+    TVersionNumber Installed;
+    TVersionNumber Server;
+    std::string Archive;
+};
+
+Tinfodialog::~Tinfodialog()
+{
+    // A running transfer ends at its next progress call; its thread must not outlive the box.
+    cancel_->store(true);
+    if (worker_) worker_->wait();
+}
 
 void Tinfodialog::FormCreate(int uiLanguage)
 {
@@ -210,94 +205,134 @@ void Tinfodialog::helpKey(QWidget* window, int helpContext)
     });
 }
 
-void Tinfodialog::message(int icon, const std::string& text, int helpContext)
+void Tinfodialog::message(int icon, const std::string& text, int helpContext, std::function<void()> then)
 {
-    QMessageBox box(static_cast<QMessageBox::Icon>(icon),
-                    MessageBoxCaption(icon == QMessageBox::Critical ? TMsgKind::Error : TMsgKind::Information), Q(text),
-                    QMessageBox::NoButton, this);
-    box.setObjectName("MessageBox");
+    auto* box = new QMessageBox(static_cast<QMessageBox::Icon>(icon),
+                                MessageBoxCaption(icon == QMessageBox::Critical ? TMsgKind::Error : TMsgKind::Information),
+                                Q(text), QMessageBox::NoButton, this);
+    box->setObjectName("MessageBox");
     // The server's answer and system errors are shown as they stand.
-    box.setTextFormat(Qt::PlainText);
-    box.setProperty("HelpContext", helpContext);
-    helpKey(&box, helpContext);
-    box.addButton(QObject::tr("OK"), QMessageBox::AcceptRole)->setObjectName("OkButton");
-    box.exec();
+    box->setTextFormat(Qt::PlainText);
+    box->setProperty("HelpContext", helpContext);
+    helpKey(box, helpContext);
+    box->addButton(QObject::tr("OK"), QMessageBox::AcceptRole)->setObjectName("OkButton");
+    connect(box, &QDialog::finished, this, [box, then = std::move(then)] {
+        box->deleteLater();
+        then();
+    });
+    box->open();
 }
 
-bool Tinfodialog::confirm(const std::string& text, int helpContext)
+void Tinfodialog::confirm(const std::string& text, int helpContext, std::function<void(bool)> then)
 {
-    QMessageBox box(QMessageBox::Question, MessageBoxCaption(TMsgKind::Confirmation), Q(text), QMessageBox::NoButton,
-                    this);
-    box.setObjectName("MessageBox");
-    box.setProperty("HelpContext", helpContext);
-    helpKey(&box, helpContext);
+    auto* box = new QMessageBox(QMessageBox::Question, MessageBoxCaption(TMsgKind::Confirmation), Q(text),
+                                QMessageBox::NoButton, this);
+    box->setObjectName("MessageBox");
+    box->setProperty("HelpContext", helpContext);
+    helpKey(box, helpContext);
     // Yes only downloads; the archive's name is asked for afterwards.
-    return ExecYesNo(box, TDefaultAnswer::Yes);
+    QPushButton* yes = AddYesNoButtons(*box, TDefaultAnswer::Yes);
+    connect(box, &QDialog::finished, this, [box, yes, then = std::move(then)] {
+        box->deleteLater();
+        then(box->clickedButton() == yes);
+    });
+    box->open();
 }
 
-QString Tinfodialog::askArchiveName()
+void Tinfodialog::askArchiveName(std::function<void(const QString&)> then)
 {
     const TFolderEnvironment env = TFolderEnvironment::FromProcess();
     const QString folder = QString::fromStdString(UserDirFolder(env, "DOWNLOAD", "Downloads"));
-    QFileDialog d(this, QString(), folder, QtFileFilter(Texts.SaveFilter));
-    d.setObjectName("SaveDialog");
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setOption(QFileDialog::DontUseNativeDialog, true);
-    d.setDefaultSuffix("zip");
-    d.selectFile(folder + QString::fromStdString(ProgramBaseName(env)) + ".zip");
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
-    return QString::fromStdString(ChangeFileExt(d.selectedFiles().first().toStdString(), ".zip"));
+    auto* d = new QFileDialog(this, QString(), folder, QtFileFilter(Texts.SaveFilter));
+    d->setObjectName("SaveDialog");
+    d->setAcceptMode(QFileDialog::AcceptSave);
+    d->setOption(QFileDialog::DontUseNativeDialog, true);
+    d->setDefaultSuffix("zip");
+    d->selectFile(folder + QString::fromStdString(ProgramBaseName(env)) + ".zip");
+    connect(d, &QDialog::finished, this, [d, then = std::move(then)](int result) {
+        d->deleteLater();
+        const QStringList files = d->selectedFiles();
+        if (result != QDialog::Accepted || files.isEmpty()) return then(QString());
+        then(QString::fromStdString(ChangeFileExt(files.first().toStdString(), ".zip")));
+    });
+    d->open();
+}
+
+void Tinfodialog::fetch(const std::string& url, const TFetchLimits& limits, void (Tinfodialog::*then)(TFetchResult))
+{
+    auto result = std::make_shared<TFetchResult>();
+    worker_.reset(QThread::create([url, limits, caFile = TrustedCaFile, cancel = cancel_, result] {
+        *result = FetchOverHttps(url, limits, caFile, cancel.get());
+    }));
+    // Queued to this thread: the step runs from the event loop, whatever else is running.
+    connect(worker_.get(), &QThread::finished, this, [this, result, then] {
+        worker_->wait();
+        worker_.release()->deleteLater();
+        (this->*then)(std::move(*result));
+    });
+    worker_->start();
 }
 
 void Tinfodialog::Getnewversionclick()
 {
-    QPointer<Tinfodialog> self(this);
+    if (run_) return;
+    run_ = std::make_unique<UpdateRun>();
     getnewversion_->setEnabled(false);
-    struct Reenable {
-        QPointer<Tinfodialog>& box;
-        ~Reenable()
-        {
-            if (box) box->getnewversion_->setEnabled(true);
-        }
-    } reenable{self};
+    run_->Settings = ReadUpdateSettings(iniFile_);
+    run_->Zip = Zipname.toStdString();
+    fetch(VersionFileUrl(run_->Settings, run_->Zip), kVersionFileLimits, &Tinfodialog::versionFetched);
+}
 
-    const TUpdateSettings settings = ReadUpdateSettings(iniFile_);
-    const std::string zip = Zipname.toStdString();
-    const std::shared_ptr<std::atomic<bool>> cancel = cancel_;
-    const TFetchResult ver = fetchInBackground(VersionFileUrl(settings, zip), kVersionFileLimits, TrustedCaFile, cancel);
-    if (!self) return;
-    if (!ver.Ok) {
-        message(QMessageBox::Critical, ver.Error, 300);
-        return;
-    }
+void Tinfodialog::versionFetched(TFetchResult ver)
+{
+    const auto end = [this] { endCheck(); };
+    if (!ver.Ok) return message(QMessageBox::Critical, ver.Error, 300, end);
     // The number is read here, with its decimal comma; the process's number format stays.
     const std::string numberText = VersionNumberText(ver.Body);
     const std::optional<TVersionNumber> server = ParseVersionNumber(numberText);
-    if (!server) {
-        message(QMessageBox::Critical, "'" + numberText + "' is not a valid floating point value", 300);
-        return;
-    }
-    TVersionNumber installed;
-    if (!GetProgramVersionNumber(installed)) return;
-    if (*server <= installed) {
-        message(QMessageBox::Information, Texts.ActualVersion, 0);
-        return;
-    }
-    const char sep = userDecimalSeparator();
-    if (!confirm(Format(Texts.Upgrade, {installed.AsFloat(), server->AsFloat()}, sep), 0)) return;
+    if (!server) return message(QMessageBox::Critical, "'" + numberText + "' is not a valid floating point value", 300, end);
+    run_->Server = *server;
+    if (!GetProgramVersionNumber(run_->Installed)) return endCheck();
+    if (run_->Server <= run_->Installed) return message(QMessageBox::Information, Texts.ActualVersion, 0, end);
+    confirm(Format(Texts.Upgrade, {run_->Installed.AsFloat(), run_->Server.AsFloat()}, userDecimalSeparator()), 0,
+            [this](bool yes) { upgradeAnswered(yes); });
+}
 
-    const TFetchResult archive = fetchInBackground(ArchiveUrl(settings, zip), kArchiveLimits, TrustedCaFile, cancel);
-    if (!self) return;
-    if (!archive.Ok) {
-        message(QMessageBox::Information, Texts.ConnectError + "\n" + archive.Error, 0);
-        return;
-    }
-    const QString file = askArchiveName();
-    if (file.isEmpty()) return;
-    if (const std::error_code ec = AtomicWriteFile(file.toStdString(), archive.Body)) {
-        message(QMessageBox::Critical, Format(Texts.WriteError, {file.toStdString(), ec.message()}), 0);
-        return;
-    }
-    if (!OpenUrl(QUrl::fromLocalFile(file))) message(QMessageBox::Information, Texts.NoUnzipper, 0);
-    message(QMessageBox::Information, Format(Texts.Installed, {installed.AsFloat(), server->AsFloat()}, sep), 0);
+void Tinfodialog::upgradeAnswered(bool yes)
+{
+    if (!yes) return endCheck();
+    fetch(ArchiveUrl(run_->Settings, run_->Zip), kArchiveLimits, &Tinfodialog::archiveFetched);
+}
+
+void Tinfodialog::archiveFetched(TFetchResult archive)
+{
+    if (!archive.Ok)
+        return message(QMessageBox::Information, Texts.ConnectError + "\n" + archive.Error, 0, [this] { endCheck(); });
+    run_->Archive = std::move(archive.Body);
+    askArchiveName([this](const QString& file) { archiveNamed(file); });
+}
+
+void Tinfodialog::archiveNamed(const QString& file)
+{
+    if (file.isEmpty()) return endCheck();
+    if (const std::error_code ec = AtomicWriteFile(file.toStdString(), run_->Archive))
+        return message(QMessageBox::Critical, Format(Texts.WriteError, {file.toStdString(), ec.message()}), 0,
+                       [this] { endCheck(); });
+    run_->Archive.clear();
+    if (!OpenUrl(QUrl::fromLocalFile(file)))
+        return message(QMessageBox::Information, Texts.NoUnzipper, 0, [this] { showInstalled(); });
+    showInstalled();
+}
+
+void Tinfodialog::showInstalled()
+{
+    message(QMessageBox::Information,
+            Format(Texts.Installed, {run_->Installed.AsFloat(), run_->Server.AsFloat()}, userDecimalSeparator()), 0,
+            [this] { endCheck(); });
+}
+
+void Tinfodialog::endCheck()
+{
+    run_.reset();
+    getnewversion_->setEnabled(true);
 }

@@ -12,7 +12,10 @@
 class QLabel;
 class QPushButton;
 class QStatusBar;
+class QThread;
 class QUrl;
+struct TFetchLimits;
+struct TFetchResult;
 
 // The box's nine texts (numbered as in the comments), German by default; plus the
 // error of an archive that cannot be saved.
@@ -70,17 +73,32 @@ public:
     void Homepagebutclick();
     void Emailbutclick();
     void SpendenButtonClick();
+    // Starts the update check and returns at once: each transfer runs on a worker thread
+    // and each question is shown without waiting, the next step following its answer.
+    // The button stays disabled until the check has ended.
     void Getnewversionclick();
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    struct UpdateRun;
+
     // F1 in that window opens the help at the context's section.
     void helpKey(QWidget* window, int helpContext);
-    void message(int icon, const std::string& text, int helpContext);
-    bool confirm(const std::string& text, int helpContext);
-    QString askArchiveName();
+    // Each shows its window and returns; then runs once the user has answered.
+    void message(int icon, const std::string& text, int helpContext, std::function<void()> then);
+    void confirm(const std::string& text, int helpContext, std::function<void(bool yes)> then);
+    void askArchiveName(std::function<void(const QString& file)> then);
+    // Runs the transfer on a worker thread; then runs here with its result.
+    void fetch(const std::string& url, const TFetchLimits& limits, void (Tinfodialog::*then)(TFetchResult));
+    // The steps of the update check after each transfer and answer.
+    void versionFetched(TFetchResult ver);
+    void upgradeAnswered(bool yes);
+    void archiveFetched(TFetchResult archive);
+    void archiveNamed(const QString& file);
+    void showInstalled();
+    void endCheck();
 
     QLabel* versionlabel_;
     QLabel* datumlabel_;
@@ -94,6 +112,9 @@ private:
     // Raised when the box goes, so a running transfer ends at once.
     std::shared_ptr<std::atomic<bool>> cancel_;
     std::string iniFile_;
+    // The update check in progress (none when null) and its running transfer.
+    std::unique_ptr<UpdateRun> run_;
+    std::unique_ptr<QThread> worker_;
 };
 
 // Opens the donation page the way the box's button does (also the main window's Donate entry).

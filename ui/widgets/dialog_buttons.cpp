@@ -67,7 +67,7 @@ QString MessageBoxCaption(TMsgKind kind)
     return QObject::tr("Information");
 }
 
-bool ExecYesNo(QMessageBox& box, TDefaultAnswer defaultAnswer)
+QPushButton* AddYesNoButtons(QMessageBox& box, TDefaultAnswer defaultAnswer)
 {
     QPushButton* yes = box.addButton(QObject::tr("&Yes"), QMessageBox::YesRole);
     yes->setObjectName("YesButton");
@@ -75,6 +75,12 @@ bool ExecYesNo(QMessageBox& box, TDefaultAnswer defaultAnswer)
     no->setObjectName("NoButton");
     box.setDefaultButton(defaultAnswer == TDefaultAnswer::Yes ? yes : no);
     box.setEscapeButton(no);
+    return yes;
+}
+
+bool ExecYesNo(QMessageBox& box, TDefaultAnswer defaultAnswer)
+{
+    QPushButton* yes = AddYesNoButtons(box, defaultAnswer);
     box.exec();
     return box.clickedButton() == yes;
 }

@@ -36,5 +36,7 @@ int CaptionWidth(const QWidget* window);
 // The caption of a message box of that kind, in the program's language.
 QString MessageBoxCaption(TMsgKind kind);
 // Gives the box its Yes and No buttons ("YesButton", "NoButton"), with Enter on the
-// default answer and Escape on No, shows it and answers whether Yes was pressed.
+// default answer and Escape on No; answers the Yes button.
+QPushButton* AddYesNoButtons(QMessageBox& box, TDefaultAnswer defaultAnswer);
+// As AddYesNoButtons, then shows the box and answers whether Yes was pressed.
 bool ExecYesNo(QMessageBox& box, TDefaultAnswer defaultAnswer);
