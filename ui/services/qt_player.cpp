@@ -112,6 +112,7 @@ int64_t QtPlayer::Position() const
 
 void QtPlayer::SetPosition(int64_t ms)
 {
+    if (!hasMedia_) return;
     if (canSeek()) {
         player_->setPosition(ms);
         return;
