@@ -208,8 +208,7 @@ TEST_F(Language, F1AndTheHelpButtonOpenThePageOfTheirContextWhichLandsOnItsSecti
         ClickInto(w->findChild<QWidget*>("ShowHelp1Button"));
         // F1 in a message box opens the section of the message's context.
         AnswerNextModal([](QWidget* box) {
-            // A loaded machine shows the box before it has the keyboard.
-            EXPECT_TRUE(QTest::qWaitFor([box] { return box->isAncestorOf(QApplication::focusWidget()); }));
+            EXPECT_TRUE(TakeKeyboard(box));
             PressKey(Qt::Key_F1);
             box->close();
         });
@@ -456,8 +455,7 @@ TEST_F(Language, UserFieldChooserShowsItsCaptionAndEntriesWhole)
                 const QString entry = liste->item(i)->text();
                 if (liste->fontMetrics().horizontalAdvance(entry) + margins > liste->viewport()->width()) cut << entry;
             }
-            m->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(m));
+            EXPECT_TRUE(TakeKeyboard(m));
             PressKey(Qt::Key_Escape);
             if (m->isVisible()) m->close(); // the key went elsewhere: no wait for ever
         });

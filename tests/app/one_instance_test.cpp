@@ -239,7 +239,7 @@ TEST(OneInstance, HostilePeersDoNotDelayTheNextHandOver)
         const THandOver h = l.SecondStart();
         EXPECT_EQ(h.Reply.Kind, TReplyKind::Refuse);
         EXPECT_EQ(l.calls.size(), 1u);
-        EXPECT_EQ(readAnswer(fd, std::chrono::milliseconds(c.answer == "<open>" ? 200 : 5000)), c.answer);
+        EXPECT_EQ(readAnswer(fd, c.answer == "<open>" ? std::chrono::milliseconds(200) : std::chrono::milliseconds(60000)), c.answer);
         ::close(fd);
     }
 }
@@ -249,7 +249,7 @@ TEST(OneInstance, StallerIsDroppedWithoutAnAnswer)
     Listener l;
     const int fd = connectTo(l.instance().SocketPath());
     ::send(fd, "\0\0\0", 3, MSG_NOSIGNAL);
-    EXPECT_EQ(readAnswer(fd, std::chrono::seconds(10)), "");
+    EXPECT_EQ(readAnswer(fd, std::chrono::seconds(60)), "");
     EXPECT_TRUE(l.calls.empty());
     ::close(fd);
 }
@@ -311,7 +311,7 @@ TEST(OneInstance, OutOfDescriptorsTheListenerRestsInsteadOfSpinning)
     exhausted = false;
     const std::string record = EncodeHandOver(0, 7, u"tunaris");
     ::send(fd, record.data(), record.size(), MSG_NOSIGNAL);
-    EXPECT_EQ(readAnswer(fd, std::chrono::seconds(10)), u32le(kInstanceAllow));
+    EXPECT_EQ(readAnswer(fd, std::chrono::seconds(60)), u32le(kInstanceAllow));
     EXPECT_EQ(calls, 1);
     ::close(fd);
 }

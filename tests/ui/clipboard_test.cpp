@@ -59,7 +59,7 @@ struct ClipboardWindowTest : ::testing::Test {
     {
         CheckTable(w);
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, kStateWaitMs));
         TResultGrid& erg = w.Core().state.erg;
         ResetResultGrid(erg);
         const char* row[] = {"<script>alert(1)</script>", "Best of", "Lena", "1999", "00:03:05", "", "/m/a b.mp3"};
@@ -89,8 +89,7 @@ TEST_F(ClipboardWindowTest, CancelEscapeAndTheCloseBoxLeaveTheClipboardAlone)
                 if (b->text().remove('&') == "Cancel") b->click();
         },
         [](QWidget* box) {
-            box->activateWindow();
-            if (QTest::qWaitForWindowActive(box) && QApplication::focusWidget()) {
+            if (TakeKeyboard(box)) {
                 PressKey(Qt::Key_Escape);
             } else {
                 ADD_FAILURE() << "the question never got the keyboard";

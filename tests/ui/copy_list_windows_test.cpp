@@ -37,7 +37,7 @@ TEST(CopyForm, ListKeepsPathBytesAndDeletesTheMarkedEntry)
     owner.setProperty("ShowHint", false);
     TCopyForm form(&owner);
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, kStateWaitMs));
     EXPECT_EQ(form.windowTitle(), "List of to copied Files");
     EXPECT_EQ(form.Action()->title(), "Action");
     EXPECT_TRUE(form.Kopieren()->isDefault());
@@ -65,7 +65,7 @@ TEST(CSVSettingsForm, ChoicesAreRememberedAcrossUsesEvenAfterCancel)
     {
         TCSVSettingsForm d(home.folders.IniFileName);
         d.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d, kStateWaitMs));
         EXPECT_EQ(d.windowTitle(), "CSV Settings");
         EXPECT_EQ(d.Titlebox()->currentText(), "Not used");
         EXPECT_EQ(d.Titlebox()->count(), 8);
@@ -117,7 +117,7 @@ struct CopyListWindowTest : ::testing::Test {
     {
         CheckTable(w);
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, kStateWaitMs));
         TResultGrid& erg = w.Core().state.erg;
         ResetResultGrid(erg);
         erg.SetRowCount(3);

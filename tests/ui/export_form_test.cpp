@@ -28,7 +28,7 @@ struct ExportForm : ::testing::Test {
     {
         CheckTable(w);
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, kStateWaitMs));
     }
     void openDelimiters(std::function<void(Texportformular&)> answer)
     {
@@ -46,7 +46,7 @@ struct ExportForm : ::testing::Test {
             if (m->actions().contains(entry)) menu = m;
         ASSERT_NE(menu, nullptr);
         menu->popup(w.mapToGlobal(QPoint(0, 0)));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, kStateWaitMs));
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
         EXPECT_TRUE(answered);
     }
@@ -64,7 +64,7 @@ TEST_F(ExportForm, OkStoresATabSeparator)
 {
     w.SetShowHint(false);
     openDelimiters([&](Texportformular& d) {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d, kStateWaitMs));
         EXPECT_EQ(d.windowTitle(), "CSV Export Settings");
         EXPECT_EQ(d.size(), QSize(271, 117));
         EXPECT_EQ(d.trenner()->text(), ";");
@@ -91,7 +91,7 @@ TEST_F(ExportForm, OkStoresATabSeparator)
 TEST_F(ExportForm, CancelChangesNothing)
 {
     openDelimiters([&](Texportformular& d) {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d, kStateWaitMs));
         paste(d.trenner(), "||");
         ClickInto(d.Button2());
         EXPECT_EQ(d.result(), QDialog::Rejected);

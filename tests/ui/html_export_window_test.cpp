@@ -21,7 +21,7 @@ TEST(HtmlExportWindow, CtrlHResultAsksTheSaveDialogAndAddsTheExtension)
     CheckTable(w);
     w.show();
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, kStateWaitMs));
     EXPECT_TRUE(menuEntry(&w, "ExportasHTML1")->isEnabled());
     EXPECT_TRUE(menuEntry(&w, "LaunchBrowser")->isEnabled());
 

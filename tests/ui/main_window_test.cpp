@@ -455,7 +455,7 @@ TEST(MainWindowStart, CtrlCInTheGridThenEnterRemovesNoSong)
     CheckTable(w);
     w.FormCreate();
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, kStateWaitMs));
     auto* grid = child<TResultGridView>(&w, "erg");
     ClickInto(grid->viewport(), grid->visualRect(grid->model()->index(1, 0)).center());
     ASSERT_EQ(QApplication::focusWidget(), grid);
@@ -466,9 +466,7 @@ TEST(MainWindowStart, CtrlCInTheGridThenEnterRemovesNoSong)
         ASSERT_NE(box, nullptr);
         asked = box->text();
         QObject::connect(box, &QMessageBox::buttonClicked, [&](QAbstractButton* b) { pressed = b->objectName(); });
-        box->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
-        EXPECT_TRUE(box->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_TRUE(TakeKeyboard(box));
         PressKey(Qt::Key_Return);
         if (box->isVisible()) box->reject(); // the key went elsewhere: no wait for ever
     });
@@ -488,7 +486,7 @@ TEST(MainWindowStart, StatusPanelsHaveTheirWidthsOnceTheWindowShows)
     // As the program starts: the window's start-up work, then the window shows.
     w.FormCreate();
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, kStateWaitMs));
     const int width = child<TResultGridView>(&w, "erg")->viewport()->width();
     const int d = QFontMetrics(w.statusBar()->font()).horizontalAdvance("1984") + 16;
     for (int i : {0, 1, 2}) {

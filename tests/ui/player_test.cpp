@@ -6,6 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -55,32 +56,48 @@ TEST(QtPlayer, StopKeepsThePositionAndPlayResumes)
     p.Play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.Position() >= 400; }, kWaitMs));
     p.Stop();
-    const int64_t stopped = p.Position();
-    QTest::qWait(300);
-    EXPECT_GE(p.Position(), 300);
-    EXPECT_LE(p.Position(), stopped + 100);
     EXPECT_EQ(p.Media().playbackState(), QMediaPlayer::PausedState);
+    const int64_t stopped = p.Position();
+    EXPECT_GE(stopped, 400);
+    // A rewind would show as a position below the stop in the reports after Play.
+    std::vector<qint64> positions;
+    QObject::connect(&p.Media(), &QMediaPlayer::positionChanged, [&](qint64 ms) { positions.push_back(ms); });
     p.Play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.Ended(); }, kWaitMs));
     EXPECT_EQ(p.Media().mediaStatus(), QMediaPlayer::EndOfMedia);
+    ASSERT_FALSE(positions.empty());
+    EXPECT_GE(*std::min_element(positions.begin(), positions.end()), stopped - 100) << ::testing::PrintToString(positions);
 }
 
+// The seek is asked before the song plays and again while it loads and plays, as a click
+// on the position bar does (pause, seek, play): playback starts where the last seek points,
+// whatever the backend reports meanwhile, and no position before it is ever shown.
 TEST(QtPlayer, ASeekWhileTheSongLoadsIsKept)
 {
-    QtPlayer p;
-    std::vector<qint64> positions;
-    QObject::connect(&p.Media(), &QMediaPlayer::positionChanged, [&](qint64 ms) { positions.push_back(ms); });
-    p.Open(kData + "cbr64.mp3");
-    p.SetPosition(1000);
-    EXPECT_EQ(p.Position(), 1000);
-    p.Play();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.Ended(); }, kWaitMs));
-    // Playback may already run while the backend still reports loading; the seek
-    // shows as one jump of the position.
-    ASSERT_FALSE(positions.empty());
-    bool jumped = positions.front() >= 1000;
-    for (size_t i = 1; i < positions.size(); ++i) jumped |= positions[i] >= 1000 && positions[i] - positions[i - 1] >= 200;
-    EXPECT_TRUE(jumped) << ::testing::PrintToString(positions);
+    for (const bool playFirst : {false, true}) {
+        SCOPED_TRACE(playFirst ? "play, then seek" : "seek, then play");
+        QtPlayer p;
+        p.Open(kData + "cbr64.mp3");
+        std::vector<qint64> positions;
+        QObject::connect(&p.Media(), &QMediaPlayer::positionChanged, [&](qint64 ms) { positions.push_back(ms); });
+        if (playFirst) p.Play();
+        p.Pause();
+        p.SetPosition(1000);
+        EXPECT_EQ(p.Position(), 1000);
+        p.Play();
+        EXPECT_EQ(p.Position(), 1000);
+        std::vector<int64_t> shown;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                shown.push_back(p.Position());
+                return p.Ended();
+            },
+            kWaitMs));
+        ASSERT_FALSE(positions.empty());
+        EXPECT_GE(*std::min_element(positions.begin(), positions.end()), 1000) << ::testing::PrintToString(positions);
+        EXPECT_GE(*std::min_element(shown.begin(), shown.end()), 1000) << ::testing::PrintToString(shown);
+        EXPECT_NEAR(positions.back(), 1500, 100);
+    }
 }
 
 TEST(QtPlayer, AFileThatIsNoSoundEndsItsTurnWithOneError)
@@ -94,8 +111,12 @@ TEST(QtPlayer, AFileThatIsNoSoundEndsItsTurnWithOneError)
     p.Play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.Ended(); }, kWaitMs));
     EXPECT_EQ(p.Media().mediaStatus(), QMediaPlayer::InvalidMedia);
-    QTest::qWait(200); // repeated reports would arrive now
-    ASSERT_EQ(heard.errors.size(), 1u);
+    // Once a song after it has played to its end, every report about the file has come,
+    // and none of them may stand as the song's error.
+    p.Open(kData + "cbr64.mp3");
+    p.Play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.Media().mediaStatus() == QMediaPlayer::EndOfMedia; }, kWaitMs));
+    ASSERT_EQ(heard.errors.size(), 1u) << ::testing::PrintToString(heard.errors);
     EXPECT_FALSE(heard.errors[0].empty());
 
     // The next source gets its own first error.

@@ -232,7 +232,7 @@ TEST(PlayerWindowStart, ThePositionPanelShowsItsWholeText)
         FreshHome home;
         TTunarisformular w(home.folders);
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, kStateWaitMs));
         PickMenuEntry(w, "Settings1", kUseintrnalPlayer1);
         ASSERT_TRUE(menuEntry(&w, kUseintrnalPlayer1)->isChecked());
         TResultGrid& erg = w.Core().state.erg;

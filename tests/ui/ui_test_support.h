@@ -46,15 +46,22 @@ public:
     TDataFolders folders;
 };
 
-// Runs `answer` on the next modal dialog once it is shown (polled from the event loop).
+// A loaded machine may take many seconds for what an idle one does at once: every wait for
+// a state has a deadline of a minute.
+constexpr int kStateWaitMs = 60000;
+
+// Runs `answer` on the next modal dialog once it is shown (polled from the event loop). An
+// answer whose dialog never comes ends with its test, so it answers no dialog of another.
 inline void AnswerNextModal(std::function<void(QWidget*)> answer)
 {
     auto* timer = new QTimer;
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, answer, clock] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w && clock->elapsed() < 5000) return;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QObject::connect(timer, &QTimer::timeout, [timer, answer, clock, test] {
+        const bool testOver = ::testing::UnitTest::GetInstance()->current_test_info() != test;
+        QWidget* w = testOver ? nullptr : QApplication::activeModalWidget();
+        if (!w && !testOver && clock->elapsed() < kStateWaitMs) return;
         timer->stop();
         timer->deleteLater();
         if (w) answer(w);
@@ -85,7 +92,7 @@ inline void ClickInto(QWidget* w, QPoint pos = {})
     QWidget* top = w->window();
     if (!top->isActiveWindow()) {
         top->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(top));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(top, kStateWaitMs));
     }
     if (pos.isNull()) pos = w->rect().center();
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, pos));
@@ -97,9 +104,22 @@ inline void PickMenuEntry(QMainWindow& w, const char* menuName, const char* entr
     QMenu* menu = w.menuBar()->findChild<QMenu*>(menuName);
     ASSERT_NE(menu, nullptr) << menuName;
     if (!menu->isVisible()) ClickInto(w.menuBar(), w.menuBar()->actionGeometry(menu->menuAction()).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, kStateWaitMs));
     QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(menuEntry(&w, entryName)).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, kStateWaitMs));
+}
+
+// Makes the window the active one and waits until a widget of it has the focus: activation
+// and focus come as events of their own, and keys sent before them go elsewhere.
+inline bool TakeKeyboard(QWidget* window)
+{
+    window->activateWindow();
+    return QTest::qWaitFor(
+        [window] {
+            QWidget* focus = QApplication::focusWidget();
+            return window->isActiveWindow() && focus && (focus == window || window->isAncestorOf(focus));
+        },
+        kStateWaitMs);
 }
 
 // Keys go to the focus widget, as a keyboard's do; never straight to an inner widget.

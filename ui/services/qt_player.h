@@ -6,11 +6,13 @@
 #include <QAudioOutput>
 #include <QMediaPlayer>
 
+#include <memory>
 #include <optional>
 
 class QtPlayer : public TPlayerPort {
 public:
     QtPlayer();
+    ~QtPlayer() override;
     QtPlayer(const QtPlayer&) = delete;
     QtPlayer& operator=(const QtPlayer&) = delete;
 
@@ -26,15 +28,23 @@ public:
     bool Ended() const override;
     void SetVolume(int volume) override;
 
-    const QMediaPlayer& Media() const { return player_; }
+    // The backend player of the source last opened: each Open makes a new one.
+    const QMediaPlayer& Media() const { return *player_; }
 
 private:
+    void newPlayer();
+    bool loaded() const;
+    bool canSeek() const;
+    void landSeek();
+
     std::string fileName_;
     bool hasMedia_ = false;
     bool errorPassed_ = false;
-    // A seek asked for while the song loads, which the backend would drop.
+    // A seek asked for before the backend can seek (it would drop it), and whether the
+    // song is to play once the seek has landed: it never runs from its start first.
     std::optional<int64_t> pendingSeek_;
+    bool playAfterSeek_ = false;
     // Declared last: the player goes first, while the state its signals touch still exists.
     QAudioOutput audio_;
-    QMediaPlayer player_;
+    std::unique_ptr<QMediaPlayer> player_;
 };
