@@ -138,6 +138,7 @@ const std::vector<TGermanText>& GermanTextRows()
         {[](TTexts& t) -> std::string& { return t.FieldCaptions[10]; }, "Jahr"},
         {[](TTexts& t) -> std::string& { return t.SqlFilesNotDistinct; }, "Skript, Datenbank und Fehlerdatei müssen drei verschiedene Dateien sein."},
         {[](TTexts& t) -> std::string& { return t.SqlExportSettings; }, "SQL-Export-Einstellungen"},
+        {[](TTexts& t) -> std::string& { return t.ReplaceFileQuestion; }, "%s ist bereits vorhanden.\nWollen Sie die Datei ersetzen?"},
         // The field chooser's entries as its German layout shows them ("Album", "Genre" and
         // "Copyright" stay).
         {[](TTexts& t) -> std::string& { return t.ChooserFields[0]; }, "Titel"},

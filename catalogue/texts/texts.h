@@ -152,6 +152,8 @@ struct TTexts {
     std::string CreateSqlLiteDatabase = "Create SQL-Lite Database"; // the same in both languages
     std::string SqlFilesNotDistinct = "Script, database and error file must be three different files.";
     std::string SqlExportSettings = "SQL Export Settings";
+    // The save dialog of every export, when the chosen file is there already.
+    std::string ReplaceFileQuestion = "%s already exists.\nDo you want to replace it?";
     // Entries of the field chooser by export-field number (the CSV caption line, the HTML column heads).
     std::array<std::string, kExportFieldCount> ChooserFields = {
         "Title",

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Export menu of the real program, driven with keys: "Export Selection as SQL" writes the
-# shown songs as a script and as a SQLite database beside it, and says so in a message.
+# shown songs as a script and as a SQLite database beside it, and says so in a message; the
+# same export onto that script again asks first, and Enter keeps the script.
 source "$(dirname "$0")/xvfb_session.sh"
 session_start "files found"
 # The menu has no mnemonic of its own: from "Files" one to the right.
@@ -22,3 +23,17 @@ assert rows[2][:6] == (3, "Short Title", "An Album", "Some Artist", "00:00:01", 
 assert rows[2][6].endswith("/id3v11.mp3")
 assert [r[0] for r in rows] == list(range(1, 11))
 PY
+
+cp "$out/selection.sql" "$work/selection.sql"
+menu f Right Down Down Return
+save="$(dialog '^Save SQL Script$')"
+enter_name "$out/selection"
+question="$(dialog '^Confirm$')"
+xdotool key Return
+gone "$question"
+# No leaves the save dialog open; Escape ends the export.
+is_gone "$save" && fail "the save dialog closed on No"
+focus "$save"
+xdotool key Escape
+gone "$save"
+cmp "$out/selection.sql" "$work/selection.sql" || fail "the script was replaced"

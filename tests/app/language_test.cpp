@@ -500,3 +500,28 @@ TEST_F(Language, AboutBoxMessagesSpeakGerman)
         delete box;
     }
 }
+
+// The save dialog's question before it replaces a file speaks German, with No on Enter.
+TEST_F(Language, SaveDialogAsksInGermanBeforeItReplacesAFile)
+{
+    putModule(".DEU");
+    auto w = start("de_DE.UTF-8");
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const std::string target = t.write("out/liste.html", "kept");
+    QStringList words;
+    ExportResultAsHtml(*w, "Nur Suchergebnis", [&](QFileDialog* d) {
+        SaveOverAFile(d, QString::fromStdString(t / "out/liste"), [&](QMessageBox* box) {
+            words = QuestionWords(box);
+            PressKey(Qt::Key_Return);
+        });
+        EXPECT_EQ(QApplication::activeModalWidget(), d);
+        ClickInto(d->findChild<QLineEdit*>("fileNameEdit"));
+        PressKey(Qt::Key_Escape);
+        if (d->isVisible()) d->reject();
+    });
+    EXPECT_EQ(words, QStringList({"Bestätigen", "liste.html ist bereits vorhanden.\nWollen Sie die Datei ersetzen?",
+                                  "&Ja", "&Nein", "&Nein"}));
+    EXPECT_EQ(ReadFileBytes(target), "kept");
+}

@@ -116,10 +116,14 @@ is_gone() {
 save_as() { # save_as DIALOG_NAME PATH
   local d
   d="$(dialog "$1")"
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$2"
-  xdotool key Return
+  enter_name "$2"
   gone "$d"
+}
+# Types PATH over the name field of the save dialog that has the focus, then Enter.
+enter_name() { # enter_name PATH
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$1"
+  xdotool key Return
 }
 
 caption() { xdotool getwindowname "$main"; }

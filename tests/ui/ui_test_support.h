@@ -6,11 +6,13 @@
 #include "support/temp_folder.h"
 #include "ui/window/tunarisformular.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -174,4 +176,52 @@ inline void ReadNextMessage(QString& text)
         text = box->text();
         box->close();
     });
+}
+
+// Ctrl+H on the result grid, then the task dialog's button captioned `result`: the HTML
+// export of the search result. `save` answers its save dialog.
+inline void ExportResultAsHtml(QWidget& w, const QString& result, std::function<void(QFileDialog*)> save)
+{
+    AnswerNextModal([result, save](QWidget* m) {
+        auto* box = qobject_cast<QMessageBox*>(m);
+        ASSERT_NE(box, nullptr);
+        AnswerNextModal([save](QWidget* d) {
+            auto* dialog = qobject_cast<QFileDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            save(dialog);
+        });
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == result) b->click();
+    });
+    ClickInto(child<QAbstractScrollArea>(&w, "erg")->viewport());
+    PressKey(Qt::Key_H, Qt::ControlModifier);
+}
+
+// A question as asked: its caption, text and buttons, then its default button again.
+inline QStringList QuestionWords(QMessageBox* box)
+{
+    QStringList out{box->windowTitle(), box->text()};
+    for (QAbstractButton* b : box->buttons()) out << b->text();
+    out << box->defaultButton()->text();
+    return out;
+}
+
+// Types `name` over the save dialog's name box and presses Enter; `question` answers the
+// question the dialog asks before it replaces a file (a failure when none comes).
+inline void SaveOverAFile(QFileDialog* d, const QString& name, std::function<void(QMessageBox*)> question)
+{
+    ClickInto(child<QLineEdit>(d, "fileNameEdit"));
+    PressKey(Qt::Key_A, Qt::ControlModifier);
+    TypeKeys(name);
+    auto asked = std::make_shared<bool>(false);
+    AnswerNextModal([asked, question](QWidget* m) {
+        auto* box = qobject_cast<QMessageBox*>(m);
+        ASSERT_NE(box, nullptr);
+        *asked = true;
+        // Keys pressed before the question has the focus would reach the dialog beneath.
+        EXPECT_TRUE(QTest::qWaitFor([box] { return box->isAncestorOf(QApplication::focusWidget()); }, kStateWaitMs));
+        question(box);
+    });
+    PressKey(Qt::Key_Return);
+    EXPECT_TRUE(*asked) << "no question before the file was replaced";
 }

@@ -1,5 +1,7 @@
 #include "ui/window/qt_frontend.h"
 
+#include "catalogue/texts/texts.h"
+#include "platform/format.h"
 #include "ui/dialogs/ask_scope_dialog.h"
 #include "ui/dialogs/copy_form.h"
 #include "ui/dialogs/csv_settings_form.h"
@@ -89,6 +91,43 @@ void prepareBox(QMessageBox& box, const std::function<void(int)>& showHelp, int 
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &box);
     QObject::connect(f1, &QShortcut::activated, &box, [showHelp, helpContext] { showHelp(helpContext); });
 }
+
+// A Yes/No question whose F1 key opens the help page of its context.
+bool askYesNo(QWidget* parent, const QString& text, const std::function<void(int)>& showHelp, int helpContext,
+              TDefaultAnswer defaultAnswer)
+{
+    QMessageBox box(QMessageBox::Question, MessageBoxCaption(TMsgKind::Confirmation), text, QMessageBox::NoButton,
+                    parent);
+    prepareBox(box, showHelp, helpContext);
+    return ExecYesNo(box, defaultAnswer);
+}
+
+// The save dialog asks before it replaces a file, about the name the export will write
+// (the default extension added); No leaves the dialog open with the name as it was.
+class TSaveFileDialog : public QFileDialog {
+public:
+    TSaveFileDialog(QWidget* parent, const QString& caption, std::function<void(int)> showHelp)
+        : QFileDialog(parent, caption), showHelp_(std::move(showHelp))
+    {
+    }
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty()) {
+            // A folder is entered, not replaced; a link is a file the write would replace too.
+            const QFileInfo target(files.first());
+            if ((target.exists() || target.isSymLink()) && !target.isDir() &&
+                !askYesNo(this, Q(Format(Texts().ReplaceFileQuestion, {S(target.fileName())})), showHelp_, 0,
+                          TDefaultAnswer::No))
+                return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    std::function<void(int)> showHelp_;
+};
 } // namespace
 
 QtFrontend::QtFrontend(TMainWindowWidgets widgets, const TDataFolders& folders)
@@ -106,10 +145,7 @@ void QtFrontend::ShowMessage(TMsgKind kind, const std::string& text, int helpCon
 
 bool QtFrontend::Confirm(const std::string& text, int helpContext, TDefaultAnswer defaultAnswer)
 {
-    QMessageBox box(QMessageBox::Question, MessageBoxCaption(TMsgKind::Confirmation), Q(text), QMessageBox::NoButton,
-                    w_.window);
-    prepareBox(box, w_.showHelp, helpContext);
-    return ExecYesNo(box, defaultAnswer);
+    return askYesNo(w_.window, Q(text), w_.showHelp, helpContext, defaultAnswer);
 }
 
 void QtFrontend::SetCaption(const std::string& text) { w_.window->setWindowTitle(Q(text)); }
@@ -279,11 +315,11 @@ std::optional<std::string> QtFrontend::SaveDialog(const std::string& defaultExt,
         QT_TRANSLATE_NOOP("QtFrontend", "CSV-Files (*.csv)"),
     };
     // Every save dialog is titled "Save SQL Script", whatever it saves: kept on purpose.
-    QFileDialog d(w_.window, QCoreApplication::translate("QtFrontend", "Save SQL Script"));
+    TSaveFileDialog d(w_.window, QCoreApplication::translate("QtFrontend", "Save SQL Script"), w_.showHelp);
     d.setObjectName("FileSaveDialog1");
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setOption(QFileDialog::DontUseNativeDialog, true);
-    // The dialog never asks before it replaces a file.
+    // The dialog asks itself, in the program's language, with No as the default answer.
     d.setOption(QFileDialog::DontConfirmOverwrite, true);
     d.setLabelText(QFileDialog::Accept, QCoreApplication::translate("QtFrontend", "Save as"));
     QStringList filters;
