@@ -177,11 +177,12 @@ TEST(CoverImage, ProbeWritesThePictureThroughTheSafeWriter)
 
     const std::string fifo = tmp / "fifo.png";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    EXPECT_EQ(cover(fifo, printed), 0) << printed;
+    // A FIFO is no file to replace: refused by name and kept, without waiting on it.
+    EXPECT_EQ(cover(fifo, printed), 1) << printed;
+    EXPECT_NE(printed.find(fifo + ": not a regular file"), std::string::npos) << printed;
     struct stat st {};
     ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(ReadFileBytes(fifo).substr(0, 4), "\x89PNG");
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to make another user's link";
     ::chmod(tmp.path().c_str(), 0755);

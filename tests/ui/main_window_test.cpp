@@ -504,9 +504,13 @@ TEST(MainWindowStart, StatusPanelsHaveTheirWidthsOnceTheWindowShows)
 class ShownMessages : public QObject {
 public:
     QStringList texts;
+    bool closeEach = false;
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (auto* box = qobject_cast<QMessageBox*>(o); box && e->type() == QEvent::Show) texts << box->text();
+        if (auto* box = qobject_cast<QMessageBox*>(o); box && e->type() == QEvent::Show) {
+            texts << box->text();
+            if (closeEach) QMetaObject::invokeMethod(box, &QWidget::close, Qt::QueuedConnection);
+        }
         return false;
     }
 };
@@ -528,7 +532,19 @@ TEST(MainWindowStart, FifosInTheDataFolderDoNotHoldUpTheStart)
     ASSERT_EQ(shown.texts.size(), 1);
     EXPECT_TRUE(shown.texts[0].contains("mp3.db")) << shown.texts[0].toStdString();
     EXPECT_EQ(w.Core().state.table.Anzahl, 0);
+
+    // Closing writes no file in place of a FIFO: it says so and keeps them.
+    shown.texts.clear();
+    shown.closeEach = true;
+    qApp->installEventFilter(&shown);
     w.close();
+    qApp->removeEventFilter(&shown);
+    ASSERT_EQ(shown.texts.size(), 1);
+    EXPECT_TRUE(shown.texts[0].endsWith("titel.txt: not a regular file")) << shown.texts[0].toStdString();
+    for (const std::string& path : {f.SettingsFolder + "mp3.db", f.SettingsFolder + "titel.txt", f.IniFileName}) {
+        struct stat st {};
+        EXPECT_TRUE(::lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) << path;
+    }
 }
 
 TEST_F(MainWindowTest, TheProgramIconOnTheWindowAndTheTaskDialogs)
