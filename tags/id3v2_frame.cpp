@@ -8,6 +8,17 @@
 
 namespace {
 
+// Appends value to text, after the separator unless text is still empty.
+void AppendTextValue(std::string& text, std::string&& value)
+{
+    if (text.empty()) {
+        text = std::move(value);
+    } else {
+        text += kTextValueSeparator;
+        text += value;
+    }
+}
+
 // Flag masks by index: 0-3 act on the status byte (header byte 8), 4-9 on the format byte (9).
 constexpr uint8_t kMasks3[10] = {0x80, 0x40, 0x20, 0x1F, 0x80, 0x40, 0x20, 0x00, 0x00, 0x1F};
 constexpr uint8_t kMasks4[10] = {0x40, 0x20, 0x10, 0x8F, 0x08, 0x04, 0x40, 0x02, 0x01, 0xB0};
@@ -396,16 +407,9 @@ void TID3v2Frame::ForEachTextValue(Add&& add) const
 
 std::string TID3v2Frame::GetText() const
 {
-    // Joined as JoinTextValues does, without a list: most frames hold one value.
+    // Joined without a list: most frames hold one value.
     std::string text;
-    ForEachTextValue([&text](std::string&& value) {
-        if (text.empty()) {
-            text = std::move(value);
-        } else {
-            text += kTextValueSeparator;
-            text += value;
-        }
-    });
+    ForEachTextValue([&text](std::string&& value) { AppendTextValue(text, std::move(value)); });
     return text;
 }
 
@@ -416,13 +420,10 @@ std::vector<std::string> TID3v2Frame::GetTextValues() const
     return values;
 }
 
-std::string JoinTextValues(const std::vector<std::string>& values)
+std::string JoinTextValues(std::vector<std::string> values)
 {
     std::string text;
-    for (const std::string& v : values) {
-        if (!text.empty()) text += kTextValueSeparator;
-        text += v;
-    }
+    for (std::string& v : values) AppendTextValue(text, std::move(v));
     return text;
 }
 

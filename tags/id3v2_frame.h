@@ -136,4 +136,4 @@ bool NeedsUnicode(const std::string& text);
 // How several values of one text frame are shown: the separator version 3 uses for
 // several artists.
 inline constexpr char kTextValueSeparator = '/';
-std::string JoinTextValues(const std::vector<std::string>& values);
+std::string JoinTextValues(std::vector<std::string> values);

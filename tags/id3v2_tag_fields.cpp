@@ -368,7 +368,7 @@ std::string TID3v2Tag::Genre() const
     if (i < 0) return {};
     std::vector<std::string> values = Frames[i]->GetTextValues();
     for (std::string& v : values) v = GenreFromFrameText(v);
-    return JoinTextValues(values);
+    return JoinTextValues(std::move(values));
 }
 
 // ---- lists ----
