@@ -230,12 +230,7 @@ TEST_F(SqlExport, AFailedCommitShowsTheSystemsReason)
             const std::string db = folder + "c.db", script = folder + "c.sql";
             fs::create_symlink(mnt + "/c.db", db);
             writeOldFiles(db, script);
-            {
-                std::ofstream filler(mnt + "/filler", std::ios::binary);
-                const std::string page(4096, 'f');
-                while (filler.write(page.data(), long(page.size())) && filler.flush()) {
-                }
-            }
+            FillUp(mnt);
             exportCatalogue(script, {0, 1, 2});
             if (TableAfterRecovery(db) != std::vector<std::string>{"1|old 1", "2|old 2", "3|old 3"}) return 1;
             if (ReadFileBytes(script) != "old script") return 2;
