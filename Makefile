@@ -22,7 +22,7 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: deps
-	bench/run
+	JOBS=$(JOBS) bench/run
 
 # The core tests under AddressSanitizer and UndefinedBehaviorSanitizer, with the
 # developers' console that the tag tests run. The first report of either fails the test

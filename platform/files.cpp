@@ -155,6 +155,15 @@ std::error_code RefuseTarget(const std::string& target)
     return {};
 }
 
+std::error_code RefuseInPlaceTarget(const std::string& target)
+{
+    if (std::error_code ec = RefuseTarget(target)) return ec;
+    // With the rights the open will have: SQLite would otherwise open a file it may not
+    // write for reading only, and every statement would fail.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) return lastError();
+    return {};
+}
+
 std::string AtomicWriteTempPrefix(const std::string& targetName)
 {
     constexpr size_t kAdded = 1 + sizeof kTempMark - 1 + kTempDigits;

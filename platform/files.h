@@ -32,6 +32,10 @@ std::error_code NotRegularFileError();
 // folder, NotRegularFileError() for another kind that is no regular file,
 // ReadOnlyError() for a regular file whose owner write bit is clear. Never blocks.
 std::error_code RefuseTarget(const std::string& target);
+// What RefuseTarget refuses and, for a file written where it lies rather than replaced
+// (SQLite's database), also a file the user may not write: another user's, or one on a
+// read-only file system, with the system's reason.
+std::error_code RefuseInPlaceTarget(const std::string& target);
 // What a write to path would be refused for before anything is written: a link
 // ResolveWriteTarget refuses, a name too long for its folder, a target RefuseTarget
 // refuses.

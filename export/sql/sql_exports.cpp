@@ -120,11 +120,12 @@ bool execLine(TSqliteDb& db, const std::string& line, const std::string& file)
 // leaves neither changed.
 void checkPair(const TSqlFiles& files)
 {
-    for (const std::string* file : {&files.Script, &files.Database})
-        if (const std::error_code ec = CheckWriteTarget(*file)) throw EWriteFailure(*file, ec);
-    // SQLite's journal lies beside the database under a longer name.
-    std::error_code ec;
-    const std::string database = ResolveWriteTarget(files.Database, ec);
+    if (const std::error_code ec = CheckWriteTarget(files.Script)) throw EWriteFailure(files.Script, ec);
+    // The database is written where it lies; SQLite's journal lies beside it under a
+    // longer name.
+    std::error_code ec = CheckWriteTarget(files.Database);
+    const std::string database = ec ? files.Database : ResolveWriteTarget(files.Database, ec);
+    if (!ec) ec = RefuseInPlaceTarget(database);
     if (!ec) ec = CheckWriteTarget(database + "-journal");
     if (ec) throw EWriteFailure(files.Database, ec);
 }
@@ -252,10 +253,15 @@ int WriteSelectionSql(TResultGrid& grid, const std::string& userFieldName, const
         }
     }
     script.Line("Commit;");
-    script.Commit();
 
     TSqliteDb db;
-    db.Open(files.Database);
+    try {
+        db.Open(files.Database);
+    } catch (...) {
+        // The script stands on its own when the database cannot be opened.
+        script.Commit();
+        throw;
+    }
     int errors = 0;
     for (const std::string& line : {std::string("Begin Transaction;"), drop, create})
         errors += execLine(db, line, files.Database) ? 0 : 1;
@@ -270,6 +276,8 @@ int WriteSelectionSql(TResultGrid& grid, const std::string& userFieldName, const
         }
     }
     errors += execLine(db, "Commit;", files.Database) ? 0 : 1;
+    // A database that failed its file has thrown above and kept the old script.
+    script.Commit();
     db.Close();
     return errors;
 }

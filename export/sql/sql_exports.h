@@ -32,6 +32,7 @@ TSqlExportResult WriteCatalogueSql(const TSongTable& table, const std::vector<bo
 
 // The data rows of the grid into table TunarisSelection, with the user-field column
 // when userFieldName is not empty. Blank year and duration cells become "0" in the
-// grid. Both names are checked first; the script is written before the database is
-// opened. Returns the errors; a failure of the database's file throws as above.
+// grid. Both names are checked first; the script is written when the database cannot
+// be opened or has taken the statements. Returns the errors; a failure of the
+// database's file throws as above and keeps the old script.
 int WriteSelectionSql(TResultGrid& grid, const std::string& userFieldName, const TSqlFiles& files);

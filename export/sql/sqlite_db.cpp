@@ -81,15 +81,21 @@ void TSqliteDb::Open(const std::string& path)
     // every writer checks links, and may follow none.
     std::error_code ec;
     const std::string target = ResolveWriteTarget(path, ec);
-    if (!ec) ec = RefuseTarget(target);
+    if (!ec) ec = RefuseInPlaceTarget(target);
     if (ec) throw EWriteFailure(path, ec);
     int rc = sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc == SQLITE_OK) {
         try {
             Exec("PRAGMA schema_version");
-            return;
         } catch (const ESqliteError&) {
+            rc = SQLITE_ERROR;
         }
+    }
+    if (rc == SQLITE_OK) {
+        // SQLite opens a file it may not write for reading only, without a word.
+        if (sqlite3_db_readonly(db_, "main") != 1) return;
+        Close();
+        throw EWriteFailure(path, ReadOnlyError());
     }
     const int code = (db_ ? sqlite3_errcode(db_) : rc) & 0xff;
     const int systemError = openFailureErrno(path, systemErrno(db_, code));
@@ -125,8 +131,11 @@ std::error_code TSqliteDb::SystemFailure() const
 {
     if (!db_) return {};
     const int code = sqlite3_errcode(db_) & 0xff;
-    const int err = systemRefused(code) ? systemErrno(db_, code) : 0;
-    return err != 0 ? std::error_code(err, std::generic_category()) : std::error_code();
+    if (!systemRefused(code)) return {};
+    if (const int err = systemErrno(db_, code)) return {err, std::generic_category()};
+    // A journal that could not be deleted or a sync that failed at the commit leaves
+    // SQLite no system error: the file failed all the same.
+    return code == SQLITE_READONLY ? ReadOnlyError() : std::error_code(EIO, std::generic_category());
 }
 
 void TSqliteDb::Close()

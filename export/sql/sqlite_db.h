@@ -48,7 +48,8 @@ public:
 
     // Opens or creates the database and reads its schema, so a file that is no
     // database fails here with "Failed to open database "<path>" : <SQLite's text>";
-    // one that is locked, or that the system refuses, throws EWriteFailure.
+    // one that is locked, that the system refuses or that the user may not write
+    // throws EWriteFailure.
     void Open(const std::string& path);
     // Runs the first statement of the line once; a line without a statement, a
     // refused statement or a failed step throws ESqliteError with SQLite's text.
@@ -57,7 +58,8 @@ public:
     TSqliteStatement Prepare(std::string_view sql);
     void Close();
     // The system's reason when the last refused statement failed for the file (a full
-    // disk, an I/O error); empty when SQLite refused it for its content.
+    // disk, an I/O error, EIO when SQLite kept none); empty when SQLite refused it for
+    // its content.
     std::error_code SystemFailure() const;
 
     bool IsOpen() const { return db_ != nullptr; }

@@ -1,9 +1,12 @@
 // The SQL script and database exports of the catalogue and of the result grid.
 #include "catalogue/lists/song_row.h"
 #include "catalogue/search/search_run.h"
+#include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/song_fields.h"
 #include "export/sql/sql_exports.h"
+#include "support/command_output.h"
 #include "support/core_fixture.h"
+#include "support/failing_calls.h"
 #include "support/leftover_files.h"
 #include "support/sqlite_query.h"
 #include "support/unprivileged.h"
@@ -107,6 +110,11 @@ protected:
         fe.fieldAnswers.push_back(Marks(fields));
         fe.saveAnswers.push_back(script);
         core->Dispatch([this] { core->exports.ExportallTagsasSQLScript1Click(); });
+    }
+    void exportSelection(const std::string& script)
+    {
+        fe.saveAnswers.push_back(script);
+        core->Dispatch([this] { core->exports.ExportasSQL1Click(); });
     }
     // The grid of all songs as a search shows them.
     void showAllSongs(int userField = 0)
@@ -222,12 +230,7 @@ TEST_F(SqlExport, AFailedCommitShowsTheSystemsReason)
             const std::string db = folder + "c.db", script = folder + "c.sql";
             fs::create_symlink(mnt + "/c.db", db);
             writeOldFiles(db, script);
-            {
-                std::ofstream filler(mnt + "/filler", std::ios::binary);
-                const std::string page(4096, 'f');
-                while (filler.write(page.data(), long(page.size())) && filler.flush()) {
-                }
-            }
+            FillUp(mnt);
             exportCatalogue(script, {0, 1, 2});
             if (TableAfterRecovery(db) != std::vector<std::string>{"1|old 1", "2|old 2", "3|old 3"}) return 1;
             if (ReadFileBytes(script) != "old script") return 2;
@@ -239,6 +242,82 @@ TEST_F(SqlExport, AFailedCommitShowsTheSystemsReason)
         false);
     if (code == 99) GTEST_SKIP() << "cannot mount a tmpfs here";
     EXPECT_EQ(code, 0) << "1 table changed, 2 script changed, 3 error file written, 4 message, 5 not an error";
+}
+
+// A commit the disk fails (the journal cannot be deleted, or the database's sync fails)
+// stores no row: the export fails, naming the database and the reason, the old script
+// and table stay and no error file is written. The console exits with the same message.
+TEST_F(SqlExport, ACommitTheDiskFailsEndsTheExportAndKeepsTheOldScript)
+{
+    addMany(30);
+    showAllSongs();
+    const std::vector<std::string> oldRows{"1|old 1", "2|old 2", "3|old 3"};
+    const std::string db = out("c.db"), script = out("c.sql"), eio = std::string(": ") + std::strerror(EIO);
+    struct Case {
+        const char* call;
+        const char* nameEnd;
+    };
+    for (const Case& c : {Case{"unlink", ".db-journal"}, Case{"fsync", ".db"}}) {
+        for (const bool catalogue : {true, false}) {
+            SCOPED_TRACE(std::string(c.call) + (catalogue ? ", catalogue" : ", selection"));
+            writeOldFiles(db, script);
+            fe.calls.clear();
+            {
+                TFailingCall failing(c.call, c.nameEnd);
+                catalogue ? exportCatalogue(script, {0, 1}) : exportSelection(script);
+            }
+            EXPECT_EQ(fe.messages(), std::vector<std::string>{db + eio});
+            EXPECT_EQ(fe.calls.back().rfind("ShowMessage(Error,900): ", 0), 0u) << fe.calls.back();
+            EXPECT_EQ(ReadFileBytes(script), "old script");
+            EXPECT_FALSE(fs::exists(out("c.errror")));
+            EXPECT_EQ(TableAfterRecovery(db), oldRows);
+            EXPECT_EQ(Query(db, "select count(*) from sqlite_master where name = 'TunarisSelection'"),
+                      std::vector<std::string>{"0"});
+        }
+    }
+
+    core->state.table.Datenbank = out("songs.db");
+    SaveCatalogue(core->state.table, fe);
+    writeOldFiles(db, script);
+    std::string shown;
+    {
+        TFailingCall failing("unlink", ".db-journal");
+        shown = CommandOutput(TFailingCall::Preload() + TUNARIS_PROBE + " export sql '" + out("songs.db") + "' '" +
+                              script + "' 2>&1; echo exit=$?");
+    }
+    EXPECT_EQ(shown, "error=" + db + eio + "\nexit=1\n");
+    EXPECT_EQ(ReadFileBytes(script), "old script");
+    EXPECT_EQ(TableAfterRecovery(db), oldRows);
+}
+
+// Another user's database in a shared folder, which the user may read but not write, is
+// refused by name before anything is written: SQLite would open it for reading only
+// and refuse every statement.
+TEST_F(SqlExport, AnotherUsersDatabaseIsRefusedBeforeAnythingIsWritten)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to leave a database the user may not write";
+    add("/m/a.mp3", "A", 1);
+    showAllSongs();
+    fs::permissions(tmp.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    const std::string folder = tmp.mkdir("shared") + "/";
+    ::chmod(folder.c_str(), 01777);
+    const std::string db = folder + "s.db", script = folder + "s.sql";
+    writeOldFiles(db, script);
+    ::chmod(db.c_str(), 0644);
+    ASSERT_EQ(::chown(script.c_str(), 65534, 65534), 0);
+    for (const bool catalogue : {true, false}) {
+        SCOPED_TRACE(catalogue ? "catalogue" : "selection");
+        const int code = RunInChild([&] {
+            fe.calls.clear();
+            catalogue ? exportCatalogue(script, {0}) : exportSelection(script);
+            return fe.messages() == std::vector<std::string>{db + ": " + std::strerror(EACCES)} ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0) << "the message";
+        EXPECT_EQ(ReadFileBytes(script), "old script");
+        EXPECT_EQ(Query(db, "select * from TunarisComplete order by id"),
+                  (std::vector<std::string>{"1|old 1", "2|old 2", "3|old 3"}));
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2) << "no error file, no journal";
+    }
 }
 
 // Text of a damaged record with control bytes (a zero among them) replays from the

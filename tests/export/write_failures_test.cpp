@@ -217,11 +217,7 @@ TEST_F(ExportWriteFailures, AFullDiskIsNamedWithTheFileAndTheReason)
             if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
                 ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
                 return false;
-            // Every block taken: the first page of any file has no room.
-            std::ofstream filler(folder + "/filler", std::ios::binary);
-            const std::string page(4096, 'f');
-            while (filler.write(page.data(), long(page.size())) && filler.flush()) {
-            }
+            FillUp(folder);
             return true;
         },
         false, code);
@@ -299,6 +295,50 @@ TEST_F(ExportWriteFailures, TheConsoleRefusesAFifoAsTarget)
                                           "' 2>&1; echo exit=$?");
     EXPECT_EQ(out, "error=" + fifo + ": not a regular file\nexit=1\n");
     EXPECT_TRUE(IsSpecial(TSpecialKind::Fifo, fifo));
+}
+
+// The console's scan and sort name why they could not write the catalogue, as the
+// window does: the file and the reason.
+TEST_F(ExportWriteFailures, TheConsoleNamesWhyACatalogueWasNotWritten)
+{
+    song("A/1.mp3");
+    const std::string db = tmp / "a.db";
+    core->state.table.Datenbank = db;
+    SaveCatalogue(core->state.table, fe);
+    const std::string readOnly = tmp.write("kept.db", "old");
+    ::chmod(readOnly.c_str(), 0444);
+    const std::string fifo = tmp / "fifo.db";
+    ASSERT_TRUE(MakeSpecial(TSpecialKind::Fifo, fifo));
+    const std::string probe = TUNARIS_PROBE;
+    auto scan = [&](const std::string& out) { return probe + " scan '" + music + "' '" + out + "'"; };
+    auto sort = [&](const std::string& out) { return probe + " sort '" + db + "' 2 '" + out + "'"; };
+    struct Case {
+        std::string command, verb, target, reason;
+    };
+    for (const Case& c : {Case{scan(readOnly), "scan", readOnly, "read-only"},
+                          Case{sort(readOnly), "sort", readOnly, "read-only"},
+                          Case{scan(fifo), "scan", fifo, "not a regular file"},
+                          Case{sort(fifo), "sort", fifo, "not a regular file"}}) {
+        SCOPED_TRACE(c.verb + " " + c.reason);
+        EXPECT_EQ(CommandOutput(c.command + " 2>&1; echo exit=$?"), c.verb + ": " + c.target + ": " + c.reason + "\nexit=1\n");
+    }
+    EXPECT_EQ(ReadFileBytes(readOnly), "old");
+    EXPECT_TRUE(IsSpecial(TSpecialKind::Fifo, fifo));
+
+    if (::geteuid() != 0) return; // a full disk needs a tmpfs of its own
+    const std::string small = tmp.mkdir("small");
+    const int code = RunInChild(
+        [&] {
+            if (!MountSmallTmpfs(small, "64k")) return 99;
+            FillUp(small);
+            const std::string out = small + "/new.db";
+            const std::string expected = "scan: " + out + ": " + std::strerror(ENOSPC) + "\nexit=1\n";
+            return CommandOutput(scan(out) + " 2>&1; echo exit=$?") == expected && !fs::exists(out) ? 0 : 1;
+        },
+        false);
+    if (code != 99) {
+        EXPECT_EQ(code, 0) << "a full disk";
+    }
 }
 
 // A legal name of up to 255 bytes is written by every export: the temporary file's name

@@ -2,6 +2,7 @@
 // Runs a piece of a test in a child process so it can give up rights or set limits
 // without touching the test process. Root (as in CI) becomes "nobody" there, so
 // permission failures happen as they would for a user.
+#include <fstream>
 #include <functional>
 #include <grp.h>
 #include <sched.h>
@@ -32,4 +33,14 @@ inline int RunInChild(const std::function<int()>& fn, bool dropRoot = true)
 inline bool MountSmallTmpfs(const std::string& folder, const std::string& size)
 {
     return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 && ::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+}
+
+// Takes every free block of the file system at folder with a file "filler", so that
+// the first page of any other file finds no room.
+inline void FillUp(const std::string& folder)
+{
+    std::ofstream filler(folder + "/filler", std::ios::binary);
+    const std::string page(4096, 'f');
+    while (filler.write(page.data(), long(page.size())) && filler.flush()) {
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "catalogue/scan/scan_pipeline.h"
 #include "catalogue/store/catalogue_file.h"
+#include "catalogue/store/write_failure.h"
 #include "platform/format.h"
 
 #include <chrono>
@@ -22,8 +23,9 @@ int scan(const ProbeArgs& args)
     TSongTable table;
     TAddFileContext ctx{table, *readers}; // no windows: no progress, no Cancel
     ScanSongFiles(ctx, args[0]);
-    if (!SaveDatabase(args[1], table.Anzahl, table)) {
-        std::fprintf(stderr, "scan: cannot write %s\n", args[1].c_str());
+    // Named as the window names it: the file and the system's reason.
+    if (const std::error_code ec = WriteCatalogueFile(args[1], table.Anzahl, table)) {
+        std::fprintf(stderr, "scan: %s\n", WriteFailureMessage(args[1], ec).c_str());
         return 1;
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -1,0 +1,62 @@
+// Fails one system call with EIO for the files whose names end as $TUNARIS_FAIL_EIO says
+// ("unlink:.db-journal", "fsync:.db"), as a failing disk would. The export tests are
+// linked with it, and a program a test runs takes it with LD_PRELOAD. Without the
+// variable every call goes through.
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+bool failing(const char* call, const std::string& name)
+{
+    const char* spec = std::getenv("TUNARIS_FAIL_EIO");
+    const char* colon = spec ? std::strchr(spec, ':') : nullptr;
+    if (!colon || std::string(spec, colon) != call) return false;
+    const std::string end(colon + 1);
+    return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string fdName(int fd)
+{
+    char name[PATH_MAX];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof name);
+    return n > 0 ? std::string(name, static_cast<size_t>(n)) : std::string();
+}
+
+template <typename Fn>
+Fn next(const char* name)
+{
+    return reinterpret_cast<Fn>(::dlsym(RTLD_NEXT, name));
+}
+
+int fail()
+{
+    errno = EIO;
+    return -1;
+}
+
+} // namespace
+
+extern "C" int unlink(const char* path)
+{
+    static const auto real = next<int (*)(const char*)>("unlink");
+    return failing("unlink", path) ? fail() : real(path);
+}
+
+extern "C" int fsync(int fd)
+{
+    static const auto real = next<int (*)(int)>("fsync");
+    return failing("fsync", fdName(fd)) ? fail() : real(fd);
+}
+
+// SQLite syncs its files with fdatasync where the system has it.
+extern "C" int fdatasync(int fd)
+{
+    static const auto real = next<int (*)(int)>("fdatasync");
+    return failing("fsync", fdName(fd)) ? fail() : real(fd);
+}
