@@ -1,5 +1,7 @@
 #include "tools/probe/probe.h"
 
+#include "catalogue/store/catalogue_file.h"
+#include "catalogue/store/write_failure.h"
 #include "tunaris_version.h"
 
 #include <cstdio>
@@ -53,6 +55,13 @@ std::string EscapeValue(const std::string& value)
 void PrintValue(const std::string& key, const std::string& value)
 {
     std::printf("%s=%s\n", key.c_str(), EscapeValue(value).c_str());
+}
+
+bool WriteCatalogueOrTell(const char* verb, const std::string& file, const TSongTable& table)
+{
+    const std::error_code ec = WriteCatalogueFile(file, table.Anzahl, table);
+    if (ec) std::fprintf(stderr, "%s: %s\n", verb, WriteFailureMessage(file, ec).c_str());
+    return !ec;
 }
 
 int main(int argc, char* argv[])

@@ -14,6 +14,11 @@ struct ProbeVerb {
 void PrintValue(const std::string& key, const std::string& value);
 std::string EscapeValue(const std::string& value);
 
+struct TSongTable;
+// Writes the catalogue file; on failure prints "<verb>: " and the window's message for
+// it (the file and the system's reason) to standard error and answers false.
+bool WriteCatalogueOrTell(const char* verb, const std::string& file, const TSongTable& table);
+
 // `tags FILE...` prints one section per reader; each reader's file registers its
 // section (printed in ascending order). `tags --set ... FILE` goes to the editor.
 struct ProbeTagSection {

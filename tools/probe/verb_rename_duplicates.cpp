@@ -43,10 +43,7 @@ int renameVerb(const ProbeArgs& args)
     const auto start = std::chrono::steady_clock::now();
     TRenameRun run;
     RenameFolderSongs(table, args[1], args[2], run);
-    if (!run.Moves.empty() && !SaveDatabase(table.Datenbank, table.Anzahl, table)) {
-        std::fprintf(stderr, "rename: cannot write %s\n", table.Datenbank.c_str());
-        return 1;
-    }
+    if (!run.Moves.empty() && !WriteCatalogueOrTell("rename", table.Datenbank, table)) return 1;
     PrintValue("renamed", std::to_string(run.Renamed));
     PrintValue("unchanged", std::to_string(run.Unchanged));
     PrintValue("without_tags", std::to_string(run.WithoutTags));

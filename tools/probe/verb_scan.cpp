@@ -4,7 +4,6 @@
 
 #include "catalogue/scan/scan_pipeline.h"
 #include "catalogue/store/catalogue_file.h"
-#include "catalogue/store/write_failure.h"
 #include "platform/format.h"
 
 #include <chrono>
@@ -23,11 +22,7 @@ int scan(const ProbeArgs& args)
     TSongTable table;
     TAddFileContext ctx{table, *readers}; // no windows: no progress, no Cancel
     ScanSongFiles(ctx, args[0]);
-    // Named as the window names it: the file and the system's reason.
-    if (const std::error_code ec = WriteCatalogueFile(args[1], table.Anzahl, table)) {
-        std::fprintf(stderr, "scan: %s\n", WriteFailureMessage(args[1], ec).c_str());
-        return 1;
-    }
+    if (!WriteCatalogueOrTell("scan", args[1], table)) return 1;
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     PrintValue("songs", std::to_string(table.Anzahl));
     PrintValue("seconds", Format("%.3f", {seconds}));

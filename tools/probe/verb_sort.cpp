@@ -3,7 +3,6 @@
 
 #include "catalogue/search/sort.h"
 #include "catalogue/store/catalogue_file.h"
-#include "catalogue/store/write_failure.h"
 #include "platform/format.h"
 
 #include <chrono>
@@ -26,11 +25,7 @@ int sortVerb(const ProbeArgs& args)
     const auto t0 = std::chrono::steady_clock::now();
     SortDatabase(table, std::atoi(args[1].c_str()));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    // Named as the window names it: the file and the system's reason.
-    if (const std::error_code ec = WriteCatalogueFile(args[2], table.Anzahl, table)) {
-        std::fprintf(stderr, "sort: %s\n", WriteFailureMessage(args[2], ec).c_str());
-        return 1;
-    }
+    if (!WriteCatalogueOrTell("sort", args[2], table)) return 1;
     PrintValue("songs", std::to_string(table.Anzahl));
     PrintValue("seconds", Format("%.3f", {seconds}));
     return 0;
