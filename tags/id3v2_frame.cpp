@@ -281,7 +281,7 @@ std::string TID3v2Frame::SingleByteText(size_t first, size_t end) const
     return AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(fData.data()) + first, end - first));
 }
 
-std::string TID3v2Frame::DecodeFrameText(int64_t first, int64_t last, uint8_t encoding) const
+std::string TID3v2Frame::DecodeFrameText(int64_t first, int64_t last, uint8_t encoding, bool& bigEndian) const
 {
     const int64_t size = static_cast<int64_t>(fData.size());
     if (last >= size) last = size - 1;
@@ -302,12 +302,16 @@ std::string TID3v2Frame::DecodeFrameText(int64_t first, int64_t last, uint8_t en
         break;
     }
     case 1: {
-        int64_t n = count / 2 - 1;
+        // Only FF FE and FE FF are marks: taggers that mark only a frame's first value,
+        // or none, write the rest in the same order, and their first character is text.
+        const bool marked = count >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF));
+        if (marked) bigEndian = p[0] == 0xFE;
+        const uint8_t* units16 = marked ? p + 2 : p;
+        const int64_t n = (marked ? count - 2 : count) / 2;
         if (n < 1) break;
-        bool bigEndian = p[0] == 0xFE && p[1] == 0xFF;
         std::u16string units(static_cast<size_t>(n), u'\0');
         for (int64_t i = 0; i < n; ++i) {
-            uint8_t a = p[2 + 2 * i], b = p[3 + 2 * i];
+            uint8_t a = units16[2 * i], b = units16[2 * i + 1];
             units[i] = bigEndian ? char16_t(a << 8 | b) : char16_t(b << 8 | a);
         }
         text = Utf16ToUtf8(units);
@@ -370,53 +374,59 @@ bool NeedsUnicode(const std::string& text)
 
 // ---- typed getters ----
 
-void TID3v2Frame::SplitDescription(int64_t start, uint8_t encoding, std::string& description, int64_t& next) const
+void TID3v2Frame::SplitDescription(int64_t start, uint8_t encoding, std::string& description, int64_t& next,
+                                   bool& bigEndian) const
 {
     const int64_t size = static_cast<int64_t>(fData.size());
     int64_t term = FindTerminator(start, encoding);
     if (term < 0) {
-        description = DecodeFrameText(start, size - 1, encoding);
+        description = DecodeFrameText(start, size - 1, encoding, bigEndian);
         next = size;
         return;
     }
     // Decoding up to the terminator's first byte; trimming drops it.
-    description = DecodeFrameText(start, term, encoding);
+    description = DecodeFrameText(start, term, encoding, bigEndian);
     next = term + (wideEncoding(encoding) ? 2 : 1);
 }
 
 template <class Add>
-void TID3v2Frame::ForEachTextValue(Add&& add) const
+void TID3v2Frame::ForEachTextValue(int64_t start, uint8_t encoding, bool& bigEndian, Add&& add) const
 {
-    if (!fParsable || fData.empty()) return;
-    const uint8_t enc = Encoding(0);
     const int64_t size = static_cast<int64_t>(fData.size());
     // Version 4 separates values with a terminator, and some taggers write earlier
-    // versions the same way. Each value is decoded on its own (a UTF-16 value carries
+    // versions the same way. Each value is decoded on its own (a UTF-16 value may carry
     // its own byte-order mark); empty ones, such as after a final terminator, add nothing.
-    // The first two bytes of a UTF-16 value are its byte-order mark, whatever they hold.
-    const int64_t mark = enc == 1 ? 2 : 0;
-    for (int64_t start = 1; start < size;) {
-        const int64_t term = FindTerminator(start + mark, enc);
+    while (start < size) {
+        const int64_t term = FindTerminator(start, encoding);
         const int64_t end = term < 0 ? size : term;
-        std::string value = DecodeFrameText(start, end - 1, enc);
+        std::string value = DecodeFrameText(start, end - 1, encoding, bigEndian);
         if (!value.empty()) add(std::move(value));
         if (term < 0) break;
-        start = term + (wideEncoding(enc) ? 2 : 1);
+        start = term + (wideEncoding(encoding) ? 2 : 1);
     }
+}
+
+std::string TID3v2Frame::JoinedTextValues(int64_t start, uint8_t encoding, bool& bigEndian) const
+{
+    // Joined without a list: most frames hold one value.
+    std::string text;
+    ForEachTextValue(start, encoding, bigEndian, [&text](std::string&& value) { AppendTextValue(text, std::move(value)); });
+    return text;
 }
 
 std::string TID3v2Frame::GetText() const
 {
-    // Joined without a list: most frames hold one value.
-    std::string text;
-    ForEachTextValue([&text](std::string&& value) { AppendTextValue(text, std::move(value)); });
-    return text;
+    if (!fParsable || fData.empty()) return {};
+    bool bigEndian = false;
+    return JoinedTextValues(1, Encoding(0), bigEndian);
 }
 
 std::vector<std::string> TID3v2Frame::GetTextValues() const
 {
     std::vector<std::string> values;
-    ForEachTextValue([&values](std::string&& value) { values.push_back(std::move(value)); });
+    if (!fParsable || fData.empty()) return values;
+    bool bigEndian = false;
+    ForEachTextValue(1, Encoding(0), bigEndian, [&values](std::string&& value) { values.push_back(std::move(value)); });
     return values;
 }
 
@@ -433,8 +443,9 @@ std::string TID3v2Frame::GetUserText(std::string& Description) const
     if (!fParsable || fData.size() < 3) return {};
     uint8_t enc = Encoding(0);
     int64_t next;
-    SplitDescription(1, enc, Description, next);
-    return DecodeFrameText(next, static_cast<int64_t>(fData.size()) - 1, enc);
+    bool bigEndian = false;
+    SplitDescription(1, enc, Description, next, bigEndian);
+    return DecodeFrameText(next, static_cast<int64_t>(fData.size()) - 1, enc, bigEndian);
 }
 
 std::string TID3v2Frame::GetCommentsLyrics(std::string& Language, std::string& Description) const
@@ -445,8 +456,10 @@ std::string TID3v2Frame::GetCommentsLyrics(std::string& Language, std::string& D
     uint8_t enc = Encoding(0);
     Language = SingleByteText(1, 4);
     int64_t next;
-    SplitDescription(4, enc, Description, next);
-    return DecodeFrameText(next, static_cast<int64_t>(fData.size()) - 1, enc);
+    bool bigEndian = false;
+    SplitDescription(4, enc, Description, next, bigEndian);
+    // Taggers write a comment of several values as a text frame's, apart by terminators.
+    return JoinedTextValues(next, enc, bigEndian);
 }
 
 std::string TID3v2Frame::GetUserdefinedURL(std::string& Description) const
@@ -455,7 +468,8 @@ std::string TID3v2Frame::GetUserdefinedURL(std::string& Description) const
     if (!fParsable || fData.size() < 2) return {};
     uint8_t enc = Encoding(0);
     int64_t next;
-    SplitDescription(1, enc, Description, next);
+    bool bigEndian = false;
+    SplitDescription(1, enc, Description, next, bigEndian);
     return TrimControl(SingleByteText(static_cast<size_t>(next), fData.size()));
 }
 
@@ -491,7 +505,8 @@ bool TID3v2Frame::GetPicture(std::string& Mime, uint8_t& PicType, std::string& D
     if (typeAt >= size) return false;
     PicType = fData[typeAt];
     int64_t next;
-    SplitDescription(typeAt + 1, enc, Description, next);
+    bool bigEndian = false;
+    SplitDescription(typeAt + 1, enc, Description, next, bigEndian);
     if (next >= size) return false;
     PictureData.WriteBuffer(fData.data() + next, static_cast<size_t>(size - next));
     return true;

@@ -66,6 +66,7 @@ public:
     void SetText(const std::string& Value);
     std::string GetUserText(std::string& Description) const;
     void SetUserText(const std::string& Description, const std::string& Value);
+    // The text after the description, its values joined as GetText joins them.
     std::string GetCommentsLyrics(std::string& Language, std::string& Description) const;
     void SetCommentsLyrics(const std::string& Language, const std::string& Description, const std::string& Value);
     std::string GetUserdefinedURL(std::string& Description) const;
@@ -98,15 +99,20 @@ private:
     // Refuses sizes the version's size field cannot hold.
     void CheckWritableSize(int64_t size) const;
     int64_t ReadSize() const;
-    std::string DecodeFrameText(int64_t first, int64_t last, uint8_t encoding) const;
+    // bigEndian is the byte order of the frame's UTF-16 (encoding 1) texts: a text's own
+    // mark sets it, and a text without one is read in it (little-endian before any mark).
+    std::string DecodeFrameText(int64_t first, int64_t last, uint8_t encoding, bool& bigEndian) const;
     // Appends the text as FF FE + UTF-16LE, or in the system code page.
     void EncodeFrameText(const std::string& text, bool unicode);
-    void SplitDescription(int64_t start, uint8_t encoding, std::string& description, int64_t& next) const;
+    void SplitDescription(int64_t start, uint8_t encoding, std::string& description, int64_t& next,
+                          bool& bigEndian) const;
     // Index of the terminator of a description starting at `start`, or -1.
     int64_t FindTerminator(int64_t start, uint8_t encoding) const;
-    // Calls add with each non-empty value of a text frame, in order.
+    // Calls add with each non-empty value from start to the payload's end, in order.
     template <class Add>
-    void ForEachTextValue(Add&& add) const;
+    void ForEachTextValue(int64_t start, uint8_t encoding, bool& bigEndian, Add&& add) const;
+    // Those values joined by kTextValueSeparator.
+    std::string JoinedTextValues(int64_t start, uint8_t encoding, bool& bigEndian) const;
     uint8_t Encoding(size_t index) const;
     std::string SingleByteText(size_t first, size_t end) const;
     void AppendBytes(const std::string& bytes);

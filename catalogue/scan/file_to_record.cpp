@@ -34,13 +34,8 @@ void setTagText(TShortString<N>& field, const std::string& text)
 
 bool mp3ToRecord(TReaders& r, const std::string& path, Datenrecord& rec)
 {
-    r.Mp3info.Clear();
     TFileStream stream(path, TFileMode::Read);
-    r.Mp3info.ReadFromStream(stream);
-    // The audio starts behind the ID3v2 tag; without one it starts at 0, where a
-    // Xing frame of a VBR file would otherwise be passed over.
-    stream.SetPosition(r.Mp3info.Exists() ? r.Mp3info.Size() : 0);
-    r.MpegInfo.LoadFromStream(stream);
+    ReadMp3Stream(r, stream);
     rec.Laenge = r.MpegInfo.Dauer();
     rec.BitRate = r.MpegInfo.bitrate();
     rec.SampleRate = r.MpegInfo.samplerate();
@@ -106,6 +101,16 @@ void TReaders::SetFailureReporter(const TFailureReporter& reporter)
 void TReaders::ReportFailure(const TFailureReport& report) const
 {
     ReportUnexpectedFailure(failureReporter_, report.Caption, report.Text);
+}
+
+TMP3Error ReadMp3Stream(TReaders& readers, TStream& stream)
+{
+    readers.Mp3info.Clear();
+    readers.Mp3info.ReadFromStream(stream);
+    // The audio starts behind the ID3v2 tag; without one it starts at 0, where a
+    // Xing frame of a VBR file would otherwise be passed over.
+    stream.SetPosition(readers.Mp3info.Exists() ? readers.Mp3info.Size() : 0);
+    return readers.MpegInfo.LoadFromStream(stream);
 }
 
 bool TagsToRecord(TReaders& readers, const std::string& Path, Datenrecord& Rec)

@@ -30,6 +30,11 @@ private:
     TFailureReporter failureReporter_;
 };
 
+// What a scan reads of an MP3 file, on one stream opened at its start: the ID3v2 tag,
+// then the audio stream behind it, into readers.Mp3info and readers.MpegInfo. Answers
+// the MPEG reader's result; errors of the stream itself reach the caller.
+TMP3Error ReadMp3Stream(TReaders& readers, TStream& stream);
+
 // Fills Rec from the tags and the audio stream of a ".mp3" or ".wma" file (extension
 // without letter case). False for any other file and for any error while reading;
 // Rec is then undefined. Dateiname, Dateilaenge and Datedatum are left to the caller.

@@ -166,12 +166,12 @@ TEST(EncoderOutput, WmaDurationIsTheHeadersPlayingTime)
 TEST(EncoderOutput, SeveralValuesAreJoinedInVersions3And4)
 {
     if (!MutagenAvailable()) GTEST_SKIP() << "mutagen is not installed";
-    // Several values in each text encoding; mutagen prints what it reads back, each
-    // frame's values joined by "/". Version 3 keeps the values apart with a zero byte
-    // too (v23_sep=None), as some taggers write it.
+    // Several values in each text encoding and in comments; mutagen prints what it
+    // reads back, each frame's values joined by "/". Version 3 keeps the values apart
+    // with a zero byte too (v23_sep=None), as some taggers write it.
     static const char* script = R"PY(
 import sys
-from mutagen.id3 import ID3, TIT2, TPE1, TALB, TCOM, TCON, TOPE, Encoding
+from mutagen.id3 import ID3, TIT2, TPE1, TALB, TCOM, TCON, TOPE, COMM, Encoding
 p = sys.argv[1]
 t = ID3()
 t.add(TPE1(encoding=Encoding.UTF8, text=["A1", "A2"]))
@@ -180,11 +180,15 @@ t.add(TALB(encoding=Encoding.UTF16BE, text=["B1", "B2", "B3"]))
 t.add(TOPE(encoding=Encoding.LATIN1, text=["L1", "L2"]))
 t.add(TIT2(encoding=Encoding.UTF8, text=["Only"]))
 t.add(TCON(encoding=Encoding.UTF8, text=["17", "Pop", "(20)", "Big Beat"]))
+t.add(COMM(encoding=Encoding.LATIN1, lang="eng", desc="", text=["first", "second"]))
+t.add(COMM(encoding=Encoding.UTF16, lang="deu", desc="wide", text=["erste", "zweite"]))
 t.save(p, v2_version=int(sys.argv[2]), v23_sep=None)
 r = ID3(p)
 for k in ("TPE1", "TCOM", "TALB", "TOPE", "TIT2"):
     print(k + "=" + "/".join(r[k].text))
 print("TCON=" + "/".join(r["TCON"].genres))
+print("COMM=" + "/".join(r["COMM::eng"].text))
+print("COMM:wide=" + "/".join(r["COMM:wide:deu"].text))
 )PY";
     TempFolder tmp;
     ::setenv("TUNARIS_MULTI_SCRIPT", script, 1);
@@ -201,9 +205,11 @@ print("TCON=" + "/".join(r["TCON"].genres))
         ASSERT_EQ(tag.Version().Major, version);
         const std::string ours = "TPE1=" + tag.Artist() + "\nTCOM=" + tag.Composer() + "\nTALB=" + tag.Album() +
                                  "\nTOPE=" + tag.OriginalArtist() + "\nTIT2=" + tag.Title() +
-                                 "\nTCON=" + tag.Genre() + "\n";
+                                 "\nTCON=" + tag.Genre() + "\nCOMM=" + tag.Comment() +
+                                 "\nCOMM:wide=" + tag.GetExtendedComment("deu", "wide") + "\n";
         EXPECT_EQ(ours, out);
         EXPECT_EQ(tag.Artist(), "A1/A2");
         EXPECT_EQ(tag.Genre(), "Rock/Pop/Alternative/Big Beat");
+        EXPECT_EQ(tag.Comment(), "first/second");
     }
 }

@@ -87,6 +87,13 @@ TEST(ID3v2Fields, ZeroSeparatedValuesAreJoined)
          "1/A2/A3"},
         {"utf-16, a mark on each", B({1}) + Utf16LE(u"A1") + B({0, 0}) + Utf16LE(u"A2"), "A1/A2"},
         {"utf-16, a zero mark", B({1, 0, 0, 'A', 0, '1', 0, 0, 0}) + Utf16LE(u"A2"), "A1/A2"},
+        {"utf-16, a mark on the first only", B({1}) + Utf16LE(u"Alpha") + B({0, 0}) + Utf16LE(u"Beta", false), "Alpha/Beta"},
+        {"utf-16, a big-endian mark on the first only", B({1}) + Utf16BE(u"Alpha", true) + B({0, 0}) + Utf16BE(u"Beta", false),
+         "Alpha/Beta"},
+        {"utf-16, no mark", B({1}) + Utf16LE(u"A1", false) + B({0, 0}) + Utf16LE(u"A2", false), "A1/A2"},
+        {"utf-16, the last mark rules", B({1}) + Utf16LE(u"A1") + B({0, 0}) + Utf16BE(u"A2", true) + B({0, 0}) + Utf16BE(u"A3", false),
+         "A1/A2/A3"},
+        {"utf-16, an empty value", B({1}) + Utf16LE(u"A1") + B({0, 0, 0, 0}) + Utf16LE(u"A2"), "A1/A2"},
         {"utf-16 big-endian", B({2}) + Utf16BE(u"A1", false) + B({0, 0}) + Utf16BE(u"A2", false), "A1/A2"},
         {"one value", B({0}) + B("Solo") + B({0}), "Solo"},
     };
@@ -95,11 +102,16 @@ TEST(ID3v2Fields, ZeroSeparatedValuesAreJoined)
         SCOPED_TRACE(version);
         for (const auto& r : rows) {
             SCOPED_TRACE(r.what);
+            // A comment's text behind its language and empty, unmarked description.
+            const bool wide = r.payload[0] == 1 || r.payload[0] == 2;
+            const Bytes comment = B({r.payload[0]}) + B("eng") + (wide ? B({0, 0}) : B({0})) +
+                                  Bytes(r.payload.begin() + 1, r.payload.end());
             TID3v2Tag tag;
-            Load(tag, Id3v2Builder(version).frame("TPE1", r.payload).frame("TCON", r.payload).bytes());
+            Load(tag, Id3v2Builder(version).frame("TPE1", r.payload).frame("TCON", r.payload).frame("COMM", comment).bytes());
             EXPECT_EQ(tag.Artist(), r.text);
             EXPECT_EQ(FrameText(tag, "TPE1"), r.text);
             EXPECT_EQ(tag.Genre(), r.text);
+            EXPECT_EQ(tag.Comment(), r.text);
         }
 
         // Each value of a genre is looked up on its own.

@@ -42,7 +42,9 @@ TEST(ID3v2Frame, TextDecodingByEncoding)
         {"latin1", B({0}) + B("ABC"), "ABC"},
         {"utf16 LE bom", B({1, 0xFF, 0xFE, 0x41, 0, 0x42, 0}), "AB"},
         {"utf16 BE bom", B({1, 0xFE, 0xFF, 0, 0x41, 0, 0x42}), "AB"},
-        {"utf16 any two bytes read LE", B({1, 0x00, 0x00, 0x41, 0, 0x42, 0}), "AB"},
+        {"utf16 leading terminator", B({1, 0x00, 0x00, 0x41, 0, 0x42, 0}), "AB"},
+        {"utf16 without a mark read whole LE", B({1}) + Utf16LE(u"NoBOM Title", false), "NoBOM Title"},
+        {"utf16 one character without a mark", B({1, 0x41, 0}), "A"},
         {"utf16 BE no bom", B({2, 0, 0x41, 0, 0x42}), "AB"},
         {"utf8", B({3, 0xC3, 0xA9}), "\xC3\xA9"},
         {"unknown encoding as latin1", B({7}) + B("ABC"), "ABC"},
@@ -142,6 +144,9 @@ TEST(ID3v2Frame, StructuredGetters)
     auto ut = FrameWith("TXXX", 3, B({1}) + Utf16LE(u"de") + B({0, 0}) + Utf16LE(u"val"));
     EXPECT_EQ(ut.GetUserText(d), "val");
     EXPECT_EQ(d, "de");
+    auto utBare = FrameWith("TXXX", 3, B({1}) + Utf16LE(u"de", false) + B({0, 0}) + Utf16LE(u"val", false));
+    EXPECT_EQ(utBare.GetUserText(d), "val");
+    EXPECT_EQ(d, "de");
     auto ut2 = FrameWith("TXXX", 3, B({0, 'x'}));
     EXPECT_EQ(ut2.GetUserText(d), "");
     EXPECT_EQ(d, "");
@@ -150,6 +155,10 @@ TEST(ID3v2Frame, StructuredGetters)
     EXPECT_EQ(cm.GetCommentsLyrics(l, d), "text");
     EXPECT_EQ(l, "deu");
     EXPECT_EQ(d, "desc");
+    // The description's mark holds for a text without one.
+    auto cmBig = FrameWith("COMM", 3, B({1}) + B("eng") + Utf16BE(u"d", true) + B({0, 0}) + Utf16BE(u"text", false));
+    EXPECT_EQ(cmBig.GetCommentsLyrics(l, d), "text");
+    EXPECT_EQ(d, "d");
     auto cmNoTerm = FrameWith("COMM", 3, B({0}) + B("engabc"));
     EXPECT_EQ(cmNoTerm.GetCommentsLyrics(l, d), "");
     EXPECT_EQ(d, "abc");

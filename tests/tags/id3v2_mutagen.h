@@ -1,6 +1,7 @@
 #pragma once
 // What mutagen, an independent reader, sees in a file's ID3v2 tag: the fields both
-// readers define, as key=value lines. Empty map with ok=false when mutagen is missing.
+// readers define, as key=value lines, a frame's several values joined by "/". Empty map
+// with ok=false when mutagen is missing.
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -28,14 +29,14 @@ except Exception as e:
     print("error=" + type(e).__name__); sys.exit(0)
 def text(k):
     f = t.get(k)
-    return "" if f is None else "\\0".join(str(x) for x in f.text)
+    return "" if f is None else "/".join(str(x) for x in f.text)
 out = {"title": text("TIT2"), "artist": text("TPE1"), "album": text("TALB"), "track": text("TRCK"),
        "year": text("TDRC"), "composer": text("TCOM"), "publisher": text("TPUB"),
        "copyright": text("TCOP"), "originalartist": text("TOPE"), "originalalbumtitel": text("TOAL"),
        "originallyricist": text("TOLY")}
 g = t.get("TCON")
 out["genre"] = g.genres[0] if g is not None and g.genres else ""
-out["comment"] = next((c.text[0] for c in t.getall("COMM") if c.desc == "" and c.text), "")
+out["comment"] = next(("/".join(c.text) for c in t.getall("COMM") if c.desc == "" and c.text), "")
 out["version"] = "2.%d" % t.version[1]
 for k, v in out.items():
     print(k + "=" + v.replace("\n", "\\n"))

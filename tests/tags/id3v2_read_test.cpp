@@ -284,6 +284,17 @@ TEST(ID3v2Read, ByteBuiltTagsAgreeWithMutagen)
         Id3v2Builder(3).frame("TIT2", B({0, 'a', 0xFF, 0xE0})).text("TRCK", "5").unsynchronised().bytes(),
         Id3v2Builder(4).extended(12).frame("TIT2", B({3}) + B("\xC3\xA9t\xC3\xA9")).frame("TALB", B({2}) + Utf16BE(u"album", false)).footer().bytes(),
         Id3v2Builder(4).frame("TPE1", Unsync(B({0, 0xFF, 0xFE, 'x'})), 0, 0x02).text("TDRC", "1984").padding(100).bytes(),
+        // UTF-16 values without a mark of their own, and comments of two values.
+        Id3v2Builder(3)
+            .frame("TIT2", B({1}) + Utf16LE(u"NoBOM Title", false))
+            .frame("TPE1", B({1}) + Utf16LE(u"Alpha") + B({0, 0}) + Utf16LE(u"Beta", false))
+            .frame("COMM", B({0}) + B("eng") + B({0}) + B("first") + B({0}) + B("second"))
+            .bytes(),
+        Id3v2Builder(4)
+            .frame("TPE1", B({1}) + Utf16LE(u"Alpha") + B({0, 0}) + Utf16LE(u"Beta", false))
+            .frame("TALB", B({1}) + Utf16LE(u"B\u00e4re", false))
+            .frame("COMM", B({1}) + B("eng") + B({0, 0}) + Utf16LE(u"first", false) + B({0, 0}) + Utf16LE(u"second"))
+            .bytes(),
     };
     TempFolder dir;
     for (size_t i = 0; i < tags.size(); ++i) {

@@ -1,5 +1,7 @@
 // Real encoder output (tests/data, made by make_fixtures.sh) read by our readers
 // and cross-checked against an independent reader (mutagen) where both define a value.
+#include "support/command_output.h"
+#include "support/temp_folder.h"
 #include "tags/id3v1_tag.h"
 #include "tags/mpeg_info.h"
 #include "tags/wma_file.h"
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -179,4 +182,45 @@ TEST(MpegRealFiles, ConsolePrintsTheReadersSections)
         EXPECT_NE(out.find(line), std::string::npos) << line;
     }
     EXPECT_EQ(out.find("wma.valid"), out.rfind("wma.valid")) << "the WMA section is for .wma files only";
+}
+
+TEST(MpegRealFiles, ConsoleFindsTheStreamBehindABigTag)
+{
+    if (!std::filesystem::exists(TUNARIS_PROBE)) GTEST_SKIP() << "tunaris-probe is not built";
+    if (!haveMutagen()) GTEST_SKIP() << "mutagen is not installed";
+    // A 5 MB cover, more than the MPEG reader looks through from where it starts, and a
+    // comment of two values, written by mutagen before a real encoder's stream.
+    static const char* script = R"PY(
+import sys
+from mutagen.id3 import ID3, APIC, COMM
+t = ID3()
+t.add(APIC(encoding=0, mime="image/jpeg", type=3, desc="", data=b"\xff\xd8\xff\xe0" + bytes(5 << 20)))
+t.add(COMM(encoding=0, lang="eng", desc="", text=["first", "second"]))
+t.save(sys.argv[1], v2_version=3)
+)PY";
+    TempFolder tmp;
+    const std::string path = tmp / "cover.mp3";
+    std::filesystem::copy_file(kData + "cbr64.mp3", path);
+    ::setenv("TUNARIS_COVER_SCRIPT", script, 1);
+    ASSERT_EQ(std::system(("/usr/bin/python3 -c \"$TUNARIS_COVER_SCRIPT\" '" + path + "'").c_str()), 0);
+    ASSERT_GT(std::filesystem::file_size(path), 5u << 20);
+
+    auto console = [](const std::string& file) {
+        std::map<std::string, std::string> kv;
+        std::istringstream lines(CommandOutput(std::string(TUNARIS_PROBE) + " tags '" + file + "'"));
+        for (std::string line; std::getline(lines, line);)
+            if (auto eq = line.find('='); eq != std::string::npos) kv.emplace(line.substr(0, eq), line.substr(eq + 1));
+        return kv;
+    };
+    auto tagged = console(path);
+    auto bare = console(kData + "cbr64.mp3");
+    EXPECT_EQ(tagged["id3v2.comment"], "first/second");
+    EXPECT_EQ(tagged["mpeg.result"], "MP3ERR_None");
+    for (const char* key : {"mpeg.bitrate", "mpeg.samplerate", "mpeg.frames", "mpeg.duration", "mpeg.vbr"})
+        EXPECT_EQ(tagged[key], bare[key]) << key;
+    EXPECT_EQ(std::stoll(tagged["mpeg.firstheader"]), std::stoll(tagged["id3v2.size"]));
+    auto m = mutagenReading(path);
+    EXPECT_LE(std::fabs(std::stod(tagged["mpeg.duration"]) - std::stod(m["length"])), 1.0);
+    EXPECT_NEAR(std::stod(tagged["mpeg.bitrate"]) * 1000.0, std::stod(m["bitrate"]), 1000.0);
+    EXPECT_EQ(tagged["mpeg.samplerate"], m["samplerate"]);
 }

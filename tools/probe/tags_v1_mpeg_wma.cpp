@@ -1,7 +1,9 @@
 // `tags FILE...` sections for the ID3v1 tag, the MPEG stream and the WMA header.
+#include "catalogue/scan/file_to_record.h"
 #include "platform/paths.h"
 #include "tags/id3v1_tag.h"
 #include "tags/mpeg_info.h"
+#include "tags/stream.h"
 #include "tags/wma_file.h"
 #include "tools/probe/probe.h"
 
@@ -35,8 +37,11 @@ void printId3v1(const std::string& file)
 
 void printMpeg(const std::string& file)
 {
-    TMpegInfo info;
-    const TMP3Error r = info.LoadFromFile(file);
+    // Read as a scan reads it, so the stream behind a tag of any size is found.
+    TReaders readers;
+    const TMP3Error r =
+        RunFileOperation(file, TFileMode::Read, [&readers](TStream& s) { return ReadMp3Stream(readers, s); });
+    const TMpegInfo& info = readers.MpegInfo;
     PrintValue("mpeg.result", MP3ErrorName(r));
     PrintValue("mpeg.version", std::to_string(info.Version()));
     PrintValue("mpeg.layer", std::to_string(info.layer()));

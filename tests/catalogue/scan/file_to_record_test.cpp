@@ -100,6 +100,9 @@ TEST(TagsToRecord, SeveralValuesAndBareGenreNumbers)
                      .frame("TPE1", B({version == 4 ? uint8_t(3) : uint8_t(0)}) + B("A1") + B({0}) + B("A2"))
                      .frame("TCON", B({0}) + B("17") + B({0}) + B("Pop"))
                      .frame("TCOM", B({1}) + Utf16LE(u"C1") + B({0, 0}) + Utf16LE(u"C2") + B({0, 0}))
+                     // Only the first value carries a byte-order mark.
+                     .frame("TOPE", B({1}) + Utf16LE(u"Alpha") + B({0, 0}) + Utf16LE(u"Beta", false))
+                     .frame("COMM", B({0}) + B("eng") + B({0}) + B("first") + B({0}) + B("second"))
                      .bytes())
             .frames(kCbr128, 20)
             .writeTo(f);
@@ -107,6 +110,8 @@ TEST(TagsToRecord, SeveralValuesAndBareGenreNumbers)
         EXPECT_EQ(RecordText(rec.Artist), "A1/A2");
         EXPECT_EQ(RecordText(rec.Genre), "Rock/Pop");
         EXPECT_EQ(RecordText(rec.Composer), "C1/C2");
+        EXPECT_EQ(RecordText(rec.OrigArtist), "Alpha/Beta");
+        EXPECT_EQ(RecordText(rec.Comment), "first/second");
     }
     ASSERT_TRUE(TagsToRecord(r, g, rec));
     EXPECT_EQ(RecordText(rec.Genre), "Rock");
