@@ -100,7 +100,7 @@ TEST_F(SearchCommands, TypeAheadRunsWithoutTheChecksAndFillsTheHistoriesKeyByKey
     for (int b = 1; b < 4; ++b) EXPECT_EQ(fe.histories[b], std::vector<std::string>{""}) << b;
 
     // Written with CR LF, read back into the boxes at the next start.
-    core->search.SaveSearchHistories();
+    EXPECT_TRUE(core->search.SaveSearchHistories().Empty());
     EXPECT_EQ(ReadFileBytes(settingsFolder() + "titel.txt"), "B\r\nBE\r\nBEA\r\nBEAT\r\n");
     EXPECT_EQ(ReadFileBytes(settingsFolder() + "album.txt"), "\r\n");
     EXPECT_EQ(ReadFileBytes(settingsFolder() + "artist.txt"), "\r\n");
@@ -123,7 +123,7 @@ TEST_F(SearchCommands, AHistoryTermInBothEncodingsIsOneEntry)
     TTunarisCore program(window, context());
     program.search.LoadSearchHistories();
     EXPECT_EQ(window.histories[0], (std::vector<std::string>{"Abba", mueller}));
-    program.search.SaveSearchHistories();
+    EXPECT_TRUE(program.search.SaveSearchHistories().Empty());
     EXPECT_EQ(ReadFileBytes(settingsFolder() + "titel.txt"), "Abba\r\n" + mueller + "\r\n");
 }
 
@@ -145,7 +145,7 @@ TEST_F(SearchCommands, SingleByteHistoriesKeepTheirLettersThroughAStartAndAClose
         FakeFrontend window;
         TTunarisCore program(window, context());
         program.search.LoadSearchHistories();
-        program.search.SaveSearchHistories();
+        EXPECT_TRUE(program.search.SaveSearchHistories().Empty());
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
