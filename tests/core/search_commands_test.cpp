@@ -437,4 +437,8 @@ TEST(SearchHistory, EntriesAreSortedAndAddedOnceWithoutRegardToCase)
     // Lines that decode to the same entry: the first stays where it stood.
     ASSERT_TRUE(LoadHistoryFile(tmp.write("twice.txt", "b\r\nM\xfcller\r\na\r\nM\xc3\xbcller\r\nb\r\n"), read));
     EXPECT_EQ(read, (std::vector<std::string>{"b", "M\xc3\xbcller", "a"}));
+    // Letter case counts as adding a term counts it: the first spelling in the file stays.
+    ASSERT_TRUE(LoadHistoryFile(tmp.write("case.txt", "ABBA\r\nbeat\r\nAbba\r\n\xc3\xa9t\xc3\xa9\r\nabba\r\n\xc3\x89T\xc3\x89\r\n"), read));
+    EXPECT_EQ(read, (std::vector<std::string>{"ABBA", "beat", "\xc3\xa9t\xc3\xa9"}));
+    EXPECT_FALSE(AddHistoryEntry(read, "abba"));
 }
