@@ -140,8 +140,10 @@ void TTunarisCore::ShowPreview()
     g.SetSelection({0, 0, 0, 0});
 }
 
-void TTunarisCore::Close(TMemIniFile& ini)
+TWriteFailures TTunarisCore::Close(TMemIniFile& ini)
 {
     ini.WriteInteger("TypeAhead", "NumberOfResults", state.Ntypeahead);
-    Dispatch([this] { search.SaveSearchHistories(); });
+    TWriteFailures failures;
+    Dispatch([&] { failures = search.SaveSearchHistories(); });
+    return failures;
 }

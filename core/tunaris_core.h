@@ -8,6 +8,7 @@
 // (groups/), one member below, and its entries' rows in the window's menu table. Commands never
 // dispatch themselves: the window's entry points run each through Dispatch once.
 #include "catalogue/ports/frontend.h"
+#include "catalogue/store/write_failure.h"
 #include "core/catalogue_state.h"
 #include "core/core_context.h"
 #include "core/groups/clipboard_commands.h"
@@ -81,8 +82,9 @@ public:
     bool Start(const TMemIniFile& ini);
     // The preview of the loaded catalogue: its first and last records (more than 7).
     void ShowPreview();
-    // The core's part of closing: the type-ahead limit into ini, then the histories.
-    void Close(TMemIniFile& ini);
+    // The core's part of closing: the type-ahead limit into ini, then the histories, each
+    // file written whatever befell the others. Answers the files that could not be.
+    [[nodiscard]] TWriteFailures Close(TMemIniFile& ini);
 
     // The context of a search over this core's catalogue and grid, with its options.
     TSearchContext SearchContext();

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     {
         TTunarisCore core(fe, scratchContext());
-        core.search.SaveSearchHistories();
+        Check(core.search.SaveSearchHistories().Empty(), "save the lists");
     }
     FakeFrontend again;
     Check(startWith(again) == loaded, "the saved lists read back the same");

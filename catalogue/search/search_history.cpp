@@ -1,6 +1,5 @@
 #include "catalogue/search/search_history.h"
 
-#include "catalogue/store/write_failure.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/unicode.h"
@@ -64,14 +63,14 @@ void AddToHistory(TSearchBoxPort& boxes, TSearchBox box, const std::string& text
     if (AddHistoryEntry(list, text)) boxes.SetHistory(box, list);
 }
 
-void SaveHistoryFile(const std::string& path, const std::vector<std::string>& list)
+std::error_code SaveHistoryFile(const std::string& path, const std::vector<std::string>& list)
 {
     std::string bytes;
     for (const auto& line : list) {
         bytes += line;
         bytes += "\r\n";
     }
-    if (std::error_code ec = AtomicWriteFile(path, bytes)) throw EWriteFailure(path, ec);
+    return AtomicWriteFile(path, bytes);
 }
 
 bool LoadHistoryFile(const std::string& path, std::vector<std::string>& list)
@@ -89,8 +88,9 @@ bool LoadHistoryFile(const std::string& path, std::vector<std::string>& list)
         // Older data folders hold the histories in the single-byte code page.
         std::string text = SanitizeUtf8(line);
         if (text != line) text = AnsiToUtf8(line);
-        // A line in each encoding of one term decodes to the same entry: the box shows it once.
-        if (seen.insert(text).second) lines.push_back(std::move(text));
+        // One entry as adding a term counts them: a line in each encoding of one term, or
+        // in another letter case, shows once, as it first stood.
+        if (seen.insert(FoldCase(text)).second) lines.push_back(std::move(text));
         pos = eol == std::string::npos ? bytes.size() : eol + 1;
     }
     list = std::move(lines);

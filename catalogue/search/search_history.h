@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 // Index of the entry equal to text without regard to letter case, or -1 (the
@@ -19,13 +20,12 @@ void SortHistory(std::vector<std::string>& list);
 void AddToHistory(TSearchBoxPort& boxes, TSearchBox box, const std::string& text);
 
 // One entry per line, UTF-8 without byte-order mark, CR LF after every line;
-// written through a temporary file, so a failed write keeps the old file.
-// SaveHistoryFile throws std::runtime_error (std::system_error with the system's reason)
-// when the file cannot be written.
-void SaveHistoryFile(const std::string& path, const std::vector<std::string>& list);
-// Lines that are no UTF-8 are read in the single-byte code page; of lines that decode
-// to the same entry the first is kept. False when the file does not exist or cannot be
-// read (the list is then unchanged).
+// written through a temporary file, so a failed write keeps the old file. Answers the
+// reason of a failure, empty on success.
+[[nodiscard]] std::error_code SaveHistoryFile(const std::string& path, const std::vector<std::string>& list);
+// Lines that are no UTF-8 are read in the single-byte code page; of lines that are one
+// entry by the rule of AddHistoryEntry (same decoded text, letter case ignored) the first
+// is kept. False when the file does not exist or cannot be read (the list is then unchanged).
 bool LoadHistoryFile(const std::string& path, std::vector<std::string>& list);
 
 // The history files of the data folder, by box (the user-field box has none).

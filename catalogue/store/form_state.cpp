@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <sys/stat.h>
 
 namespace {
@@ -113,7 +114,7 @@ std::string SettingsBackupName(const std::string& iniPath)
     return ChangeFileExt(iniPath, ".bak");
 }
 
-void SaveFormSettings(const TFormControls& controls, const std::string& iniPath, const std::string& name)
+std::error_code SaveFormSettings(const TFormControls& controls, const std::string& iniPath, const std::string& name)
 {
     const std::string section = FormSection(name);
     try {
@@ -121,9 +122,12 @@ void SaveFormSettings(const TFormControls& controls, const std::string& iniPath,
         ini.WriteBool(section, kPresenceKey, true);
         ini.WriteInteger(kCheckSection, kCompletionKey, 1);
         for (const TFormControl* c : controls) saveControl(ini, section, *c);
-        ini.UpdateFile();
+        return ini.UpdateFileError();
+    } catch (const std::bad_alloc&) {
+        // A settings save never interrupts the window that is closing: it reports.
+        return std::make_error_code(std::errc::not_enough_memory);
     } catch (...) {
-        // A settings save never interrupts the window that is closing.
+        return std::make_error_code(std::errc::io_error);
     }
 }
 

@@ -3,6 +3,7 @@
 // own section of the settings file. The rules per kind of control live here; the
 // window layer hands over its controls through TFormControl.
 #include <string>
+#include <system_error>
 #include <vector>
 
 enum class TFormControlKind {
@@ -50,9 +51,10 @@ std::string FormSection(const std::string& name);
 std::string SettingsBackupName(const std::string& iniPath);
 
 // Writes every control's state into the window's section together with the presence
-// and completion marks, in one atomic write. Failures are swallowed: the file on disk
-// then keeps its previous content.
-void SaveFormSettings(const TFormControls& controls, const std::string& iniPath, const std::string& name);
+// and completion marks, in one atomic write. The reason of a failure, empty on success;
+// the file on disk then keeps its previous content.
+[[nodiscard]] std::error_code SaveFormSettings(const TFormControls& controls, const std::string& iniPath,
+                                               const std::string& name);
 // Restores the controls from the window's section. A file without its completion mark
 // is first replaced by the ".bak" copy (when there is one); a file with it refreshes the
 // ".bak" copy. Returns the section's presence mark; without it no control changes.

@@ -265,6 +265,8 @@ bool TMemIniFile::UpdateFile()
     return !write();
 }
 
+std::error_code TMemIniFile::UpdateFileError() { return write(); }
+
 void TMemIniFile::UpdateFileOrThrow()
 {
     if (std::error_code ec = write()) throw EWriteFailure(fileName_, ec);

@@ -44,6 +44,8 @@ public:
     // keeps its previous content), also when the file existed but could not be read
     // when opened, so a save never replaces content it did not see.
     bool UpdateFile();
+    // As UpdateFile; the reason of a failure, empty on success.
+    [[nodiscard]] std::error_code UpdateFileError();
     // As UpdateFile; a failure throws EWriteFailure naming the file and the reason.
     void UpdateFileOrThrow();
 

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/format.h"
 
+#include <algorithm>
 #include <cerrno>
 
 bool FileInUse(std::error_code reason)
@@ -45,4 +46,31 @@ void ShowWriteFailure(TQuestionPort& messages, const std::string& file, std::err
 void ShowWriteFailure(TQuestionPort& messages, const EWriteFailure& failure)
 {
     messages.ShowMessage(TMsgKind::Error, failure.what(), kWriteFailureHelp);
+}
+
+void TWriteFailures::Add(const std::string& file, std::error_code reason)
+{
+    if (reason) addLine(WriteFailureMessage(file, reason));
+}
+
+void TWriteFailures::Add(const TWriteFailures& more)
+{
+    for (const std::string& line : more.lines_) addLine(line);
+}
+
+void TWriteFailures::addLine(const std::string& line)
+{
+    if (std::find(lines_.begin(), lines_.end(), line) == lines_.end()) lines_.push_back(line);
+}
+
+std::string TWriteFailures::Message() const
+{
+    std::string out;
+    for (const std::string& line : lines_) out += (out.empty() ? "" : "\n") + line;
+    return out;
+}
+
+void ShowWriteFailures(TQuestionPort& messages, const TWriteFailures& failures)
+{
+    if (!failures.Empty()) messages.ShowMessage(TMsgKind::Error, failures.Message(), kWriteFailureHelp);
 }

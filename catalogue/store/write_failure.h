@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 class TQuestionPort;
 
@@ -33,3 +34,22 @@ private:
 // Shows the message as an error.
 void ShowWriteFailure(TQuestionPort& messages, const std::string& file, std::error_code reason);
 void ShowWriteFailure(TQuestionPort& messages, const EWriteFailure& failure);
+
+// The failed writes of one action that goes on after a failure (closing writes every file
+// it can): told once, one line per file, each as WriteFailureMessage has it.
+class TWriteFailures {
+public:
+    // Keeps the failure when reason holds one.
+    void Add(const std::string& file, std::error_code reason);
+    void Add(const TWriteFailures& more);
+    bool Empty() const { return lines_.empty(); }
+    // The lines in the order they failed; a file that failed twice for one reason is named once.
+    std::string Message() const;
+
+private:
+    void addLine(const std::string& line);
+    std::vector<std::string> lines_;
+};
+
+// Shows the failures as one error message; nothing when there are none.
+void ShowWriteFailures(TQuestionPort& messages, const TWriteFailures& failures);

@@ -182,10 +182,15 @@ void TSearchCommands::LoadSearchHistories()
     }
 }
 
-void TSearchCommands::SaveSearchHistories()
+TWriteFailures TSearchCommands::SaveSearchHistories()
 {
     const TSearchBox boxes[3] = {TSearchBox::Titel, TSearchBox::Album, TSearchBox::Artist};
-    for (int i = 0; i < 3; ++i) SaveHistoryFile(context.SettingsFolder + kHistoryFiles[i], frontend.History(boxes[i]));
+    TWriteFailures failures;
+    for (int i = 0; i < 3; ++i) {
+        const std::string file = context.SettingsFolder + kHistoryFiles[i];
+        failures.Add(file, SaveHistoryFile(file, frontend.History(boxes[i])));
+    }
+    return failures;
 }
 
 void TSearchCommands::SetDurationRange(bool useDuration, int32_t startLength, int32_t endLength)

@@ -5,6 +5,7 @@
 // step with their check marks; the search command passes that copy to the engine, keeps
 // the histories and writes the caption from what the engine answers.
 #include "catalogue/search/search_run.h"
+#include "catalogue/store/write_failure.h"
 #include "core/command_group.h"
 
 #include <initializer_list>
@@ -56,7 +57,9 @@ public:
     void SetDurationRange(bool useDuration, int32_t startLength, int32_t endLength);
     // The histories of the title, album and artist boxes from and to the data folder.
     void LoadSearchHistories();
-    void SaveSearchHistories();
+    // Writes each of the three files, whatever befell the others; answers those that
+    // could not be written.
+    [[nodiscard]] TWriteFailures SaveSearchHistories();
     // The search options from the check marks as the window has restored them (at the
     // start; the option items read them again whenever one toggles).
     void ReadSearchOptions();

@@ -100,7 +100,7 @@ TEST_F(SearchCommands, TypeAheadRunsWithoutTheChecksAndFillsTheHistoriesKeyByKey
     for (int b = 1; b < 4; ++b) EXPECT_EQ(fe.histories[b], std::vector<std::string>{""}) << b;
 
     // Written with CR LF, read back into the boxes at the next start.
-    core->search.SaveSearchHistories();
+    EXPECT_TRUE(core->search.SaveSearchHistories().Empty());
     EXPECT_EQ(ReadFileBytes(settingsFolder() + "titel.txt"), "B\r\nBE\r\nBEA\r\nBEAT\r\n");
     EXPECT_EQ(ReadFileBytes(settingsFolder() + "album.txt"), "\r\n");
     EXPECT_EQ(ReadFileBytes(settingsFolder() + "artist.txt"), "\r\n");
@@ -123,7 +123,7 @@ TEST_F(SearchCommands, AHistoryTermInBothEncodingsIsOneEntry)
     TTunarisCore program(window, context());
     program.search.LoadSearchHistories();
     EXPECT_EQ(window.histories[0], (std::vector<std::string>{"Abba", mueller}));
-    program.search.SaveSearchHistories();
+    EXPECT_TRUE(program.search.SaveSearchHistories().Empty());
     EXPECT_EQ(ReadFileBytes(settingsFolder() + "titel.txt"), "Abba\r\n" + mueller + "\r\n");
 }
 
@@ -145,7 +145,7 @@ TEST_F(SearchCommands, SingleByteHistoriesKeepTheirLettersThroughAStartAndAClose
         FakeFrontend window;
         TTunarisCore program(window, context());
         program.search.LoadSearchHistories();
-        program.search.SaveSearchHistories();
+        EXPECT_TRUE(program.search.SaveSearchHistories().Empty());
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -437,4 +437,8 @@ TEST(SearchHistory, EntriesAreSortedAndAddedOnceWithoutRegardToCase)
     // Lines that decode to the same entry: the first stays where it stood.
     ASSERT_TRUE(LoadHistoryFile(tmp.write("twice.txt", "b\r\nM\xfcller\r\na\r\nM\xc3\xbcller\r\nb\r\n"), read));
     EXPECT_EQ(read, (std::vector<std::string>{"b", "M\xc3\xbcller", "a"}));
+    // Letter case counts as adding a term counts it: the first spelling in the file stays.
+    ASSERT_TRUE(LoadHistoryFile(tmp.write("case.txt", "ABBA\r\nbeat\r\nAbba\r\n\xc3\xa9t\xc3\xa9\r\nabba\r\n\xc3\x89T\xc3\x89\r\n"), read));
+    EXPECT_EQ(read, (std::vector<std::string>{"ABBA", "beat", "\xc3\xa9t\xc3\xa9"}));
+    EXPECT_FALSE(AddHistoryEntry(read, "abba"));
 }

@@ -93,7 +93,7 @@ protected:
                  core->context.SettingsFolder = shared;
                  fe.histories[0] = {"Alpha", "Beta"};
                  TMemIniFile ini(iniFile());
-                 core->Close(ini);
+                 ShowWriteFailures(fe, core->Close(ini));
              }},
             {"SQLite database", "songs.db", "songs.sql", true, true,
              [this] { core->Dispatch([this] { core->exports.ExportasSQL1Click(); }); }},

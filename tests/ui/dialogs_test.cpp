@@ -26,6 +26,8 @@
 #include <QToolTip>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 namespace {
@@ -217,6 +219,21 @@ TEST_F(DialogTest, DurationDialogStoresWholeNumbersTheWindowReads)
     });
     w.DurationSearchClick();
     EXPECT_TRUE(w.Core().state.searchState.Useduration);
+
+    // A settings file that cannot take the range: the range applies, and a message says why.
+    const std::string& iniFile = home.folders.IniFileName;
+    ASSERT_EQ(::chmod(iniFile.c_str(), 0444), 0);
+    const std::string before = ReadFileBytes(iniFile);
+    QString told;
+    AnswerNextModal([&told](QWidget* d) {
+        static_cast<TDurationForm*>(d)->UseDuration()->setChecked(false);
+        ReadNextMessage(told);
+        click(d, "Button1");
+    });
+    w.DurationSearchClick();
+    EXPECT_FALSE(w.Core().state.searchState.Useduration);
+    EXPECT_EQ(told.toStdString(), iniFile + ": read-only");
+    EXPECT_EQ(ReadFileBytes(iniFile), before);
 }
 
 TEST_F(DialogTest, SurfaceDialogSetsOrderAndHintsOnlyOnOk)

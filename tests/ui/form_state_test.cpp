@@ -110,7 +110,7 @@ TEST(FormStateWidgets, SaveAndRestoreEveryKind)
         a.dspin->setValue(2.5);
         a.date->setDateTime(when);
         a.slider->setValue(700);
-        SaveFormSettings(&a.w, ini, "RenameForm");
+        EXPECT_FALSE(SaveFormSettings(&a.w, ini, "RenameForm"));
     }
     TMemIniFile file(ini);
     const auto keys = file.ReadSection("RenameForm");

@@ -1,8 +1,11 @@
 #include "catalogue/lists/result_grid.h"
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/ini_file.h"
+#include "catalogue/texts/texts.h"
 #include "core/busy_guard.h"
 #include "core/tunaris_core.h"
+#include "support/special_files.h"
+#include "support/unprivileged.h"
 #include "ui/window/result_grid_view.h"
 #include "ui/window/tunarisformular.h"
 #include "ui_test_support.h"
@@ -33,6 +36,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
 
@@ -149,13 +153,19 @@ TEST_F(MainWindowTest, StyleFromSettingsAtStartAndUnwritableSettingsDoNotStopIt)
     EXPECT_TRUE(checkedStyles().isEmpty());
     EXPECT_EQ(w->windowTitle(), "Tunaris, 0 Songs catalogized");
 
-    // A settings path that cannot be written: the style still applies.
+    // A settings file that cannot be written: the style picked still applies, and the
+    // message names the file and the reason.
     std::string& iniFile = w->Core().context.IniFileName;
-    const std::string saved = iniFile;
-    iniFile = home.dir / "missing-folder/x/tunaris.ini";
-    w->ApplyStyle(7);
+    ASSERT_EQ(::chmod(iniFile.c_str(), 0444), 0);
+    const std::string before = ReadFileBytes(iniFile);
+    QString told;
+    w->show();
+    ReadNextMessage(told);
+    PickMenuEntry(*w, "Stil1", "Office2013White1");
     EXPECT_EQ(checkedStyles(), QStringList{"Office 2013 White"});
-    iniFile = saved;
+    EXPECT_EQ(told.toStdString(), iniFile + ": read-only");
+    EXPECT_EQ(ReadFileBytes(iniFile), before);
+    ASSERT_EQ(::chmod(iniFile.c_str(), 0644), 0);
     w->ApplyStyle(0);
 }
 
@@ -540,10 +550,98 @@ TEST(MainWindowStart, FifosInTheDataFolderDoNotHoldUpTheStart)
     w.close();
     qApp->removeEventFilter(&shown);
     ASSERT_EQ(shown.texts.size(), 1);
-    EXPECT_TRUE(shown.texts[0].endsWith("titel.txt: not a regular file")) << shown.texts[0].toStdString();
+    EXPECT_EQ(shown.texts[0].toStdString(),
+              f.IniFileName + ": not a regular file\n" + f.SettingsFolder + "titel.txt: not a regular file");
     for (const std::string& path : {f.SettingsFolder + "mp3.db", f.SettingsFolder + "titel.txt", f.IniFileName}) {
         struct stat st {};
         EXPECT_TRUE(::lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) << path;
+    }
+}
+
+// Closing writes every file it can, and tells in one message each one it could not, by name
+// and reason; the window closes all the same, and what was not written keeps its bytes.
+TEST(MainWindowClose, EveryFileThatCanBeIsWrittenAndEachFailureIsToldByName)
+{
+    const std::string oldIni = "[Check]\r\nWroteSuccesful=1\r\n[Tunarisformular]\r\nSektionVorhanden=1\r\nMaxErg=7\r\n";
+    struct Case {
+        const char* name;
+        // Spoils the data folder; false when this machine cannot.
+        std::function<bool(const TDataFolders&)> spoil;
+        std::vector<std::string> failed; // in the data folder, in the order they are written
+        std::string reason;
+    };
+    const std::string ini = "the settings file"; // named after the program
+    const std::vector<Case> cases = {
+        {"read-only settings", [](const TDataFolders& f) { return ::chmod(f.IniFileName.c_str(), 0444) == 0; }, {ini}, Texts().ReadOnlyFile},
+        {"settings as a FIFO",
+         [](const TDataFolders& f) {
+             std::filesystem::remove(f.IniFileName);
+             return MakeSpecial(TSpecialKind::Fifo, f.IniFileName);
+         },
+         {ini},
+         Texts().NotRegularFile},
+        {"title history as a FIFO",
+         [](const TDataFolders& f) { return MakeSpecial(TSpecialKind::Fifo, f.SettingsFolder + "titel.txt"); },
+         {"titel.txt"},
+         Texts().NotRegularFile},
+        // Last: the data folder stays a small tmpfs for the rest of this process.
+        {"full disk",
+         [](const TDataFolders& f) {
+             const std::string db = ReadFileBytes(f.SettingsFolder + "mp3.db");
+             const std::string old = ReadFileBytes(f.IniFileName);
+             if (!MountSmallTmpfs(f.SettingsFolder, "64k")) return false;
+             std::ofstream(f.SettingsFolder + "mp3.db", std::ios::binary) << db;
+             std::ofstream(f.IniFileName, std::ios::binary) << old;
+             std::ofstream filler(f.SettingsFolder + "filler", std::ios::binary);
+             while (filler << 'x') filler.flush();
+             return true;
+         },
+         {ini, "titel.txt", "album.txt", "artist.txt"},
+         std::make_error_code(std::errc::no_space_on_device).message()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshHome home;
+        const TDataFolders& f = home.folders;
+        writeCatalogue(home, 3);
+        std::ofstream(f.IniFileName, std::ios::binary) << oldIni;
+        if (!c.spoil(f)) {
+            std::cerr << "skipped: " << c.name << " cannot be made here\n";
+            continue;
+        }
+        TTunarisformular w;
+        CheckTable(w);
+        w.show();
+        w.FormCreate();
+        ClickInto(child<QComboBox>(&w, "Album"));
+        TypeKeys("Abba");
+        PressKey(Qt::Key_Return);
+        QString told;
+        ReadNextMessage(told);
+        PressKey(Qt::Key_W, Qt::ControlModifier); // Files > Close
+        EXPECT_FALSE(w.isVisible());
+
+        std::string expected;
+        for (const std::string& name : c.failed)
+            expected += (expected.empty() ? "" : "\n") + (name == ini ? f.IniFileName : f.SettingsFolder + name) + ": " + c.reason;
+        EXPECT_EQ(told.toStdString(), expected);
+        const bool iniFailed = c.failed.front() == ini;
+        if (!iniFailed) {
+            EXPECT_EQ(TMemIniFile(f.IniFileName).ReadString("Tunarisformular", "Album", ""), "Abba");
+        } else if (!IsSpecial(TSpecialKind::Fifo, f.IniFileName)) {
+            EXPECT_EQ(ReadFileBytes(f.IniFileName), oldIni);
+        }
+        // This session's terms reach every history file that could be written.
+        const std::map<std::string, std::string> histories = {
+            {"titel.txt", "\r\n"}, {"album.txt", "\r\nA\r\nAb\r\nAbb\r\nAbba\r\n"}, {"artist.txt", "\r\n"}};
+        for (const auto& [name, bytes] : histories) {
+            SCOPED_TRACE(name);
+            const std::string path = f.SettingsFolder + name;
+            if (std::find(c.failed.begin(), c.failed.end(), name) == c.failed.end()) EXPECT_EQ(ReadFileBytes(path), bytes);
+            else if (c.name != std::string("full disk")) EXPECT_TRUE(IsSpecial(TSpecialKind::Fifo, path));
+            else EXPECT_FALSE(std::filesystem::exists(path));
+        }
+        ::umount2(f.SettingsFolder.c_str(), MNT_DETACH); // the tmpfs, where there is one
     }
 }
 

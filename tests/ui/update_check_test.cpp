@@ -207,6 +207,35 @@ TEST_F(UpdateCheck, NewerVersionIsFetchedSavedWithZipExtensionAndOpened)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(downloads), {}), 1);
 }
 
+// The archive is written under the typed name with ".zip": a file of that name is replaced
+// only when the user says so, asked about that name, with No as the default.
+TEST_F(UpdateCheck, AnArchiveOfTheNameWithZipIsReplacedOnlyWhenTheUserSaysSo)
+{
+    const std::string precious = "the user's own archive";
+    home.dir.write("Downloads/update.zip", precious);
+    QStringList asked;
+    bool keptAfterNo = false;
+    ModalScript script({PressYes(),
+                        [&](QWidget* w) {
+                            auto* d = qobject_cast<QFileDialog*>(w);
+                            ASSERT_NE(d, nullptr);
+                            SaveOverAFile(d, QString::fromStdString(downloads + "update.bin"), [&](QMessageBox* box) {
+                                asked = QuestionWords(box);
+                                PressKey(Qt::Key_Return);
+                            });
+                            keptAfterNo = d->isVisible() && ReadFileBytes(downloads + "update.zip") == precious;
+                            SaveOverAFile(d, QString::fromStdString(downloads + "update.bin"), [](QMessageBox* box) {
+                                ClickInto(child<QPushButton>(box, "YesButton"));
+                            });
+                        },
+                        PressOk()});
+    runCheck(script);
+    EXPECT_EQ(asked, QStringList({"Confirm", "update.zip already exists.\nDo you want to replace it?", "&Yes", "&No", "&No"}));
+    EXPECT_TRUE(keptAfterNo);
+    EXPECT_EQ(ReadFileBytes(downloads + "update.zip"), archive);
+    EXPECT_FALSE(std::filesystem::exists(downloads + "update.bin"));
+}
+
 TEST_F(UpdateCheck, VersionFileIsReadUpToTheFirstOtherCharacter)
 {
     server->Put("/download/tunaris.ver", "4,6\nmore");

@@ -78,7 +78,7 @@ std::string TCSVSettingsForm::Separator() const { return csvchar_->text().toStdS
 
 void TCSVSettingsForm::done(int result)
 {
-    SaveFormSettings(this, iniFile_, "CSVSettingsForm");
+    saveFailure_ = SaveFormSettings(this, iniFile_, "CSVSettingsForm");
     QDialog::done(result);
 }
 

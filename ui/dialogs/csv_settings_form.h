@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <string>
+#include <system_error>
 
 class QComboBox;
 class QLineEdit;
@@ -27,6 +28,8 @@ public:
     TCsvListColumns Columns() const;
     std::string CsvFile() const;
     std::string Separator() const;
+    // Why the dialog's state could not be stored when it closed; empty when it was.
+    std::error_code SaveFailure() const { return saveFailure_; }
 
     void done(int result) override;
 
@@ -40,4 +43,5 @@ private:
     QToolButton* browse_;
     QLineEdit* csvchar_;
     std::string iniFile_;
+    std::error_code saveFailure_;
 };

@@ -57,7 +57,7 @@ TDurationForm::TDurationForm(const std::string& iniFile, QWidget* parent) : QDia
 
 void TDurationForm::Button1Click()
 {
-    SaveFormSettings(this, iniFile_, "DurationSettings");
+    saveFailure_ = SaveFormSettings(this, iniFile_, "DurationSettings");
     accept();
 }
 

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <string>
+#include <system_error>
 
 class QCheckBox;
 class QSpinBox;
@@ -20,6 +21,8 @@ public:
     explicit TDurationForm(const std::string& iniFile, QWidget* parent = nullptr);
     // The range as chosen; valid after OK.
     TDurationRange Range() const;
+    // Why the dialog's state could not be stored when it closed; empty when it was.
+    std::error_code SaveFailure() const { return saveFailure_; }
 
     QSpinBox* MinStart() const { return minStart_; }
     QSpinBox* SecStart() const { return secStart_; }
@@ -37,4 +40,5 @@ private:
     QSpinBox* secEnd_;
     QCheckBox* useDuration_;
     std::string iniFile_;
+    std::error_code saveFailure_;
 };

@@ -88,11 +88,12 @@ TRenameForm::TRenameForm(const std::string& iniFile, QWidget* parent) : QDialog(
     setFixedSize(sizeHint().expandedTo(QSize(330, 0)));
 }
 
-TRenameForm::~TRenameForm()
+void TRenameForm::done(int result)
 {
     TFormControls controls;
     auto kept = storedControls(this, controls);
-    SaveFormSettings(controls, iniFile_, kSection);
+    saveFailure_ = SaveFormSettings(controls, iniFile_, kSection);
+    QDialog::done(result);
 }
 
 TRenameChoice TRenameForm::Choice() const

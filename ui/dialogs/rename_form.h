@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <string>
+#include <system_error>
 
 class QButtonGroup;
 class QLineEdit;
@@ -15,8 +16,6 @@ class TRenameForm : public QDialog {
 public:
     // Restores the pattern stored last (section "RenameForm").
     explicit TRenameForm(const std::string& iniFile, QWidget* parent = nullptr);
-    // Stores the pattern; the radio groups start at their defaults each time.
-    ~TRenameForm() override;
 
     QButtonGroup* Modus() const { return modus_; }
     QButtonGroup* Selektion() const { return selektion_; }
@@ -25,6 +24,11 @@ public:
     QPushButton* Cancelbut() const { return cancelbut_; }
 
     TRenameChoice Choice() const;
+    // Why the dialog's state could not be stored when it closed; empty when it was.
+    std::error_code SaveFailure() const { return saveFailure_; }
+    // Stores the pattern, whichever way the dialog closes; the radio groups start at their
+    // defaults each time.
+    void done(int result) override;
 
 public slots:
     // Item 0 sets the pattern "%t - %a", item 1 "%a - %t".
@@ -41,4 +45,5 @@ private:
     QLineEdit* formatstr_;
     QPushButton* okbut_;
     QPushButton* cancelbut_;
+    std::error_code saveFailure_;
 };

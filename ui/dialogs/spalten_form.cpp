@@ -55,7 +55,7 @@ void TSpaltenForm::SetzeWerte()
         if (liste_->item(i)->checkState() == Qt::Checked) grid_.UnHideColumn(i);
         else grid_.HideColumn(i);
     }
-    SaveFormSettings(this, iniFile_, kSection);
+    saveFailure_ = SaveFormSettings(this, iniFile_, kSection);
 }
 
 void ApplySavedColumns(TResultGrid& grid, const std::string& iniFile)

@@ -11,6 +11,7 @@
 #include "ui/services/update_check.h"
 #include "ui/widgets/dialog_buttons.h"
 #include "ui/widgets/file_filters.h"
+#include "ui/widgets/save_file_dialog.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -243,17 +244,25 @@ void Tinfodialog::askArchiveName(std::function<void(const QString&)> then)
 {
     const TFolderEnvironment env = TFolderEnvironment::FromProcess();
     const QString folder = QString::fromStdString(UserDirFolder(env, "DOWNLOAD", "Downloads"));
-    auto* d = new QFileDialog(this, QString(), folder, QtFileFilter(Texts.SaveFilter));
+    auto* d = new TSaveFileDialog(this, QString(), [this](int context) {
+        if (ShowHelp) ShowHelp(context);
+    });
+    d->setDirectory(folder);
+    d->setNameFilter(QtFileFilter(Texts.SaveFilter));
     d->setObjectName("SaveDialog");
     d->setAcceptMode(QFileDialog::AcceptSave);
     d->setOption(QFileDialog::DontUseNativeDialog, true);
+    // The archive is written as .zip whatever extension was typed: the question before a
+    // file is replaced is about that name, so the dialog asks it itself.
+    d->setOption(QFileDialog::DontConfirmOverwrite, true);
+    d->FinalName = [](const QString& chosen) { return QString::fromStdString(ChangeFileExt(chosen.toStdString(), ".zip")); };
     d->setDefaultSuffix("zip");
     d->selectFile(folder + QString::fromStdString(ProgramBaseName(env)) + ".zip");
     connect(d, &QDialog::finished, this, [d, then = std::move(then)](int result) {
         d->deleteLater();
-        const QStringList files = d->selectedFiles();
-        if (result != QDialog::Accepted || files.isEmpty()) return then(QString());
-        then(QString::fromStdString(ChangeFileExt(files.first().toStdString(), ".zip")));
+        const QString file = d->FinalFile();
+        if (result != QDialog::Accepted || file.isEmpty()) return then(QString());
+        then(file);
     });
     d->open();
 }

@@ -5,9 +5,11 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 QPushButton* DialogButton(QWidget* parent, const QString& text, const char* name, bool isDefault)
@@ -83,4 +85,28 @@ bool ExecYesNo(QMessageBox& box, TDefaultAnswer defaultAnswer)
     QPushButton* yes = AddYesNoButtons(box, defaultAnswer);
     box.exec();
     return box.clickedButton() == yes;
+}
+
+void PlainMessageBox(QMessageBox& box)
+{
+    box.setTextFormat(Qt::PlainText);
+    if (auto* informative = box.findChild<QLabel*>("qt_msgbox_informativelabel"))
+        informative->setTextFormat(Qt::PlainText);
+}
+
+void PrepareMessageBox(QMessageBox& box, const std::function<void(int)>& showHelp, int helpContext)
+{
+    box.setObjectName("MessageBox");
+    PlainMessageBox(box);
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &box);
+    QObject::connect(f1, &QShortcut::activated, &box, [showHelp, helpContext] { showHelp(helpContext); });
+}
+
+bool AskYesNo(QWidget* parent, const QString& text, const std::function<void(int)>& showHelp, int helpContext,
+              TDefaultAnswer defaultAnswer)
+{
+    QMessageBox box(QMessageBox::Question, MessageBoxCaption(TMsgKind::Confirmation), text, QMessageBox::NoButton,
+                    parent);
+    PrepareMessageBox(box, showHelp, helpContext);
+    return ExecYesNo(box, defaultAnswer);
 }

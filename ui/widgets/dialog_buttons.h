@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QButtonGroup;
 class QDialog;
 class QGroupBox;
@@ -35,6 +37,15 @@ int CaptionWidth(const QWidget* window);
 
 // The caption of a message box of that kind, in the program's language.
 QString MessageBoxCaption(TMsgKind kind);
+// Message texts carry paths and tag text: the box shows them as they stand.
+void PlainMessageBox(QMessageBox& box);
+// Names the box "MessageBox", shows its texts plain and lets its F1 key open the help
+// page of its context.
+void PrepareMessageBox(QMessageBox& box, const std::function<void(int)>& showHelp, int helpContext);
+// A Yes/No question in the program's language whose F1 key opens the help page of its
+// context; true when Yes was pressed.
+bool AskYesNo(QWidget* parent, const QString& text, const std::function<void(int)>& showHelp, int helpContext,
+              TDefaultAnswer defaultAnswer);
 // Gives the box its Yes and No buttons ("YesButton", "NoButton"), with Enter on the
 // default answer and Escape on No; answers the Yes button.
 QPushButton* AddYesNoButtons(QMessageBox& box, TDefaultAnswer defaultAnswer);

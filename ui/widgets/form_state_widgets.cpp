@@ -227,10 +227,10 @@ std::vector<std::unique_ptr<TFormControl>> FormControlsOf(QObject* window)
     return out;
 }
 
-void SaveFormSettings(QWidget* window, const std::string& iniPath, const std::string& name)
+std::error_code SaveFormSettings(QWidget* window, const std::string& iniPath, const std::string& name)
 {
     auto controls = FormControlsOf(window);
-    SaveFormSettings(pointers(controls), iniPath, name);
+    return SaveFormSettings(pointers(controls), iniPath, name);
 }
 
 bool LoadFormSettings(QWidget* window, const std::string& iniPath, const std::string& name)

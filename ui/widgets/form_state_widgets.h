@@ -17,5 +17,6 @@ class QWidget;
 // their own and are left out; so are unnamed objects and Qt's inner parts ("qt_...").
 std::vector<std::unique_ptr<TFormControl>> FormControlsOf(QObject* window);
 
-void SaveFormSettings(QWidget* window, const std::string& iniPath, const std::string& name);
+// The reason of a failed write, empty on success.
+[[nodiscard]] std::error_code SaveFormSettings(QWidget* window, const std::string& iniPath, const std::string& name);
 bool LoadFormSettings(QWidget* window, const std::string& iniPath, const std::string& name);

@@ -1,5 +1,6 @@
 #include "ui/window/qt_frontend.h"
 
+#include "catalogue/store/write_failure.h"
 #include "catalogue/texts/texts.h"
 #include "platform/format.h"
 #include "ui/dialogs/ask_scope_dialog.h"
@@ -15,6 +16,7 @@
 #include "ui/services/clipboard_put.h"
 #include "ui/services/cover_image.h"
 #include "ui/widgets/dialog_buttons.h"
+#include "ui/widgets/save_file_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,14 +66,6 @@ QString plainHint(const QString& text)
     return text.isEmpty() ? text : "<p style='white-space:pre'>" + text.toHtmlEscaped() + "</p>";
 }
 
-// Message texts carry paths and tag text: the box shows them as they stand.
-void plainBox(QMessageBox& box)
-{
-    box.setTextFormat(Qt::PlainText);
-    if (auto* informative = box.findChild<QLabel*>("qt_msgbox_informativelabel"))
-        informative->setTextFormat(Qt::PlainText);
-}
-
 QMessageBox::Icon icon(TMsgKind kind)
 {
     switch (kind) {
@@ -83,51 +77,6 @@ QMessageBox::Icon icon(TMsgKind kind)
     return QMessageBox::Information;
 }
 
-// A message box whose F1 key opens the help page of its context.
-void prepareBox(QMessageBox& box, const std::function<void(int)>& showHelp, int helpContext)
-{
-    box.setObjectName("MessageBox");
-    plainBox(box);
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &box);
-    QObject::connect(f1, &QShortcut::activated, &box, [showHelp, helpContext] { showHelp(helpContext); });
-}
-
-// A Yes/No question whose F1 key opens the help page of its context.
-bool askYesNo(QWidget* parent, const QString& text, const std::function<void(int)>& showHelp, int helpContext,
-              TDefaultAnswer defaultAnswer)
-{
-    QMessageBox box(QMessageBox::Question, MessageBoxCaption(TMsgKind::Confirmation), text, QMessageBox::NoButton,
-                    parent);
-    prepareBox(box, showHelp, helpContext);
-    return ExecYesNo(box, defaultAnswer);
-}
-
-// The save dialog asks before it replaces a file, about the name the export will write
-// (the default extension added); No leaves the dialog open with the name as it was.
-class TSaveFileDialog : public QFileDialog {
-public:
-    TSaveFileDialog(QWidget* parent, const QString& caption, std::function<void(int)> showHelp)
-        : QFileDialog(parent, caption), showHelp_(std::move(showHelp))
-    {
-    }
-
-    void accept() override
-    {
-        const QStringList files = selectedFiles();
-        if (!files.isEmpty()) {
-            // A folder is entered, not replaced; a link is a file the write would replace too.
-            const QFileInfo target(files.first());
-            if ((target.exists() || target.isSymLink()) && !target.isDir() &&
-                !askYesNo(this, Q(Format(Texts().ReplaceFileQuestion, {S(target.fileName())})), showHelp_, 0,
-                          TDefaultAnswer::No))
-                return;
-        }
-        QFileDialog::accept();
-    }
-
-private:
-    std::function<void(int)> showHelp_;
-};
 } // namespace
 
 QtFrontend::QtFrontend(TMainWindowWidgets widgets, const TDataFolders& folders)
@@ -139,13 +88,13 @@ void QtFrontend::ShowMessage(TMsgKind kind, const std::string& text, int helpCon
 {
     QMessageBox box(icon(kind), MessageBoxCaption(kind), Q(text), QMessageBox::NoButton, w_.window);
     box.addButton(QObject::tr("OK"), QMessageBox::AcceptRole)->setObjectName("OkButton");
-    prepareBox(box, w_.showHelp, helpContext);
+    PrepareMessageBox(box, w_.showHelp, helpContext);
     box.exec();
 }
 
 bool QtFrontend::Confirm(const std::string& text, int helpContext, TDefaultAnswer defaultAnswer)
 {
-    return askYesNo(w_.window, Q(text), w_.showHelp, helpContext, defaultAnswer);
+    return AskYesNo(w_.window, Q(text), w_.showHelp, helpContext, defaultAnswer);
 }
 
 void QtFrontend::SetCaption(const std::string& text) { w_.window->setWindowTitle(Q(text)); }
@@ -342,7 +291,7 @@ int QtFrontend::ChooseButton(const std::string& caption, const std::string& titl
     QMessageBox box(QMessageBox::Question, Q(caption), Q(title), QMessageBox::NoButton, w_.window);
     box.setObjectName("ChooseButton");
     if (!text.empty()) box.setInformativeText(Q(text));
-    plainBox(box);
+    PlainMessageBox(box);
     std::vector<QAbstractButton*> choices;
     for (const auto& b : buttons) choices.push_back(box.addButton(Q(b), QMessageBox::ActionRole));
     QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
@@ -408,7 +357,9 @@ void QtFrontend::ShowCopyList()
 std::optional<TCsvListSettings> QtFrontend::CsvListSettings()
 {
     TCSVSettingsForm d(iniFile_, w_.window);
-    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    const int result = d.exec();
+    if (d.SaveFailure()) ShowWriteFailure(*this, iniFile_, d.SaveFailure());
+    if (result != QDialog::Accepted) return std::nullopt;
     return TCsvListSettings{d.Columns(), d.Separator(), d.CsvFile()};
 }
 
@@ -482,7 +433,9 @@ void QtFrontend::SetActionVisible(const std::string& item, bool visible)
 std::optional<TRenameChoice> QtFrontend::AskRename()
 {
     TRenameForm f(iniFile_, w_.window);
-    if (f.exec() != QDialog::Accepted) return std::nullopt;
+    const int result = f.exec();
+    if (f.SaveFailure()) ShowWriteFailure(*this, iniFile_, f.SaveFailure());
+    if (result != QDialog::Accepted) return std::nullopt;
     return f.Choice();
 }
 

@@ -5,6 +5,7 @@
 #include "catalogue/store/data_folder.h"
 #include "catalogue/store/ini_file.h"
 #include "catalogue/store/product_addresses.h"
+#include "catalogue/store/write_failure.h"
 #include "catalogue/texts/german_texts.h"
 #include "catalogue/texts/texts.h"
 #include "catalogue/texts/ui_language.h"
@@ -1557,7 +1558,7 @@ void TTunarisformular::LayoutResults()
     for (int i = 0; i < 6; ++i) panels_[i]->setFixedWidth(std::max(0, panelWidths_[i]));
 }
 
-void TTunarisformular::ApplyStyle(int n)
+std::error_code TTunarisformular::ApplyStyle(int n)
 {
     ApplyApplicationStyle(n);
     // The grid bands its even rows in the button face of the new look.
@@ -1565,17 +1566,19 @@ void TTunarisformular::ApplyStyle(int n)
     grid.setColor(QPalette::AlternateBase, grid.color(QPalette::Button));
     erg_->setPalette(grid);
     windowsStil_ = n;
-    {
-        // A settings file that cannot be written must not stop the window.
-        TMemIniFile ini(core_->context.IniFileName);
-        ini.WriteInteger("Stil", "Stilnummer", n);
-        ini.UpdateFile();
-    }
     for (QAction* a : styleActions_) a->setChecked(a->data().toInt() == n);
+    // A settings file that cannot be written does not stop the look from changing.
+    TMemIniFile ini(core_->context.IniFileName);
+    ini.WriteInteger("Stil", "Stilnummer", n);
+    return ini.UpdateFileError();
 }
 
 // Every "Stil" entry: the style number is the entry's tag.
-void TTunarisformular::SetzeStil(QAction* entry) { ApplyStyle(entry->data().toInt()); }
+void TTunarisformular::SetzeStil(QAction* entry)
+{
+    if (const std::error_code ec = ApplyStyle(entry->data().toInt()))
+        ShowWriteFailure(*frontend_, core_->context.IniFileName, ec);
+}
 
 void TTunarisformular::Reallign()
 {
@@ -1829,12 +1832,15 @@ void TTunarisformular::VisibleColumns1Click()
 {
     TSpaltenForm d(core_->state.erg, core_->context.IniFileName, this);
     d.exec();
+    if (d.SaveFailure()) ShowWriteFailure(*frontend_, core_->context.IniFileName, d.SaveFailure());
 }
 
 void TTunarisformular::DurationSearchClick()
 {
     TDurationForm d(core_->context.IniFileName, this);
-    if (d.exec() != QDialog::Accepted) return;
+    const int result = d.exec();
+    if (d.SaveFailure()) ShowWriteFailure(*frontend_, core_->context.IniFileName, d.SaveFailure());
+    if (result != QDialog::Accepted) return;
     const TDurationRange r = d.Range();
     core_->search.SetDurationRange(r.Useduration, r.Startlength, r.Endlength);
 }
@@ -1883,7 +1889,8 @@ void TTunarisformular::FormCreate()
     c.player.InternerPlayerClick();
     CopyForm();
     const TMemIniFile ini(iniFile);
-    ApplyStyle(ini.ReadInteger("Stil", "Stilnummer", 0));
+    // The number just read goes back at close, which tells when the file cannot take it.
+    static_cast<void>(ApplyStyle(ini.ReadInteger("Stil", "Stilnummer", 0)));
     posmode_ = ini.ReadInteger("Positions", "Posmode", 0);
     SetShowHint(ini.ReadBool("Hints", "EnableHints", true));
     Reallign();
@@ -1907,11 +1914,15 @@ void TTunarisformular::FormClose()
     if (closed_) return;
     closed_ = true;
     TTunarisCore& c = *core_;
-    SaveFormSettings(this, c.context.IniFileName, objectName().toStdString());
-    TMemIniFile ini(c.context.IniFileName);
+    const std::string& iniFile = c.context.IniFileName;
+    // Every file is written whatever befell the others; what failed is told once, and the
+    // window closes all the same.
+    TWriteFailures failures;
+    failures.Add(iniFile, SaveFormSettings(this, iniFile, objectName().toStdString()));
+    TMemIniFile ini(iniFile);
     ini.WriteInteger("Stil", "Stilnummer", windowsStil_);
     ini.WriteInteger("Positions", "Posmode", posmode_);
-    c.Close(ini);
+    failures.Add(c.Close(ini));
     ini.WriteBool("Hints", "EnableHints", ShowHint());
     TResultGrid& erg = c.state.erg;
     if (Action(kRememberColumnWidths1)->isChecked())
@@ -1919,7 +1930,8 @@ void TTunarisformular::FormClose()
             erg.UnHideColumn(col);
             ini.WriteInteger("Columns", "Width" + std::to_string(col), erg.ColWidths(col));
         }
-    ini.UpdateFile();
+    failures.Add(iniFile, ini.UpdateFileError());
+    ShowWriteFailures(*frontend_, failures);
 }
 
 void TTunarisformular::closeEvent(QCloseEvent* e)

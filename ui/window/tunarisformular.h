@@ -68,7 +68,9 @@ public:
     void SetShowHint(bool on) override;
 
     void LayoutResults();
-    void ApplyStyle(int n);
+    // Applies, remembers and stores a style; the reason the settings file could not take
+    // the number, empty when it could.
+    std::error_code ApplyStyle(int n);
     // Places the three search boxes by Posmode (the name keeps its old spelling "Reallign").
     void Reallign() override;
     // Scrolls the grid when the wheel turns over it; false leaves the event its normal effect.

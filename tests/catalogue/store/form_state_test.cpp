@@ -76,7 +76,7 @@ TEST_F(FormStateTest, FirstStartChangesNothingThenSaveWritesMarks)
     EXPECT_FALSE(std::filesystem::exists(ini_));
     EXPECT_FALSE(std::filesystem::exists(bak_));
 
-    SaveFormSettings({&edit}, ini_, "Tunarisformular");
+    EXPECT_FALSE(SaveFormSettings({&edit}, ini_, "Tunarisformular"));
     TMemIniFile ini(ini_);
     EXPECT_EQ(ini.ReadString("Tunarisformular", "SektionVorhanden", ""), "1");
     EXPECT_EQ(ini.ReadString("Check", "WroteSuccesful", ""), "1");
@@ -109,7 +109,7 @@ TEST_F(FormStateTest, RoundTripOfEveryKind)
     menu.checked = true;
     date.value = 46000.5;
     track.position = 700;
-    SaveFormSettings(all, ini_, "Dialog_3");
+    EXPECT_FALSE(SaveFormSettings(all, ini_, "Dialog_3"));
 
     const std::string file = read(ini_);
     EXPECT_EQ(file.find("Memo1"), std::string::npos);
@@ -178,7 +178,7 @@ TEST_F(FormStateTest, CheckListsOfDifferentLengths)
     auto saved = [&](int n) {
         FakeControl c(TFormControlKind::CheckListBox, "L");
         c.items.assign(n, true);
-        SaveFormSettings({&c}, ini_, "W");
+        EXPECT_FALSE(SaveFormSettings({&c}, ini_, "W"));
     };
     saved(15);
     FakeControl ten(TFormControlKind::CheckListBox, "L");
@@ -263,7 +263,7 @@ TEST_F(FormStateTest, SaveKeepsOtherSectionsAndStaleKeys)
     ASSERT_FALSE(AtomicWriteFile(ini_, "[Stil]\nStilnummer=4\n[W]\nGone=old\n"));
     FakeControl e(TFormControlKind::Edit, "E");
     e.text = "new";
-    SaveFormSettings({&e}, ini_, "w");
+    EXPECT_FALSE(SaveFormSettings({&e}, ini_, "w"));
     TMemIniFile ini(ini_);
     EXPECT_EQ(ini.ReadInteger("Stil", "Stilnummer", 0), 4);
     EXPECT_EQ(ini.ReadString("W", "Gone", ""), "old");
@@ -280,7 +280,7 @@ TEST_F(FormStateTest, FailedSaveKeepsTheOldFile)
     const int rc = RunInChild([&] {
         FakeControl e(TFormControlKind::Edit, "E");
         e.text = "new";
-        SaveFormSettings({&e}, ini_, "W");
+        EXPECT_FALSE(SaveFormSettings({&e}, ini_, "W"));
         return 0;
     });
     std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
