@@ -41,7 +41,7 @@ struct SongTree {
         TMemIniFile ini(context.IniFileName);
         // Append re-applies the stored sort mode; path order keeps that step out of the figure.
         ini.WriteInteger("Sortmode", "Mode", 6);
-        ini.UpdateFile();
+        ini.UpdateFileOrThrow();
         for (int d = 0; d < 1000; ++d) {
             char dir[32];
             std::snprintf(dir, sizeof dir, "d%03d/", d);

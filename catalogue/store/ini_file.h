@@ -43,7 +43,7 @@ public:
     // Writes the whole file atomically. False on any failure (the file on disk then
     // keeps its previous content), also when the file existed but could not be read
     // when opened, so a save never replaces content it did not see.
-    bool UpdateFile();
+    [[nodiscard]] bool UpdateFile();
     // As UpdateFile; the reason of a failure, empty on success.
     [[nodiscard]] std::error_code UpdateFileError();
     // As UpdateFile; a failure throws EWriteFailure naming the file and the reason.

@@ -195,7 +195,7 @@ int shot(const ProbeArgs& args)
     {
         TMemIniFile ini(folders.IniFileName);
         ini.WriteInteger("Stil", "Stilnummer", style);
-        ini.UpdateFile();
+        ini.UpdateFileOrThrow();
     }
 
     int argc = 1;
