@@ -1,6 +1,5 @@
 // The player port over the real QMediaPlayer (GStreamer; without a sound card it plays
 // to a fake sink in real time).
-#include "support/encoded_files.h"
 #include "support/fake_media_backend.h"
 #include "support/temp_folder.h"
 #include "ui/services/qt_player.h"
@@ -166,29 +165,6 @@ TEST(QtPlayer, AClickRightAfterPlayLandsOrTheSongPlaysOn)
         if (c.lands) EXPECT_GE(b->position, kClicked);
         else EXPECT_LT(b->position, kClicked);
     }
-}
-
-// The real backend learns a long song's length only once it plays: a click right after Play
-// is held as a share and lands once the length is known.
-TEST(QtPlayer, AClickBeforeTheLengthIsKnownLandsOnTheRealBackend)
-{
-    if (!HaveEncoders()) GTEST_SKIP() << "ffmpeg and lame are needed";
-    TempFolder tmp;
-    const std::string song = tmp / "long.mp3";
-    ASSERT_TRUE(Encode(ToneWav(22050, 1, 240) + " | lame --quiet -m m -b 32 - '" + song + "'"));
-    QtPlayer p;
-    p.Open(song);
-    p.Play();
-    p.Pause();
-    p.SetPositionShare(2, 3);
-    p.Play();
-    EXPECT_EQ(p.Length(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.Length() > 0 && !p.SeekWaiting(); }, kWaitMs));
-    const int64_t landed = p.Position();
-    EXPECT_GE(landed, 160000 - 1000);
-    EXPECT_FALSE(p.Media().audioOutput()->isMuted());
-    // It plays on from there.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.Position() >= landed + 500; }, kWaitMs));
 }
 
 TEST(QtPlayer, AFileThatIsNoSoundEndsItsTurnWithOneError)

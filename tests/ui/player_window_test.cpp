@@ -248,6 +248,21 @@ TEST_F(PlayerWindow, TagTextAndPathsShowAsTheyStandNotAsMarkup)
     w->Ui().ShowMessage(TMsgKind::Error, song, 900);
 }
 
+// Shows the window, switches the internal player on with its menu entry, and puts the song
+// in the first result row.
+void showWithTheInternalPlayer(TTunarisformular& w, const std::string& song)
+{
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, kStateWaitMs));
+    PickMenuEntry(w, "Settings1", kUseintrnalPlayer1);
+    ASSERT_TRUE(menuEntry(&w, kUseintrnalPlayer1)->isChecked());
+    TResultGrid& erg = w.Core().state.erg;
+    erg.SetRowCount(2);
+    erg.SetCells(0, 1, "Song");
+    erg.SetCells(4, 1, "00:04:00");
+    erg.SetCells(6, 1, song);
+}
+
 // The position panel shows its whole text, the closing " s" included, in either language.
 TEST(PlayerWindowStart, ThePositionPanelShowsItsWholeText)
 {
@@ -257,14 +272,7 @@ TEST(PlayerWindowStart, ThePositionPanelShowsItsWholeText)
         ScopeExit english([] { InstallTexts({}); });
         FreshHome home;
         TTunarisformular w(home.folders);
-        w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, kStateWaitMs));
-        PickMenuEntry(w, "Settings1", kUseintrnalPlayer1);
-        ASSERT_TRUE(menuEntry(&w, kUseintrnalPlayer1)->isChecked());
-        TResultGrid& erg = w.Core().state.erg;
-        erg.SetRowCount(2);
-        erg.SetCells(0, 1, "Song");
-        erg.SetCells(6, 1, kData + "cbr64.mp3");
+        ASSERT_NO_FATAL_FAILURE(showWithTheInternalPlayer(w, kData + "cbr64.mp3"));
         TResultGridView* view = child<TResultGridView>(&w, "erg");
         const QRect row1 = view->visualRect(view->model()->index(0, 0));
         QTest::mouseDClick(view->window()->windowHandle(), Qt::LeftButton, {},
@@ -318,18 +326,10 @@ TEST(PlayerWindowStart, AClickRightAfterPlayOnAColdStartIsWhereTheSongPlaysFrom)
     if (!HaveEncoders()) GTEST_SKIP() << "ffmpeg and lame are needed";
     TempFolder tmp;
     const std::string song = tmp / "long.mp3";
-    ASSERT_TRUE(Encode(ToneWav(22050, 1, 240) + " | lame --quiet -m m -b 32 - '" + song + "'"));
+    ASSERT_TRUE(EncodeToneMp3(song, 240));
     FreshHome home;
     TTunarisformular w(home.folders);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, kStateWaitMs));
-    PickMenuEntry(w, "Settings1", kUseintrnalPlayer1);
-    ASSERT_TRUE(menuEntry(&w, kUseintrnalPlayer1)->isChecked());
-    TResultGrid& erg = w.Core().state.erg;
-    erg.SetRowCount(2);
-    erg.SetCells(0, 1, "Long");
-    erg.SetCells(4, 1, "00:04:00");
-    erg.SetCells(6, 1, song);
+    ASSERT_NO_FATAL_FAILURE(showWithTheInternalPlayer(w, song));
     TResultGridView* view = child<TResultGridView>(&w, "erg");
     QProgressBar* bar = child<QProgressBar>(&w, "ProgressBar1");
     const QtPlayer& player = w.MediaPlayer();
