@@ -53,17 +53,20 @@ soon() { # soon COMMAND...: true once COMMAND succeeds within a minute of the cl
     sleep 0.2
   done
 }
-deadline=$((SECONDS + 60))
-# One pixel is under a second of the song; three pixels more show that it plays on.
-soon share_at_least "$clicked - 0.005" || fail "the bar did not go to the clicked place ($(bar_share))"
+deadline=$((SECONDS + 60)) start="$(date +%s.%N)"
+# One pixel is under a second of the song, but the bar repaints only once it has moved by a
+# chunk of 9 pixels and its fill is read a few pixels off: 12 pixels are the tolerance.
+tolerance="12 / $bar_w"
+soon share_at_least "$clicked - $tolerance" || fail "the bar did not go to the clicked place ($(bar_share))"
 lowest=1 last=0
 reached() {
   last="$(bar_share)"
   lowest="$(python3 -c "print(min($lowest, $last))")"
-  (($(python3 -c "print(int($last >= $clicked + 3 / $bar_w))")))
+  (($(python3 -c "print(int($last >= $clicked + $tolerance))")))
 }
 soon reached || fail "the song did not play on from the clicked place ($(bar_share))"
 stop_busy
 seconds() { python3 -c "print(round($1 * 240, 1))"; }
-echo "clicked at $(seconds "$clicked") s, reached $(seconds "$last") s, lowest shown since the click $(seconds "$lowest") s"
-python3 -c "import sys; sys.exit(0 if $lowest >= $clicked - 0.005 else 1)" || fail "the bar went back before the clicked place"
+echo "clicked at $(seconds "$clicked") s; $(python3 -c "print(round($(date +%s.%N) - $start, 1))") s later the bar showed" \
+  "$(seconds "$last") s; the lowest it showed since the click: $(seconds "$lowest") s"
+python3 -c "import sys; sys.exit(0 if $lowest >= $clicked - $tolerance else 1)" || fail "the bar went back before the clicked place"
