@@ -28,8 +28,8 @@ bar_share() {
 import sys
 row = sys.stdin.buffer.read()
 px = [row[i:i + 3] for i in range(0, len(row), 3)]
-# The chunk is the highlight blue; the groove inside the two-pixel frame is the rest.
-print(sum(1 for r, g, b in px if b > r + 60) / (len(px) - 4))'
+# The chunk is the highlight blue; its room is the bar less its frame and padding, 14 pixels.
+print(sum(1 for r, g, b in px if b > r + 60) / (len(px) - 14))'
 }
 share_at_least() { (($(python3 -c "print(int($(bar_share) >= $1))"))); }
 # The bar starts half filled once the controls show.
@@ -54,9 +54,9 @@ soon() { # soon COMMAND...: true once COMMAND succeeds within a minute of the cl
   done
 }
 deadline=$((SECONDS + 60)) start="$(date +%s.%N)"
-# One pixel is under a second of the song, but the bar repaints only once it has moved by a
-# chunk of 9 pixels and its fill is read a few pixels off: 12 pixels are the tolerance.
-tolerance="12 / $bar_w"
+# One pixel is under a second of the song; the bar repaints only once it has moved by a chunk
+# of some pixels, so the song has played on once the bar stands 4 pixels past the place.
+tolerance="4 / $bar_w"
 soon share_at_least "$clicked - $tolerance" || fail "the bar did not go to the clicked place ($(bar_share))"
 lowest=1 last=0
 reached() {
