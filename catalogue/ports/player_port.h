@@ -24,6 +24,12 @@ public:
     virtual void Stop() = 0;
     virtual int64_t Position() const = 0;
     virtual void SetPosition(int64_t ms) = 0;
+    // Seeks to part/whole of the song (a place on the position bar). Before the length is
+    // known the share is held and lands once it is.
+    virtual void SetPositionShare(int64_t part, int64_t whole) = 0;
+    // A seek waits to land (the song loads, or its length is not known yet): Position() is the
+    // place the song will play from, 0 while that place needs the length.
+    virtual bool SeekWaiting() const = 0;
     // 0 until the length is known.
     virtual int64_t Length() const = 0;
     // The path last given to Open, also when it failed.
@@ -39,6 +45,9 @@ public:
     // The first failure of each source, with the player's own text.
     std::function<void(const std::string& text)> OnError;
 };
+
+// The place part/whole of a song this long, in milliseconds.
+inline int64_t ShareOfLength(int64_t length, int64_t part, int64_t whole) { return length * part / whole; }
 
 // Throws EPlayerError with strerror's text unless path is absolute and names a
 // readable regular file (symlinks followed). Relative paths give ENOENT.

@@ -22,7 +22,11 @@ TPlayerCommands::TPlayerCommands(TTunarisCore& core, TCatalogueState& state, TCo
     : TCommandGroup(core, state, context, frontend), player_(player)
 {
     if (!player_) return;
-    player_->OnLengthKnown = [this](int64_t ms) { this->frontend.SetPositionBarMaximum(ms); };
+    player_->OnLengthKnown = [this](int64_t ms) {
+        this->frontend.SetPositionBarMaximum(ms);
+        // A place clicked before the length was known shows as soon as it can be told.
+        if (internal() && player_->HasMedia()) showPosition();
+    };
     player_->OnError = [this](const std::string& text) { this->frontend.SetCaption(Texts().PlayerError + text); };
 }
 
@@ -93,6 +97,13 @@ void TPlayerCommands::ShowCover(const std::string& fileName)
 void TPlayerCommands::Timer1Timer()
 {
     if (!internal() || !player_->HasMedia()) return;
+    // The bar shows a clicked place whose time needs the length: it stays until that is known.
+    if (player_->SeekWaiting() && player_->Length() <= 0) return;
+    showPosition();
+}
+
+void TPlayerCommands::showPosition()
+{
     try {
         const int64_t position = player_->Position();
         frontend.SetStatusPanel(4, Fmt(Texts().PlayPosition,
@@ -164,7 +175,8 @@ void TPlayerCommands::PlayerPostClick(TPlayerButton button)
     player_->SetVolume(state.Lautstaerke);
     switch (button) {
     case TPlayerButton::Play:
-        if (player_->Position() <= 0) PlayRow(erg.Row());
+        // A song whose seek waits has a place to play from, even while it reads 0.
+        if (player_->Position() <= 0 && !player_->SeekWaiting()) PlayRow(erg.Row());
         else player_->Play();
         break;
     case TPlayerButton::Pause: player_->Pause(); break;
@@ -186,9 +198,20 @@ void TPlayerCommands::PlayerPostClick(TPlayerButton button)
 void TPlayerCommands::ProgressBar1MouseDown(int x, int width)
 {
     if (!internal() || !player_->HasMedia() || width <= 0) return;
+    const int64_t at = std::clamp<int64_t>(x, 0, width);
     player_->Pause();
-    player_->SetPosition(player_->Length() * std::clamp<int64_t>(x, 0, width) / width);
+    // A share of the song: while the song loads its length is not known yet, and the player
+    // lands the place once it is.
+    player_->SetPositionShare(at, width);
     player_->Play();
+    // The bar and the time go to the clicked place at once; before the length is known the
+    // bar shows it as a place on the bar.
+    if (player_->Length() > 0) {
+        showPosition();
+    } else {
+        frontend.SetPositionBarMaximum(width);
+        frontend.SetPositionBarPosition(at);
+    }
 }
 
 void TPlayerCommands::ProgressBar2MouseDown(int x, int width)
@@ -208,7 +231,8 @@ void TPlayerCommands::InternerPlayerClick()
     frontend.SetActionVisible("PlaySonglist1", on);
     frontend.SetPlayerControlsVisible(on);
     frontend.SetPositionTimer(on);
-    if (!on && player_ && !player_->FileName().empty() && player_->Position() > 0) player_->Stop();
+    if (!on && player_ && !player_->FileName().empty() && (player_->Position() > 0 || player_->SeekWaiting()))
+        player_->Stop();
 }
 
 void TPlayerCommands::ResetVolume()

@@ -54,6 +54,8 @@ private:
     bool internal() const;
     // The player's song has had its turn: played to its end, unplayable, or not opened.
     bool songOver() const;
+    // The position panel and bar show the player's position.
+    void showPosition();
 
     TPlayerPort* player_;
 };

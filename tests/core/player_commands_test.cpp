@@ -299,10 +299,43 @@ TEST_F(PlayerCommands, ThePositionBarSeeksAndTheTimerShowsThePosition)
     player.lengths[player.FileName()] = 36'000'000;
     player.LoadLength();
     p().ProgressBar1MouseDown(1999, 2000);
-    EXPECT_EQ(player.calls, (std::vector<std::string>{"Pause", "SetPosition 35982000", "Play"}));
-    p().Timer1Timer();
+    EXPECT_EQ(player.calls, (std::vector<std::string>{"Pause", "SetPositionShare 1999/2000", "Play"}));
+    // The panel and the bar show the place before the next tick.
     EXPECT_EQ(fe.statusPanels[4], "09:59:42 by 10:00:00 s");
     EXPECT_EQ(fe.positionBarPos, 35982000);
+}
+
+// A click while the song loads, before its length is known, is where the song plays from:
+// the bar shows the clicked place at once and keeps it until the length tells its time.
+TEST_F(PlayerCommands, AClickBeforeTheLengthIsKnownIsWhereTheSongPlaysFrom)
+{
+    rows({song("a.mp3"), song("b.mp3")});
+    p().PlayRow(1);
+    player.calls.clear();
+    p().ProgressBar1MouseDown(207, 311);
+    EXPECT_EQ(player.calls, (std::vector<std::string>{"Pause", "SetPositionShare 207/311", "Play"}));
+    EXPECT_EQ(fe.positionBarMax, 311);
+    EXPECT_EQ(fe.positionBarPos, 207);
+    p().Timer1Timer();
+    EXPECT_EQ(fe.positionBarPos, 207);
+    EXPECT_EQ(fe.statusPanels[4], "00:03:21");
+    // Play at once does not start the song anew from 0.
+    p().PlayerButtonClick(TPlayerButton::Play);
+    EXPECT_TRUE(opened().empty());
+    EXPECT_TRUE(player.playing);
+    player.LoadLength();
+    EXPECT_EQ(fe.positionBarMax, 200000);
+    EXPECT_EQ(fe.positionBarPos, 133118);
+    EXPECT_EQ(fe.statusPanels[4], "00:02:13 by 00:03:20 s");
+    p().Timer1Timer();
+    EXPECT_EQ(fe.positionBarPos, 133118);
+
+    // Switching the internal player off stops a song whose place still waits.
+    p().PlayRow(2);
+    p().ProgressBar1MouseDown(100, 311);
+    player.calls.clear();
+    p().UseintrnalPlayer1Click();
+    EXPECT_EQ(player.calls, std::vector<std::string>{"Stop"});
 }
 
 TEST_F(PlayerCommands, TheInternalPlayerSwitchShowsItsControlsAndStopsTheSong)

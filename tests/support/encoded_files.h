@@ -26,6 +26,12 @@ inline std::string ToneWav(int sampleRate, int channels, int seconds)
            ":duration=" + std::to_string(seconds) + " -ac " + std::to_string(channels) + " -f wav -";
 }
 
+// `seconds` of the tone as a mono MP3 at 32 kbit/s (no VBR header), written to path.
+inline bool EncodeToneMp3(const std::string& path, int seconds)
+{
+    return Encode(ToneWav(22050, 1, seconds) + " | lame --quiet -m m -b 32 - '" + path + "'");
+}
+
 // The ffmpeg input of the same tone.
 inline std::string ToneInput(int sampleRate, int seconds)
 {

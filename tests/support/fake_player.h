@@ -4,12 +4,15 @@
 #include "catalogue/ports/player_port.h"
 
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class FakePlayer : public TPlayerPort {
 public:
-    // "Open /a.mp3", "Play", "Pause", "Stop", "SetPosition 1000", "SetVolume 500".
+    // "Open /a.mp3", "Play", "Pause", "Stop", "SetPosition 1000", "SetPositionShare 207/311",
+    // "SetVolume 500".
     std::vector<std::string> calls;
     bool playing = false;
     int volume = -1;
@@ -25,6 +28,7 @@ public:
         fileName_ = path;
         hasMedia_ = ended_ = errorPassed_ = playing = false;
         position_ = length_ = 0;
+        heldShare_.reset();
         CheckPlayableFile(path);
         if (auto it = openErrors.find(path); it != openErrors.end()) throw EPlayerError(it->second);
         hasMedia_ = true;
@@ -50,6 +54,14 @@ public:
         calls.push_back("SetPosition " + std::to_string(ms));
         position_ = ms;
     }
+    // Like the real one: a share of a length not known yet waits for LoadLength.
+    void SetPositionShare(int64_t part, int64_t whole) override
+    {
+        calls.push_back("SetPositionShare " + std::to_string(part) + "/" + std::to_string(whole));
+        if (length_ > 0) position_ = ShareOfLength(length_, part, whole);
+        else heldShare_ = std::make_pair(part, whole);
+    }
+    bool SeekWaiting() const override { return heldShare_.has_value(); }
     int64_t Length() const override { return length_; }
     std::string FileName() const override { return fileName_; }
     bool HasMedia() const override { return hasMedia_; }
@@ -66,6 +78,8 @@ public:
     {
         auto it = lengths.find(fileName_);
         length_ = it != lengths.end() ? it->second : defaultLength;
+        if (heldShare_) position_ = ShareOfLength(length_, heldShare_->first, heldShare_->second);
+        heldShare_.reset();
         if (OnLengthKnown) OnLengthKnown(length_);
     }
     void PlayTo(int64_t ms) { position_ = ms; }
@@ -90,4 +104,5 @@ private:
     std::string fileName_;
     bool hasMedia_ = false, ended_ = false, errorPassed_ = false;
     int64_t position_ = 0, length_ = 0;
+    std::optional<std::pair<int64_t, int64_t>> heldShare_;
 };

@@ -1,5 +1,6 @@
 // The player port over the real QMediaPlayer (GStreamer; without a sound card it plays
 // to a fake sink in real time).
+#include "support/fake_media_backend.h"
 #include "support/temp_folder.h"
 #include "ui/services/qt_player.h"
 
@@ -100,6 +101,72 @@ TEST(QtPlayer, ASeekWhileTheSongLoadsIsKept)
     }
 }
 
+// A click on the position bar right after Play (pause, seek to two thirds, play), with the
+// backend's reports in the orders and at the times a loaded machine or another file gives
+// them, some of them never: the song always plays, and from the clicked place whenever the
+// backend can seek and knows the length. L loaded, B buffered, S seekable, D the length,
+// P 500 ms played, p 3 s played.
+TEST(QtPlayer, AClickRightAfterPlayLandsOrTheSongPlaysOn)
+{
+    constexpr qint64 kLength = 240000, kClicked = 160000;
+    const struct {
+        const char* before; // reports between Play and the click
+        const char* after;
+        bool lands;
+    } cases[] = {
+        {"", "DLSB", true},    // a short song, as the backend reports it
+        {"", "LSBPD", true},   // a long song: the length comes once it plays
+        {"", "LBPSPD", true},  // seekable a turn after loaded
+        {"", "SDLB", true},    // seekable and the length before loaded
+        {"", "BSD", true},     // no loaded, straight to buffered
+        {"", "LSPD", true},    // no buffered
+        {"", "LSBpPD", true},  // the length comes late: heard from where it stands meanwhile
+        {"LSB", "PD", true},   // the click after loading, before the length
+        {"DLSB", "P", true},   // the click once all is known
+        {"", "LB", false},     // never seekable, no length
+        {"", "LBDP", false},   // never seekable
+        {"LB", "DP", false},   // loaded, cannot seek, then the click
+        {"", "LSBpPP", false}, // the length never comes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " click " + c.after);
+        FakeMediaBackend* b = nullptr;
+        QtPlayer p(FakeMediaBackends(b));
+        p.Open(kData + "cbr64.mp3");
+        p.Play();
+        auto report = [&](char r) {
+            switch (r) {
+            case 'L': b->Report(QMediaPlayer::LoadedMedia); break;
+            case 'B': b->Report(QMediaPlayer::BufferedMedia); break;
+            case 'S': b->ReportSeekable(); break;
+            case 'D': b->ReportDuration(kLength); break;
+            case 'P': b->ReportPlayed(500); break;
+            case 'p': b->ReportPlayed(3000); break;
+            }
+        };
+        for (const char* r = c.before; *r; ++r) report(*r);
+        p.Pause();
+        p.SetPositionShare(2, 3);
+        p.Play();
+        for (const char* r = c.after; *r; ++r) {
+            SCOPED_TRACE(std::string("after ") + *r);
+            report(*r);
+            const bool loaded = b->status != QMediaPlayer::LoadingMedia;
+            // Play always plays once the song has loaded; muted only while the clicked place waits.
+            if (loaded) EXPECT_EQ(b->state, QMediaPlayer::PlayingState);
+            if (b->muted) EXPECT_TRUE(p.SeekWaiting());
+            // What the window shows is the clicked place, never a place before it first.
+            if (p.SeekWaiting() && p.Length() > 0) EXPECT_EQ(p.Position(), kClicked);
+        }
+        EXPECT_EQ(b->state, QMediaPlayer::PlayingState);
+        EXPECT_FALSE(b->muted);
+        EXPECT_FALSE(p.SeekWaiting());
+        EXPECT_EQ(p.Position(), b->position);
+        if (c.lands) EXPECT_GE(b->position, kClicked);
+        else EXPECT_LT(b->position, kClicked);
+    }
+}
+
 TEST(QtPlayer, AFileThatIsNoSoundEndsItsTurnWithOneError)
 {
     TempFolder tmp;
@@ -107,22 +174,19 @@ TEST(QtPlayer, AFileThatIsNoSoundEndsItsTurnWithOneError)
     QtPlayer p;
     Heard heard;
     listen(p, heard);
-    p.Open(text);
-    p.Play();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.Ended(); }, kWaitMs));
-    EXPECT_EQ(p.Media().mediaStatus(), QMediaPlayer::InvalidMedia);
-    // Once a song after it has played to its end, every report about the file has come,
-    // and none of them may stand as the song's error.
-    p.Open(kData + "cbr64.mp3");
-    p.Play();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.Media().mediaStatus() == QMediaPlayer::EndOfMedia; }, kWaitMs));
-    ASSERT_EQ(heard.errors.size(), 1u) << ::testing::PrintToString(heard.errors);
-    EXPECT_FALSE(heard.errors[0].empty());
-
-    // The next source gets its own first error.
-    p.Open(text);
-    p.Play();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heard.errors.size() == 2; }, kWaitMs));
+    for (int source = 1; source <= 2; ++source) {
+        SCOPED_TRACE(source);
+        p.Open(text);
+        // The backend tells of the one failure twice (the stream's type, then the stream).
+        int reports = 0;
+        QObject::connect(&p.Media(), &QMediaPlayer::errorOccurred, [&reports] { ++reports; });
+        p.Play();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.Ended() && reports >= 2; }, kWaitMs));
+        EXPECT_EQ(p.Media().mediaStatus(), QMediaPlayer::InvalidMedia);
+        // Each source gets its own first error, and only that one.
+        ASSERT_EQ(heard.errors.size(), size_t(source)) << ::testing::PrintToString(heard.errors);
+        EXPECT_FALSE(heard.errors.back().empty());
+    }
 }
 
 TEST(QtPlayer, OpenRefusesAtOnceAndStopsTheSongBefore)

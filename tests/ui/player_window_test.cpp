@@ -4,6 +4,7 @@
 #include "core/menu_items.h"
 #include "core/tunaris_core.h"
 #include "platform/scope_exit.h"
+#include "support/encoded_files.h"
 #include "support/id3v2_builder.h"
 #include "ui/services/qt_player.h"
 #include "ui/window/qt_frontend.h"
@@ -23,8 +24,11 @@
 #include <QTextDocumentFragment>
 #include <QUrl>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -42,6 +46,28 @@ std::string jpegSong(const TempFolder& tmp, const std::string& name, QColor colo
     return tmp.write(name, Id3v2Builder(3).text("TIT2", name).picture("image/jpeg", Bytes(data.begin(), data.end())).str() +
                                ReadFileBytes(kData + "cbr64.mp3"));
 }
+
+// Keeps every core busy while it lives.
+class BusyCores {
+public:
+    BusyCores()
+    {
+        for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i)
+            loops_.emplace_back([this] {
+                while (!stop_.load(std::memory_order_relaxed)) {
+                }
+            });
+    }
+    ~BusyCores()
+    {
+        stop_ = true;
+        for (auto& t : loops_) t.join();
+    }
+
+private:
+    std::atomic<bool> stop_ = false;
+    std::vector<std::thread> loops_;
+};
 
 struct PlayerWindow : ::testing::Test {
     FreshHome home;
@@ -222,6 +248,21 @@ TEST_F(PlayerWindow, TagTextAndPathsShowAsTheyStandNotAsMarkup)
     w->Ui().ShowMessage(TMsgKind::Error, song, 900);
 }
 
+// Shows the window, switches the internal player on with its menu entry, and puts the song
+// in the first result row.
+void showWithTheInternalPlayer(TTunarisformular& w, const std::string& song)
+{
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, kStateWaitMs));
+    PickMenuEntry(w, "Settings1", kUseintrnalPlayer1);
+    ASSERT_TRUE(menuEntry(&w, kUseintrnalPlayer1)->isChecked());
+    TResultGrid& erg = w.Core().state.erg;
+    erg.SetRowCount(2);
+    erg.SetCells(0, 1, "Song");
+    erg.SetCells(4, 1, "00:04:00");
+    erg.SetCells(6, 1, song);
+}
+
 // The position panel shows its whole text, the closing " s" included, in either language.
 TEST(PlayerWindowStart, ThePositionPanelShowsItsWholeText)
 {
@@ -231,14 +272,7 @@ TEST(PlayerWindowStart, ThePositionPanelShowsItsWholeText)
         ScopeExit english([] { InstallTexts({}); });
         FreshHome home;
         TTunarisformular w(home.folders);
-        w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, kStateWaitMs));
-        PickMenuEntry(w, "Settings1", kUseintrnalPlayer1);
-        ASSERT_TRUE(menuEntry(&w, kUseintrnalPlayer1)->isChecked());
-        TResultGrid& erg = w.Core().state.erg;
-        erg.SetRowCount(2);
-        erg.SetCells(0, 1, "Song");
-        erg.SetCells(6, 1, kData + "cbr64.mp3");
+        ASSERT_NO_FATAL_FAILURE(showWithTheInternalPlayer(w, kData + "cbr64.mp3"));
         TResultGridView* view = child<TResultGridView>(&w, "erg");
         const QRect row1 = view->visualRect(view->model()->index(0, 0));
         QTest::mouseDClick(view->window()->windowHandle(), Qt::LeftButton, {},
@@ -282,6 +316,53 @@ TEST(PlayerWindowStart, TheSwitchesComeBackAfterARestart)
     EXPECT_TRUE(child<QProgressBar>(&w, "ProgressBar1")->isVisibleTo(&w));
     EXPECT_TRUE(menuEntry(&w, kPlayList1)->isEnabled());
     EXPECT_TRUE(child<QTimer>(&w, "Timer1")->isActive());
+}
+
+// The user's path on a cold start (the backend's first song in this process) with every core
+// busy: the song's row, Play, and at once a click at two thirds of the position bar. The bar
+// shows the clicked place from then on, and the song plays from there.
+TEST(PlayerWindowStart, AClickRightAfterPlayOnAColdStartIsWhereTheSongPlaysFrom)
+{
+    if (!HaveEncoders()) GTEST_SKIP() << "ffmpeg and lame are needed";
+    TempFolder tmp;
+    const std::string song = tmp / "long.mp3";
+    ASSERT_TRUE(EncodeToneMp3(song, 240));
+    FreshHome home;
+    TTunarisformular w(home.folders);
+    ASSERT_NO_FATAL_FAILURE(showWithTheInternalPlayer(w, song));
+    TResultGridView* view = child<TResultGridView>(&w, "erg");
+    QProgressBar* bar = child<QProgressBar>(&w, "ProgressBar1");
+    const QtPlayer& player = w.MediaPlayer();
+
+    BusyCores busy;
+    ClickInto(view->viewport(), view->visualRect(view->model()->index(0, 0)).center());
+    ClickInto(child<QWidget>(&w, "PlayerButton0"));
+    const int x = bar->width() * 2 / 3;
+    ClickInto(bar, QPoint(x, bar->height() / 2));
+    ASSERT_EQ(player.FileName(), song);
+    const double clicked = double(x) / bar->width();
+    auto shown = [bar] { return double(bar->value() - bar->minimum()) / (bar->maximum() - bar->minimum()); };
+    EXPECT_NEAR(shown(), clicked, 0.005);
+    double lowest = shown();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            lowest = std::min(lowest, shown());
+            return player.Length() > 0 && !player.SeekWaiting();
+        },
+        kWaitMs));
+    const int64_t clickedMs = player.Length() * x / bar->width();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            lowest = std::min(lowest, shown());
+            return player.Position() >= clickedMs + 1000;
+        },
+        kWaitMs))
+        << player.Position() << " of " << player.Length();
+    EXPECT_GE(lowest, clicked - 0.005);
+    EXPECT_FALSE(player.Media().audioOutput()->isMuted());
+    // The time shows the clicked place or later, 00:02:39 on.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusPanel(&w, 4)->text().endsWith(" by 00:04:00 s"); }, kWaitMs));
+    EXPECT_GE(statusPanel(&w, 4)->text(), "00:02:39") << statusPanel(&w, 4)->text().toStdString();
 }
 
 } // namespace

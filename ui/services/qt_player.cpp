@@ -7,96 +7,121 @@
 #include <algorithm>
 #include <utility>
 
-QtPlayer::QtPlayer() { newPlayer(); }
+QtPlayer::QtPlayer(BackendMaker makeBackend) : makeBackend_(std::move(makeBackend)) { newBackend(); }
 
-QtPlayer::~QtPlayer() { player_->disconnect(); }
+QtPlayer::~QtPlayer() { backend_.reset(); }
 
-// Each source gets a backend player of its own: the backend goes on reporting about a failed
-// source for a while after the next one is set, and none of that may count for the new song.
-void QtPlayer::newPlayer()
+// Each source gets a backend of its own: the backend goes on reporting about a failed source
+// for a while after the next one is set, and none of that may count for the new song.
+void QtPlayer::newBackend()
 {
-    if (player_) {
-        player_->disconnect();
-        player_.reset();
-    }
-    player_ = std::make_unique<QMediaPlayer>();
-    QMediaPlayer* player = player_.get();
-    player->setAudioOutput(&audio_);
-    QObject::connect(player, &QMediaPlayer::durationChanged, player, [this](qint64 ms) {
-        if (ms > 0 && OnLengthKnown) OnLengthKnown(ms);
-    });
-    // The backend reports loaded, buffered and seekable in an order and at times of its own:
-    // each report tries the held seek.
-    QObject::connect(player, &QMediaPlayer::seekableChanged, player, [this] { landSeek(); });
-    QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, [this, player](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::InvalidMedia) {
-            pendingSeek_.reset();
-            playAfterSeek_ = false;
-            return;
+    backend_.reset();
+    backend_ = makeBackend_(audio_);
+    backend_->SetMuted(false);
+    // The backend reports loaded, seekable, buffered, the length and the position in an order
+    // and at times of its own, some of them not at all: each report settles the held seek anew.
+    backend_->OnChange = [this] {
+        const auto status = backend_->Status();
+        // The song's turn is over: nothing is left to land.
+        if (held_ && (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia)) {
+            held_.reset();
+            backend_->SetMuted(false);
         }
-        landSeek();
-        if (!pendingSeek_ || !loaded()) return;
-        // The backend tells whether the song can seek right after it has loaded it; a song
-        // that cannot plays from its start rather than not at all.
-        QMetaObject::invokeMethod(
-            player,
-            [this] {
-                if (!pendingSeek_ || !loaded() || player_->isSeekable()) return;
-                pendingSeek_.reset();
-                if (std::exchange(playAfterSeek_, false)) player_->play();
-            },
-            Qt::QueuedConnection);
-    });
+        settle();
+    };
+    backend_->OnDuration = [this](qint64 ms) {
+        // The held place lands first, so the length's listener sees where the song plays from.
+        settle();
+        if (ms > 0 && OnLengthKnown) OnLengthKnown(ms);
+    };
     // The backend reports a failure more than once (pipeline, then media status).
-    QObject::connect(player, &QMediaPlayer::errorOccurred, player, [this](QMediaPlayer::Error error, const QString& text) {
+    backend_->OnError = [this](QMediaPlayer::Error error, const QString& text) {
         if (error == QMediaPlayer::NoError || errorPassed_) return;
         errorPassed_ = true;
         if (OnError) OnError(text.isEmpty() ? "Media error " + std::to_string(int(error)) : text.toStdString());
-    });
+    };
 }
 
 void QtPlayer::Open(const std::string& path)
 {
     // Like a device that is closed before the next one opens: a failed Open leaves nothing playing.
-    newPlayer();
+    newBackend();
     fileName_ = path;
     hasMedia_ = false;
     errorPassed_ = false;
-    pendingSeek_.reset();
-    playAfterSeek_ = false;
+    held_.reset();
+    playWanted_ = false;
     CheckPlayableFile(path);
     // The source is a text URL: bytes that are not UTF-8 would name another file.
     if (SanitizeUtf8(path) != path) throw EPlayerError("Resource not found.");
-    player_->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
+    backend_->SetSource(QUrl::fromLocalFile(QString::fromStdString(path)));
     hasMedia_ = true;
 }
 
 bool QtPlayer::loaded() const
 {
-    const auto status = player_->mediaStatus();
+    const auto status = backend_->Status();
     return status != QMediaPlayer::NoMedia && status != QMediaPlayer::LoadingMedia && status != QMediaPlayer::InvalidMedia;
 }
 
-bool QtPlayer::canSeek() const { return loaded() && player_->isSeekable(); }
-
-void QtPlayer::landSeek()
+// The held seek in milliseconds, once it can be told.
+std::optional<int64_t> QtPlayer::target() const
 {
-    if (!pendingSeek_ || !canSeek()) return;
-    player_->setPosition(*std::exchange(pendingSeek_, std::nullopt));
-    if (std::exchange(playAfterSeek_, false)) player_->play();
+    if (!held_) return std::nullopt;
+    if (held_->ms) return held_->ms;
+    if (backend_->Duration() > 0) return ShareOfLength(backend_->Duration(), held_->part, held_->whole);
+    return std::nullopt;
+}
+
+// The held seek still says where the song plays from: the song loads, or it can seek and
+// only its length is missing (for a while).
+bool QtPlayer::waiting() const
+{
+    if (!held_) return false;
+    if (!loaded()) return true;
+    return backend_->Seekable() && !target() && backend_->Position() < kMutedAtMostMs;
+}
+
+void QtPlayer::hold(const THeldSeek& seek)
+{
+    if (!hasMedia_) return;
+    held_ = seek;
+    // Before it has loaded the backend drops a seek; the song waits for it paused rather
+    // than running from where it stands.
+    if (!loaded() && backend_->State() == QMediaPlayer::PlayingState) backend_->Pause();
+    settle();
+}
+
+// Lands the held seek when the backend can take it; otherwise a loaded song plays on (if it
+// is to play) from where it stands, and the seek stays held for a later report to land.
+void QtPlayer::settle()
+{
+    if (!held_ || !loaded()) return;
+    if (const auto to = target(); to && backend_->Seekable()) {
+        held_.reset();
+        backend_->SetPosition(*to);
+        backend_->SetMuted(false);
+        if (playWanted_) backend_->Play();
+        return;
+    }
+    // The first thing heard is the held place, unless the song cannot seek or its length
+    // stays unknown too long: a song is never left silent.
+    backend_->SetMuted(playWanted_ && waiting());
+    if (playWanted_ && backend_->State() != QMediaPlayer::PlayingState) backend_->Play();
 }
 
 void QtPlayer::Play()
 {
     if (!hasMedia_) return;
-    if (pendingSeek_) playAfterSeek_ = true;
-    else player_->play();
+    playWanted_ = true;
+    if (held_) settle();
+    else backend_->Play();
 }
 
 void QtPlayer::Pause()
 {
-    playAfterSeek_ = false;
-    if (player_->playbackState() == QMediaPlayer::PlayingState) player_->pause();
+    playWanted_ = false;
+    if (backend_->State() == QMediaPlayer::PlayingState) backend_->Pause();
 }
 
 // QMediaPlayer::stop() rewinds; a stopped song must resume where it was.
@@ -107,36 +132,26 @@ void QtPlayer::Stop()
 
 int64_t QtPlayer::Position() const
 {
-    return pendingSeek_ ? *pendingSeek_ : player_->position();
+    if (waiting()) return target().value_or(0);
+    return backend_->Position();
 }
 
-void QtPlayer::SetPosition(int64_t ms)
+void QtPlayer::SetPosition(int64_t ms) { hold({ms}); }
+
+void QtPlayer::SetPositionShare(int64_t part, int64_t whole)
 {
-    if (!hasMedia_) return;
-    if (canSeek()) {
-        player_->setPosition(ms);
-        return;
-    }
-    pendingSeek_ = ms;
-    // Playing on while the seek waits would run the song from where it stands.
-    if (player_->playbackState() == QMediaPlayer::PlayingState) {
-        player_->pause();
-        playAfterSeek_ = true;
-    }
+    if (whole <= 0) return;
+    hold({std::nullopt, std::clamp<int64_t>(part, 0, whole), whole});
 }
 
-int64_t QtPlayer::Length() const
-{
-    return player_->duration();
-}
+bool QtPlayer::SeekWaiting() const { return waiting(); }
+
+int64_t QtPlayer::Length() const { return backend_->Duration(); }
 
 bool QtPlayer::Ended() const
 {
-    const auto status = player_->mediaStatus();
+    const auto status = backend_->Status();
     return status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia;
 }
 
-void QtPlayer::SetVolume(int volume)
-{
-    audio_.setVolume(float(std::clamp(volume, 0, 1000)) / 1000.0f);
-}
+void QtPlayer::SetVolume(int volume) { audio_.setVolume(float(std::clamp(volume, 0, 1000)) / 1000.0f); }
