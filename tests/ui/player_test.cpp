@@ -153,10 +153,16 @@ TEST(QtPlayer, AClickRightAfterPlayLandsOrTheSongPlaysOn)
             report(*r);
             const bool loaded = b->status != QMediaPlayer::LoadingMedia;
             // Play always plays once the song has loaded; muted only while the clicked place waits.
-            if (loaded) EXPECT_EQ(b->state, QMediaPlayer::PlayingState);
-            if (b->muted) EXPECT_TRUE(p.SeekWaiting());
+            if (loaded) {
+                EXPECT_EQ(b->state, QMediaPlayer::PlayingState);
+            }
+            if (b->muted) {
+                EXPECT_TRUE(p.SeekWaiting());
+            }
             // What the window shows is the clicked place, never a place before it first.
-            if (p.SeekWaiting() && p.Length() > 0) EXPECT_EQ(p.Position(), kClicked);
+            if (p.SeekWaiting() && p.Length() > 0) {
+                EXPECT_EQ(p.Position(), kClicked);
+            }
         }
         EXPECT_EQ(b->state, QMediaPlayer::PlayingState);
         EXPECT_FALSE(b->muted);
