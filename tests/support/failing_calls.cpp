@@ -14,9 +14,9 @@ namespace {
 
 bool failing(const char* call, const std::string& name)
 {
-    const char* spec = std::getenv("TUNARIS_FAIL_EIO");
-    const char* colon = spec ? std::strchr(spec, ':') : nullptr;
-    if (!colon || std::string(spec, colon) != call) return false;
+    const char* setting = std::getenv("TUNARIS_FAIL_EIO");
+    const char* colon = setting ? std::strchr(setting, ':') : nullptr;
+    if (!colon || std::string(setting, colon) != call) return false;
     const std::string end(colon + 1);
     return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
 }
