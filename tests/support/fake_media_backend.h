@@ -13,9 +13,9 @@ public:
     qint64 duration = 0, position = 0;
 
     void SetSource(const QUrl&) override { status = QMediaPlayer::LoadingMedia; }
-    // Like the real one, a seek before the source has loaded is dropped.
     void Play() override { state = QMediaPlayer::PlayingState; }
     void Pause() override { state = QMediaPlayer::PausedState; }
+    // Like the real one, a seek before the source has loaded is dropped.
     void SetPosition(qint64 ms) override
     {
         if (status != QMediaPlayer::LoadingMedia) position = ms;

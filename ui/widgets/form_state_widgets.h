@@ -2,6 +2,7 @@
 // The widget side of the form-state store: finds a window's controls by objectName and
 // hands them to the store's per-kind rules.
 #include "catalogue/store/form_state.h"
+#include "catalogue/store/write_failure.h"
 
 #include <memory>
 #include <string>
@@ -20,3 +21,13 @@ std::vector<std::unique_ptr<TFormControl>> FormControlsOf(QObject* window);
 // The reason of a failed write, empty on success.
 [[nodiscard]] std::error_code SaveFormSettings(QWidget* window, const std::string& iniPath, const std::string& name);
 bool LoadFormSettings(QWidget* window, const std::string& iniPath, const std::string& name);
+
+// Runs a dialog that stores its state in the settings file when it closes (SaveFailure()
+// answers why it could not); a failed store is told, naming the file. Answers exec()'s result.
+template <class Dialog>
+int ExecStoringDialog(Dialog& dialog, TQuestionPort& messages, const std::string& iniFile)
+{
+    const int result = dialog.exec();
+    if (const std::error_code ec = dialog.SaveFailure()) ShowWriteFailure(messages, iniFile, ec);
+    return result;
+}

@@ -16,6 +16,7 @@
 #include "ui/services/clipboard_put.h"
 #include "ui/services/cover_image.h"
 #include "ui/widgets/dialog_buttons.h"
+#include "ui/widgets/form_state_widgets.h"
 #include "ui/widgets/save_file_dialog.h"
 
 #include <QAction>
@@ -357,9 +358,7 @@ void QtFrontend::ShowCopyList()
 std::optional<TCsvListSettings> QtFrontend::CsvListSettings()
 {
     TCSVSettingsForm d(iniFile_, w_.window);
-    const int result = d.exec();
-    if (d.SaveFailure()) ShowWriteFailure(*this, iniFile_, d.SaveFailure());
-    if (result != QDialog::Accepted) return std::nullopt;
+    if (ExecStoringDialog(d, *this, iniFile_) != QDialog::Accepted) return std::nullopt;
     return TCsvListSettings{d.Columns(), d.Separator(), d.CsvFile()};
 }
 
@@ -433,9 +432,7 @@ void QtFrontend::SetActionVisible(const std::string& item, bool visible)
 std::optional<TRenameChoice> QtFrontend::AskRename()
 {
     TRenameForm f(iniFile_, w_.window);
-    const int result = f.exec();
-    if (f.SaveFailure()) ShowWriteFailure(*this, iniFile_, f.SaveFailure());
-    if (result != QDialog::Accepted) return std::nullopt;
+    if (ExecStoringDialog(f, *this, iniFile_) != QDialog::Accepted) return std::nullopt;
     return f.Choice();
 }
 

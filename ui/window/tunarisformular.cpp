@@ -1831,16 +1831,13 @@ void TTunarisformular::wirePlayer()
 void TTunarisformular::VisibleColumns1Click()
 {
     TSpaltenForm d(core_->state.erg, core_->context.IniFileName, this);
-    d.exec();
-    if (d.SaveFailure()) ShowWriteFailure(*frontend_, core_->context.IniFileName, d.SaveFailure());
+    ExecStoringDialog(d, *frontend_, core_->context.IniFileName);
 }
 
 void TTunarisformular::DurationSearchClick()
 {
     TDurationForm d(core_->context.IniFileName, this);
-    const int result = d.exec();
-    if (d.SaveFailure()) ShowWriteFailure(*frontend_, core_->context.IniFileName, d.SaveFailure());
-    if (result != QDialog::Accepted) return;
+    if (ExecStoringDialog(d, *frontend_, core_->context.IniFileName) != QDialog::Accepted) return;
     const TDurationRange r = d.Range();
     core_->search.SetDurationRange(r.Useduration, r.Startlength, r.Endlength);
 }
