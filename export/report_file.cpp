@@ -19,6 +19,7 @@ void TReportFile::discard()
 {
     temp_.reset(); // an unnamed file vanishes with its descriptor, a named one is removed
     buffer_.clear();
+    synced_ = false;
 }
 
 void TReportFile::fail(int err)
@@ -55,6 +56,7 @@ void TReportFile::Open(const std::string& path)
 void TReportFile::Line(std::string_view text)
 {
     if (!temp_) fail(EBADF);
+    synced_ = false;
     if (buffer_.size() + text.size() + 2 > kBufferSize) {
         flush();
         // A line larger than the buffer goes straight through.
@@ -76,13 +78,15 @@ void TReportFile::flush()
 }
 
 // Everything written and synced, with the mode the target is to have.
-void TReportFile::finishTemp()
+void TReportFile::Finish()
 {
     if (!temp_) fail(EBADF);
+    if (synced_) return;
     flush();
     const int fd = temp_->Fd();
     if (::fchmod(fd, static_cast<mode_t>(ReplacementMode(target_))) != 0) fail(errno);
     if (::fsync(fd) != 0) fail(errno);
+    synced_ = true;
 }
 
 void TReportFile::placed()
@@ -94,14 +98,14 @@ void TReportFile::placed()
 
 void TReportFile::Commit()
 {
-    finishTemp();
+    Finish();
     if (std::error_code ec = temp_->RenameOver(target_)) fail(ec);
     placed();
 }
 
 bool TReportFile::CommitNoReplace()
 {
-    finishTemp();
+    Finish();
     if (std::error_code ec = temp_->PlaceNoReplace(target_)) {
         if (ec != std::errc::file_exists) fail(ec);
         discard();

@@ -30,6 +30,9 @@ public:
     void Open(const std::string& path);
     // Adds text and CR LF; the text is written as it is (UTF-8, no byte-order mark).
     void Line(std::string_view text);
+    // Writes and syncs the lines so far, so that Commit has only the rename left (for a
+    // writer that must fail before another file changes); more lines may follow.
+    void Finish();
     // Makes the written lines the file at the path; the old file's mode is kept.
     void Commit();
     // As Commit, but never replaces anything: false (and nothing written) when an
@@ -41,7 +44,6 @@ public:
     const std::string& Target() const { return target_; }
 
 private:
-    void finishTemp();
     void placed();
     void flush();
     [[noreturn]] void fail(int err);
@@ -52,4 +54,5 @@ private:
     std::string target_; // the file finally replaced
     std::unique_ptr<TTempFile> temp_;
     std::string buffer_;
+    bool synced_ = false; // nothing written since the last sync
 };

@@ -69,18 +69,39 @@ std::string randomHex(int digits)
     return s;
 }
 
+// A value of this process's status file, read with a scanf format; false when it has none.
+template <typename T>
+bool processStatus(const char* format, T& value)
+{
+    FILE* f = std::fopen("/proc/self/status", "re");
+    if (!f) return false;
+    char line[256];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, f)) found = std::sscanf(line, format, &value) == 1;
+    std::fclose(f);
+    return found;
+}
+
 // The process umask without changing it (umask() would race with other threads creating files).
 mode_t currentUmask()
 {
-    if (FILE* f = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        unsigned mask = 0;
-        bool found = false;
-        while (!found && std::fgets(line, sizeof line, f)) found = std::sscanf(line, "Umask: %o", &mask) == 1;
-        std::fclose(f);
-        if (found) return static_cast<mode_t>(mask);
-    }
-    return 022;
+    unsigned mask = 0;
+    return processStatus("Umask: %o", mask) ? static_cast<mode_t>(mask) : 022;
+}
+
+// CAP_FOWNER: the kernel lets its holder replace other users' files in sticky folders.
+bool mayOverrideOwners()
+{
+    unsigned long long caps = 0;
+    return processStatus("CapEff: %llx", caps) && (caps & (1ull << 3)) != 0;
+}
+
+// Immutable or append-only: no rename replaces or removes it, not even root's.
+bool renameProof(const std::string& path)
+{
+    struct statx sx {};
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &sx) != 0) return false;
+    return (sx.stx_attributes & sx.stx_attributes_mask & (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND)) != 0;
 }
 
 } // namespace
@@ -161,6 +182,24 @@ std::error_code RefuseInPlaceTarget(const std::string& target)
     // With the rights the open will have: SQLite would otherwise open a file it may not
     // write for reading only, and every statement would fail.
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) return lastError();
+    return {};
+}
+
+std::error_code RefuseRenameTarget(const std::string& target)
+{
+    if (std::error_code ec = RefuseTarget(target)) return ec;
+    std::string folder = ExtractFilePath(target);
+    if (folder.empty()) folder = "./";
+    // The temporary file is made there and the rename changes the folder.
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return lastError();
+    const std::error_code denied(EPERM, std::generic_category());
+    if (renameProof(folder)) return denied;
+    struct stat st {
+    }, dir{};
+    if (::lstat(target.c_str(), &st) != 0) return {};
+    if (renameProof(target)) return denied;
+    const bool sticky = ::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX);
+    if (sticky && st.st_uid != ::geteuid() && dir.st_uid != ::geteuid() && !mayOverrideOwners()) return denied;
     return {};
 }
 

@@ -36,6 +36,11 @@ std::error_code RefuseTarget(const std::string& target);
 // (SQLite's database), also a file the user may not write: another user's, or one on a
 // read-only file system, with the system's reason.
 std::error_code RefuseInPlaceTarget(const std::string& target);
+// What RefuseTarget refuses and, for a file replaced by a rename, what that rename
+// would be refused for with the rights it will have: a folder the user may not write
+// into, another user's file in a sticky folder, an immutable or append-only file or
+// folder (EPERM, as the rename says). A writer whose rename must not fail late asks first.
+std::error_code RefuseRenameTarget(const std::string& target);
 // What a write to path would be refused for before anything is written: a link
 // ResolveWriteTarget refuses, a name too long for its folder, a target RefuseTarget
 // refuses.

@@ -65,11 +65,11 @@ bool sameFile(const std::string& a, const std::string& b)
            sa.st_ino == sb.st_ino;
 }
 
-// A statement SQLite refused for the file itself (a full disk, an I/O error) ends the
-// export with the system's reason, as every failed write does; the database rolls back.
-void throwSystemFailure(const TSqliteDb& db, const std::string& file)
+// A statement SQLite refused for the file itself (another program's lock, a full disk,
+// an I/O error) ends the export as every failed write does; the database rolls back.
+void throwFileFailure(const TSqliteDb& db, const std::string& file)
 {
-    if (const std::error_code ec = db.SystemFailure()) throw EWriteFailure(file, ec);
+    if (const std::error_code ec = db.FileFailure()) throw EWriteFailure(file, ec);
 }
 
 // Runs the inserts of one export through one prepared statement. When it cannot be
@@ -81,6 +81,7 @@ public:
         try {
             stmt_.emplace(db.Prepare(insertPlaceholders(tableName, values)));
         } catch (const ESqliteError&) {
+            throwFileFailure(db, file);
         }
     }
     // False when SQLite refused the row.
@@ -93,7 +94,7 @@ public:
             stmt_->Step();
             return true;
         } catch (const ESqliteError&) {
-            throwSystemFailure(db_, file_);
+            throwFileFailure(db_, file_);
             return false;
         }
     }
@@ -111,16 +112,26 @@ bool execLine(TSqliteDb& db, const std::string& line, const std::string& file)
         db.Exec(line);
         return true;
     } catch (const ESqliteError&) {
-        throwSystemFailure(db, file);
+        throwFileFailure(db, file);
         return false;
     }
+}
+
+// A file replaced once the database has committed: refused now, with the rights its
+// rename will have, so that it cannot fail after the commit.
+void checkReplaceable(const std::string& path)
+{
+    std::error_code ec = CheckWriteTarget(path);
+    const std::string target = ec ? path : ResolveWriteTarget(path, ec);
+    if (!ec) ec = RefuseRenameTarget(target);
+    if (ec) throw EWriteFailure(path, ec);
 }
 
 // Both files of the pair can be written, checked before either is: a refused one
 // leaves neither changed.
 void checkPair(const TSqlFiles& files)
 {
-    if (const std::error_code ec = CheckWriteTarget(files.Script)) throw EWriteFailure(files.Script, ec);
+    checkReplaceable(files.Script);
     // The database is written where it lies; SQLite's journal lies beside it under a
     // longer name.
     std::error_code ec = CheckWriteTarget(files.Database);
@@ -169,11 +180,16 @@ TSqlExportResult WriteCatalogueSql(const TSongTable& table, const std::vector<bo
     db.Open(files.Database);
     TReportFile script, errors;
     script.Open(files.Script);
+    auto refused = [&](const std::string& line) {
+        if (result.Errors++ == 0) {
+            checkReplaceable(files.Errors);
+            errors.Open(files.Errors);
+        }
+        errors.Line(line);
+    };
     auto run = [&](const std::string& line, bool ok) {
         script.Line(line);
-        if (ok) return;
-        if (result.Errors++ == 0) errors.Open(files.Errors);
-        errors.Line(line);
+        if (!ok) refused(line);
     };
     auto exec = [&](const std::string& line) { run(line, execLine(db, line, files.Database)); };
 
@@ -215,7 +231,16 @@ TSqlExportResult WriteCatalogueSql(const TSongTable& table, const std::vector<bo
         line += ");";
         run(line, ok);
     }
-    exec("Commit;");
+    // Both files are whole on disk before the database commits: a full disk or a failed
+    // write rolls the database back, and only the renames come after the commit.
+    const std::string commit = "Commit;";
+    script.Line(commit);
+    script.Finish();
+    if (result.Errors > 0) errors.Finish();
+    if (!execLine(db, commit, files.Database)) {
+        refused(commit);
+        errors.Finish();
+    }
     // The error file only beside a complete script.
     script.Commit();
     if (result.Errors > 0) errors.Commit();
@@ -253,12 +278,17 @@ int WriteSelectionSql(TResultGrid& grid, const std::string& userFieldName, const
         }
     }
     script.Line("Commit;");
+    script.Finish();
 
     TSqliteDb db;
     try {
         db.Open(files.Database);
-    } catch (...) {
-        // The script stands on its own when the database cannot be opened.
+    } catch (const EWriteFailure& e) {
+        // The script stands on its own when the database cannot be opened; another
+        // program's lock is a refusal that keeps both old files.
+        if (!FileInUse(e.Reason())) script.Commit();
+        throw;
+    } catch (const ESqliteError&) {
         script.Commit();
         throw;
     }
@@ -276,7 +306,8 @@ int WriteSelectionSql(TResultGrid& grid, const std::string& userFieldName, const
         }
     }
     errors += execLine(db, "Commit;", files.Database) ? 0 : 1;
-    // A database that failed its file has thrown above and kept the old script.
+    // A database that failed its file has thrown above and kept the old script; the
+    // script is on disk already, only its rename is left.
     script.Commit();
     db.Close();
     return errors;

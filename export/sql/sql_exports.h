@@ -24,15 +24,19 @@ struct TSqlExportResult {
 // The catalogue table's definition line (checked export fields 0..14, missing ones false).
 std::string CatalogueTableDefinition(const TSongTable& table, const std::vector<bool>& fields);
 // Every song with a title into table TunarisComplete: script and database are checked
-// first (EWriteFailure, nothing written), the database is opened (ESqliteError when it
-// cannot be), then script and refused lines are written (EReportFileError). A statement
-// the database refuses for its file (a full disk) throws EWriteFailure naming it. progress(i, Anzahl) is called at each 100th song written.
+// first, the script with the rights its rename will have (EWriteFailure, nothing
+// written), the database is opened (ESqliteError when it cannot be), then script and
+// refused lines are written (EReportFileError) and synced before the database commits,
+// so that only their renames follow the commit. A statement the database refuses for
+// its file (another program's lock, a full disk) throws EWriteFailure naming it, and the
+// database rolls back. progress(i, Anzahl) is called at each 100th song written.
 TSqlExportResult WriteCatalogueSql(const TSongTable& table, const std::vector<bool>& fields, const TSqlFiles& files,
                                    const std::function<void(int, int)>& progress = {});
 
 // The data rows of the grid into table TunarisSelection, with the user-field column
 // when userFieldName is not empty. Blank year and duration cells become "0" in the
-// grid. Both names are checked first; the script is written when the database cannot
-// be opened or has taken the statements. Returns the errors; a failure of the
+// grid. Both names are checked first and the script is written and synced before the
+// database is opened; it replaces the old one when the database cannot be opened (not
+// when another program holds it) or has committed. Returns the errors; a failure of the
 // database's file throws as above and keeps the old script.
 int WriteSelectionSql(TResultGrid& grid, const std::string& userFieldName, const TSqlFiles& files);

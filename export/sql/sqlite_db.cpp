@@ -23,6 +23,17 @@ int openFailureErrno(const std::string& path, int sqliteErrno)
     return sqliteErrno;
 }
 
+// Another connection holds a lock that keeps this one out; SQLite waits for none.
+bool lockedOut(int code)
+{
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+std::error_code busyError()
+{
+    return std::make_error_code(std::errc::device_or_resource_busy);
+}
+
 bool systemRefused(int code)
 {
     return code == SQLITE_CANTOPEN || code == SQLITE_IOERR || code == SQLITE_READONLY || code == SQLITE_FULL ||
@@ -103,8 +114,7 @@ void TSqliteDb::Open(const std::string& path)
                                  {path, std::string(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc))});
     Close();
     // Locked by another program, or refused by the system: told as every failed write is.
-    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-        throw EWriteFailure(path, std::make_error_code(std::errc::device_or_resource_busy));
+    if (lockedOut(code)) throw EWriteFailure(path, busyError());
     if (systemRefused(code) && systemError != 0) throw EWriteFailure(path, {systemError, std::generic_category()});
     throw ESqliteError(message);
 }
@@ -127,10 +137,11 @@ TSqliteStatement TSqliteDb::Prepare(std::string_view sql)
     return TSqliteStatement(db_, stmt);
 }
 
-std::error_code TSqliteDb::SystemFailure() const
+std::error_code TSqliteDb::FileFailure() const
 {
     if (!db_) return {};
     const int code = sqlite3_errcode(db_) & 0xff;
+    if (lockedOut(code)) return busyError();
     if (!systemRefused(code)) return {};
     if (const int err = systemErrno(db_, code)) return {err, std::generic_category()};
     // A journal that could not be deleted or a sync that failed at the commit leaves

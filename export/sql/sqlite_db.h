@@ -57,10 +57,11 @@ public:
     // Prepares one statement for bound runs; throws ESqliteError when it is refused.
     TSqliteStatement Prepare(std::string_view sql);
     void Close();
-    // The system's reason when the last refused statement failed for the file (a full
+    // Why the last refused statement failed for the file rather than for its content:
+    // EBUSY when another connection's lock refused it, else the system's reason (a full
     // disk, an I/O error, EIO when SQLite kept none); empty when SQLite refused it for
     // its content.
-    std::error_code SystemFailure() const;
+    std::error_code FileFailure() const;
 
     bool IsOpen() const { return db_ != nullptr; }
 

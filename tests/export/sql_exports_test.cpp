@@ -3,6 +3,7 @@
 #include "catalogue/search/search_run.h"
 #include "catalogue/store/catalogue_file.h"
 #include "catalogue/store/song_fields.h"
+#include "catalogue/texts/texts.h"
 #include "export/sql/sql_exports.h"
 #include "support/command_output.h"
 #include "support/core_fixture.h"
@@ -20,9 +21,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +73,54 @@ std::vector<std::string> TableAfterRecovery(const std::string& db)
     sqlite3_close(c);
     return Query(db, "select * from TunarisComplete order by id");
 }
+
+// Another connection holding a lock on the database while it lives.
+class HeldLock {
+public:
+    HeldLock(const std::string& db, const char* sql)
+    {
+        sqlite3_open(db.c_str(), &c_);
+        EXPECT_EQ(sqlite3_exec(c_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(c_);
+    }
+    ~HeldLock()
+    {
+        sqlite3_exec(c_, "rollback;", nullptr, nullptr, nullptr);
+        sqlite3_close(c_);
+    }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+    sqlite3* c_ = nullptr;
+};
+
+// A file with the immutable flag while it lives (root only; not every file system has it).
+class ImmutableFile {
+public:
+    explicit ImmutableFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        made_ = fd_ >= 0 && set(FS_IMMUTABLE_FL);
+    }
+    ~ImmutableFile()
+    {
+        if (made_) set(0);
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ImmutableFile(const ImmutableFile&) = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+    bool Made() const { return made_; }
+
+private:
+    bool set(int flag)
+    {
+        int flags = 0;
+        if (::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0) return false;
+        flags = (flags & ~FS_IMMUTABLE_FL) | flag;
+        return ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    int fd_;
+    bool made_ = false;
+};
 
 // Dies the moment a caption of the command is shown.
 class KillingFrontend : public FakeFrontend {
@@ -286,6 +338,181 @@ TEST_F(SqlExport, ACommitTheDiskFailsEndsTheExportAndKeepsTheOldScript)
                               script + "' 2>&1; echo exit=$?");
     }
     EXPECT_EQ(shown, "error=" + db + eio + "\nexit=1\n");
+    EXPECT_EQ(ReadFileBytes(script), "old script");
+    EXPECT_EQ(TableAfterRecovery(db), oldRows);
+}
+
+// The script's temporary file meets a failing disk (a refused write or sync, a full
+// disk): the export fails naming the script and the reason before the database commits,
+// so the old table and the old script stay and no error file is written.
+TEST_F(SqlExport, AScriptTheDiskFailsLeavesTheOldTableAndScript)
+{
+    addMany(300);
+    showAllSongs();
+    const std::string folder = tmp.mkdir("out") + "/", mnt = tmp.mkdir("small");
+    const std::string db = folder + "s.db", script = folder + "s.sql";
+    struct Case {
+        const char* name;
+        const char* call; // injected, or nullptr for the script on a full tmpfs
+        int err;
+    };
+    for (const Case& c : {Case{"failed write", "write", EIO}, Case{"failed sync", "fsync", EIO},
+                          Case{"full disk", nullptr, ENOSPC}}) {
+        for (const bool catalogue : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (catalogue ? ", catalogue" : ", selection"));
+            const int code = RunInChild(
+                [&] {
+                    fs::remove(script);
+                    if (!c.call) {
+                        if (::geteuid() != 0 || !MountSmallTmpfs(mnt, "256k")) return 99;
+                        fs::create_symlink(mnt + "/s.sql", script);
+                    }
+                    writeOldFiles(db, script);
+                    fe.calls.clear();
+                    if (c.call) {
+                        // The script's temporary file is the folder's one unnamed file.
+                        TFailingCall failing(c.call, folder + "#* (deleted)");
+                        catalogue ? exportCatalogue(script, {0, 1, 2}) : exportSelection(script);
+                    } else {
+                        FillUp(mnt);
+                        catalogue ? exportCatalogue(script, {0, 1, 2}) : exportSelection(script);
+                    }
+                    if (fe.messages() != std::vector<std::string>{script + ": " + std::strerror(c.err)}) return 1;
+                    if (TableAfterRecovery(db) != std::vector<std::string>{"1|old 1", "2|old 2", "3|old 3"} ||
+                        Query(db, "select count(*) from sqlite_master where name = 'TunarisSelection'") !=
+                            std::vector<std::string>{"0"})
+                        return 2;
+                    if (ReadFileBytes(script) != "old script") return 3;
+                    if (fs::exists(folder + "s.errror")) return 4;
+                    return 0;
+                },
+                false);
+            if (code == 99) {
+                std::printf("[  SKIPPED ] %s: needs root and a tmpfs mount\n", c.name);
+                continue;
+            }
+            EXPECT_EQ(code, 0) << "1 message, 2 table changed, 3 script changed, 4 error file written";
+        }
+    }
+}
+
+// A script the rename could not replace (another user's in a shared folder, an immutable
+// one) is refused by name before anything is written, as is an error file the export
+// would have to replace; the console exits with the same message.
+TEST_F(SqlExport, AScriptTheUserMayNotReplaceIsRefusedBeforeAnythingIsWritten)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to leave another user's script and to make a file immutable";
+    add("/m/a.mp3", "A", 1);
+    showAllSongs();
+    const std::vector<std::string> oldRows{"1|old 1", "2|old 2", "3|old 3"};
+    const std::string denied = std::string(": ") + std::strerror(EPERM);
+    fs::permissions(tmp.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    const std::string shared = tmp.mkdir("shared") + "/";
+    ::chmod(shared.c_str(), 01777);
+    for (const bool catalogue : {true, false}) {
+        SCOPED_TRACE(catalogue ? "catalogue" : "selection");
+        // The user's own database beside root's script.
+        const std::string db = shared + "s.db", script = shared + "s.sql";
+        writeOldFiles(db, script);
+        ASSERT_EQ(::chown(db.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(script.c_str(), 0644), 0);
+        const int code = RunInChild([&] {
+            fe.calls.clear();
+            catalogue ? exportCatalogue(script, {0}) : exportSelection(script);
+            return fe.messages() == std::vector<std::string>{script + denied} ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0) << "the message";
+        EXPECT_EQ(ReadFileBytes(script), "old script");
+        EXPECT_EQ(Query(db, "select * from TunarisComplete order by id"), oldRows);
+        EXPECT_EQ(std::distance(fs::directory_iterator(shared), {}), 2) << "no error file, no journal";
+        fs::remove(db);
+    }
+
+    const std::string db = out("i.db"), script = out("i.sql");
+    writeOldFiles(db, script);
+    ImmutableFile immutable(script);
+    if (!immutable.Made()) GTEST_SKIP() << "the file system takes no immutable flag";
+    for (const bool catalogue : {true, false}) {
+        SCOPED_TRACE(catalogue ? "immutable, catalogue" : "immutable, selection");
+        fe.calls.clear();
+        catalogue ? exportCatalogue(script, {0}) : exportSelection(script);
+        EXPECT_EQ(fe.messages(), std::vector<std::string>{script + denied});
+        EXPECT_EQ(ReadFileBytes(script), "old script");
+        EXPECT_EQ(TableAfterRecovery(db), oldRows);
+    }
+    core->state.table.Datenbank = out("songs.db");
+    SaveCatalogue(core->state.table, fe);
+    EXPECT_EQ(CommandOutput(std::string(TUNARIS_PROBE) + " export sql '" + out("songs.db") + "' '" + script +
+                            "' 2>&1; echo exit=$?"),
+              "error=" + script + denied + "\nexit=1\n");
+    EXPECT_EQ(TableAfterRecovery(db), oldRows);
+
+    // An error file the export would replace after its first refused statement: refused
+    // then, before the commit, so the view stays and so does the old script.
+    const std::string errors = out("e.errror");
+    RunSql(out("e.db"), "create view TunarisComplete as select 1 as x;");
+    std::ofstream(out("e.sql"), std::ios::binary) << "old script";
+    std::ofstream(errors, std::ios::binary) << "old errors";
+    ImmutableFile lockedErrors(errors);
+    ASSERT_TRUE(lockedErrors.Made());
+    fe.calls.clear();
+    exportCatalogue(out("e.sql"), {0});
+    EXPECT_EQ(fe.messages(), std::vector<std::string>{errors + denied});
+    EXPECT_EQ(ReadFileBytes(out("e.sql")), "old script");
+    EXPECT_EQ(ReadFileBytes(errors), "old errors");
+    EXPECT_EQ(Query(out("e.db"), "select type from sqlite_master where name = 'TunarisComplete'"),
+              std::vector<std::string>{"view"});
+}
+
+// Another connection's lock on the database (a write lock, a read transaction, an
+// exclusive lock) is the in-use refusal, with both old files kept, in the window and on
+// the console.
+TEST_F(SqlExport, ADatabaseAnotherConnectionLocksIsRefusedAsInUse)
+{
+    addMany(30);
+    showAllSongs();
+    const std::vector<std::string> oldRows{"1|old 1", "2|old 2", "3|old 3"};
+    const std::string folder = tmp.mkdir("out") + "/";
+    const std::string db = folder + "l.db", script = folder + "l.sql";
+    struct Lock {
+        const char* name;
+        const char* sql;
+    };
+    const Lock locks[] = {{"write lock", "begin immediate;"},
+                          {"read transaction", "begin; select count(*) from TunarisComplete;"},
+                          {"exclusive lock", "begin exclusive;"}};
+    for (const Lock& lock : locks) {
+        for (const bool catalogue : {true, false}) {
+            SCOPED_TRACE(std::string(lock.name) + (catalogue ? ", catalogue" : ", selection"));
+            writeOldFiles(db, script);
+            fe.calls.clear();
+            {
+                HeldLock held(db, lock.sql);
+                catalogue ? exportCatalogue(script, {0, 1}) : exportSelection(script);
+            }
+            EXPECT_EQ(fe.messages(), std::vector<std::string>{Texts().FileInUse});
+            EXPECT_EQ(fe.calls.back().rfind("ShowMessage(Error,900): ", 0), 0u) << fe.calls.back();
+            EXPECT_EQ(ReadFileBytes(script), "old script");
+            EXPECT_EQ(TableAfterRecovery(db), oldRows);
+            EXPECT_EQ(Query(db, "select count(*) from sqlite_master where name = 'TunarisSelection'"),
+                      std::vector<std::string>{"0"});
+            std::vector<std::string> names;
+            for (auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(names, (std::vector<std::string>{"l.db", "l.sql"}));
+        }
+    }
+
+    core->state.table.Datenbank = out("songs.db");
+    SaveCatalogue(core->state.table, fe);
+    writeOldFiles(db, script);
+    for (const char* kind : {"sql", "sql-selection"}) {
+        SCOPED_TRACE(kind);
+        HeldLock held(db, locks[0].sql);
+        EXPECT_EQ(CommandOutput(std::string(TUNARIS_PROBE) + " export " + kind + " '" + out("songs.db") + "' '" + script +
+                                "' 2>&1; echo exit=$?"),
+                  "error=" + Texts().FileInUse + "\nexit=1\n");
+    }
     EXPECT_EQ(ReadFileBytes(script), "old script");
     EXPECT_EQ(TableAfterRecovery(db), oldRows);
 }

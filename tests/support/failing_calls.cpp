@@ -1,5 +1,6 @@
 // Fails one system call with EIO for the files whose names end as $TUNARIS_FAIL_EIO says
-// ("unlink:.db-journal", "fsync:.db"), as a failing disk would. The export tests are
+// ("unlink:.db-journal", "fsync:.db"), or match it where it holds a '*' ("write:/d/#*"
+// for the unnamed files of folder /d), as a failing disk would. The export tests are
 // linked with it, and a program a test runs takes it with LD_PRELOAD. Without the
 // variable every call goes through.
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fnmatch.h>
 #include <string>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@ bool failing(const char* call, const std::string& name)
     const char* colon = setting ? std::strchr(setting, ':') : nullptr;
     if (!colon || std::string(setting, colon) != call) return false;
     const std::string end(colon + 1);
+    if (end.find('*') != std::string::npos) return ::fnmatch(end.c_str(), name.c_str(), 0) == 0;
     return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
 }
 
@@ -52,6 +55,15 @@ extern "C" int fsync(int fd)
 {
     static const auto real = next<int (*)(int)>("fsync");
     return failing("fsync", fdName(fd)) ? fail() : real(fd);
+}
+
+extern "C" ssize_t write(int fd, const void* buffer, size_t n)
+{
+    static const auto real = next<ssize_t (*)(int, const void*, size_t)>("write");
+    // The name is looked up only while a write is to fail: every other write goes straight through.
+    const char* setting = std::getenv("TUNARIS_FAIL_EIO");
+    if (setting && std::strncmp(setting, "write:", 6) == 0 && failing("write", fdName(fd))) return fail();
+    return real(fd, buffer, n);
 }
 
 // SQLite syncs its files with fdatasync where the system has it.

@@ -1,6 +1,7 @@
 #pragma once
-// Makes one system call fail with EIO for the files whose names end with nameEnd, while
-// it lives ("unlink" or "fsync", fdatasync included): in the export tests, which are
+// Makes one system call fail with EIO for the files whose names end with nameEnd (or,
+// when it holds a '*', match it as a pattern), while it lives ("unlink", "write" or
+// "fsync", fdatasync included): in the export tests, which are
 // linked with tests/support/failing_calls.cpp, and in a program run with Preload() before
 // its command.
 #include <cstdlib>
