@@ -1,7 +1,8 @@
 // Fails one system call with EIO for the files whose names end as $TUNARIS_FAIL_EIO says
-// ("unlink:.db-journal", "fsync:.db"), as a failing disk would. The export tests are
-// linked with it, and a program a test runs takes it with LD_PRELOAD. Without the
-// variable every call goes through.
+// ("unlink:.db-journal", "fsync:.db", "read:album.txt", "rename:.db" for the name a file
+// takes), as a failing disk would. The export and core tests are linked with it, and a
+// program a test runs takes it with LD_PRELOAD. Without the variable every call goes
+// through.
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -19,6 +20,16 @@ bool failing(const char* call, const std::string& name)
     if (!colon || std::string(setting, colon) != call) return false;
     const std::string end(colon + 1);
     return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string fdName(int fd);
+
+// The same for an open file, whose name is looked up only when this call is to fail.
+bool failing(const char* call, int fd)
+{
+    const char* setting = std::getenv("TUNARIS_FAIL_EIO");
+    const size_t length = std::strlen(call);
+    return setting && std::strncmp(setting, call, length) == 0 && setting[length] == ':' && failing(call, fdName(fd));
 }
 
 std::string fdName(int fd)
@@ -59,4 +70,16 @@ extern "C" int fdatasync(int fd)
 {
     static const auto real = next<int (*)(int)>("fdatasync");
     return failing("fsync", fdName(fd)) ? fail() : real(fd);
+}
+
+extern "C" ssize_t read(int fd, void* buffer, size_t n)
+{
+    static const auto real = next<ssize_t (*)(int, void*, size_t)>("read");
+    return failing("read", fd) ? fail() : real(fd, buffer, n);
+}
+
+extern "C" int rename(const char* from, const char* to)
+{
+    static const auto real = next<int (*)(const char*, const char*)>("rename");
+    return failing("rename", to) ? fail() : real(from, to);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Makes one system call fail with EIO for the files whose names end with nameEnd, while
-// it lives ("unlink" or "fsync", fdatasync included): in the export tests, which are
-// linked with tests/support/failing_calls.cpp, and in a program run with Preload() before
-// its command.
+// it lives ("unlink", "fsync" with fdatasync included, "read", or "rename" by the name
+// the file takes): in the export and core tests, which are linked with
+// tests/support/failing_calls.cpp, and in a program run with Preload() before its command.
 #include <cstdlib>
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "catalogue/lists/result_grid.h"
 #include "catalogue/store/catalogue_file.h"
+#include "catalogue/store/form_state.h"
 #include "catalogue/store/ini_file.h"
 #include "catalogue/texts/texts.h"
 #include "core/busy_guard.h"
@@ -569,6 +570,7 @@ TEST(MainWindowClose, EveryFileThatCanBeIsWrittenAndEachFailureIsToldByName)
         std::function<bool(const TDataFolders&)> spoil;
         std::vector<std::string> failed; // in the data folder, in the order they are written
         std::string reason;
+        bool backupFailsAtStart = false; // the start cannot refresh the settings backup either
     };
     const std::string ini = "the settings file"; // named after the program
     const std::vector<Case> cases = {
@@ -597,7 +599,8 @@ TEST(MainWindowClose, EveryFileThatCanBeIsWrittenAndEachFailureIsToldByName)
              return true;
          },
          {ini, "titel.txt", "album.txt", "artist.txt"},
-         std::make_error_code(std::errc::no_space_on_device).message()},
+         std::make_error_code(std::errc::no_space_on_device).message(),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -612,7 +615,12 @@ TEST(MainWindowClose, EveryFileThatCanBeIsWrittenAndEachFailureIsToldByName)
         TTunarisformular w;
         CheckTable(w);
         w.show();
+        QString toldAtStart;
+        if (c.backupFailsAtStart) ReadNextMessage(toldAtStart);
         w.FormCreate();
+        if (c.backupFailsAtStart) {
+            EXPECT_EQ(toldAtStart.toStdString(), SettingsBackupName(f.IniFileName) + ": " + c.reason);
+        }
         ClickInto(child<QComboBox>(&w, "Album"));
         TypeKeys("Abba");
         PressKey(Qt::Key_Return);
