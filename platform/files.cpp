@@ -357,7 +357,8 @@ std::error_code TPreparedWrite::Prepare(const std::string& path, size_t size)
     if ((ec = tmp_.Create(folder_, AtomicWriteTempPrefix(ExtractFileName(target_))))) return ec;
     if (::fchmod(tmp_.Fd(), mode) != 0) return lastError();
     // Where the file system takes no room ahead, Commit's write meets a full disk instead.
-    if (size > 0 && ::fallocate(tmp_.Fd(), 0, 0, static_cast<off_t>(size)) != 0 && errno != EOPNOTSUPP) return lastError();
+    if (size > 0 && ::fallocate(tmp_.Fd(), 0, 0, static_cast<off_t>(size)) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+        return lastError();
     reserved_ = size;
     prepared_ = true;
     return {};
