@@ -526,6 +526,45 @@ public:
     }
 };
 
+// A start over a read-only settings file leaves a backup the next start can refresh; a
+// backup that cannot be refreshed is told by name when the window starts, and kept.
+TEST(MainWindowStart, TheSettingsBackupIsRefreshedAtEachStartOrTheStartSaysWhyNot)
+{
+    FreshHome home;
+    writeCatalogue(home, 3);
+    const TDataFolders& f = home.folders;
+    const std::string backup = SettingsBackupName(f.IniFileName);
+    auto start = [](QString& told) {
+        TTunarisformular w;
+        CheckTable(w);
+        w.show();
+        ShownMessages shown;
+        shown.closeEach = true;
+        qApp->installEventFilter(&shown);
+        w.FormCreate();
+        qApp->removeEventFilter(&shown);
+        told = shown.texts.join("\n");
+    };
+    const std::string first = "[Check]\r\nWroteSuccesful=1\r\n[TypeAhead]\r\nNumberOfResults=20\r\n";
+    const std::string second = "[Check]\r\nWroteSuccesful=1\r\n[TypeAhead]\r\nNumberOfResults=50\r\n";
+    QString told;
+    for (const std::string& settings : {first, second}) {
+        ::chmod(f.IniFileName.c_str(), 0644);
+        std::ofstream(f.IniFileName, std::ios::binary | std::ios::trunc) << settings;
+        ASSERT_EQ(::chmod(f.IniFileName.c_str(), 0444), 0);
+        start(told);
+        EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+        EXPECT_EQ(ReadFileBytes(backup), settings);
+    }
+
+    ASSERT_EQ(::chmod(backup.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(f.IniFileName.c_str(), 0644), 0);
+    std::ofstream(f.IniFileName, std::ios::binary | std::ios::trunc) << first;
+    start(told);
+    EXPECT_EQ(told.toStdString(), backup + ": " + Texts().ReadOnlyFile);
+    EXPECT_EQ(ReadFileBytes(backup), second);
+}
+
 TEST(MainWindowStart, FifosInTheDataFolderDoNotHoldUpTheStart)
 {
     FreshHome home;
