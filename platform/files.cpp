@@ -378,21 +378,41 @@ int CreateExclusiveTemp(const std::string& folder, const std::string& prefix, st
 
 std::error_code AtomicWriteFile(const std::string& path, std::string_view bytes)
 {
-    std::error_code ec;
-    const std::string target = ResolveWriteTarget(path, ec);
-    if (ec) return ec;
-    std::string folder = ExtractFilePath(target);
-    if (folder.empty()) folder = "./";
-    const mode_t mode = ReplacementMode(target);
+    TPreparedWrite write;
+    if (std::error_code ec = write.Prepare(path, 0)) return ec;
+    return write.Commit(bytes);
+}
 
-    if ((ec = RefuseTarget(target))) return ec;
-    TTempFile tmp;
-    if ((ec = tmp.Create(folder, AtomicWriteTempPrefix(ExtractFileName(target))))) return ec;
-    if (::fchmod(tmp.Fd(), mode) != 0) return lastError();
-    if (!writeAll(tmp.Fd(), bytes)) return lastError();
-    if (::fsync(tmp.Fd()) != 0) return lastError();
-    if ((ec = tmp.RenameOver(target))) return ec;
-    SyncFolder(folder);
+std::error_code TPreparedWrite::Prepare(const std::string& path, size_t size)
+{
+    std::error_code ec;
+    target_ = ResolveWriteTarget(path, ec);
+    if (ec) return ec;
+    folder_ = ExtractFilePath(target_);
+    if (folder_.empty()) folder_ = "./";
+    const mode_t mode = ReplacementMode(target_);
+
+    if ((ec = RefuseTarget(target_))) return ec;
+    if ((ec = tmp_.Create(folder_, AtomicWriteTempPrefix(ExtractFileName(target_))))) return ec;
+    if (::fchmod(tmp_.Fd(), mode) != 0) return lastError();
+    // Where the file system takes no room ahead, Commit's write meets a full disk instead.
+    if (size > 0 && ::fallocate(tmp_.Fd(), 0, 0, static_cast<off_t>(size)) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+        return lastError();
+    reserved_ = size;
+    prepared_ = true;
+    return {};
+}
+
+std::error_code TPreparedWrite::Commit(std::string_view bytes)
+{
+    if (!prepared_) return {EBADF, std::generic_category()};
+    prepared_ = false;
+    if (!writeAll(tmp_.Fd(), bytes)) return lastError();
+    // Room taken for more than was written goes again.
+    if (reserved_ > bytes.size() && ::ftruncate(tmp_.Fd(), static_cast<off_t>(bytes.size())) != 0) return lastError();
+    if (::fsync(tmp_.Fd()) != 0) return lastError();
+    if (std::error_code ec = tmp_.RenameOver(target_)) return ec;
+    SyncFolder(folder_);
     return {};
 }
 
@@ -530,19 +550,33 @@ std::error_code RenameNoReplace(const std::string& from, const std::string& to)
 
 bool ReadWholeFile(const std::string& path, std::string& out)
 {
+    return !ReadExistingFile(path, out);
+}
+
+std::error_code ReadExistingFile(const std::string& path, std::string& out)
+{
     std::error_code ec;
     UniqueFd fd(OpenNoWait(path, O_RDONLY, ec));
-    if (!fd) return false;
-    out.clear();
-    struct stat st {};
-    if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ReadFull(fd.get(), buf, sizeof buf);
-        if (n < 0) return false;
-        out.append(buf, static_cast<size_t>(n));
-        if (static_cast<size_t>(n) < sizeof buf) return true;
+    if (fd) {
+        out.clear();
+        struct stat st {};
+        if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ReadFull(fd.get(), buf, sizeof buf);
+            if (n < 0) return lastError();
+            out.append(buf, static_cast<size_t>(n));
+            if (static_cast<size_t>(n) < sizeof buf) return {};
+        }
     }
+    struct stat st {};
+    const bool there = ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+    if (!there) return {ENOENT, std::generic_category()};
+    // A FIFO, a device node or a folder is told as what it is, as every writer tells it.
+    const std::error_code kind = RefuseTarget(path);
+    if (kind && kind != ReadOnlyError()) return kind;
+    // A link to nothing is there, and a write would go through it.
+    return ec && ec != std::errc::no_such_file_or_directory ? ec : std::error_code(EIO, std::generic_category());
 }
 
 ssize_t ReadFull(int fd, void* buffer, size_t n)

@@ -81,6 +81,10 @@ ssize_t WriteFull(int fd, const void* buffer, size_t n, int64_t offset);
 // Reads a whole file; false when it cannot be opened or read, also for a folder, a
 // FIFO or a socket, which are refused without waiting.
 bool ReadWholeFile(const std::string& path, std::string& out);
+// The same, answering why: empty when it was read, ENOENT when nothing is there, else why
+// a file that is there could not be (a folder, a FIFO or a device as RefuseTarget names
+// it). A file that is there but could not be read must not be written over unseen.
+std::error_code ReadExistingFile(const std::string& path, std::string& out);
 
 // Opens without ever blocking on a FIFO: folders (EISDIR), FIFOs and sockets (EINVAL)
 // are refused; other files come back as blocking descriptors. -1 with ec set on failure.
@@ -161,4 +165,21 @@ private:
     UniqueFd fd_;
     std::string folder_, prefix_, name_;
     bool keep_ = false;
+};
+
+// AtomicWriteFile in two steps, for a file that records a change made between them:
+// Prepare checks the target as AtomicWriteFile does and takes the room for size bytes
+// in a temporary file beside it, so that a target that cannot be written is known
+// before the change is made; Commit writes the bytes, syncs them and renames the file
+// over the target. The target is untouched until Commit succeeds.
+class TPreparedWrite {
+public:
+    std::error_code Prepare(const std::string& path, size_t size);
+    std::error_code Commit(std::string_view bytes);
+
+private:
+    TTempFile tmp_;
+    std::string target_, folder_;
+    size_t reserved_ = 0;
+    bool prepared_ = false;
 };

@@ -73,10 +73,10 @@ std::error_code SaveHistoryFile(const std::string& path, const std::vector<std::
     return AtomicWriteFile(path, bytes);
 }
 
-bool LoadHistoryFile(const std::string& path, std::vector<std::string>& list)
+std::error_code LoadHistoryFile(const std::string& path, std::vector<std::string>& list)
 {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) return false;
+    if (std::error_code ec = ReadExistingFile(path, bytes)) return ec;
     std::vector<std::string> lines;
     std::unordered_set<std::string> seen;
     size_t pos = 0;
@@ -94,5 +94,5 @@ bool LoadHistoryFile(const std::string& path, std::vector<std::string>& list)
         pos = eol == std::string::npos ? bytes.size() : eol + 1;
     }
     list = std::move(lines);
-    return true;
+    return {};
 }

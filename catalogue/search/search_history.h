@@ -25,8 +25,10 @@ void AddToHistory(TSearchBoxPort& boxes, TSearchBox box, const std::string& text
 [[nodiscard]] std::error_code SaveHistoryFile(const std::string& path, const std::vector<std::string>& list);
 // Lines that are no UTF-8 are read in the single-byte code page; of lines that are one
 // entry by the rule of AddHistoryEntry (same decoded text, letter case ignored) the first
-// is kept. False when the file does not exist or cannot be read (the list is then unchanged).
-bool LoadHistoryFile(const std::string& path, std::vector<std::string>& list);
+// is kept. Empty when the list was read; else the list is unchanged and the answer is
+// ENOENT when there is no file, or why the file that is there could not be read (it
+// must then not be written over: its entries were never seen).
+[[nodiscard]] std::error_code LoadHistoryFile(const std::string& path, std::vector<std::string>& list);
 
 // The history files of the data folder, by box (the user-field box has none).
 constexpr const char* kHistoryFiles[3] = {"titel.txt", "album.txt", "artist.txt"};

@@ -58,15 +58,29 @@ std::string AsideName(const std::string& FileName)
 }
 } // namespace
 
-std::error_code WriteCatalogueFile(const std::string& FileName, int32_t Count, const TSongTable& table)
+std::error_code TCatalogueWrite::Prepare(const std::string& FileName, int32_t Count)
 {
     std::string folder = ExtractFilePath(FileName);
     if (!folder.empty()) ForceDirectories(folder);
+    count_ = Count;
     if (Count <= 0) return {};
-    size_t n = std::min(static_cast<size_t>(Count), table.Songs.size());
+    return write_.Prepare(FileName, static_cast<size_t>(Count) * sizeof(Datenrecord));
+}
+
+std::error_code TCatalogueWrite::Commit(const TSongTable& table)
+{
+    if (count_ <= 0) return {};
+    size_t n = std::min(static_cast<size_t>(count_), table.Songs.size());
     // The records are one contiguous block: written as they lie, without a copy.
     std::string_view bytes(reinterpret_cast<const char*>(table.Songs.data()), n * sizeof(Datenrecord));
-    return AtomicWriteFile(FileName, bytes);
+    return write_.Commit(bytes);
+}
+
+std::error_code WriteCatalogueFile(const std::string& FileName, int32_t Count, const TSongTable& table)
+{
+    TCatalogueWrite write;
+    if (std::error_code ec = write.Prepare(FileName, Count)) return ec;
+    return write.Commit(table);
 }
 
 bool SaveDatabase(const std::string& FileName, int32_t Count, const TSongTable& table)

@@ -1,6 +1,7 @@
 #pragma once
 // The catalogue file "mp3.db": the records of the song table back to back, no header.
 #include "catalogue/store/song_table.h"
+#include "platform/files.h"
 
 #include <string>
 #include <system_error>
@@ -14,6 +15,20 @@ class TQuestionPort;
 bool SaveDatabase(const std::string& FileName, int32_t Count, const TSongTable& table);
 // The same with the system's reason of a failure.
 std::error_code WriteCatalogueFile(const std::string& FileName, int32_t Count, const TSongTable& table);
+
+// A catalogue write made ready before the change it records: Prepare creates a missing
+// folder, checks the target and takes the room for Count records, so that a catalogue
+// that cannot be written is known before anything changes; Commit then writes
+// Songs[0..Count-1] in place of the old file (Count 0 or less writes nothing).
+class TCatalogueWrite {
+public:
+    [[nodiscard]] std::error_code Prepare(const std::string& FileName, int32_t Count);
+    [[nodiscard]] std::error_code Commit(const TSongTable& table);
+
+private:
+    TPreparedWrite write_;
+    int32_t count_ = 0;
+};
 
 // SaveDatabase(table.Datenbank, table.Anzahl) with the error message on failure. After a
 // failed start-up load the old file first moves to table.DatenbankAside (never replacing

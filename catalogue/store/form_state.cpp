@@ -2,6 +2,7 @@
 
 #include "catalogue/store/data_folder.h"
 #include "catalogue/store/ini_file.h"
+#include "catalogue/store/write_failure.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -87,19 +88,21 @@ void loadControl(const TMemIniFile& ini, const std::string& section, TFormContro
     }
 }
 
-// Copies a file over another through a temporary file and a rename; false when the
-// source cannot be read or the target not written.
-bool copyFileOver(const std::string& from, const std::string& to)
+// Copies a file over another through a temporary file and a rename; the reason when the
+// source cannot be read or the target not written. The copy is always the user's own to
+// read and write, so a later copy can replace it; a new one is no more open to others
+// than its source.
+std::error_code copyFileOver(const std::string& from, const std::string& to)
 {
     std::string bytes;
-    if (!ReadWholeFile(from, bytes)) return false;
+    if (std::error_code ec = ReadExistingFile(from, bytes)) return ec;
     struct stat src {
     }, dst{};
     const bool isNew = ::stat(to.c_str(), &dst) != 0;
-    if (AtomicWriteFile(to, bytes)) return false;
-    // A new copy is no more open to others than its source.
-    if (isNew && ::stat(from.c_str(), &src) == 0) ::chmod(to.c_str(), src.st_mode & 0777);
-    return true;
+    if (std::error_code ec = AtomicWriteFile(to, bytes)) return ec;
+    if (isNew ? ::stat(from.c_str(), &src) == 0 : ::stat(to.c_str(), &src) == 0)
+        ::chmod(to.c_str(), (src.st_mode & 0777) | S_IRUSR | S_IWUSR);
+    return {};
 }
 
 } // namespace
@@ -131,7 +134,8 @@ std::error_code SaveFormSettings(const TFormControls& controls, const std::strin
     }
 }
 
-bool LoadFormSettings(const TFormControls& controls, const std::string& iniPath, const std::string& name)
+bool LoadFormSettings(const TFormControls& controls, const std::string& iniPath, const std::string& name,
+                      TWriteFailures* failures)
 {
     const std::string section = FormSection(name);
     auto ini = std::make_unique<TMemIniFile>(iniPath);
@@ -143,11 +147,11 @@ bool LoadFormSettings(const TFormControls& controls, const std::string& iniPath,
     } else if (!complete) {
         // An unfinished write: fall back on the last file that loaded complete.
         ini.reset();
-        copyFileOver(backup, iniPath);
+        static_cast<void>(copyFileOver(backup, iniPath));
         ini = std::make_unique<TMemIniFile>(iniPath);
         present = ini->ReadBool(section, kPresenceKey, false);
-    } else {
-        copyFileOver(iniPath, backup);
+    } else if (const std::error_code ec = copyFileOver(iniPath, backup); ec && failures) {
+        failures->Add(backup, ec);
     }
     if (!present) return false;
     for (TFormControl* c : controls) loadControl(*ini, section, *c);

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+class TWriteFailures;
+
 enum class TFormControlKind {
     NumericEdit,    // Value as a float
     Memo,           // never stored
@@ -57,5 +59,7 @@ std::string SettingsBackupName(const std::string& iniPath);
                                                const std::string& name);
 // Restores the controls from the window's section. A file without its completion mark
 // is first replaced by the ".bak" copy (when there is one); a file with it refreshes the
-// ".bak" copy. Returns the section's presence mark; without it no control changes.
-bool LoadFormSettings(const TFormControls& controls, const std::string& iniPath, const std::string& name);
+// ".bak" copy, and a refresh that fails goes into failures (when given) to be told.
+// Returns the section's presence mark; without it no control changes.
+bool LoadFormSettings(const TFormControls& controls, const std::string& iniPath, const std::string& name,
+                      TWriteFailures* failures = nullptr);

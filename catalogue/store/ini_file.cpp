@@ -116,20 +116,13 @@ TMemIniFile::TMemIniFile(std::string fileName) : d_(std::make_unique<Impl>()), f
 {
     d_->ini.SetSpaces(false);
     std::string bytes;
-    if (ReadWholeFile(fileName_, bytes)) {
+    const std::error_code ec = ReadExistingFile(fileName_, bytes);
+    // A missing file is an empty one; one that exists but cannot be read must not be overwritten.
+    if (!ec) {
         d_->ini.LoadData(namesWithoutMarks(bytes));
-    } else {
-        // A missing file is an empty one; one that exists but cannot be read must not be overwritten.
-        const int readError = errno;
-        struct stat st {};
-        readFailed_ = ::lstat(fileName_.c_str(), &st) == 0 || errno != ENOENT;
-        if (readFailed_) {
-            // A FIFO, a device node or a folder is told as what it is, as every writer tells it.
-            const std::error_code kind = RefuseTarget(fileName_);
-            readError_ = kind && kind != ReadOnlyError() ? kind
-                                                         : std::error_code(readError != 0 && readError != ENOENT ? readError : EIO,
-                                                                           std::generic_category());
-        }
+    } else if (ec != std::errc::no_such_file_or_directory) {
+        readFailed_ = true;
+        readError_ = ec;
     }
 }
 

@@ -163,6 +163,7 @@ const std::vector<TGermanText>& GermanTextRows()
         {[](TTexts& t) -> std::string& { return t.ReplaceCancelled; }, "Ersetzen abgebrochen nach %.1f sec\n%d Tag-Informationen aktualisiert"},
         {[](TTexts& t) -> std::string& { return t.ClearCancelled; }, "Bereinigen abgebrochen nach %.1f s.\n%d verwaiste Einträge gelöscht."},
         {[](TTexts& t) -> std::string& { return t.CatalogueKeptAside; }, "Die alte Datei wird beim nächsten Speichern der Datenbank als \"%s\" aufbewahrt."},
+        {[](TTexts& t) -> std::string& { return t.CannotOpenFile; }, "Die Datei \"%s\" kann nicht geöffnet werden: %s"},
     };
     return rows;
 }

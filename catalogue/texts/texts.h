@@ -189,6 +189,8 @@ struct TTexts {
                                        "Statemants gave Errors";
     std::string SqlScriptGenerated = "SQL Script generated in %.1f s\n%d SQL Statemants gave Errors";
     std::string NoSongMarked = "No Song marked!";
+    // A list file that cannot be read (the copy list's CSV list): the file and the reason.
+    std::string CannotOpenFile = "Cannot open file \"%s\": %s";
     std::string ExcelMissing = "For Excel Export, MS Excel must installed on this Computer!";
     std::string WordMissing = "For Word Export, MS Word must installed on this Computer!";
     // Help (F1 and the help buttons).

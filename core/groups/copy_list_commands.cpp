@@ -12,7 +12,8 @@ namespace {
 std::vector<std::string> loadLines(const std::string& path)
 {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) throw std::runtime_error("Cannot open file \"" + path + "\".");
+    if (const std::error_code ec = ReadExistingFile(path, bytes))
+        throw std::runtime_error(Format(Texts().CannotOpenFile, {path, ec.message()}));
     std::vector<std::string> lines;
     size_t start = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {

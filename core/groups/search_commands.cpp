@@ -176,7 +176,9 @@ void TSearchCommands::LoadSearchHistories()
     const TSearchBox boxes[3] = {TSearchBox::Titel, TSearchBox::Album, TSearchBox::Artist};
     for (int i = 0; i < 3; ++i) {
         std::vector<std::string> list;
-        if (!LoadHistoryFile(context.SettingsFolder + kHistoryFiles[i], list)) continue;
+        const std::error_code ec = LoadHistoryFile(context.SettingsFolder + kHistoryFiles[i], list);
+        unreadHistories_[i] = ec == std::errc::no_such_file_or_directory ? std::error_code() : ec;
+        if (ec) continue;
         SortHistory(list);
         frontend.SetHistory(boxes[i], list);
     }
@@ -188,7 +190,7 @@ TWriteFailures TSearchCommands::SaveSearchHistories()
     TWriteFailures failures;
     for (int i = 0; i < 3; ++i) {
         const std::string file = context.SettingsFolder + kHistoryFiles[i];
-        failures.Add(file, SaveHistoryFile(file, frontend.History(boxes[i])));
+        failures.Add(file, unreadHistories_[i] ? unreadHistories_[i] : SaveHistoryFile(file, frontend.History(boxes[i])));
     }
     return failures;
 }

@@ -8,9 +8,11 @@
 #include "catalogue/store/write_failure.h"
 #include "core/command_group.h"
 
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // Key codes KayUpSearch tells apart (the window passes the key as it is pressed).
 constexpr int kKeyEnter = 13;
@@ -58,7 +60,8 @@ public:
     // The histories of the title, album and artist boxes from and to the data folder.
     void LoadSearchHistories();
     // Writes each of the three files, whatever befell the others; answers those that
-    // could not be written.
+    // could not be written. A file that was there at the start but could not be read is
+    // not written over: it is answered with the reason it could not be read.
     [[nodiscard]] TWriteFailures SaveSearchHistories();
     // The search options from the check marks as the window has restored them (at the
     // start; the option items read them again whenever one toggles).
@@ -70,4 +73,7 @@ private:
     void clearHistories(std::initializer_list<TSearchBox> boxes);
     // Flips an option's check mark (and clears the one it excludes), then reads the options.
     void toggleOption(const char* item, const char* excluded = nullptr);
+
+    // Why each history file (title, album, artist) could not be read at the start.
+    std::array<std::error_code, 3> unreadHistories_;
 };

@@ -2,6 +2,7 @@
 // list into the list, and the Copy button copying and stamping them.
 #include "catalogue/lists/copy_list.h"
 #include "catalogue/search/search.h"
+#include "catalogue/texts/german_texts.h"
 #include "catalogue/texts/texts.h"
 #include "support/core_fixture.h"
 #include "support/leftover_files.h"
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <sched.h>
 #include <sys/mount.h>
@@ -255,11 +258,29 @@ TEST_F(CopyListCommands, CsvListCancelAndUnreadableFile)
     EXPECT_EQ(core->state.searchState.Searchmode, NormalSearch);
     EXPECT_TRUE(fe.copyListCaptions.empty());
 
-    fe.csvListAnswers.push_back(TCsvListSettings{{1, 0, 0}, ";", tmp / "missing.csv"});
-    run([&] { cl().CopyfromCSVList1Click(); });
-    ASSERT_EQ(fe.messages().size(), 1u);
-    EXPECT_NE(fe.messages()[0].find("missing.csv"), std::string::npos);
-    EXPECT_TRUE(fe.copyList.empty());
+    // A list that cannot be read, or none chosen, is named with the reason in the
+    // program's language.
+    const std::string missing = tmp / "missing.csv";
+    const std::string noSuchFile = std::strerror(ENOENT);
+    struct Case {
+        bool german;
+        std::string file, shown;
+    };
+    const Case cases[] = {
+        {false, missing, "Cannot open file \"" + missing + "\": " + noSuchFile},
+        {false, tmp.path(), "Cannot open file \"" + tmp.path() + "\": " + std::strerror(EISDIR)},
+        {true, "", "Die Datei \"\" kann nicht geöffnet werden: " + noSuchFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        InstallTexts(c.german ? GermanTexts() : TTexts{});
+        fe.calls.clear();
+        fe.csvListAnswers.push_back(TCsvListSettings{{1, 0, 0}, ";", c.file});
+        run([&] { cl().CopyfromCSVList1Click(); });
+        EXPECT_EQ(fe.messages(), std::vector<std::string>{c.shown});
+        EXPECT_TRUE(fe.copyList.empty());
+    }
+    InstallTexts({});
 }
 
 TEST(CsvListTerm, CutToWhatARecordFieldHolds)

@@ -6,8 +6,13 @@
 #include "catalogue/texts/texts.h"
 #include "platform/paths.h"
 #include "support/core_fixture.h"
+#include "support/failing_calls.h"
+#include "support/unprivileged.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -150,6 +155,54 @@ TEST_F(SearchCommands, SingleByteHistoriesKeepTheirLettersThroughAStartAndAClose
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         EXPECT_EQ(ReadFileBytes(settingsFolder() + c.file), c.saved);
+    }
+}
+
+// A history file that is there but could not be read at the start is not written over at
+// close: the close's message names it with the reason, and the other files are written.
+TEST_F(SearchCommands, AHistoryThatCouldNotBeReadKeepsItsBytesAndIsNamedAtClose)
+{
+    const std::string album = settingsFolder() + "album.txt";
+    const std::string old = "Abbey Road\r\nRevolver\r\n";
+    struct Case {
+        const char* name;
+        bool asNobody;     // mode 200 stops the user, not root
+        const char* fails; // an injected read error, or nullptr
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"the user may not read it", true, nullptr, std::strerror(EACCES)},
+        {"a read error", false, "album.txt", std::strerror(EIO)},
+    };
+    ::chmod(tmp.path().c_str(), 0755);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(settingsFolder() + "titel.txt");
+        std::ofstream(album, std::ios::binary | std::ios::trunc) << old;
+        ::chmod(album.c_str(), c.asNobody ? 0200 : 0644);
+        if (c.asNobody && ::geteuid() == 0) {
+            ASSERT_EQ(::chown(settingsFolder().c_str(), 65534, 65534), 0);
+            ASSERT_EQ(::chown(album.c_str(), 65534, 65534), 0);
+        }
+        const int code = RunInChild(
+            [&] {
+                {
+                    std::unique_ptr<TFailingCall> failing;
+                    if (c.fails) failing = std::make_unique<TFailingCall>("read", c.fails);
+                    core->Start(TMemIniFile(iniFile()));
+                }
+                type(TSearchBox::Album, "Help");
+                TMemIniFile ini(iniFile());
+                ShowWriteFailures(fe, core->Close(ini));
+                if (fe.messages() == std::vector<std::string>{album + ": " + c.reason}) return 0;
+                for (const std::string& m : fe.messages()) std::fprintf(stderr, "%s\n", m.c_str());
+                return 1;
+            },
+            c.asNobody);
+        EXPECT_EQ(code, 0);
+        ::chmod(album.c_str(), 0644);
+        EXPECT_EQ(ReadFileBytes(album), old);
+        EXPECT_EQ(ReadFileBytes(settingsFolder() + "titel.txt"), "\r\n");
     }
 }
 
@@ -430,15 +483,15 @@ TEST(SearchHistory, EntriesAreSortedAndAddedOnceWithoutRegardToCase)
     // Files of other editors: LF only, no final line end, bytes that are no UTF-8.
     TempFolder tmp;
     std::vector<std::string> read = {"keep"};
-    EXPECT_FALSE(LoadHistoryFile(tmp / "missing.txt", read));
+    EXPECT_EQ(LoadHistoryFile(tmp / "missing.txt", read), std::errc::no_such_file_or_directory);
     EXPECT_EQ(read, std::vector<std::string>{"keep"});
-    ASSERT_TRUE(LoadHistoryFile(tmp.write("h.txt", "one\ntwo\r\n\r\nbad\xff"), read));
+    ASSERT_FALSE(LoadHistoryFile(tmp.write("h.txt", "one\ntwo\r\n\r\nbad\xff"), read));
     EXPECT_EQ(read, (std::vector<std::string>{"one", "two", "", "bad\xc3\xbf"}));
     // Lines that decode to the same entry: the first stays where it stood.
-    ASSERT_TRUE(LoadHistoryFile(tmp.write("twice.txt", "b\r\nM\xfcller\r\na\r\nM\xc3\xbcller\r\nb\r\n"), read));
+    ASSERT_FALSE(LoadHistoryFile(tmp.write("twice.txt", "b\r\nM\xfcller\r\na\r\nM\xc3\xbcller\r\nb\r\n"), read));
     EXPECT_EQ(read, (std::vector<std::string>{"b", "M\xc3\xbcller", "a"}));
     // Letter case counts as adding a term counts it: the first spelling in the file stays.
-    ASSERT_TRUE(LoadHistoryFile(tmp.write("case.txt", "ABBA\r\nbeat\r\nAbba\r\n\xc3\xa9t\xc3\xa9\r\nabba\r\n\xc3\x89T\xc3\x89\r\n"), read));
+    ASSERT_FALSE(LoadHistoryFile(tmp.write("case.txt", "ABBA\r\nbeat\r\nAbba\r\n\xc3\xa9t\xc3\xa9\r\nabba\r\n\xc3\x89T\xc3\x89\r\n"), read));
     EXPECT_EQ(read, (std::vector<std::string>{"ABBA", "beat", "\xc3\xa9t\xc3\xa9"}));
     EXPECT_FALSE(AddHistoryEntry(read, "abba"));
 }

@@ -13,12 +13,14 @@
 #include "platform/paths.h"
 #include "support/command_output.h"
 #include "support/core_fixture.h"
+#include "support/failing_calls.h"
 #include "support/song_fixture.h"
 #include "support/special_files.h"
 #include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -339,6 +341,62 @@ TEST_F(ExportWriteFailures, TheConsoleNamesWhyACatalogueWasNotWritten)
     if (code != 99) {
         EXPECT_EQ(code, 0) << "a full disk";
     }
+}
+
+// The console's rename moves no file before it knows the catalogue can take the new names
+// (a read-only one, a full disk), and when the save fails after all it still prints every
+// move, so the user learns which files the catalogue no longer names.
+TEST_F(ExportWriteFailures, TheConsoleRenamesNothingBeforeItKnowsTheCatalogueCanBeWritten)
+{
+    const std::vector<std::string> songs = {song("A/1.mp3"), song("B/2.mp3")};
+    const std::string probe = TUNARIS_PROBE;
+    auto scan = [&](const std::string& db) {
+        return CommandOutput(probe + " scan '" + music + "' '" + db + "' >/dev/null 2>&1; echo $?") == "0\n";
+    };
+    auto rename = [&](const std::string& db) {
+        return probe + " rename '" + db + "' '" + music + "' '%t - %a' 2>&1; echo exit=$?";
+    };
+    auto unmoved = [&] { return std::all_of(songs.begin(), songs.end(), [](const std::string& s) { return fs::exists(s); }); };
+
+    const std::string readOnly = tmp / "kept.db";
+    ASSERT_TRUE(scan(readOnly));
+    const std::string before = ReadFileBytes(readOnly);
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+    EXPECT_EQ(CommandOutput(rename(readOnly)), "rename: " + readOnly + ": read-only\nexit=1\n");
+    EXPECT_TRUE(unmoved());
+    EXPECT_EQ(ReadFileBytes(readOnly), before);
+
+    if (::geteuid() == 0) { // a full disk needs a tmpfs of its own
+        const std::string small = tmp.mkdir("small");
+        const int code = RunInChild(
+            [&] {
+                if (!MountSmallTmpfs(small, "64k")) return 99;
+                const std::string db = small + "/full.db";
+                if (!scan(db)) return 2;
+                FillUp(small);
+                if (CommandOutput(rename(db)) != "rename: " + db + ": " + std::strerror(ENOSPC) + "\nexit=1\n") return 3;
+                return unmoved() ? 0 : 4;
+            },
+            false);
+        if (code != 99) {
+            EXPECT_EQ(code, 0) << "2 no catalogue, 3 output, 4 a song moved";
+        }
+    }
+
+    const std::string db = tmp / "songs.db";
+    ASSERT_TRUE(scan(db));
+    const std::string old = ReadFileBytes(db);
+    std::string shown;
+    {
+        TFailingCall failing("rename", "/songs.db");
+        shown = CommandOutput(TFailingCall::Preload() + rename(db));
+    }
+    const std::string name = "Short Title - Some Artist.mp3";
+    EXPECT_EQ(shown, "renamed=2\nunchanged=0\nwithout_tags=0\nerrors=0\nmoved=" + songs[0] + "\nto=" + music + "A/" + name +
+                         "\nmoved=" + songs[1] + "\nto=" + music + "B/" + name + "\nrename: " + db + ": " +
+                         std::strerror(EIO) + "\nexit=1\n");
+    EXPECT_TRUE(fs::exists(music + "A/" + name) && fs::exists(music + "B/" + name));
+    EXPECT_EQ(ReadFileBytes(db), old);
 }
 
 // A legal name of up to 255 bytes is written by every export: the temporary file's name

@@ -1,9 +1,9 @@
 #pragma once
 // Makes one system call fail with EIO for the files whose names end with nameEnd (or,
-// when it holds a '*', match it as a pattern), while it lives ("unlink", "write" or
-// "fsync", fdatasync included): in the export tests, which are
-// linked with tests/support/failing_calls.cpp, and in a program run with Preload() before
-// its command.
+// when it holds a '*', match it as a pattern), while it lives ("unlink", "write", "fsync"
+// with fdatasync included, "read", or "rename" by the name the file takes): in the export
+// and core tests, which are linked with tests/support/failing_calls.cpp, and in a program
+// run with Preload() before its command.
 #include <cstdlib>
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "catalogue/lists/result_grid.h"
 #include "catalogue/store/catalogue_file.h"
+#include "catalogue/store/form_state.h"
 #include "catalogue/store/ini_file.h"
 #include "catalogue/texts/texts.h"
 #include "core/busy_guard.h"
@@ -525,6 +526,45 @@ public:
     }
 };
 
+// A start over a read-only settings file leaves a backup the next start can refresh; a
+// backup that cannot be refreshed is told by name when the window starts, and kept.
+TEST(MainWindowStart, TheSettingsBackupIsRefreshedAtEachStartOrTheStartSaysWhyNot)
+{
+    FreshHome home;
+    writeCatalogue(home, 3);
+    const TDataFolders& f = home.folders;
+    const std::string backup = SettingsBackupName(f.IniFileName);
+    auto start = [](QString& told) {
+        TTunarisformular w;
+        CheckTable(w);
+        w.show();
+        ShownMessages shown;
+        shown.closeEach = true;
+        qApp->installEventFilter(&shown);
+        w.FormCreate();
+        qApp->removeEventFilter(&shown);
+        told = shown.texts.join("\n");
+    };
+    const std::string first = "[Check]\r\nWroteSuccesful=1\r\n[TypeAhead]\r\nNumberOfResults=20\r\n";
+    const std::string second = "[Check]\r\nWroteSuccesful=1\r\n[TypeAhead]\r\nNumberOfResults=50\r\n";
+    QString told;
+    for (const std::string& settings : {first, second}) {
+        ::chmod(f.IniFileName.c_str(), 0644);
+        std::ofstream(f.IniFileName, std::ios::binary | std::ios::trunc) << settings;
+        ASSERT_EQ(::chmod(f.IniFileName.c_str(), 0444), 0);
+        start(told);
+        EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+        EXPECT_EQ(ReadFileBytes(backup), settings);
+    }
+
+    ASSERT_EQ(::chmod(backup.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(f.IniFileName.c_str(), 0644), 0);
+    std::ofstream(f.IniFileName, std::ios::binary | std::ios::trunc) << first;
+    start(told);
+    EXPECT_EQ(told.toStdString(), backup + ": " + Texts().ReadOnlyFile);
+    EXPECT_EQ(ReadFileBytes(backup), second);
+}
+
 TEST(MainWindowStart, FifosInTheDataFolderDoNotHoldUpTheStart)
 {
     FreshHome home;
@@ -569,6 +609,7 @@ TEST(MainWindowClose, EveryFileThatCanBeIsWrittenAndEachFailureIsToldByName)
         std::function<bool(const TDataFolders&)> spoil;
         std::vector<std::string> failed; // in the data folder, in the order they are written
         std::string reason;
+        bool backupFailsAtStart = false; // the start cannot refresh the settings backup either
     };
     const std::string ini = "the settings file"; // named after the program
     const std::vector<Case> cases = {
@@ -597,7 +638,8 @@ TEST(MainWindowClose, EveryFileThatCanBeIsWrittenAndEachFailureIsToldByName)
              return true;
          },
          {ini, "titel.txt", "album.txt", "artist.txt"},
-         std::make_error_code(std::errc::no_space_on_device).message()},
+         std::make_error_code(std::errc::no_space_on_device).message(),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -612,7 +654,12 @@ TEST(MainWindowClose, EveryFileThatCanBeIsWrittenAndEachFailureIsToldByName)
         TTunarisformular w;
         CheckTable(w);
         w.show();
+        QString toldAtStart;
+        if (c.backupFailsAtStart) ReadNextMessage(toldAtStart);
         w.FormCreate();
+        if (c.backupFailsAtStart) {
+            EXPECT_EQ(toldAtStart.toStdString(), SettingsBackupName(f.IniFileName) + ": " + c.reason);
+        }
         ClickInto(child<QComboBox>(&w, "Album"));
         TypeKeys("Abba");
         PressKey(Qt::Key_Return);

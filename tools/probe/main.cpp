@@ -59,9 +59,13 @@ void PrintValue(const std::string& key, const std::string& value)
 
 bool WriteCatalogueOrTell(const char* verb, const std::string& file, const TSongTable& table)
 {
-    const std::error_code ec = WriteCatalogueFile(file, table.Anzahl, table);
-    if (ec) std::fprintf(stderr, "%s: %s\n", verb, WriteFailureMessage(file, ec).c_str());
-    return !ec;
+    return TellCatalogueFailure(verb, file, WriteCatalogueFile(file, table.Anzahl, table));
+}
+
+bool TellCatalogueFailure(const char* verb, const std::string& file, std::error_code reason)
+{
+    if (reason) std::fprintf(stderr, "%s: %s\n", verb, WriteFailureMessage(file, reason).c_str());
+    return !reason;
 }
 
 int main(int argc, char* argv[])

@@ -2,6 +2,7 @@
 // The developers' console: each verb lives in its own file and registers itself.
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 using ProbeArgs = std::vector<std::string>;
@@ -18,6 +19,8 @@ struct TSongTable;
 // Writes the catalogue file; on failure prints "<verb>: " and the window's message for
 // it (the file and the system's reason) to standard error and answers false.
 bool WriteCatalogueOrTell(const char* verb, const std::string& file, const TSongTable& table);
+// The telling part of it: false, and the message printed, when reason holds a failure.
+bool TellCatalogueFailure(const char* verb, const std::string& file, std::error_code reason);
 
 // `tags FILE...` prints one section per reader; each reader's file registers its
 // section (printed in ascending order). `tags --set ... FILE` goes to the editor.

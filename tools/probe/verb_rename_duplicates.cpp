@@ -1,6 +1,7 @@
-// `rename DB FOLDER PATTERN` renames the songs of DB in FOLDER after their tags and writes
-// DB back; `doubles [--pairs] FOLDER...` runs the folder duplicate search; `dupfile DB
-// OUT.csv|OUT.html` writes the duplicate-titles file of the whole catalogue.
+// `rename DB FOLDER PATTERN` renames the songs of DB in FOLDER after their tags, prints
+// each move and writes DB back; `doubles [--pairs] FOLDER...` runs the folder duplicate
+// search; `dupfile DB OUT.csv|OUT.html` writes the duplicate-titles file of the whole
+// catalogue.
 #include "tools/probe/probe.h"
 
 #include "catalogue/lists/duplicates.h"
@@ -41,14 +42,23 @@ int renameVerb(const ProbeArgs& args)
     if (!load("rename", args[0], table)) return 1;
     table.Datenbank = args[0];
     const auto start = std::chrono::steady_clock::now();
+    // A catalogue that cannot take the new names is found out before any file moves.
+    TCatalogueWrite save;
+    if (!TellCatalogueFailure("rename", table.Datenbank, save.Prepare(table.Datenbank, table.Anzahl))) return 1;
     TRenameRun run;
     RenameFolderSongs(table, args[1], args[2], run);
-    if (!run.Moves.empty() && !WriteCatalogueOrTell("rename", table.Datenbank, table)) return 1;
+    // What moved is told before the save, which may still fail.
     PrintValue("renamed", std::to_string(run.Renamed));
     PrintValue("unchanged", std::to_string(run.Unchanged));
     PrintValue("without_tags", std::to_string(run.WithoutTags));
     PrintValue("errors", std::to_string(run.Errors));
     for (const std::string& f : run.Failures) PrintValue("failed", f);
+    for (const auto& [from, to] : run.Moves) {
+        PrintValue("moved", from);
+        PrintValue("to", to);
+    }
+    std::fflush(stdout);
+    if (!run.Moves.empty() && !TellCatalogueFailure("rename", table.Datenbank, save.Commit(table))) return 1;
     PrintValue("seconds", Format("%.3f", {secondsSince(start)}));
     return 0;
 }

@@ -233,8 +233,8 @@ std::error_code SaveFormSettings(QWidget* window, const std::string& iniPath, co
     return SaveFormSettings(pointers(controls), iniPath, name);
 }
 
-bool LoadFormSettings(QWidget* window, const std::string& iniPath, const std::string& name)
+bool LoadFormSettings(QWidget* window, const std::string& iniPath, const std::string& name, TWriteFailures* failures)
 {
     auto controls = FormControlsOf(window);
-    return LoadFormSettings(pointers(controls), iniPath, name);
+    return LoadFormSettings(pointers(controls), iniPath, name, failures);
 }

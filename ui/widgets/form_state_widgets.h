@@ -20,7 +20,8 @@ std::vector<std::unique_ptr<TFormControl>> FormControlsOf(QObject* window);
 
 // The reason of a failed write, empty on success.
 [[nodiscard]] std::error_code SaveFormSettings(QWidget* window, const std::string& iniPath, const std::string& name);
-bool LoadFormSettings(QWidget* window, const std::string& iniPath, const std::string& name);
+bool LoadFormSettings(QWidget* window, const std::string& iniPath, const std::string& name,
+                      TWriteFailures* failures = nullptr);
 
 // Runs a dialog that stores its state in the settings file when it closes (SaveFailure()
 // answers why it could not); a failed store is told, naming the file. Answers exec()'s result.

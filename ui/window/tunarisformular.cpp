@@ -1882,7 +1882,11 @@ void TTunarisformular::FormCreate()
     // Elapsed seconds in captions and messages use the user's decimal separator.
     const QString point = QLocale::system().decimalPoint();
     c.context.DecimalSeparator = point.size() == 1 && point[0].unicode() < 0x80 ? point[0].toLatin1() : '.';
-    LoadFormSettings(this, iniFile, objectName().toStdString());
+    // The start refreshes the settings backup; the dialogs' loads later refresh the same
+    // copy, so a refresh that fails is told here, once.
+    TWriteFailures backup;
+    LoadFormSettings(this, iniFile, objectName().toStdString(), &backup);
+    ShowWriteFailures(*frontend_, backup);
     c.player.InternerPlayerClick();
     CopyForm();
     const TMemIniFile ini(iniFile);

@@ -1,6 +1,7 @@
 #include "catalogue/store/form_state.h"
 
 #include "catalogue/store/ini_file.h"
+#include "catalogue/store/write_failure.h"
 #include "platform/files.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
@@ -256,6 +257,35 @@ TEST_F(FormStateTest, BackupIsNoMoreOpenThanTheSettingsFile)
     struct stat st {};
     ASSERT_EQ(::stat(bak_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// The backup of a read-only settings file is the user's to replace, so later starts keep
+// refreshing it; a refresh that fails is handed back to be told, naming the backup.
+TEST_F(FormStateTest, TheBackupStaysTheUsersOwnAndAFailedRefreshIsTold)
+{
+    const std::string first = "[Check]\nWroteSuccesful=1\n[W]\nE=first\n";
+    const std::string second = "[Check]\nWroteSuccesful=1\n[W]\nE=second\n";
+    ASSERT_FALSE(AtomicWriteFile(ini_, first));
+    ASSERT_EQ(::chmod(ini_.c_str(), 0444), 0);
+    TWriteFailures failures;
+    LoadFormSettings({}, ini_, "W", &failures);
+    struct stat st {};
+    ASSERT_EQ(::stat(bak_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    ASSERT_EQ(::chmod(ini_.c_str(), 0644), 0);
+    ASSERT_FALSE(AtomicWriteFile(ini_, second));
+    ASSERT_EQ(::chmod(ini_.c_str(), 0444), 0);
+    LoadFormSettings({}, ini_, "W", &failures);
+    EXPECT_EQ(read(bak_), second);
+    EXPECT_TRUE(failures.Empty()) << failures.Message();
+
+    // A read-only backup, as older starts left it: kept, and named with the reason.
+    ASSERT_EQ(::chmod(bak_.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(ini_.c_str(), 0644), 0);
+    ASSERT_FALSE(AtomicWriteFile(ini_, first));
+    LoadFormSettings({}, ini_, "W", &failures);
+    EXPECT_EQ(read(bak_), second);
+    EXPECT_EQ(failures.Message(), bak_ + ": read-only");
 }
 
 TEST_F(FormStateTest, SaveKeepsOtherSectionsAndStaleKeys)
