@@ -86,8 +86,13 @@ def main():
                     last = now
                 print(f"{last['url']} {last['top']}" if last else "- -", flush=True)
         finally:
-            chrome.kill()
-            chrome.wait()
+            # Ended as a user's close would: a killed browser leaves its temporary files.
+            chrome.terminate()
+            try:
+                chrome.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                chrome.kill()
+                chrome.wait()
 
 
 if __name__ == "__main__":
