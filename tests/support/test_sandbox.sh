@@ -54,6 +54,9 @@ mkdir -m 700 "$box/run"
 # setsid -f forks, so the watcher is nobody's child in the test's tree.
 exec {watch}> >(exec setsid -f "$here/test_sandbox.sh" --watch "$box" > /dev/null 2>&1)
 export TUNARIS_TEST_BOX="$box" TMPDIR="$box/tmp" XDG_RUNTIME_DIR="$box/run"
+# The player's sound goes to no JACK sink: without a JACK server the sink still leaves its
+# database in /dev/shm (jack_db-<uid>), whatever the folders above.
+export GST_PLUGIN_FEATURE_RANK="${GST_PLUGIN_FEATURE_RANK:+$GST_PLUGIN_FEATURE_RANK,}jackaudiosink:NONE"
 "$@" {watch}>&-
 status=$?
 unset TUNARIS_TEST_BOX
