@@ -1,5 +1,6 @@
 BUILD ?= build
-# Parallel build and test jobs; `make test JOBS=4` on a shared machine.
+# Parallel build and test jobs; `make test JOBS=4` on a shared machine. The tests that load
+# the machine on purpose start as many busy loops as TUNARIS_JOBS says.
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps configure build run test bench fuzz check-asan check-tsan clean
@@ -19,7 +20,7 @@ run: build
 	$(BUILD)/app/tunaris
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen TUNARIS_JOBS=$(JOBS) ctest --output-on-failure -j $(JOBS)
 
 bench: deps
 	JOBS=$(JOBS) bench/run
@@ -30,7 +31,7 @@ bench: deps
 check-asan: deps
 	@test -f build-asan/build.ninja || cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUNARIS_SANITIZE=ON
 	@cmake --build build-asan -j $(JOBS) --target platform_tests tags_tests catalogue_tests export_tests core_tests tunaris-probe
-	cd build-asan && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	cd build-asan && TUNARIS_JOBS=$(JOBS) UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) -R '^(platform|tags|catalogue|export|core)\.'
 
 # The catalogue and core tests, the scan's reader threads among them, and the tags layer's
@@ -41,7 +42,7 @@ check-tsan: deps
 	@test -f build-tsan/build.ninja || cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUNARIS_TSAN=ON
 	@cmake --build build-tsan -j $(JOBS) --target catalogue_tests core_tests tags_tests
 	@rm -f build-tsan/tsan-report.*
-	@cd build-tsan && TSAN_OPTIONS="halt_on_error=1 log_path=$(CURDIR)/build-tsan/tsan-report" \
+	@cd build-tsan && TUNARIS_JOBS=$(JOBS) TSAN_OPTIONS="halt_on_error=1 log_path=$(CURDIR)/build-tsan/tsan-report" \
 		ctest --output-on-failure -j $(JOBS) -R '^(catalogue\.|core\.|tags\.FailureReporter\.)'; status=$$?; cat tsan-report.* 2>/dev/null; exit $$status
 
 # One libFuzzer program per fuzz/*.cpp (clang), with AddressSanitizer and UBSan.

@@ -6,8 +6,9 @@
 # and take its single-instance socket with it.
 set -euo pipefail
 program="$1"
+source "$(dirname "$0")/xvfb_display.sh"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+trap 'xvfb_display_end; rm -rf "$work"' EXIT
 cat > "$work/inside.sh" <<'INNER'
 #!/usr/bin/env bash
 set -u
@@ -57,7 +58,8 @@ if ls "$XDG_RUNTIME_DIR"/tunaris/oneinst-*.sock > /dev/null 2>&1; then echo "the
 exit 0
 INNER
 chmod +x "$work/inside.sh"
-xvfb-run -a -s "-screen 0 1024x768x24" "$work/inside.sh" "$work" "$program"
+xvfb_display_start "$work" -screen 0 1024x768x24
+"$work/inside.sh" "$work" "$program"
 # An empty display is one colour; a drawn window has many grey levels.
 python3 - "$work/shot.gray" <<'PY'
 import sys

@@ -1,14 +1,10 @@
-# Sourced by the runs of the real program on a virtual X display: it restarts the sourcing
-# script under xvfb-run, starts the program over a catalogue of the test fixtures with a home
-# of its own and gives the script keyboard steps that wait for what they need by polling.
+# Sourced by the runs of the real program on a virtual X display: it starts a display of the
+# run's own, starts the program over a catalogue of the test fixtures with a home of its own
+# and gives the script keyboard steps that wait for what they need by polling.
 # Usage: source xvfb_session.sh PROGRAM PROBE FIXTURES, then session_start CAPTION [LOCALE];
 # the catalogue is made of session_music, the fixtures unless the script names another folder.
 set -euo pipefail
-if [[ -z "${TUNARIS_UNDER_XVFB:-}" ]]; then
-  export TUNARIS_UNDER_XVFB=1
-  # No auto-repeat: a key held down while a loaded machine catches up stays one press.
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -r" "$0" "$@"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
 
 session_program="$1" session_probe="$2" session_fixtures="$3"
 session_music="$3"
@@ -21,9 +17,12 @@ main=""
 
 session_end() {
   if [[ -n "$pid" ]]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+  xvfb_display_end
   rm -rf "$work"
 }
 trap session_end EXIT
+# No auto-repeat: a key held down while a loaded machine catches up stays one press.
+xvfb_display_start "$work" -screen 0 1024x768x24 -r || exit 1
 
 fail() {
   echo "FAILED: $*" >&2

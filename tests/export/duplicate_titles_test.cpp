@@ -4,6 +4,7 @@
 #include "export/html/html_report.h"
 #include "export/report_file.h"
 #include "support/command_output.h"
+#include "support/rendered_dom.h"
 #include "support/song_fixture.h"
 #include "support/temp_folder.h"
 
@@ -95,9 +96,8 @@ TEST(DuplicateTitlesFile, HtmlBytesShowTheScriptAsText)
     EXPECT_EQ(ReadFileBytes(page), HtmlReportHead("Tunaris") + kHtmlBody);
     EXPECT_EQ(ReadFileBytes(tmp / "formate.css"), std::string(kReportCss) + "\r\n");
 
-    if (std::system("command -v chromium >/dev/null 2>&1") != 0) GTEST_SKIP() << "no chromium";
-    const std::string dom = CommandOutput("timeout 120 chromium --headless --no-sandbox --disable-gpu --dump-dom 'file://" + page +
-                                          "' 2>/dev/null");
+    if (!HaveChromium()) GTEST_SKIP() << "no chromium";
+    const std::string dom = RenderedDom(page);
     ASSERT_NE(dom.find("<table>"), std::string::npos) << dom;
     EXPECT_NE(dom.find("<td>&lt;script&gt;x&lt;/script&gt;</td>"), std::string::npos) << dom;
     EXPECT_EQ(dom.find("<script>"), std::string::npos) << dom;

@@ -202,9 +202,11 @@ TEST_F(EvaluationPages, MarkupInNamesStaysTextInABrowser)
     statisticsPage(tmp, {{"t", evil}}, kStatisticArtist, 0, 0, false);
     // The folder's "/"s split it into levels; a shallower folder shows them all.
     folderPage(tmp, {{"t", "", "", 1, "/m/" + evil + "/a.mp3"}, {"t", "", "", 1, "/m/a.mp3"}}, 1);
-    for (const char* page : {"stats.html", "folders.html"}) {
-        SCOPED_TRACE(page);
-        const std::string dom = RenderedDom(tmp / page);
+    const std::vector<std::string> pages = {"stats.html", "folders.html"};
+    const std::vector<std::string> doms = RenderedDoms({tmp / pages[0], tmp / pages[1]});
+    for (size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(pages[i]);
+        const std::string& dom = doms[i];
         ASSERT_NE(dom.find("<table>"), std::string::npos) << dom;
         EXPECT_EQ(dom.find("<script"), std::string::npos);
         EXPECT_EQ(dom.find("<b>"), std::string::npos);

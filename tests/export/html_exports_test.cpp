@@ -424,14 +424,20 @@ TEST_F(HtmlExports, HostileSongsStayTextInEveryPage)
         {"tracks.html", [&] { fe.selectFoldersAnswers = {std::vector<std::string>{music}}; run([&] { core->exports.ExportAlbumsTracklistasHTML1Click(); }); }, 2},
         {"artists.html", [&] { fe.listItemsAnswers = {std::vector<int>{0, 1}}; fe.fieldAnswers = {std::vector<bool>{true, true, true, true}}; run([&] { core->exports.ListByArtistGenre(kListByArtist); }); }, 2},
     };
+    std::vector<std::string> paths;
     for (const auto& p : pages) {
         SCOPED_TRACE(p.name);
         fe.saveAnswers = {tmp / p.name};
         p.run();
         ASSERT_TRUE(fe.messages().empty()) << fe.messages().front();
-        const std::string bytes = ReadFileBytes(tmp / p.name);
-        EXPECT_EQ(bytes.find("<script>"), std::string::npos);
-        const std::string dom = RenderedDom(tmp / p.name);
+        EXPECT_EQ(ReadFileBytes(tmp / p.name).find("<script>"), std::string::npos);
+        paths.push_back(tmp / p.name);
+    }
+    const std::vector<std::string> doms = RenderedDoms(paths);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const PageRun& p = pages[i];
+        SCOPED_TRACE(p.name);
+        const std::string& dom = doms[i];
         ASSERT_NE(dom.find("<table"), std::string::npos) << dom;
         EXPECT_EQ(dom.find("<script"), std::string::npos) << dom;
         EXPECT_TRUE(dom.find("<title>Tunaris Report</title>") != std::string::npos ||

@@ -32,12 +32,14 @@ inline bool EncodeToneMp3(const std::string& path, int seconds)
     return Encode(ToneWav(22050, 1, seconds) + " | lame --quiet -m m -b 32 - '" + path + "'");
 }
 
-// The ffmpeg input of the same tone.
-inline std::string ToneInput(int sampleRate, int seconds)
+// The tone as one input of an ffmpeg command line.
+inline std::string ToneSource(int sampleRate, int seconds)
 {
-    return "ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=frequency=440:sample_rate=" +
-           std::to_string(sampleRate) + ":duration=" + std::to_string(seconds);
+    return " -f lavfi -i sine=frequency=440:sample_rate=" + std::to_string(sampleRate) + ":duration=" + std::to_string(seconds);
 }
+
+// The ffmpeg input of the same tone.
+inline std::string ToneInput(int sampleRate, int seconds) { return "ffmpeg -nostdin -loglevel error -y" + ToneSource(sampleRate, seconds); }
 
 // ffprobe's duration (seconds), sample_rate and bit_rate of the file's first audio stream.
 inline std::map<std::string, std::string> FfprobeReading(const std::string& path)

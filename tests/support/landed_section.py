@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Opens each page given in headless Chromium as a browser does (redirects followed) and prints
 where it lands, one line per page: the address and the id of the section at the top of the
-view ("-" for none), separated by a blank."""
+view ("-" for none), separated by a blank. With --dom first it prints the document each page
+became instead, each followed by a zero byte: one browser for all pages."""
 import json
 import os
 import subprocess
@@ -26,6 +27,8 @@ PROBE = """(() => {
 
 
 def main():
+    dom = sys.argv[1:2] == ["--dom"]
+    urls = sys.argv[2:] if dom else sys.argv[1:]
     with tempfile.TemporaryDirectory() as profile:
         to_chrome_r, to_chrome_w = os.pipe()
         from_chrome_r, from_chrome_w = os.pipe()
@@ -66,7 +69,7 @@ def main():
         try:
             target = call("Target.createTarget", {"url": "about:blank"})["targetId"]
             session = call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-            for url in sys.argv[1:]:
+            for url in urls:
                 call("Page.navigate", {"url": url}, session)
                 # A page that redirects moves on once loaded; wait until a page without a
                 # redirect has settled.
@@ -84,10 +87,21 @@ def main():
                     settled = now and now == last and now["ready"] == "complete" and not now["moving"]
                     stable = stable + 1 if settled else 0
                     last = now
-                print(f"{last['url']} {last['top']}" if last else "- -", flush=True)
+                if dom:
+                    html = call("Runtime.evaluate", {"expression": "document.documentElement.outerHTML",
+                                                     "returnByValue": True}, session)["result"].get("value", "")
+                    sys.stdout.write(html + "\0")
+                    sys.stdout.flush()
+                else:
+                    print(f"{last['url']} {last['top']}" if last else "- -", flush=True)
         finally:
-            chrome.kill()
-            chrome.wait()
+            # Ended as a user's close would: a killed browser leaves its temporary files.
+            chrome.terminate()
+            try:
+                chrome.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                chrome.kill()
+                chrome.wait()
 
 
 if __name__ == "__main__":

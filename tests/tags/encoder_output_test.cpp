@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -26,14 +30,61 @@ struct MutagenStream {
     int bitrate = 0;
 };
 
-MutagenStream MutagenStreamReading(const std::string& path)
+// mutagen's readings of the files, in their order; one interpreter for all of them.
+std::vector<MutagenStream> MutagenStreamReadings(const std::vector<std::string>& paths)
 {
-    const std::string out = CommandOutput("/usr/bin/python3 -c 'import sys, mutagen.mp3; "
-                                          "i = mutagen.mp3.MP3(sys.argv[1]).info; print(i.length, i.bitrate)' " +
-                                          Quoted(path) + " 2>/dev/null");
-    MutagenStream m;
-    m.ok = std::sscanf(out.c_str(), "%lf %d", &m.length, &m.bitrate) == 2;
-    return m;
+    std::string cmd = "/usr/bin/python3 -c 'import sys, mutagen.mp3\n"
+                      "for p in sys.argv[1:]:\n"
+                      "    try: i = mutagen.mp3.MP3(p).info; print(i.length, i.bitrate)\n"
+                      "    except Exception: print(\"- -\")' ";
+    for (const std::string& p : paths) cmd += Quoted(p) + " ";
+    std::istringstream lines(CommandOutput(cmd + "2>/dev/null"));
+    std::vector<MutagenStream> readings(paths.size());
+    std::string line;
+    for (MutagenStream& m : readings) {
+        if (!std::getline(lines, line)) break;
+        m.ok = std::sscanf(line.c_str(), "%lf %d", &m.length, &m.bitrate) == 2;
+    }
+    return readings;
+}
+
+// The encoders and ffprobe are processes of their own: the rows' files are made a few at a
+// time (CTest counts these tests as taking that many cores).
+constexpr size_t kSideBySide = 4;
+
+// Runs make(i) for every row i below n, a few rows at a time.
+template <typename Fn>
+void SideBySide(size_t n, Fn make)
+{
+    std::atomic<size_t> next = 0;
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < std::min(kSideBySide, n); ++t)
+        threads.emplace_back([&] {
+            for (size_t i = next++; i < n; i = next++) make(i);
+        });
+    for (auto& t : threads) t.join();
+}
+
+// A file made by the row's command, and what ffprobe read in it.
+struct Made {
+    bool encoded = false;
+    std::map<std::string, std::string> probe;
+};
+
+// Runs the commands side by side, each making the file at its path or more (an empty
+// command: another one makes the file), then reads each file made.
+std::vector<Made> MakeAndProbe(const std::vector<std::string>& commands, const std::vector<std::string>& paths)
+{
+    std::vector<Made> made(commands.size());
+    std::vector<char> ran(commands.size(), true);
+    SideBySide(commands.size(), [&](size_t i) {
+        if (!commands[i].empty()) ran[i] = Encode(commands[i]);
+    });
+    SideBySide(commands.size(), [&](size_t i) {
+        made[i].encoded = ran[i] && std::filesystem::exists(paths[i]);
+        if (made[i].encoded) made[i].probe = FfprobeReading(paths[i]);
+    });
+    return made;
 }
 
 } // namespace
@@ -53,17 +104,22 @@ TEST(EncoderOutput, LayerTwoAtLowSampleRatesInEveryMode)
         {48000, 1, 56, 1},
     };
     TempFolder tmp;
+    std::vector<std::string> paths, commands;
     for (const auto& c : cases) {
-        const std::string name = std::to_string(c.samplerate) + "_" + std::to_string(c.channels) + "_" +
-                                 std::to_string(c.kbps) + ".mp3";
-        SCOPED_TRACE(name);
-        const std::string path = tmp / name;
-        ASSERT_TRUE(Encode(ToneInput(c.samplerate, 5) + " -ac " + std::to_string(c.channels) + " -c:a mp2 -b:a " +
-                           std::to_string(c.kbps) + "k -f mp2 " + Quoted(path)));
-        auto probe = FfprobeReading(path);
+        paths.push_back(tmp / (std::to_string(c.samplerate) + "_" + std::to_string(c.channels) + "_" +
+                               std::to_string(c.kbps) + ".mp3"));
+        commands.push_back(ToneInput(c.samplerate, 2) + " -ac " + std::to_string(c.channels) + " -c:a mp2 -b:a " +
+                           std::to_string(c.kbps) + "k -f mp2 " + Quoted(paths.back()));
+    }
+    const std::vector<Made> made = MakeAndProbe(commands, paths);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(paths[i]);
+        ASSERT_TRUE(made[i].encoded);
+        auto probe = made[i].probe;
         ASSERT_FALSE(probe["duration"].empty());
         TMpegInfo info;
-        ASSERT_EQ(info.LoadFromFile(path), MP3ERR_None);
+        ASSERT_EQ(info.LoadFromFile(paths[i]), MP3ERR_None);
         EXPECT_EQ(info.Version(), c.version);
         EXPECT_EQ(info.layer(), 2);
         EXPECT_EQ(std::to_string(info.samplerate()), probe["sample_rate"]);
@@ -84,41 +140,59 @@ TEST(EncoderOutput, Mp3FiguresMatchFfprobeAndMutagen)
         const char* options;
         bool vbr;
     };
+    constexpr int kCbrSeconds = 5;
     std::vector<Row> rows = {
-        // Low rates give averages far from a whole kbit/s, where a duration from the
-        // truncated average runs long by minutes.
-        {"lame_8k_v9.mp3", 8000, 1, 120, "lame", "-V 9", true},
+        // A low rate whose average lies just below a whole kbit/s: a duration from the
+        // truncated average runs long by minutes (some 40 s at five minutes; shorter files
+        // average just above 8 kbit/s).
         {"lame_22k_v9.mp3", 22050, 1, 300, "lame", "-V 9", true},
-        {"ffmpeg_44k_q9.mp3", 44100, 1, 60, "ffmpeg", "-c:a libmp3lame -q:a 9", true},
+        // The frame count at the other sample rates and from ffmpeg's VBR header.
+        {"lame_8k_v9.mp3", 8000, 1, 10, "lame", "-V 9", true},
+        {"ffmpeg_44k_q9.mp3", 44100, 1, 10, "ffmpeg", "-c:a libmp3lame -q:a 9", true},
         // Constant bitrate: lame's "Info" frame has the stream's bitrate; -t writes none,
         // and neither does ffmpeg without its Xing frame.
-        {"lame_44k_b128.mp3", 44100, 2, 20, "lame", "-b 128", false},
-        {"lame_22k_b32.mp3", 22050, 1, 20, "lame", "-b 32", false},
-        {"lame_44k_b128_notag.mp3", 44100, 2, 20, "lame", "-t -b 128", false},
-        {"ffmpeg_44k_noxing.mp3", 44100, 2, 20, "ffmpeg", "-write_xing 0", false},
+        {"lame_44k_b128.mp3", 44100, 2, kCbrSeconds, "lame", "-b 128", false},
+        {"lame_22k_b32.mp3", 22050, 1, kCbrSeconds, "lame", "-b 32", false},
+        {"lame_44k_b128_notag.mp3", 44100, 2, kCbrSeconds, "lame", "-t -b 128", false},
+        {"ffmpeg_44k_noxing.mp3", 44100, 2, kCbrSeconds, "ffmpeg", "-write_xing 0", false},
     };
-    // ffmpeg's defaults at every rate and channel count: an "Info" frame at the lowest
-    // bitrate that holds it, before a constant-bitrate stream.
-    for (int rate : {44100, 48000, 32000, 22050, 24000, 16000, 11025, 12000, 8000})
-        for (int channels : {1, 2})
-            rows.push_back({"ffmpeg_" + std::to_string(rate) + "_" + std::to_string(channels) + ".mp3", rate,
-                            channels, 20, "ffmpeg", "", false});
     TempFolder tmp;
+    std::vector<std::string> paths, commands;
     for (const auto& c : rows) {
-        SCOPED_TRACE(c.name);
-        const std::string path = tmp / c.name;
+        paths.push_back(tmp / c.name);
         const std::string ac = " -ac " + std::to_string(c.channels) + " ";
-        const std::string cmd =
-            std::string(c.tool) == "ffmpeg"
-                ? ToneInput(c.samplerate, c.seconds) + ac + c.options + " " + Quoted(path)
-                : ToneWav(c.samplerate, c.channels, c.seconds) + " | lame --quiet " + c.options + " - " + Quoted(path);
-        ASSERT_TRUE(Encode(cmd));
-        auto probe = FfprobeReading(path);
+        commands.push_back(std::string(c.tool) == "ffmpeg"
+                               ? ToneInput(c.samplerate, c.seconds) + ac + c.options + " " + Quoted(paths.back())
+                               : ToneWav(c.samplerate, c.channels, c.seconds) + " | lame --quiet " + c.options + " - " + Quoted(paths.back()));
+    }
+    // ffmpeg's defaults at every rate and channel count: an "Info" frame at the lowest
+    // bitrate that holds it, before a constant-bitrate stream. One ffmpeg makes them all.
+    std::string defaults = "ffmpeg -nostdin -loglevel error -y", outputs;
+    int input = 0;
+    for (int rate : {44100, 48000, 32000, 22050, 24000, 16000, 11025, 12000, 8000}) {
+        defaults += ToneSource(rate, kCbrSeconds);
+        for (int channels : {1, 2}) {
+            rows.push_back({"ffmpeg_" + std::to_string(rate) + "_" + std::to_string(channels) + ".mp3", rate,
+                            channels, kCbrSeconds, "ffmpeg", "", false});
+            paths.push_back(tmp / rows.back().name);
+            outputs += " -map " + std::to_string(input) + " -ac " + std::to_string(channels) + " " + Quoted(paths.back());
+        }
+        ++input;
+    }
+    commands.push_back(defaults + outputs);
+    commands.resize(paths.size());
+    const std::vector<Made> made = MakeAndProbe(commands, paths);
+    const std::vector<MutagenStream> mutagens = MutagenStreamReadings(paths);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& c = rows[i];
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(made[i].encoded);
+        auto probe = made[i].probe;
         ASSERT_FALSE(probe["duration"].empty());
-        const auto mutagen = MutagenStreamReading(path);
+        const MutagenStream& mutagen = mutagens[i];
         ASSERT_TRUE(mutagen.ok);
         TMpegInfo info;
-        ASSERT_EQ(info.LoadFromFile(path), MP3ERR_None);
+        ASSERT_EQ(info.LoadFromFile(paths[i]), MP3ERR_None);
         EXPECT_EQ(info.Vbr(), c.vbr);
         EXPECT_EQ(info.Version(), c.samplerate >= 32000 ? 1 : c.samplerate >= 16000 ? 2
                                                                                     : 3);
@@ -144,19 +218,25 @@ TEST(EncoderOutput, WmaDurationIsTheHeadersPlayingTime)
         const char* codec;
         int samplerate, channels, kbps, seconds;
     } cases[] = {
-        {"v2_mono.wma", "wmav2", 22050, 1, 32, 60},
-        {"v1_stereo.wma", "wmav1", 44100, 2, 64, 300},
+        {"v2_mono.wma", "wmav2", 22050, 1, 32, 10},
+        {"v1_stereo.wma", "wmav1", 44100, 2, 64, 10},
     };
     TempFolder tmp;
+    std::vector<std::string> paths, commands;
     for (const auto& c : cases) {
+        paths.push_back(tmp / c.name);
+        commands.push_back(ToneInput(c.samplerate, c.seconds) + " -ac " + std::to_string(c.channels) + " -c:a " +
+                           c.codec + " -b:a " + std::to_string(c.kbps) + "k -f asf " + Quoted(paths.back()));
+    }
+    const std::vector<Made> made = MakeAndProbe(commands, paths);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
         SCOPED_TRACE(c.name);
-        const std::string path = tmp / c.name;
-        ASSERT_TRUE(Encode(ToneInput(c.samplerate, c.seconds) + " -ac " + std::to_string(c.channels) + " -c:a " +
-                           c.codec + " -b:a " + std::to_string(c.kbps) + "k -f asf " + Quoted(path)));
-        auto probe = FfprobeReading(path);
+        ASSERT_TRUE(made[i].encoded);
+        auto probe = made[i].probe;
         ASSERT_FALSE(probe["duration"].empty());
         TWMAfile wma;
-        ASSERT_TRUE(wma.ReadFromFile(path));
+        ASSERT_TRUE(wma.ReadFromFile(paths[i]));
         EXPECT_NEAR(wma.Duration(), std::stod(probe["duration"]), 0.1);
         EXPECT_NEAR(wma.Duration(), c.seconds, 0.5);
         EXPECT_EQ(std::to_string(wma.SampleRate()), probe["sample_rate"]);
