@@ -57,7 +57,7 @@ TEST(QtPlayer, StopKeepsThePositionAndPlayResumes)
     p.Play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.Position() >= 400; }, kWaitMs));
     p.Stop();
-    EXPECT_EQ(p.Media().playbackState(), QMediaPlayer::PausedState);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.Media().playbackState() == QMediaPlayer::PausedState; }, kWaitMs));
     const int64_t stopped = p.Position();
     EXPECT_GE(stopped, 400);
     // A rewind would show as a position below the stop in the reports after Play.
@@ -80,7 +80,10 @@ TEST(QtPlayer, ASeekWhileTheSongLoadsIsKept)
         QtPlayer p;
         p.Open(kData + "cbr64.mp3");
         std::vector<qint64> positions;
-        QObject::connect(&p.Media(), &QMediaPlayer::positionChanged, [&](qint64 ms) { positions.push_back(ms); });
+        // What is heard: the song runs muted while the seek waits.
+        QObject::connect(&p.Media(), &QMediaPlayer::positionChanged, [&](qint64 ms) {
+            if (!p.Media().audioOutput()->isMuted()) positions.push_back(ms);
+        });
         if (playFirst) p.Play();
         p.Pause();
         p.SetPosition(1000);

@@ -55,6 +55,7 @@ private:
     bool waiting() const;
     void hold(const THeldSeek& seek);
     void settle();
+    void play();
 
     BackendMaker makeBackend_;
     std::string fileName_;
