@@ -109,14 +109,19 @@ void QtPlayer::settle()
     if (const auto to = target(); to && backend_->Seekable()) {
         held_.reset();
         backend_->SetPosition(*to);
-        backend_->SetMuted(false);
+        // A song stopped while its seek waited ran on muted to learn its length: it stops
+        // at the place, muted until it plays again (unmuted only then, it is heard again).
+        backend_->SetMuted(!playWanted_);
         if (playWanted_) play();
+        else pauseSoon();
         return;
     }
     // The first thing heard is the held place, unless the song cannot seek or its length
     // stays unknown too long: a song is never left silent.
-    backend_->SetMuted(playWanted_ && waiting());
+    // A stopped song that ran on muted for its length stops where it stands, still muted.
+    backend_->SetMuted(waiting() || !playWanted_);
     if (playWanted_) play();
+    else if (!waiting()) pauseSoon();
 }
 
 // A play asked of a backend that plays already loses its sound now and then, right after a seek.
@@ -130,18 +135,25 @@ void QtPlayer::Play()
 {
     if (!hasMedia_) return;
     playWanted_ = true;
-    if (held_) settle();
-    else play();
+    if (held_) return settle();
+    backend_->SetMuted(false);
+    play();
+}
+
+void QtPlayer::Pause()
+{
+    playWanted_ = false;
+    pauseSoon();
 }
 
 // The backend pauses one turn of the event loop later: a Pause that a seek and a Play follow
 // at once (a click on the position bar) never reaches it, since pausing the backend around a
-// seek loses its sound now and then.
-void QtPlayer::Pause()
+// seek loses its sound now and then. A song whose seek waits runs on muted until the place
+// lands, and stops there.
+void QtPlayer::pauseSoon()
 {
-    playWanted_ = false;
     QTimer::singleShot(0, &audio_, [this] {
-        if (!playWanted_ && backend_->State() == QMediaPlayer::PlayingState) backend_->Pause();
+        if (!playWanted_ && !waiting() && backend_->State() == QMediaPlayer::PlayingState) backend_->Pause();
     });
 }
 

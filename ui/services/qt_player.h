@@ -56,6 +56,7 @@ private:
     void hold(const THeldSeek& seek);
     void settle();
     void play();
+    void pauseSoon();
 
     BackendMaker makeBackend_;
     std::string fileName_;
