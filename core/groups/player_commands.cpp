@@ -109,7 +109,9 @@ void TPlayerCommands::showPosition()
         frontend.SetStatusPanel(4, Fmt(Texts().PlayPosition,
                                        {FormatDurationMs(static_cast<int32_t>(position)),
                                         FormatDurationMs(static_cast<int32_t>(player_->Length()))}));
-        frontend.SetPositionBarPosition(position);
+        // Without a length the bar has nothing to measure the place against (its maximum may
+        // still be the bar's width from a click): it stays where it stands.
+        if (player_->Length() > 0) frontend.SetPositionBarPosition(position);
     } catch (const std::exception&) {
         // The display waits for the next tick.
     }
@@ -175,8 +177,9 @@ void TPlayerCommands::PlayerPostClick(TPlayerButton button)
     player_->SetVolume(state.Lautstaerke);
     switch (button) {
     case TPlayerButton::Play:
-        // A song whose seek waits has a place to play from, even while it reads 0.
-        if (player_->Position() <= 0 && !player_->SeekWaiting()) PlayRow(erg.Row());
+        // A song whose seek waits has a place to play from, even while it reads 0; a song whose
+        // turn is over (it failed or played to its end) has none, and the selected row plays.
+        if ((player_->Position() <= 0 && !player_->SeekWaiting()) || songOver()) PlayRow(erg.Row());
         else player_->Play();
         break;
     case TPlayerButton::Pause: player_->Pause(); break;
@@ -231,8 +234,8 @@ void TPlayerCommands::InternerPlayerClick()
     frontend.SetActionVisible("PlaySonglist1", on);
     frontend.SetPlayerControlsVisible(on);
     frontend.SetPositionTimer(on);
-    if (!on && player_ && !player_->FileName().empty() && (player_->Position() > 0 || player_->SeekWaiting()))
-        player_->Stop();
+    // Whether it plays, loads or waits for a seek, the song goes quiet.
+    if (!on && player_ && player_->HasMedia()) player_->Stop();
 }
 
 void TPlayerCommands::ResetVolume()

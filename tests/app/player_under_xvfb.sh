@@ -35,8 +35,9 @@ share_at_least() { (($(python3 -c "print(int($(bar_share) >= $1))"))); }
 # The bar starts half filled once the controls show.
 poll share_at_least 0.4 || fail "the player's controls did not show"
 
-for _ in $(seq "$(nproc)"); do
-  (while :; do :; done) &
+# As many busy loops as the run may use; each ends with this script, however it ends.
+for _ in $(seq "${TUNARIS_JOBS:-$(nproc)}"); do
+  (while kill -0 $$ 2>/dev/null; do :; done) &
   busy+=($!)
 done
 x=$((bar_w * 2 / 3))

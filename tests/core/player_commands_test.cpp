@@ -338,6 +338,38 @@ TEST_F(PlayerCommands, AClickBeforeTheLengthIsKnownIsWhereTheSongPlaysFrom)
     EXPECT_EQ(player.calls, std::vector<std::string>{"Stop"});
 }
 
+// The player stops waiting while the length is still 0: the bar, whose maximum is the bar's
+// width since the click, never shows milliseconds against it (it would stand at the end).
+TEST_F(PlayerCommands, TheBarStaysWhenThePlayerStopsWaitingWithoutALength)
+{
+    rows({song("a.mp3")});
+    p().PlayRow(1);
+    p().ProgressBar1MouseDown(207, 311);
+    player.StopWaiting(3000);
+    p().Timer1Timer();
+    EXPECT_EQ(fe.positionBarMax, 311);
+    EXPECT_EQ(fe.positionBarPos, 207);
+    EXPECT_EQ(fe.statusPanels[4], "00:00:03 by 00:00:00 s");
+    // Once the length comes, the bar shows the place against it.
+    player.LoadLength();
+    EXPECT_EQ(fe.positionBarMax, 200000);
+    EXPECT_EQ(fe.positionBarPos, 3000);
+}
+
+// After a song that failed, a click on the bar and Play, the selected row plays.
+TEST_F(PlayerCommands, PlayAfterAFailedSongPlaysTheSelectedRow)
+{
+    const std::string bad = song("bad.mp3"), good = song("good.mp3");
+    rows({bad, good});
+    p().PlayRow(1);
+    player.FailSong("Could not determine type of stream.");
+    p().ProgressBar1MouseDown(207, 311);
+    erg().SetRow(2);
+    p().PlayerButtonClick(TPlayerButton::Play);
+    EXPECT_EQ(player.FileName(), good);
+    EXPECT_TRUE(player.playing);
+}
+
 TEST_F(PlayerCommands, TheInternalPlayerSwitchShowsItsControlsAndStopsTheSong)
 {
     rows({song("a.mp3")});
@@ -356,6 +388,13 @@ TEST_F(PlayerCommands, TheInternalPlayerSwitchShowsItsControlsAndStopsTheSong)
     EXPECT_FALSE(fe.actionEnabled[kPlayList1]);
     EXPECT_FALSE(fe.actionVisible["PlaySonglist1"]);
     EXPECT_FALSE(fe.positionTimer);
+    EXPECT_EQ(player.calls, std::vector<std::string>{"Stop"});
+
+    // A song that still loads (position 0, no seek waiting) is stopped too.
+    p().UseintrnalPlayer1Click();
+    p().PlayRow(1);
+    player.calls.clear();
+    p().UseintrnalPlayer1Click();
     EXPECT_EQ(player.calls, std::vector<std::string>{"Stop"});
 }
 

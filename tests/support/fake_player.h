@@ -83,6 +83,14 @@ public:
         if (OnLengthKnown) OnLengthKnown(length_);
     }
     void PlayTo(int64_t ms) { position_ = ms; }
+    // The player stops waiting for a length that has not come (a song that never becomes
+    // seekable, or one that played too long before its length came): the song plays on, at
+    // ms, with the length still 0.
+    void StopWaiting(int64_t ms)
+    {
+        heldShare_.reset();
+        position_ = ms;
+    }
     // End of media: the position stands at the length.
     void FinishSong()
     {

@@ -57,7 +57,7 @@ TEST(QtPlayer, StopKeepsThePositionAndPlayResumes)
     p.Play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.Position() >= 400; }, kWaitMs));
     p.Stop();
-    EXPECT_EQ(p.Media().playbackState(), QMediaPlayer::PausedState);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.Media().playbackState() == QMediaPlayer::PausedState; }, kWaitMs));
     const int64_t stopped = p.Position();
     EXPECT_GE(stopped, 400);
     // A rewind would show as a position below the stop in the reports after Play.
@@ -80,7 +80,10 @@ TEST(QtPlayer, ASeekWhileTheSongLoadsIsKept)
         QtPlayer p;
         p.Open(kData + "cbr64.mp3");
         std::vector<qint64> positions;
-        QObject::connect(&p.Media(), &QMediaPlayer::positionChanged, [&](qint64 ms) { positions.push_back(ms); });
+        // What is heard: the song runs muted while the seek waits.
+        QObject::connect(&p.Media(), &QMediaPlayer::positionChanged, [&](qint64 ms) {
+            if (!p.Media().audioOutput()->isMuted()) positions.push_back(ms);
+        });
         if (playFirst) p.Play();
         p.Pause();
         p.SetPosition(1000);
@@ -171,6 +174,46 @@ TEST(QtPlayer, AClickRightAfterPlayLandsOrTheSongPlaysOn)
         if (c.lands) EXPECT_GE(b->position, kClicked);
         else EXPECT_LT(b->position, kClicked);
     }
+}
+
+// Stop while a clicked place waits for the length: the song runs on muted to learn it and
+// stops at the place; a length that never comes stops it once the muted wait is over. It is
+// never heard, and a failed song takes no seek at all.
+TEST(QtPlayer, AStopWhileTheSeekWaitsIsNeverHeard)
+{
+    for (const bool lengthComes : {true, false}) {
+        SCOPED_TRACE(lengthComes ? "the length comes" : "no length");
+        FakeMediaBackend* b = nullptr;
+        QtPlayer p(FakeMediaBackends(b));
+        p.Open(kData + "cbr64.mp3");
+        p.Play();
+        p.SetPositionShare(2, 3);
+        p.Stop();
+        QCoreApplication::processEvents();
+        b->Report(QMediaPlayer::LoadedMedia);
+        b->ReportSeekable();
+        auto heard = [&] { return b->state == QMediaPlayer::PlayingState && !b->muted; };
+        for (int i = 0; i < 40 && b->state == QMediaPlayer::PlayingState; ++i) {
+            if (lengthComes && i == 4) b->ReportDuration(90000);
+            b->ReportPlayed(100);
+            EXPECT_FALSE(heard()) << b->position;
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(b->state, QMediaPlayer::PausedState);
+        // The pause comes one turn later.
+        if (lengthComes) {
+            EXPECT_NEAR(b->position, 60000, 100);
+        }
+        p.Play();
+        EXPECT_TRUE(heard());
+    }
+    FakeMediaBackend* b = nullptr;
+    QtPlayer p(FakeMediaBackends(b));
+    p.Open(kData + "cbr64.mp3");
+    p.Play();
+    b->Report(QMediaPlayer::InvalidMedia);
+    p.SetPositionShare(2, 3);
+    EXPECT_FALSE(p.SeekWaiting());
 }
 
 TEST(QtPlayer, AFileThatIsNoSoundEndsItsTurnWithOneError)

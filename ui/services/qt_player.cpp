@@ -2,6 +2,7 @@
 
 #include "platform/unicode.h"
 
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -84,11 +85,9 @@ bool QtPlayer::waiting() const
 
 void QtPlayer::hold(const THeldSeek& seek)
 {
-    if (!hasMedia_) return;
+    // A song that failed has no place to play from: a seek held for it would outlive it.
+    if (!hasMedia_ || errorPassed_ || backend_->Status() == QMediaPlayer::InvalidMedia) return;
     held_ = seek;
-    // Before it has loaded the backend drops a seek; the song waits for it paused rather
-    // than running from where it stands.
-    if (!loaded() && backend_->State() == QMediaPlayer::PlayingState) backend_->Pause();
     settle();
 }
 
@@ -96,32 +95,66 @@ void QtPlayer::hold(const THeldSeek& seek)
 // is to play) from where it stands, and the seek stays held for a later report to land.
 void QtPlayer::settle()
 {
-    if (!held_ || !loaded()) return;
+    if (!held_) return;
+    if (!loaded()) {
+        // Before it has loaded the backend drops a seek: the song runs on muted until it lands.
+        // Pausing it there would lose its sound now and then. A share needs the length, which
+        // the backend learns only by playing.
+        if (playWanted_) {
+            backend_->SetMuted(true);
+            if (!held_->ms) play();
+        }
+        return;
+    }
     if (const auto to = target(); to && backend_->Seekable()) {
         held_.reset();
         backend_->SetPosition(*to);
-        backend_->SetMuted(false);
-        if (playWanted_) backend_->Play();
+        // A song stopped while its seek waited ran on muted to learn its length: it stops
+        // at the place, muted until it plays again (unmuted only then, it is heard again).
+        backend_->SetMuted(!playWanted_);
+        if (playWanted_) play();
+        else pauseSoon();
         return;
     }
     // The first thing heard is the held place, unless the song cannot seek or its length
     // stays unknown too long: a song is never left silent.
-    backend_->SetMuted(playWanted_ && waiting());
-    if (playWanted_ && backend_->State() != QMediaPlayer::PlayingState) backend_->Play();
+    // A stopped song that ran on muted for its length stops where it stands, still muted.
+    backend_->SetMuted(waiting() || !playWanted_);
+    if (playWanted_) play();
+    else if (!waiting()) pauseSoon();
+}
+
+// A play asked of a backend that plays already loses its sound now and then, right after a seek.
+void QtPlayer::play()
+{
+    if (backend_->State() == QMediaPlayer::PlayingState) return;
+    backend_->Play();
 }
 
 void QtPlayer::Play()
 {
     if (!hasMedia_) return;
     playWanted_ = true;
-    if (held_) settle();
-    else backend_->Play();
+    if (held_) return settle();
+    backend_->SetMuted(false);
+    play();
 }
 
 void QtPlayer::Pause()
 {
     playWanted_ = false;
-    if (backend_->State() == QMediaPlayer::PlayingState) backend_->Pause();
+    pauseSoon();
+}
+
+// The backend pauses one turn of the event loop later: a Pause that a seek and a Play follow
+// at once (a click on the position bar) never reaches it, since pausing the backend around a
+// seek loses its sound now and then. A song whose seek waits runs on muted until the place
+// lands, and stops there.
+void QtPlayer::pauseSoon()
+{
+    QTimer::singleShot(0, &audio_, [this] {
+        if (!playWanted_ && !waiting() && backend_->State() == QMediaPlayer::PlayingState) backend_->Pause();
+    });
 }
 
 // QMediaPlayer::stop() rewinds; a stopped song must resume where it was.

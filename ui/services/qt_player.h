@@ -55,6 +55,8 @@ private:
     bool waiting() const;
     void hold(const THeldSeek& seek);
     void settle();
+    void play();
+    void pauseSoon();
 
     BackendMaker makeBackend_;
     std::string fileName_;
