@@ -465,10 +465,8 @@ std::string steppedSong(const TempFolder& tmp)
     if (!(sound).Unavailable().empty()) GTEST_SKIP() << (sound).Unavailable()
 
 // A click on the bar while the song plays is heard from the clicked place within a second,
-// each of three clicks, with every core busy. Off for now: the backend still loses the sound
-// of a playing song now and then at a plain seek (no pause around it); run it with
-// --gtest_also_run_disabled_tests.
-TEST(PlayerWindowStart, DISABLED_AClickOnTheBarWhileTheSongPlaysIsHeardFromThere)
+// each of three clicks, with every core busy.
+TEST(PlayerWindowStart, AClickOnTheBarWhileTheSongPlaysIsHeardFromThere)
 {
     SoundServer sound;
     SKIP_UNLESS_LISTENING(sound);

@@ -6,7 +6,7 @@ namespace {
 
 class QtMediaBackend : public TMediaBackend {
 public:
-    explicit QtMediaBackend(QAudioOutput& audio)
+    explicit QtMediaBackend(QAudioOutput& audio) : audio_(audio)
     {
         player_.setAudioOutput(&audio);
         auto changed = [this] {
@@ -29,7 +29,19 @@ public:
     void SetSource(const QUrl& url) override { player_.setSource(url); }
     void Play() override { player_.play(); }
     void Pause() override { player_.pause(); }
-    void SetPosition(qint64 ms) override { player_.setPosition(ms); }
+    // A seek of a playing pipeline leaves its sink silent now and then while the position
+    // counts on; the output taken off and put back gives the seek a fresh sink stream. Put back
+    // after the seek, the output makes the backend drop the seek now and then. A pipeline that
+    // has not played yet (position 0) fails on a sink swapped while it starts, and a sink
+    // swapped while muted stays silent after it is unmuted.
+    void SetPosition(qint64 ms) override
+    {
+        if (player_.playbackState() == QMediaPlayer::PlayingState && player_.position() > 0 && !audio_.isMuted()) {
+            player_.setAudioOutput(nullptr);
+            player_.setAudioOutput(&audio_);
+        }
+        player_.setPosition(ms);
+    }
     void SetMuted(bool muted) override { player_.audioOutput()->setMuted(muted); }
     qint64 Position() const override { return player_.position(); }
     qint64 Duration() const override { return player_.duration(); }
@@ -39,6 +51,7 @@ public:
     const QMediaPlayer* Player() const override { return &player_; }
 
 private:
+    QAudioOutput& audio_;
     QMediaPlayer player_;
 };
 
