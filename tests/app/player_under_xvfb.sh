@@ -22,8 +22,9 @@ if [[ -n "$listen" ]]; then
   exec 7> >(exec "$support/sound_server.sh" "$sound")
   while [[ ! -e "$sound/ready" && ! -e "$sound/failed" ]]; do sleep 0.1; done
   if [[ -e "$sound/failed" ]]; then
-    echo "SKIPPED: no sound server: $(cat "$sound/failed")"
-    exit 77
+    echo "no sound server: $(cat "$sound/failed")"
+    # A machine that must listen (TUNARIS_NEED_SOUND, set by CI) fails where others skip.
+    exit "$([[ -n "${TUNARIS_NEED_SOUND:-}" ]] && echo 1 || echo 77)"
   fi
   export PULSE_SERVER="unix:$sound/pulse.sock"
 fi

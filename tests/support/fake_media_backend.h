@@ -16,7 +16,7 @@ public:
     void Play() override { state = QMediaPlayer::PlayingState; }
     void Pause() override { state = QMediaPlayer::PausedState; }
     // Like the real one, a seek before the source has loaded is dropped.
-    void SetPosition(qint64 ms) override
+    void SetPosition(qint64 ms, bool) override
     {
         if (status != QMediaPlayer::LoadingMedia) position = ms;
     }

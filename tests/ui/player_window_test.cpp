@@ -460,9 +460,18 @@ std::string steppedSong(const TempFolder& tmp)
     return song;
 }
 
-#define SKIP_UNLESS_LISTENING(sound)                                   \
-    if (!HaveEncoders()) GTEST_SKIP() << "ffmpeg and lame are needed"; \
-    if (!(sound).Unavailable().empty()) GTEST_SKIP() << (sound).Unavailable()
+// A machine that must listen (TUNARIS_NEED_SOUND, set by CI) fails where others skip.
+const char* NeedSound()
+{
+    const char* need = std::getenv("TUNARIS_NEED_SOUND");
+    return need ? need : "";
+}
+#define SKIP_UNLESS_LISTENING(sound)                                                 \
+    if (!HaveEncoders()) GTEST_SKIP() << "ffmpeg and lame are needed";               \
+    if (!(sound).Unavailable().empty()) {                                            \
+        if (*NeedSound()) FAIL() << (sound).Unavailable();                           \
+        GTEST_SKIP() << (sound).Unavailable();                                       \
+    }
 
 // A click on the bar while the song plays is heard from the clicked place within a second,
 // each of three clicks, with every core busy.
@@ -485,6 +494,33 @@ TEST(PlayerWindowStart, AClickOnTheBarWhileTheSongPlaysIsHeardFromThere)
         const auto after = l.heardAfter(clickedAt, second, 1.0);
         ASSERT_TRUE(after.has_value()) << "not heard from second " << second << " within 1 s";
     }
+}
+
+// A cold start (the backend's first song in this process): the row, Play and at once a click
+// at two thirds of the bar. The song waits muted for its length, then is heard from the
+// clicked place, and nothing else before it; a second click while it plays is heard as well.
+TEST(PlayerWindowStart, AClickRightAfterPlayOnAColdStartIsHeardFromThere)
+{
+    SoundServer sound;
+    SKIP_UNLESS_LISTENING(sound);
+    TempFolder tmp;
+    ListeningWindow l(sound, {steppedSong(tmp)});
+    BusyCores busy;
+    const double clickedAt = sound.Recorded();
+    l.clickRow(1);
+    l.clickPlay();
+    const int second = l.secondAt(l.clickBar(2, 3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !l.player.SeekWaiting(); }, kWaitMs));
+    const auto after = l.heardAfter(clickedAt, second, 5.0);
+    ASSERT_TRUE(after.has_value()) << "not heard from second " << second;
+    for (int s : sound.HeardSince(clickedAt))
+        if (s >= 0) {
+            EXPECT_GE(s, second) << "heard before the clicked place";
+            break;
+        }
+    const double againAt = sound.Recorded();
+    const int again = l.secondAt(l.clickBar(1, 3));
+    EXPECT_TRUE(l.heardAfter(againAt, again, 1.0).has_value()) << "not heard from second " << again << " within 1 s";
 }
 
 // Play, a click on the bar and Stop at once, then Play: the song is heard within a second

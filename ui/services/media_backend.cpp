@@ -30,13 +30,13 @@ public:
     void Play() override { player_.play(); }
     void Pause() override { player_.pause(); }
     // A seek of a playing pipeline leaves its sink silent now and then while the position
-    // counts on; the output taken off and put back gives the seek a fresh sink stream. Put back
-    // after the seek, the output makes the backend drop the seek now and then. A pipeline that
-    // has not played yet (position 0) fails on a sink swapped while it starts, and a sink
-    // swapped while muted stays silent after it is unmuted.
-    void SetPosition(qint64 ms) override
+    // counts on, muted or not; the output taken off and put back gives the seek a fresh sink
+    // stream. Put back after the seek, the output makes the backend drop the seek now and
+    // then. A pipeline that has not played yet (position 0) fails on a sink swapped while it
+    // starts, and one paused right after the swap stays silent when it plays again.
+    void SetPosition(qint64 ms, bool playOn) override
     {
-        if (player_.playbackState() == QMediaPlayer::PlayingState && player_.position() > 0 && !audio_.isMuted()) {
+        if (playOn && player_.playbackState() == QMediaPlayer::PlayingState && player_.position() > 0) {
             player_.setAudioOutput(nullptr);
             player_.setAudioOutput(&audio_);
         }

@@ -18,7 +18,8 @@ public:
     virtual void SetSource(const QUrl& url) = 0;
     virtual void Play() = 0;
     virtual void Pause() = 0;
-    virtual void SetPosition(qint64 ms) = 0;
+    // playOn: the song plays on from there; otherwise it is paused right after.
+    virtual void SetPosition(qint64 ms, bool playOn) = 0;
     virtual void SetMuted(bool muted) = 0;
     virtual qint64 Position() const = 0;
     // 0 until the backend knows it.

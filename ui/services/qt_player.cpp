@@ -108,7 +108,9 @@ void QtPlayer::settle()
     }
     if (const auto to = target(); to && backend_->Seekable()) {
         held_.reset();
-        backend_->SetPosition(*to);
+        // A Pause asked in this turn of the event loop is a click on the bar's first step: its
+        // Play follows at once.
+        backend_->SetPosition(*to, playWanted_ || pauseAsked_);
         // A song stopped while its seek waited ran on muted to learn its length: it stops
         // at the place, muted until it plays again (unmuted only then, it is heard again).
         backend_->SetMuted(!playWanted_);
@@ -143,6 +145,7 @@ void QtPlayer::Play()
 void QtPlayer::Pause()
 {
     playWanted_ = false;
+    pauseAsked_ = true;
     pauseSoon();
 }
 
@@ -153,6 +156,7 @@ void QtPlayer::Pause()
 void QtPlayer::pauseSoon()
 {
     QTimer::singleShot(0, &audio_, [this] {
+        pauseAsked_ = false;
         if (!playWanted_ && !waiting() && backend_->State() == QMediaPlayer::PlayingState) backend_->Pause();
     });
 }

@@ -65,6 +65,8 @@ private:
     std::optional<THeldSeek> held_;
     // Play was asked for and no Pause or Stop since: the song plays once its seek allows.
     bool playWanted_ = false;
+    // Pause was asked in this turn of the event loop (cleared once its pause is due).
+    bool pauseAsked_ = false;
     // Declared last: the backend goes first, while the state its reports touch still exists.
     QAudioOutput audio_;
     std::unique_ptr<TMediaBackend> backend_;
