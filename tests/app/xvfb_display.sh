@@ -9,7 +9,9 @@ xvfb_pid=""
 xvfb_display_start() { # xvfb_display_start FOLDER [XVFB OPTION...]
   local folder="$1" number=""
   shift
-  Xvfb -displayfd 3 -nolisten tcp "$@" 3> "$folder/xvfb.display" > "$folder/xvfb.log" 2>&1 &
+  # -noreset: the wait below connects and leaves; a server that resets once its last client
+  # has gone may turn away the program that connects next.
+  Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 3> "$folder/xvfb.display" > "$folder/xvfb.log" 2>&1 &
   xvfb_pid=$!
   # A loaded machine may take many seconds: wait for each step with a deadline of a minute.
   for _ in $(seq 300); do

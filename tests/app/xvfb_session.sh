@@ -32,6 +32,8 @@ fail() {
   done
   echo "--- program output:" >&2
   cat "$work/program.log" >&2 || true
+  echo "--- Xvfb output:" >&2
+  cat "$work/xvfb.log" >&2 || true
   exit 1
 }
 
