@@ -12,7 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <QTest>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,6 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -135,15 +135,11 @@ public:
     }
 
 private:
+    // Waits for the state itself, the window's events flowing meanwhile.
     template <class Pred>
     static bool waitFor(Pred pred)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
+        return QTest::qWaitFor(pred, 90000);
     }
     bool exists(const std::string& name) const { return std::filesystem::exists(folder_ + "/" + name); }
     std::string read(const std::string& name) const
